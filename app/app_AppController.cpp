@@ -15,10 +15,13 @@
 #include "ODX/iom_VolumeQueries.h"
 #include "ODX/odx_Device.h"
 #include "ODX/odx_Finder.h"
+#include "ODX/odx_ProxyOrveltMassStorageFinder.h"
+#include "POI/poi_Localized.h"
 #include "POI/poi_Registry.h"
 #include "Pentavel/pv_PVSandboxBookmarks.h"
 #include "TUI/tui_MessageBox.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_FolderWatcher.h"
 #include "WIN/win_ResourceString.h"
 #include "WIN/win_Utilities.h"
 
@@ -39,6 +42,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cwchar>
 #include <cwctype>
 
@@ -51,8 +55,9 @@ constexpr wchar_t gcIllegalFileNameChars[] = L"#%&*|\\:<>?/.\"";
 const std::wstring gcDefaultDestinationName = L"POI";
 // Sound files named in the note before it ends with "...".
 constexpr std::size_t gcMaxNamedSounds = 3;
-// Sources left out of the build named on the Finish page.
+// Sources left out of the build, and lines skipped, named on the Finish page.
 constexpr std::size_t gcMaxNamedLeftOut = 10;
+constexpr std::size_t gcMaxNamedLinesSkipped = 10;
 
 bool IsIllegal(wchar_t c)
 {
@@ -125,24 +130,59 @@ void SetTextBlack(QWidget* widget, bool black)
     widget->setPalette(palette);
 }
 
-// The sources the build left out, each with its reason ("<file>: no points").
-std::wstring LeftOutNote(const std::vector<std::wstring>& leftOut)
+// What of the sources the build did not load, as the builder words it: the lines it skipped,
+// then the files it left out, each list naming ten and counting the rest.
+std::wstring NotLoadedNote(const OpfBuilderIntf_t& builder)
 {
-    if (leftOut.empty())
-        return std::wstring();
-    std::wstring text = Text(L"\n\nThese source files were left out:");
-    for (std::size_t i = 0; i < leftOut.size() && i < gcMaxNamedLeftOut; ++i)
-        text += L"\n" + leftOut[i];
-    if (leftOut.size() > gcMaxNamedLeftOut)
-        text += L"\n...";
-    return text;
+    std::wstring note;
+    const std::uint32_t skipped = builder.NumLinesSkipped();
+    if (skipped > 0)
+        note += Text(L"\n\nThese lines could not be read and were skipped:") +
+                ListedLines(builder.LinesSkipped(), gcMaxNamedLinesSkipped, skipped);
+    const std::vector<std::wstring> leftOut = builder.SourcesLeftOut();
+    if (!leftOut.empty())
+        note += Text(L"\n\nThese source files were left out:") +
+                ListedLines(leftOut, gcMaxNamedLeftOut);
+    return note;
+}
+
+// What a removal did: the files of the first list that the second no longer holds.
+std::size_t RemovedFiles(const std::vector<std::wstring>& before,
+                         const std::vector<std::wstring>& after)
+{
+    return static_cast<std::size_t>(
+        std::count_if(before.begin(), before.end(),
+                      [&after](const std::wstring& file)
+                      { return std::find(after.begin(), after.end(), file) == after.end(); }));
 }
 } // namespace
+
+// A change in the folder of the device folders counts as a device event.
+struct AppController::DeviceFolderWatch_t : public win::FolderWatcherDelegateIntf_t
+{
+    DeviceFolderWatch_t(AppController& controller, const std::wstring& folder,
+                        std::chrono::milliseconds latency)
+        : mController(controller), mWatcher(this, folder, latency)
+    {
+    }
+    void FolderContentsChanged(win::FolderWatcher_t&) override
+    {
+        mController.updateConnectedDevices();
+    }
+    void FolderMoved(win::FolderWatcher_t&, const std::wstring&) override
+    {
+        mController.updateConnectedDevices();
+    }
+
+    AppController& mController;
+    win::FolderWatcher_t mWatcher;
+};
 
 AppController::AppController(AppServices_t services)
     : mServices(std::move(services)), mWidgets(BuildWizardWindow()), mWindow(mWidgets.mWindow),
       mOpfFileBuilderBridge(*this), mOpfFileBuilder(mServices.makeBuilder(mOpfFileBuilderBridge)),
-      mOpfFileSenderBridge(*this), mOpfFileSender(mServices.makeSender(mOpfFileSenderBridge))
+      mOpfFileSenderBridge(*this), mOpfFileSender(mServices.makeSender(mOpfFileSenderBridge)),
+      mSourceChecker(*this)
 {
     Connect();
     awakeFromNib();
@@ -166,7 +206,14 @@ void AppController::Connect()
     connect(w.mAlertRadio, &QButtonGroup::idClicked, this, &AppController::alertClicked);
     connect(w.mIgnoreSwitch, &QCheckBox::clicked, this, &AppController::ignoreClicked);
     connect(w.mProximitySwitch, &QCheckBox::clicked, this, &AppController::proximityClicked);
-    connect(w.mDirectoryField, &QLineEdit::textChanged, this, &AppController::updateButtons);
+    connect(w.mDirectoryField, &QLineEdit::textChanged, this,
+            [this]
+            {
+                // A check of another path is no longer wanted.
+                mSourceChecker.Stop();
+                mWidgets.mSourceCheckMsg->hide();
+                updateButtons();
+            });
     connect(w.mDestinationFilename, &QLineEdit::textChanged, this, &AppController::updateButtons);
     connect(w.mDestinationFilename, &QLineEdit::textEdited, this,
             &AppController::controlTextDidChange);
@@ -206,6 +253,7 @@ void AppController::awakeFromNib()
     mWidgets.mDistanceField->setValidator(
         new afx::FormatterValidator_t(mDistanceFormatter, mWidgets.mDistanceField));
     WatchUsbDevices();
+    WatchDeviceFolder();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
     {
         QRect frame = mWindow->frameGeometry();
@@ -383,6 +431,26 @@ void AppController::WatchUsbDevices()
     mNotifier->SetDetachCallback(&AppController::usbGpsConnectionChange, this);
 }
 
+void AppController::WatchDeviceFolder()
+{
+    const std::wstring folder =
+        mServices.deviceFolder.empty() ? odx::ProxyDevicePath() : mServices.deviceFolder;
+    if (folder.empty())
+        return;
+    try
+    {
+        // Made, so that a device folder put there later is seen.
+        win::CreateDirectoryEx(folder);
+        mDeviceFolderWatch = std::make_unique<DeviceFolderWatch_t>(
+            *this, folder, std::chrono::milliseconds(mServices.refreshDelayMs));
+    }
+    catch (const glo::Exception_t&)
+    {
+        // The lists still follow volumes and USB devices.
+        glo::ReportCaughtException(__FILE__, __LINE__);
+    }
+}
+
 void AppController::checkForDevicesNotBookmarked()
 {
     pv::PVSandboxBookmarks& bookmarks = pv::PVSandboxBookmarks::sharedBookmarks();
@@ -442,6 +510,16 @@ bool AppController::checkFileExists()
     return mOpfFileSender->CheckIfFileExistsOnDevice(name, mDeviceChosen);
 }
 
+std::wstring AppController::ExistingFileText() const
+{
+    const std::wstring name = W(mWidgets.mDestinationFilename->text());
+    if (mLocalSaveDir.empty())
+        return TextWith(L"A file named %1$@ already exists on %2$@.",
+                        {name, mDeviceChosen->DisplayName()});
+    return TextWith(L"A file with this name already exists:\n%1$@",
+                    {JoinPath(mLocalSaveDir, name) + L".opf"});
+}
+
 bool AppController::validatePoiPath(const std::wstring& path) const
 {
     // Exactly the name: a folder of another case would fail the build later.
@@ -482,10 +560,25 @@ void AppController::saveOpfFile()
                             JoinPath(mLocalSaveDir, W(mWidgets.mDestinationFilename->text())));
 }
 
+std::optional<std::vector<std::wstring>> AppController::CustomPoiFilesOnDevice()
+{
+    try
+    {
+        return mOpfFileSender->CustomPoiFiles(mDeviceChosen);
+    }
+    catch (const glo::Exception_t&)
+    {
+        // The removal asks the device again and tells its own failure.
+        glo::ReportCaughtException(__FILE__, __LINE__);
+        return std::nullopt;
+    }
+}
+
 void AppController::removeOpfFile()
 {
     mWidgets.mPhaseMessage->setText(Q(Text(L"Removing POIs from device...")));
     SetIndeterminate(Text(L"Initializing..."));
+    mFilesBeforeRemoval = CustomPoiFilesOnDevice();
     mOpfFileSender->RemoveOpf(mOpfFileBuilder->TempFileName(), mDeviceChosen);
 }
 
@@ -535,7 +628,25 @@ void AppController::sendOpfFailed(const std::wstring& message)
 
 void AppController::removeOpfSucceeded()
 {
-    ShowFinish(Text(L"You have successfully removed all custom POIs from the device."));
+    // What was removed is what the device no longer holds.
+    const std::optional<std::vector<std::wstring>> after = CustomPoiFilesOnDevice();
+    if (!mFilesBeforeRemoval || !after || mDeviceChosen.Get() == nullptr)
+    {
+        ShowFinish(Text(L"You have successfully removed all custom POIs from the device."));
+        return;
+    }
+    const std::wstring device = mDeviceChosen->DisplayName();
+    const std::size_t removed = RemovedFiles(*mFilesBeforeRemoval, *after);
+    if (removed == 0)
+        ShowFinish(
+            TextWith(L"No custom POI file made by Kelvane was found on %1$@: nothing was removed.",
+                     {device}));
+    else if (removed == 1)
+        ShowFinish(
+            TextWith(L"You have successfully removed 1 custom POI file from %1$@.", {device}));
+    else
+        ShowFinish(TextWith(L"You have successfully removed %1$@ custom POI files from %2$@.",
+                            {poi::LocalizedCount(removed), device}));
 }
 
 void AppController::removeOpfFailed(const std::wstring& message)
@@ -567,23 +678,22 @@ void AppController::cancelled()
 std::wstring AppController::getFinishedMsg(const std::wstring& base) const
 {
     const std::vector<std::wstring> sounds = mOpfFileBuilder->SoundsThatMayNotPlay();
-    const std::wstring leftOut = LeftOutNote(mOpfFileBuilder->SourcesLeftOut());
+    // What was not loaded follows the points that were; the note on the sounds ends the text.
+    const std::wstring loaded = base + NotLoadedNote(*mOpfFileBuilder);
     if (sounds.empty())
-        return base + leftOut;
+        return loaded;
     std::wstring note =
         Text(L"\n\nNote: %d of the loaded WAV files may not play on your device:\n");
     const std::size_t count = note.find(L"%d");
     if (count != std::wstring::npos)
-        note.replace(count, 2, std::to_wstring(sounds.size()));
-    std::wstring text = base + note;
+        note.replace(count, 2, poi::LocalizedCount(sounds.size()));
+    std::wstring text = loaded + note;
     for (std::size_t i = 0; i < sounds.size() && i < gcMaxNamedSounds; ++i)
         text += (i == 0 ? L"" : L",\n") + sounds[i];
     if (sounds.size() > gcMaxNamedSounds)
         text += L",\n...";
-    return text +
-           Text(L"\n\nConvert these files to 16-bit mono WAV files to ensure that they "
-                L"will play on your Orvelt device.") +
-           leftOut;
+    return text + Text(L"\n\nConvert these files to 16-bit mono WAV files to ensure that they "
+                       L"will play on your Orvelt device.");
 }
 
 void AppController::refreshManualTab()

@@ -6,6 +6,7 @@
 #include "app_DeviceLists.h"
 #include "app_OpfFileBridges.h"
 #include "app_OpfWork.h"
+#include "app_SourceCheck.h"
 #include "app_WizardWindow.h"
 
 #include "AFX/afx_Formatters.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,9 @@ struct AppServices_t
     tui::MessageBoxIntf_t* messageBox = nullptr;
     // From a device or volume event to the refresh of the shown list.
     int refreshDelayMs = 1000;
+    // The folder of the device folders kept on disk, made when missing: a change in it
+    // refreshes the shown list as a device event does. None: odx::ProxyDevicePath().
+    std::wstring deviceFolder;
     // Where the maker's USB devices are seen coming and going; none: libusb hotplug.
     std::function<std::unique_ptr<iou::HotplugSourceIntf_t>()> makeUsbSource;
     // A failed Next step: the exception is reported, then the exit hook gets status 1.
@@ -135,7 +140,7 @@ public:
     bool distanceEnabled() const;
 
 protected:
-    // Return and Enter press Next while it is the highlighted button.
+    // Return and Enter press the highlighted Next (Done on the last page).
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -143,6 +148,8 @@ private:
     void awakeFromNib();
     // Makes the USB notifier for the configured vendor id; without USB events when it fails.
     void WatchUsbDevices();
+    // Watches the folder of the device folders; without its events when it cannot be made.
+    void WatchDeviceFolder();
     // The row of each page of the wizard: its buttons, its Next and Back, its device list
     // (app_WizardPages.h; the table is in app_WizardPages.cpp).
     struct Page_t;
@@ -151,11 +158,21 @@ private:
     // The row of the shown page; none before a page is shown.
     const Page_t* CurrentPage() const;
     void SelectPage(const std::wstring& id);
+    // Runs a step of the page flow; a failure is reported and ends the program.
+    void RunStep(const std::function<void()>& step);
     void ForwardStep();
+    // When Next is enabled on the pages that need an entry.
+    bool RemoveDeviceListed() const;
+    bool SourceNamed() const;
+    bool DestinationNamed() const;
     // Next on each page.
     void NextFromLoadOrRemove();
     void NextFromRemove();
     void NextFromSource();
+    // The Source page's check has ended: a problem is told and the page stays.
+    void SourceChecked(const std::wstring& path, const SourceCheck_t& check);
+    // After a problem of the source is told: the path is focused and selected for another.
+    void ChooseSourceAgain();
     void NextFromDestination();
     void NextFromMode();
     void NextFromManual();
@@ -163,6 +180,10 @@ private:
     // Back on the per-file page: the file before; false on the first file, which Back leaves.
     bool BackThroughFiles();
     void StartBuild();
+    // The informative text of the question about an existing file, naming the file.
+    std::wstring ExistingFileText() const;
+    // The custom POI files on the chosen device; none known when it cannot be asked.
+    std::optional<std::vector<std::wstring>> CustomPoiFilesOnDevice();
     void ShowFinish(const std::wstring& text);
     void SetIndeterminate(const std::wstring& progressText);
     // Takes what the user typed into a value field (limited by its formatter).
@@ -201,11 +222,16 @@ private:
     Device_t mDeviceChosen;
     std::wstring mChosenDeviceName;
     win::UniqueDeviceId_t mChosenDeviceId;
+    // Before a removal: the custom POI files the device held.
+    std::optional<std::vector<std::wstring>> mFilesBeforeRemoval;
+    SourceChecker_t mSourceChecker;
     double mDistance = 0.0;
     double mSpeed = 0.0;
     bool mOpfSendStarted = false;
     bool mCreateFinished = false;
-    // Last: it goes first, so no USB change reaches a controller being destroyed.
+    // Last: they go first, so no device change reaches a controller being destroyed.
+    struct DeviceFolderWatch_t;
+    std::unique_ptr<DeviceFolderWatch_t> mDeviceFolderWatch;
     std::unique_ptr<iou::Notifier_t> mNotifier;
 };
 } // namespace app

@@ -44,6 +44,10 @@ public:
     virtual std::vector<std::wstring> SoundsThatMayNotPlay() const = 0;
     // The sources left out, each with its reason naming the file.
     virtual std::vector<std::wstring> SourcesLeftOut() const = 0;
+    // The CSV lines skipped in the sources that gave points, "<file>:<line>: <reason>": the
+    // first poi::gcMaxLinesSkippedListed, and how many there were in all.
+    virtual std::vector<std::wstring> LinesSkipped() const = 0;
+    virtual std::uint32_t NumLinesSkipped() const = 0;
 };
 
 class OpfSenderIntf_t
@@ -62,6 +66,10 @@ public:
     virtual bool CheckIfFileExists(const std::wstring& path) = 0;
     // Whether the POI file of that name exists on the device.
     virtual bool CheckIfFileExistsOnDevice(const std::wstring& name, const Device_t& device) = 0;
+    // The files the device holds where custom POI files go, made by us or not, as absolute
+    // paths (none on a device without file access): asked before and after RemoveOpf, they
+    // tell what it removed. Throws the device layer's exceptions.
+    virtual std::vector<std::wstring> CustomPoiFiles(const Device_t& device) = 0;
 
     // "Congratulations. You have successfully saved ..." with the count and the folder.
     virtual std::wstring SaveSuccessStr(const std::wstring& folder, std::uint32_t count) = 0;

@@ -51,6 +51,16 @@ std::vector<std::wstring> PoiBuilder_t::SourcesLeftOut() const
     return mBuilder->OpfFile().SourcesLeftOut();
 }
 
+std::vector<std::wstring> PoiBuilder_t::LinesSkipped() const
+{
+    return mBuilder->OpfFile().LinesSkipped();
+}
+
+std::uint32_t PoiBuilder_t::NumLinesSkipped() const
+{
+    return mBuilder->OpfFile().NumLinesSkipped();
+}
+
 MakeBuilder_t PoiBuilderMaker()
 {
     return [](poi::OpfFileBuilderBridge_t& client) -> std::unique_ptr<OpfBuilderIntf_t>

@@ -1,7 +1,10 @@
 #include "app_PoiSender.h"
 
 #include "ODX/odx_Device.h"
+#include "ODX/odx_DeviceXferIntf.h"
 #include "POI/poi_OpfFileSender.h"
+
+#include <algorithm>
 
 namespace app
 {
@@ -36,6 +39,24 @@ bool PoiSender_t::CheckIfFileExists(const std::wstring& path)
 bool PoiSender_t::CheckIfFileExistsOnDevice(const std::wstring& name, const Device_t& device)
 {
     return poi::CheckIfFileExistsOnDevice(name, device);
+}
+
+std::vector<std::wstring> PoiSender_t::CustomPoiFiles(const Device_t& device)
+{
+    std::vector<std::wstring> files;
+    if (device.Get() == nullptr || !device->SupportsFileIntf())
+        return files;
+    const odx::DeviceXferIntf_t& xfer = device->GetFileXferIntf();
+    for (const std::wstring& path : device->CustomPoiLocations())
+    {
+        // The default entry names a file that may not be there.
+        if (!xfer.FileExists(path) || xfer.IsDirectory(path))
+            continue;
+        const std::wstring absolute = xfer.AbsolutePath(path);
+        if (std::find(files.begin(), files.end(), absolute) == files.end())
+            files.push_back(absolute);
+    }
+    return files;
 }
 
 std::wstring PoiSender_t::SaveSuccessStr(const std::wstring& folder, std::uint32_t count)

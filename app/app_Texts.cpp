@@ -1,6 +1,11 @@
 #include "app_Texts.h"
 
+#include "POI/poi_Localized.h"
 #include "WIN/win_ResourceString.h"
+
+#include <unicode/locid.h>
+
+#include <cstring>
 
 namespace app
 {
@@ -12,6 +17,38 @@ std::wstring Text(const std::wstring& key)
 std::wstring Text(const std::wstring& key, const std::wstring& table)
 {
     return win::WResourceString_t(win::ResourceId_t(key, table), __FILE__, __LINE__).Str();
+}
+
+std::wstring TextWith(const std::wstring& key, const std::vector<std::wstring>& values)
+{
+    return win::WResourceString_t(win::ResourceId_t(key), __FILE__, __LINE__)
+        .Replace(values, __FILE__, __LINE__);
+}
+
+void GroupDigitsWithoutALanguage()
+{
+    const icu::Locale& locale = icu::Locale::getDefault();
+    if (std::strcmp(locale.getVariant(), "POSIX") != 0 && *locale.getLanguage() != '\0')
+        return;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale::getEnglish(), status);
+}
+
+std::wstring ListedLines(const std::vector<std::wstring>& lines, std::size_t max)
+{
+    return ListedLines(lines, max, lines.size());
+}
+
+std::wstring ListedLines(const std::vector<std::wstring>& lines, std::size_t max,
+                         std::uint64_t total)
+{
+    std::wstring text;
+    std::uint64_t named = 0;
+    for (; named < lines.size() && named < max && named < total; ++named)
+        text += L"\n" + lines[named];
+    if (total > named)
+        text += L"\n" + TextWith(L"and %1$@ more", {poi::LocalizedCount(total - named)});
+    return text;
 }
 
 QString Q(const std::wstring& text)

@@ -4,7 +4,10 @@
 
 #include <QString>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace app
 {
@@ -12,6 +15,18 @@ namespace app
 std::wstring Text(const std::wstring& key);
 // The text of the named string table ("POI", "ODX", ...).
 std::wstring Text(const std::wstring& key, const std::wstring& table);
+// The text of the default string table with %1$@, %2$@, ... filled by the values in turn;
+// the key must hold exactly as many placeholders as there are values.
+std::wstring TextWith(const std::wstring& key, const std::vector<std::wstring>& values);
+
+// In the C or POSIX locale, whose numbers have no grouping, counts (poi::LocalizedCount) are
+// written as in English ("200,000") from now on; any other locale stays. Called at start.
+void GroupDigitsWithoutALanguage();
+// Each line after a line break, the first max of them, then "and N more" for the rest.
+std::wstring ListedLines(const std::vector<std::wstring>& lines, std::size_t max);
+// The same for a list of total lines of which only the first are given.
+std::wstring ListedLines(const std::vector<std::wstring>& lines, std::size_t max,
+                         std::uint64_t total);
 
 QString Q(const std::wstring& text);
 std::wstring W(const QString& text);

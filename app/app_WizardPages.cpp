@@ -37,22 +37,23 @@ void ShowButton(QPushButton* button, bool shown)
     button->setVisible(shown);
     button->setEnabled(shown);
 }
-
-bool RemoveDeviceListed(const WizardWidgets_t& w)
-{
-    return w.mRemoveDeviceSelection->count() != 0;
-}
-
-bool SourceNamed(const WizardWidgets_t& w)
-{
-    return !w.mDirectoryField->text().isEmpty();
-}
-
-bool DestinationNamed(const WizardWidgets_t& w)
-{
-    return !w.mDestinationFilename->text().isEmpty();
-}
 } // namespace
+
+bool AppController::RemoveDeviceListed() const
+{
+    return mWidgets.mRemoveDeviceSelection->count() != 0;
+}
+
+bool AppController::SourceNamed() const
+{
+    // Not while the source is being looked at.
+    return !mWidgets.mDirectoryField->text().isEmpty() && !mSourceChecker.Running();
+}
+
+bool AppController::DestinationNamed() const
+{
+    return !mWidgets.mDestinationFilename->text().isEmpty();
+}
 
 const AppController::Page_t* AppController::FindPage(const std::wstring& id)
 {
@@ -61,11 +62,11 @@ const AppController::Page_t* AppController::FindPage(const std::wstring& id)
         {.mId = L"LoadOrRemove", .mNext = &AppController::NextFromLoadOrRemove},
         {.mId = L"Source",
          .mNext = &AppController::NextFromSource,
-         .mNextAllowed = SourceNamed,
+         .mNextAllowed = &AppController::SourceNamed,
          .mBackTo = L"LoadOrRemove"},
         {.mId = L"Destination",
          .mNext = &AppController::NextFromDestination,
-         .mNextAllowed = DestinationNamed,
+         .mNextAllowed = &AppController::DestinationNamed,
          .mBackTo = L"Source",
          .mPopulate = &AppController::populateDeviceList},
         {.mId = L"Mode", .mNext = &AppController::NextFromMode, .mBackTo = L"Destination"},
@@ -77,7 +78,7 @@ const AppController::Page_t* AppController::FindPage(const std::wstring& id)
         {.mId = L"Finish", .mNext = &AppController::NextFromFinish, .mLast = true},
         {.mId = L"Remove",
          .mNext = &AppController::NextFromRemove,
-         .mNextAllowed = RemoveDeviceListed,
+         .mNextAllowed = &AppController::RemoveDeviceListed,
          .mBackTo = L"LoadOrRemove",
          .mPopulate = &AppController::populateRemoveDeviceList},
     };
@@ -109,21 +110,23 @@ void AppController::updateButtons()
     w.mBack->setDefault(false);
     ShowButton(w.mForward, page->mNext != nullptr);
     w.mForward->setEnabled(page->mNext != nullptr &&
-                           (page->mNextAllowed == nullptr || page->mNextAllowed(w)));
+                           (page->mNextAllowed == nullptr || (this->*page->mNextAllowed)()));
     if (page->mLast)
-    {
         w.mForward->setText(Q(Text(L"Done")));
-        w.mForward->setDefault(false);
-    }
     // The Remove page says why its list is empty.
     w.mNoRemoveDeviceMsg->setVisible(w.mRemoveDeviceSelection->count() == 0);
 }
 
 void AppController::forwardClicked()
 {
+    RunStep([this] { ForwardStep(); });
+}
+
+void AppController::RunStep(const std::function<void()>& step)
+{
     try
     {
-        ForwardStep();
+        step();
     }
     catch (const glo::Exception_t& error)
     {
@@ -142,6 +145,9 @@ void AppController::ForwardStep()
 
 void AppController::backClicked()
 {
+    // A check of the source is not waited for.
+    mSourceChecker.Stop();
+    mWidgets.mSourceCheckMsg->hide();
     const Page_t* page = CurrentPage();
     if (page != nullptr && page->mBackTo != nullptr &&
         (page->mBack == nullptr || (this->*page->mBack)()))
@@ -174,6 +180,7 @@ void AppController::NextFromLoadOrRemove()
         w.mUnitSelection->setCurrentIndex(poi::Registry().mUnits.Get() == poi::eMetric ? 0 : 1);
         w.mDirectoryField->setText(Q(poi::Registry().mDirectory.Get()));
         SelectPage(L"Source");
+        w.mDirectoryField->setFocus();
     }
 }
 
@@ -203,9 +210,30 @@ void AppController::NextFromRemove()
 void AppController::NextFromSource()
 {
     const WizardWidgets_t& w = mWidgets;
-    if (!validatePoiPath(W(w.mDirectoryField->text())))
+    const std::wstring path = W(w.mDirectoryField->text());
+    if (!validatePoiPath(path))
     {
-        mServices.dialogs->Tell(Text(L"The folder or file you selected does not exist."));
+        mServices.dialogs->Tell(
+            TextWith(L"The folder or file you selected does not exist:\n%1$@", {path}));
+        ChooseSourceAgain();
+        return;
+    }
+    // The rest of the step once the source is known to give points.
+    w.mSourceCheckMsg->setText(Q(TextWith(L"Looking for points in %1$@...", {path})));
+    w.mSourceCheckMsg->show();
+    mSourceChecker.Start(path, [this, path](const SourceCheck_t& check)
+                         { RunStep([&] { SourceChecked(path, check); }); });
+}
+
+void AppController::SourceChecked(const std::wstring& path, const SourceCheck_t& check)
+{
+    const WizardWidgets_t& w = mWidgets;
+    w.mSourceCheckMsg->hide();
+    if (const std::wstring problem = SourceProblemText(path, check); !problem.empty())
+    {
+        updateButtons();
+        mServices.dialogs->Tell(problem);
+        ChooseSourceAgain();
         return;
     }
     mLocalSaveDir.clear();
@@ -219,6 +247,13 @@ void AppController::NextFromSource()
     mSpeedFormatter.setMaximum(poi::gcMaxAlertSpeed);
     mDistanceFormatter.setMaximum(poi::gcMaxAlertDistance);
     SelectPage(L"Destination");
+    updateButtons();
+}
+
+void AppController::ChooseSourceAgain()
+{
+    mWidgets.mDirectoryField->setFocus();
+    mWidgets.mDirectoryField->selectAll();
 }
 
 void AppController::NextFromDestination()
@@ -249,9 +284,9 @@ void AppController::NextFromDestination()
     }
     if (checkFileExists())
     {
-        const int answer = mServices.dialogs->Alert(
-            Text(L"Creating POI file..."), Text(L"A file with this name already exists."),
-            {Text(L"Rename"), Text(L"Overwrite"), Text(L"Cancel")});
+        const int answer =
+            mServices.dialogs->Alert(Text(L"Creating POI file..."), ExistingFileText(),
+                                     {Text(L"Rename"), Text(L"Overwrite"), Text(L"Cancel")});
         // Return answers the first button: it keeps the existing file.
         if (answer == 2)
         {

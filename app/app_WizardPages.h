@@ -13,8 +13,8 @@ struct AppController::Page_t
     // The step of Next; none: the page hides Next. Next is enabled while the page's entries
     // allow it (none: always).
     void (AppController::*mNext)() = nullptr;
-    bool (*mNextAllowed)(const WizardWidgets_t&) = nullptr;
-    // The last page: Next reads "Done" and Return no longer presses it.
+    bool (AppController::*mNextAllowed)() const = nullptr;
+    // The last page: Next reads "Done".
     bool mLast = false;
     // The page Back leads to; none: the page hides Back. A step of Back runs first, and the
     // page stays when it answers false.

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -117,6 +119,11 @@ void BuildSource(WizardWidgets_t& w)
     units->addWidget(w.mUnitSelection);
     units->addStretch();
     layout->addLayout(units);
+    layout->addSpacing(8);
+    w.mSourceCheckMsg = Named(new QLabel(page), "mSourceCheckMsg");
+    w.mSourceCheckMsg->setWordWrap(true);
+    w.mSourceCheckMsg->hide();
+    layout->addWidget(w.mSourceCheckMsg);
     layout->addStretch();
 }
 
@@ -213,13 +220,26 @@ void BuildFinish(WizardWidgets_t& w)
 {
     QVBoxLayout* layout = Page(w.mPages, "Finish", L"Finished");
     QWidget* page = layout->parentWidget();
-    w.mFinishMsg = Named(new QLabel(page), "mFinishMsg");
+    // The page's size holds the text: a long message wraps and scrolls, and the window keeps
+    // its size, so that lists of skipped lines and left-out files never push Done away.
+    auto* scroll = Named(new QScrollArea(page), "mFinishScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* text = new QWidget(scroll->viewport());
+    text->setAutoFillBackground(false);
+    auto* textLayout = new QVBoxLayout(text);
+    textLayout->setContentsMargins(0, 0, 0, 0);
+    w.mFinishMsg = Named(new QLabel(text), "mFinishMsg");
     w.mFinishMsg->setWordWrap(true);
     w.mFinishMsg->setTextInteractionFlags(Qt::TextSelectableByMouse);
     w.mFinishMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // The page's width holds the text: a long message wraps, the window keeps its width.
     w.mFinishMsg->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    layout->addWidget(w.mFinishMsg, 1);
+    textLayout->addWidget(w.mFinishMsg);
+    textLayout->addStretch();
+    scroll->setWidget(text);
+    layout->addWidget(scroll, 1);
 }
 
 void BuildRemove(WizardWidgets_t& w)

@@ -28,6 +28,8 @@ struct WizardWidgets_t
     QPushButton* mCancel = nullptr;
     QLineEdit* mDirectoryField = nullptr;
     QPushButton* mBrowse = nullptr;
+    // Shown on the Source page while the source is being looked at.
+    QLabel* mSourceCheckMsg = nullptr;
     QLineEdit* mDistanceField = nullptr;
     QLineEdit* mSpeedField = nullptr;
     QComboBox* mDeviceSelection = nullptr;

@@ -3,28 +3,108 @@
 
 #include "app_AppController.h"
 #include "app_BadProductAlert.h"
+#include "app_BuildLeftovers.h"
 #include "app_Dialogs.h"
 #include "app_Display.h"
 #include "app_Launch.h"
 #include "app_MapProducts.h"
 #include "app_PoiBuilder.h"
 #include "app_PoiSender.h"
+#include "app_QuitSignals.h"
 #include "app_RouteProfiles.h"
+#include "app_Texts.h"
 #include "app_UpdateQuery.h"
 #include "app_Version.h"
 
 #include "ERR/err_CrashHandler.h"
+#include "GLO/glo_Exception.h"
+#include "GLO/glo_ReportError.h"
 #include "GUI/gui_MainRunLoopDriver.h"
+#include "MIC/mic_MapSetEdits.h"
 #include "MPL/mpl_CustomDrawTypesCache.h"
 #include "MPL/mpl_StandardStrategy.h"
 #include "ODX/linux/iom_VolumeNotifier.h"
 #include "Pentavel/pv_ErrorReportController.h"
+#include "WIN/win_SpecialFolders.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
+
+namespace
+{
+// The application's temporary folder; empty when it cannot be used.
+std::wstring TempFolder()
+{
+    try
+    {
+        return win::AppTempPath();
+    }
+    catch (const glo::Exception_t&)
+    {
+        glo::ReportCaughtException(__FILE__, __LINE__);
+        return std::wstring();
+    }
+}
+
+// The wizard from the opening of the display to the end of its event loop; temp is the
+// application's temporary folder (empty when it cannot be used).
+int RunWizard(int& argc, char** argv, const std::wstring& temp)
+{
+    const std::unique_ptr<QApplication> application = app::OpenDisplay(argc, argv);
+    // Docks and task switchers take the name and icon from the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.orvelt.Kelvane"));
+    app::GroupDigitsWithoutALanguage();
+    app::QuitOnSignals();
+    // What the builds of runs that were killed left behind.
+    if (!temp.empty())
+        app::RemoveBuildLeftovers(temp, false);
+    // A broken map installation is told in a box before the program ends.
+    app::InstallBadProductAlert();
+    // Error and usage reports and devices' map-set files name the installed map products.
+    app::InstallMapProductProviders();
+    // Map products on disk open through our own storage of bundles and IMG images.
+    mpl::RegisterStandardStrategies();
+    // The usage reports tell custom-drawn map families through the cache of custom draw types.
+    mpl::InitializeCustomDrawTypes();
+    // The error reports and the usage-reporting permission ask the update service through it.
+    app::UpdateQuery_t updateQuery;
+    pv::SetUpdateQuery(&updateQuery);
+    // Route records, GPX documents and devices ask the stored route profiles.
+    app::InstallRouteProfiles();
+    // Devices build and plan their map images through the map image builder.
+    mic::InstallMapImageServices();
+    // The builder's and the sender's answers arrive through the main run loop.
+    gui::MainRunLoopDriver_t driver;
+    app::QtDialogs_t dialogs;
+    app::AppServices_t services;
+    services.makeBuilder = app::PoiBuilderMaker();
+    services.makeSender = app::PoiSenderMaker();
+    services.dialogs = &dialogs;
+    services.reportException = app::ReportStepException;
+    services.exit = [](int status) { QApplication::exit(status); };
+    app::AppController controller(std::move(services));
+    // Mounted and unmounted volumes refresh the shown device list.
+    iom::VolumeNotifier_t volumes([&controller] { controller.updateConnectedDevices(); });
+    controller.Window().show();
+    // Usage reporting and the crash offer once the window shows; the last report at quit.
+    app::ApplicationDidFinishLaunching();
+    QObject::connect(application.get(), &QCoreApplication::aboutToQuit,
+                     &app::ApplicationWillTerminate);
+    QObject::connect(application.get(), &QCoreApplication::aboutToQuit,
+                     [] { pv::SetUpdateQuery(nullptr); });
+    // A signal during the questions at launch ended their loops, not the one to come.
+    if (app::QuitSignal() != 0)
+        QTimer::singleShot(0, application.get(), &QCoreApplication::quit);
+    return QApplication::exec();
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -42,39 +122,16 @@ int main(int argc, char** argv)
     }
     // A crash leaves its log for the next start to offer.
     err::InstallCrashHandler();
-    QApplication application(argc, argv);
-    // Docks and task switchers take the name and icon from the installed desktop entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral("com.orvelt.Kelvane"));
-    // A broken map installation is told in a box before the program ends.
-    app::InstallBadProductAlert();
-    // Error and usage reports and devices' map-set files name the installed map products.
-    app::InstallMapProductProviders();
-    // Map products on disk open through our own storage of bundles and IMG images.
-    mpl::RegisterStandardStrategies();
-    // The usage reports tell custom-drawn map families through the cache of custom draw types.
-    mpl::InitializeCustomDrawTypes();
-    // The error reports and the usage-reporting permission ask the update service through it.
-    app::UpdateQuery_t updateQuery;
-    pv::SetUpdateQuery(&updateQuery);
-    // Route records, GPX documents and devices ask the stored route profiles.
-    app::InstallRouteProfiles();
-    // The builder's and the sender's answers arrive through the main run loop.
-    gui::MainRunLoopDriver_t driver;
-    app::QtDialogs_t dialogs;
-    app::AppServices_t services;
-    services.makeBuilder = app::PoiBuilderMaker();
-    services.makeSender = app::PoiSenderMaker();
-    services.dialogs = &dialogs;
-    services.reportException = app::ReportStepException;
-    services.exit = [](int status) { QApplication::exit(status); };
-    app::AppController controller(std::move(services));
-    // Mounted and unmounted volumes refresh the shown device list.
-    iom::VolumeNotifier_t volumes([&controller] { controller.updateConnectedDevices(); });
-    controller.Window().show();
-    // Usage reporting and the crash offer once the window shows; the last report at quit.
-    app::ApplicationDidFinishLaunching();
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, &app::ApplicationWillTerminate);
-    QObject::connect(&application, &QCoreApplication::aboutToQuit,
-                     [] { pv::SetUpdateQuery(nullptr); });
-    return QApplication::exec();
+    const std::wstring temp = TempFolder();
+    const int status = RunWizard(argc, argv, temp);
+    // A build the window closed on, or a signal, left its files: the builder is gone now.
+    if (!temp.empty())
+        app::RemoveBuildLeftovers(temp, true);
+    if (const int signal = app::QuitSignal(); signal != 0)
+    {
+        // Ended as the signal ends a program, for the one that sent it.
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+    return status;
 }

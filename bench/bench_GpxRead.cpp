@@ -16,8 +16,15 @@
 // time before, with the fsyncs, in brackets):
 //   100 files:   7.27 x (11.0 x) before, 1.26-1.70 x after;
 //   1,000 files: 6.56 x (9.6 x) before, 1.49-1.60 x after;
-// and after: 10^4 waypoints 1.42 x, 10^5 waypoints 1.66 x. The track of 10^6 points does not
-// fit the XML runtime's cap as a tree (a read into a database streams it: bench_GpxTracks).
+// and after: 10^4 waypoints 1.42 x, 10^5 waypoints 1.66 x. The track of 10^6 points did not
+// fit the XML runtime's cap as a tree ("The XML runtime ran out of memory"). Now the track
+// points are read apart from the DOM as the file is parsed and put into the tree bound, and the
+// file is read from its descriptor instead of whole into memory. Each run also prints its peak
+// resident set. On a loaded 15-core VM, before | after:
+//   track of 10^6 points: fails | 1.65-1.77 x, 571 MB resident (the plain parse 1.3 GB);
+//   10^4 and 10^5 waypoints: 2.12 x and 1.57 x | 1.52-1.81 x and 1.35-1.67 x;
+//   100 and 1,000 small files: 0.94-2.1 x and 1.49-1.74 x | 1.05-1.85 x and 1.78-2.08 x (the
+//   machine's load moves these runs of a few milliseconds by that much).
 #include "GPXEX/gpxex_DocumentFactory.h"
 #include "GPXEX/gpxex_Namespaces.h"
 
@@ -25,6 +32,7 @@
 #include "GLO/glo_String.h"
 #include "WIN/win_SmartTempFile.h"
 
+#include "bench_GpxMemory.h"
 #include "bench_Main.h"
 #include "bench_PlainDomParser.h"
 #include "bench_Ratio.h"
@@ -128,6 +136,7 @@ std::int64_t Size(const std::vector<const win::SmartTempFile_t*>& files)
 void BM_ReadDocument(benchmark::State& state, const std::string& kind, int count)
 {
     const std::vector<const win::SmartTempFile_t*> files = Files(kind, count);
+    const bench::PeakRss_t rss;
     for (auto _ : state)
     {
         try
@@ -142,12 +151,14 @@ void BM_ReadDocument(benchmark::State& state, const std::string& kind, int count
             break;
         }
     }
+    rss.Report(state);
     state.SetBytesProcessed(state.iterations() * Size(files));
 }
 
 void BM_GpxPlainDomParse(benchmark::State& state, const std::string& kind, int count)
 {
     const std::vector<const win::SmartTempFile_t*> files = Files(kind, count);
+    const bench::PeakRss_t rss;
     xercesc::XMLPlatformUtils::Initialize();
     {
         xercesc::XercesDOMParser parser;
@@ -166,6 +177,7 @@ void BM_GpxPlainDomParse(benchmark::State& state, const std::string& kind, int c
             }
     }
     xercesc::XMLPlatformUtils::Terminate();
+    rss.Report(state);
     state.SetBytesProcessed(state.iterations() * Size(files));
 }
 

@@ -1,9 +1,14 @@
-// A POI file built from 10 CSV sources of 10^5 and 10^6 points in all (poi::BuildOpfFile, the
-// worker's operation: read, write category by category, read back), beside the physical
-// limit: fread of the same sources and fwrite of as many bytes as the POI file has. Each run
-// reports its peak heap (peak_MB); after the runs the build time is printed as a multiple of
-// the reference's, and the process's peak resident size.
+// A POI file built from 10 CSV sources, and from one GPX source, of 10^5 and 10^6 points in
+// all (poi::BuildOpfFile, the worker's operation: read, write category by category, read
+// back), beside the physical limit: fread of the same sources and fwrite of as many bytes as
+// the POI file has. Each run reports its peak heap of operator new (peak_MB) and the peak
+// resident size of the process during the run (peak_rss_MB, which counts what the XML parser
+// allocates with malloc too, and the process's own size); after the runs the build time is
+// printed as a multiple of the reference's.
+#include "GLO/glo_String.h"
+#include "GPXEX/gpxex_Constants.h"
 #include "POI/poi_OpfBuild.h"
+#include "XML/xml_XercesString.h"
 
 #include "bench_Main.h"
 #include "bench_PeakHeap.h"
@@ -11,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -21,37 +27,66 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
 {
-constexpr int gcSources = 10;
+// CSV sources of a build; a GPX build reads one source, its whole category held at once.
+constexpr int gcCsvSources = 10;
 
-// The sources of one size and the output file, in a folder kept while the process runs.
-class Files_t
+enum class PoiBenchSource_t
+{
+    eCsv,
+    eGpx
+};
+
+// The sources of one kind and size and the output file, in a folder kept while the process
+// runs.
+class PoiBenchFiles_t
 {
 public:
-    explicit Files_t(std::int64_t points)
-        : mFolder(
-              std::filesystem::temp_directory_path() /
-              ("kelvane-bench-poi-" + std::to_string(::getpid()) + "-" + std::to_string(points)))
+    PoiBenchFiles_t(PoiBenchSource_t kind, std::int64_t points)
+        : mFolder(std::filesystem::temp_directory_path() /
+                  ("kelvane-bench-poi-" + std::to_string(::getpid()) + "-" +
+                   (kind == PoiBenchSource_t::eCsv ? "csv-" : "gpx-") + std::to_string(points)))
     {
         std::filesystem::create_directories(mFolder);
-        for (int s = 0; s < gcSources; ++s)
+        const std::string gpxx = glo::Utf8(xml::XercesToWide(gpxex::gcGpxx3Namespace));
+        const int sources = kind == PoiBenchSource_t::eCsv ? gcCsvSources : 1;
+        for (int s = 0; s < sources; ++s)
         {
             const std::filesystem::path source =
-                mFolder / ("Cameras" + std::to_string(s) + "_50kmh.csv");
-            std::ofstream csv(source);
-            csv << "longitude,latitude,name,comment\n";
-            for (std::int64_t i = 0; i < points / gcSources; ++i)
-                csv << -122.0 + i * 1e-6 << ',' << 37.0 + s * 0.1 + i * 1e-6 << ",Camera " << i
-                    << ",\"Fixed camera, 50 km/h\"\n";
-            csv.close();
+                mFolder / ("Cameras" + std::to_string(s) +
+                           (kind == PoiBenchSource_t::eCsv ? "_50kmh.csv" : "_50kmh.gpx"));
+            std::ofstream file(source);
+            if (kind == PoiBenchSource_t::eCsv)
+                file << "longitude,latitude,name,comment\n";
+            else
+                file << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx xmlns=\"http://"
+                        "www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"bench\" "
+                        "xmlns:gpxx=\""
+                     << gpxx << "\">\n";
+            for (std::int64_t i = 0; i < points / sources; ++i)
+            {
+                const double lon = -122.0 + i * 1e-6;
+                const double lat = 37.0 + s * 0.1 + i * 1e-6;
+                if (kind == PoiBenchSource_t::eCsv)
+                    file << lon << ',' << lat << ",Camera " << i << ",\"Fixed camera, 50 km/h\"\n";
+                else
+                    file << "<wpt lat=\"" << lat << "\" lon=\"" << lon << "\"><name>Camera " << i
+                         << "</name><cmt>Fixed camera, 50 km/h</cmt><extensions>"
+                            "<gpxx:WaypointExtension><gpxx:Proximity>50</gpxx:Proximity>"
+                            "</gpxx:WaypointExtension></extensions></wpt>\n";
+            }
+            if (kind == PoiBenchSource_t::eGpx)
+                file << "</gpx>\n";
+            file.close();
             mSources.push_back(poi::FileInfoFromName(source.wstring()));
             mSourceBytes += static_cast<std::int64_t>(std::filesystem::file_size(source));
         }
     }
-    ~Files_t() { std::filesystem::remove_all(mFolder); }
+    ~PoiBenchFiles_t() { std::filesystem::remove_all(mFolder); }
 
     const std::vector<poi::FileInfo_t>& Sources() const { return mSources; }
     std::filesystem::path Output() const { return mFolder / "out.opf"; }
@@ -63,16 +98,17 @@ private:
     std::int64_t mSourceBytes = 0;
 };
 
-const Files_t& Files(std::int64_t points)
+const PoiBenchFiles_t& PoiBenchFiles(PoiBenchSource_t kind, std::int64_t points)
 {
-    static std::map<std::int64_t, std::unique_ptr<Files_t>> files;
-    auto& made = files[points];
+    static std::map<std::pair<PoiBenchSource_t, std::int64_t>, std::unique_ptr<PoiBenchFiles_t>>
+        files;
+    auto& made = files[{kind, points}];
     if (!made)
-        made = std::make_unique<Files_t>(points);
+        made = std::make_unique<PoiBenchFiles_t>(kind, points);
     return *made;
 }
 
-void Build(const Files_t& files)
+void PoiBenchBuild(const PoiBenchFiles_t& files)
 {
     thr::PhasedProgress_t<poi::BuildPhase_t> progress;
     const thr::CancelRequestedFunctor_t cancel(nullptr);
@@ -80,13 +116,33 @@ void Build(const Files_t& files)
                       [](const std::wstring&) {});
 }
 
-void BM_FreadFwrite(benchmark::State& state)
+// The peak resident size of the process from its start on: the heap the runs before let go is
+// given back and the kernel's high-water mark reset at the start.
+class PoiBenchPeakResident_t
 {
-    const Files_t& files = Files(state.range(0));
-    Build(files);
+public:
+    PoiBenchPeakResident_t()
+    {
+        ::malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+    }
+    void Report(benchmark::State& state) const
+    {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmHWM:", 0) == 0)
+                state.counters["peak_rss_MB"] = std::stod(line.substr(6)) / 1024.0;
+    }
+};
+
+void PoiBenchFreadFwrite(benchmark::State& state, PoiBenchSource_t kind)
+{
+    const PoiBenchFiles_t& files = PoiBenchFiles(kind, state.range(0));
+    PoiBenchBuild(files);
     const auto outputBytes = std::filesystem::file_size(files.Output());
     std::vector<char> buffer(64 * 1024);
     const bench::PeakHeap_t peak;
+    const PoiBenchPeakResident_t resident;
     for (auto _ : state)
     {
         for (const poi::FileInfo_t& source : files.Sources())
@@ -106,21 +162,46 @@ void BM_FreadFwrite(benchmark::State& state)
         std::fclose(out);
     }
     peak.Report(state);
+    resident.Report(state);
     state.SetBytesProcessed(state.iterations() * files.SourceBytes());
+}
+
+void PoiBenchRun(benchmark::State& state, PoiBenchSource_t kind)
+{
+    const PoiBenchFiles_t& files = PoiBenchFiles(kind, state.range(0));
+    const bench::PeakHeap_t peak;
+    const PoiBenchPeakResident_t resident;
+    for (auto _ : state)
+        PoiBenchBuild(files);
+    peak.Report(state);
+    resident.Report(state);
+    state.SetBytesProcessed(state.iterations() * files.SourceBytes());
+}
+
+void BM_FreadFwrite(benchmark::State& state)
+{
+    PoiBenchFreadFwrite(state, PoiBenchSource_t::eCsv);
 }
 
 void BM_PoiBuild(benchmark::State& state)
 {
-    const Files_t& files = Files(state.range(0));
-    const bench::PeakHeap_t peak;
-    for (auto _ : state)
-        Build(files);
-    peak.Report(state);
-    state.SetBytesProcessed(state.iterations() * files.SourceBytes());
+    PoiBenchRun(state, PoiBenchSource_t::eCsv);
+}
+
+void BM_FreadFwriteGpx(benchmark::State& state)
+{
+    PoiBenchFreadFwrite(state, PoiBenchSource_t::eGpx);
+}
+
+void BM_PoiBuildGpx(benchmark::State& state)
+{
+    PoiBenchRun(state, PoiBenchSource_t::eGpx);
 }
 
 BENCHMARK(BM_FreadFwrite)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PoiBuild)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreadFwriteGpx)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PoiBuildGpx)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 KELVANE_BENCH_MAIN(PoiBuild)

@@ -1,5 +1,5 @@
-// Reads arbitrary bytes as a CSV source, whole and in two pieces: a bad record may only end
-// the read with poi::SourceError_t.
+// Reads arbitrary bytes as a CSV source, whole and in two pieces: a bad record is skipped, and
+// what spoils the rest of the source may only end the read with poi::SourceError_t.
 #include "fuzz_Target.h"
 
 #include "POI/poi_CsvReader.h"
@@ -12,7 +12,7 @@ namespace
 void Read(const char* bytes, std::size_t size, std::size_t split)
 {
     poi::PointList_t points;
-    poi::CsvReader_t reader(L"fuzz.csv", points);
+    poi::CsvReader_t reader(L"fuzz.csv", points, [](const std::wstring&) {});
     try
     {
         reader.Feed(bytes, split);

@@ -1,57 +1,68 @@
-// Plays arbitrary bytes to the user-data channel as a unit's answers: the input is cut into
-// frames by the link's decoder (until it refuses one), and the channel's readers take them in
-// turn: product data and protocol list, product inventory, map region information, waypoint
-// category names and the map-set file. Each refusal is an exception of the code base's
-// family; nothing may crash, hang or allocate for a count or length the frames do not hold.
+// Plays arbitrary bytes to the user-data channel as a unit's answers. The input is a series
+// of frames, each a packet id (2 bytes, little-endian), a body length (2 bytes) and that many
+// body bytes (what is left when fewer); each is framed with iol::EncodeFrame, so that
+// mutations reach the readers instead of failing the CRC, and the wire bytes come through the
+// link's own byte reading and decoder. The channel's readers take the frames in turn: product
+// data and protocol list, product inventory, map region information, waypoint category names
+// and the map-set file. Each refusal is an exception of the code base's family; nothing may
+// crash, hang or allocate for a count or length the frames do not hold.
 #include "fuzz_Target.h"
 
 #include "GLO/glo_Exception.h"
 #include "IOA/ioa_ProductInventory.h"
 #include "IOA/ioa_UnitData.h"
 #include "IOG/iog_Channel.h"
-#include "IOL/iol_Exception.h"
+#include "IOL/iol_ByteLink.h"
+#include "IOL/iol_Frame.h"
 #include "IOL/iol_FrameCodec.h"
-#include "IOL/iol_Link.h"
 #include "THR/thr_CancelRequested.h"
+#include "WIN/win_Duration.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
-// Answers with the frames in order, whatever was asked; none left is a time-out.
-class ScriptLink_t : public iol::Link_t
+// A unit that has said all the wire bytes at once: a read hands out what is left, then
+// nothing, and the link's short time-out ends the wait for what never comes.
+class WireLink_t : public iol::ByteLink_t
 {
 public:
-    ScriptLink_t(const std::uint8_t* data, std::size_t size) : Link_t(mCancel)
+    WireLink_t(const std::uint8_t* data, std::size_t size) : ByteLink_t(mCancel)
     {
-        iol::FrameDecoder_t decoder;
-        decoder.Feed(data, size);
-        try
+        Timeout(win::Duration_t::FromSeconds(0.0001));
+        for (std::size_t at = 0; at + 4 <= size;)
         {
-            while (auto frame = decoder.Next())
-                mFrames.push_back(*frame);
-        }
-        catch (const iol::BadFrame_t&)
-        {
+            const auto id = static_cast<std::uint16_t>(data[at] | data[at + 1] << 8);
+            const std::size_t length =
+                std::min<std::size_t>(data[at + 2] | data[at + 3] << 8, size - at - 4);
+            at += 4;
+            const std::vector<std::uint8_t> wire = iol::EncodeFrame(
+                iol::Frame_t(id, iol::Frame_t::Bytes_t(data + at, data + at + length)));
+            mWire.insert(mWire.end(), wire.begin(), wire.end());
+            at += length;
         }
     }
-    void Send(const iol::Frame_t&) override {}
-    iol::Frame_t Receive() override
+
+protected:
+    void WriteBytes(const std::vector<std::uint8_t>&) override {}
+    std::size_t ReadBytes(std::uint8_t* buffer, std::size_t capacity, win::Duration_t) override
     {
-        if (mFrames.empty())
-            throw glo::Timeout_t(__FILE__, __LINE__);
-        iol::Frame_t frame = mFrames.front();
-        mFrames.pop_front();
-        return frame;
+        const std::size_t count = std::min(capacity, mWire.size() - mRead);
+        std::copy_n(mWire.begin() + static_cast<std::ptrdiff_t>(mRead), count, buffer);
+        mRead += count;
+        return count;
     }
 
 private:
     thr::CancelRequestedFunctor_t mCancel{nullptr};
-    std::deque<iol::Frame_t> mFrames;
+    std::vector<std::uint8_t> mWire;
+    std::size_t mRead = 0;
 };
 
 template <class Read> void Try(Read read)
@@ -76,7 +87,7 @@ const std::wstring& MapSetPath()
 
 KELVANE_FUZZ_TARGET(UnitAnswers, data, size)
 {
-    ScriptLink_t link(data, size);
+    WireLink_t link(data, size);
     Try(
         [&]
         {

@@ -177,6 +177,46 @@ TEST_F(Wizard, AUsbDeviceComingOrGoingRepopulatesTheShownList)
     EXPECT_TRUE(mUsb->stopped);
 }
 
+// A device that comes while either list's page is shown appears in its list, whatever tells
+// the wizard: a mounted volume (main's notifier calls updateConnectedDevices), a USB unit or
+// a change in the folder of the device folders.
+TEST_F(Wizard, BothListsFollowDevicesAsTheyCome)
+{
+    using Change_t = iou::HotplugSourceIntf_t::Change_t;
+    mtp::Registry().mVendorId.Set(0x1234);
+    mRefreshDelayMs = 10;
+    int folders = 0;
+    for (const char* page : {"Destination", "Remove"})
+        for (const char* event : {"volume", "USB", "device folder"})
+        {
+            SCOPED_TRACE(std::string(page) + ", " + event);
+            mController.reset();
+            const bool destination = std::string(page) == "Destination";
+            if (destination)
+                ToDestination();
+            else
+            {
+                Click("mLoadRadioRemove");
+                Click("mForward");
+            }
+            ASSERT_EQ(Page(), W(QString::fromLatin1(page)));
+            auto* list =
+                Find<QComboBox>(destination ? "mDeviceSelection" : "mRemoveDeviceSelection");
+            const std::wstring root = mDevices.Add(L"Came");
+            if (std::string(event) == "volume")
+                Controller().updateConnectedDevices();
+            else if (std::string(event) == "USB")
+                mUsb->Tell(Change_t::Attached, L"usb:1-2");
+            else
+                mDeviceFolder.Write("Unit" + std::to_string(++folders) + "/OrveltDevice.xml", "");
+            EXPECT_TRUE(QTest::qWaitFor(
+                [list] { return list->findText(QStringLiteral("Came")) >= 0; }, 5000));
+            EXPECT_EQ(Page(), W(QString::fromLatin1(page)));
+            EXPECT_TRUE(Find<QPushButton>("mForward")->isEnabled());
+            mDevices.Unplug(root);
+        }
+}
+
 TEST_F(Wizard, WithoutUsbEventsTheWizardStillWorks)
 {
     mtp::Registry().mVendorId.Set(0x1234);
@@ -225,7 +265,9 @@ TEST_F(Wizard, TheChosenDeviceGoneShowsTheSheetAndClearsTheChoice)
     EXPECT_EQ(TextOf("mMessageField"),
               L"The device you selected is disconnected.\n\nPlease reconnect the device.");
     EXPECT_EQ(Page(), L"Destination");
-    Click("mMessageExit");
+    // Return closes the sheet, as its OK button does.
+    QTest::keyClick(sheet->focusWidget() != nullptr ? sheet->focusWidget() : sheet, Qt::Key_Return);
+    EXPECT_FALSE(sheet->isVisible());
 
     // Cleared: coming back does not ask again.
     Click("mBack");

@@ -58,6 +58,8 @@ public:
     std::uint32_t NumPointsTransferred() const override { return mPoints; }
     std::vector<std::wstring> SoundsThatMayNotPlay() const override { return mSounds; }
     std::vector<std::wstring> SourcesLeftOut() const override { return mLeftOut; }
+    std::vector<std::wstring> LinesSkipped() const override { return mLinesSkipped; }
+    std::uint32_t NumLinesSkipped() const override { return mNumLinesSkipped; }
 
     void Succeed(std::uint32_t points, const std::vector<std::wstring>& sounds = {})
     {
@@ -86,6 +88,8 @@ public:
     std::uint32_t mPoints = 0;
     std::vector<std::wstring> mSounds;
     std::vector<std::wstring> mLeftOut;
+    std::vector<std::wstring> mLinesSkipped;
+    std::uint32_t mNumLinesSkipped = 0;
 };
 
 class FakeSender_t : public OpfSenderIntf_t
@@ -118,6 +122,7 @@ public:
         mChecked.push_back(device->DisplayName() + L":" + name);
         return mExists;
     }
+    std::vector<std::wstring> CustomPoiFiles(const Device_t&) override { return mOnDevice; }
     std::wstring SaveSuccessStr(const std::wstring& folder, std::uint32_t count) override
     {
         return L"saved " + std::to_wstring(count) + L" to " + folder;
@@ -133,6 +138,8 @@ public:
     std::vector<Device_t> mDevices;
     std::vector<std::wstring> mChecked;
     bool mExists = false;
+    // What CustomPoiFiles finds on any device.
+    std::vector<std::wstring> mOnDevice;
 };
 
 class FakeDialogs_t : public DialogsIntf_t
@@ -141,10 +148,11 @@ public:
     void Tell(const std::wstring& text) override { mTold.push_back(text); }
     // Presses the button of the next answer's title; without one, the first button (the
     // default, as Return would).
-    int Alert(const std::wstring& message, const std::wstring&,
+    int Alert(const std::wstring& message, const std::wstring& informative,
               const std::vector<std::wstring>& buttons) override
     {
         mAlerts.push_back(message);
+        mInformative.push_back(informative);
         mButtons.push_back(buttons);
         if (mAnswers.empty())
             return 0;
@@ -167,6 +175,7 @@ public:
 
     std::vector<std::wstring> mTold;
     std::vector<std::wstring> mAlerts;
+    std::vector<std::wstring> mInformative;
     std::vector<std::vector<std::wstring>> mButtons;
     std::deque<std::wstring> mAnswers; // button titles
     std::optional<std::wstring> mFolder;

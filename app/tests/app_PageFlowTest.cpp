@@ -35,7 +35,7 @@ TEST_F(Wizard, ButtonsFollowThePage)
     note(L"Source, empty");
     Find<QLineEdit>("mDirectoryField")->setText(Q(mSourceFile));
     note(Page());
-    Click("mForward");
+    NextFromSource();
     note(Page());
     Find<QLineEdit>("mDestinationFilename")->clear();
     note(L"Destination, no name");
@@ -50,7 +50,7 @@ TEST_F(Wizard, ButtonsFollowThePage)
     Serve();
     note(Page());
     EXPECT_EQ(W(Find<QPushButton>("mForward")->text()), L"Done");
-    EXPECT_FALSE(Find<QPushButton>("mForward")->isDefault());
+    EXPECT_TRUE(Find<QPushButton>("mForward")->isDefault());
 
     const std::map<std::wstring, Buttons_t> expected = {
         {L"LoadOrRemove", {false, false, true, true}},
@@ -79,20 +79,62 @@ TEST_F(Wizard, RemovePageNeedsADeviceAndSaysSo)
     EXPECT_FALSE(Find<QLabel>("mNoRemoveDeviceMsg")->isVisible());
 }
 
-TEST_F(Wizard, ReturnPressesTheHighlightedNext)
+// Each page is left by Return alone, pressed where the focus is: on the load road to the
+// last page, whose Done closes the window, and on the remove road into its question.
+TEST_F(Wizard, ReturnPressesTheDefaultButtonOnEveryPage)
 {
-    QTest::keyClick(Find<QWidget>("mLoadRadioLoad"), Qt::Key_Return);
-    EXPECT_EQ(Page(), L"Source");
+    const auto press = [this](int key = Qt::Key_Return)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : &Controller().Window(),
+                        static_cast<Qt::Key>(key));
+        Serve();
+    };
+    mSources = {poi::FileInfo_t{L"/x/a.csv"}, poi::FileInfo_t{L"/x/b.gpx"}};
+    poi::Registry().mLevel.Set(1);
+    Controller().Window().activateWindow();
+    Find<QWidget>("mLoadRadioLoad")->setFocus();
+    press();
+    ASSERT_EQ(Page(), L"Source");
     // An empty source leaves Next disabled: Return does nothing.
     Find<QLineEdit>("mDirectoryField")->clear();
-    QTest::keyClick(Find<QLineEdit>("mDirectoryField"), Qt::Key_Return);
+    Find<QLineEdit>("mDirectoryField")->setFocus();
+    press();
     EXPECT_EQ(Page(), L"Source");
     Find<QLineEdit>("mDirectoryField")->setText(Q(mSourceFile));
-    QTest::keyClick(Find<QLineEdit>("mDirectoryField"), Qt::Key_Enter);
-    EXPECT_EQ(Page(), L"Destination");
-    QTest::keyClick(Find<QLineEdit>("mDestinationFilename"), Qt::Key_Return);
-    EXPECT_EQ(Page(), L"Destination"); // the save panel was cancelled
+    press(Qt::Key_Enter);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Page() == L"Destination"; }, 10000));
+    mDialogs.mFolder = mSave.W();
+    Find<QLineEdit>("mDestinationFilename")->setFocus();
+    press();
+    ASSERT_EQ(Page(), L"Mode");
     EXPECT_EQ(mDialogs.mFolderStarts.size(), 1u);
+    Find<QComboBox>("mInputSelection")->setFocus();
+    press();
+    ASSERT_EQ(Page(), L"Manual");
+    Find<QLineEdit>("mSpeedField")->setFocus();
+    press();
+    EXPECT_EQ(TextOf("mManualMsg"), L"Please choose the settings for the file /x/b.gpx");
+    Find<QCheckBox>("mIgnoreSwitch")->setFocus();
+    press();
+    ASSERT_EQ(Page(), L"Progress");
+    mBuilder->Fail(L"broken");
+    Serve();
+    ASSERT_EQ(Page(), L"Finish");
+    Find<QPushButton>("mForward")->setFocus();
+    press();
+    EXPECT_FALSE(Controller().Window().isVisible());
+
+    mController.reset();
+    mDevices.Add(L"Unit A");
+    Controller().Window().activateWindow();
+    Find<QAbstractButton>("mLoadRadioRemove")->click();
+    Find<QWidget>("mLoadRadioRemove")->setFocus();
+    press();
+    ASSERT_EQ(Page(), L"Remove");
+    Find<QComboBox>("mRemoveDeviceSelection")->setFocus();
+    press();
+    EXPECT_EQ(mDialogs.mAlerts, std::vector<std::wstring>{L"Removing custom POIs from device."});
 }
 
 TEST_F(Wizard, NauticalUnitsShowAndStoreStatute)
@@ -102,24 +144,99 @@ TEST_F(Wizard, NauticalUnitsShowAndStoreStatute)
     Click("mForward");
     EXPECT_EQ(Find<QComboBox>("mUnitSelection")->currentIndex(), 1);
     EXPECT_EQ(W(Find<QLineEdit>("mDirectoryField")->text()), mSourceFile);
-    Click("mForward");
+    NextFromSource();
     EXPECT_EQ(Page(), L"Destination");
     EXPECT_EQ(poi::Registry().mUnits.Get(), poi::eStatute);
     EXPECT_EQ(mat::Units().DistanceConverter().MinorSuffix(), L"ft");
 }
 
-TEST_F(Wizard, MissingSourceIsToldAndThePageStays)
+// What the build could not load is told on the Source page, naming the path, with the
+// build's own reason for each file, and the page stays for another choice.
+TEST_F(Wizard, TheSourcePageTellsWhatCannotBeLoaded)
 {
+    const tst::ScratchFolder_t empty;
+    tst::ScratchFolder_t notes;
+    notes.Write("read-me.txt", "13.4,52.5,Gate\n");
+    tst::ScratchFolder_t nothing;
+    const std::wstring allBad = nothing.Write("AllBad.csv", "1,x,A\n2,91,B\n");
+    const std::wstring blank = nothing.Write("Blank.csv", "");
+    const std::wstring route = nothing.Write(
+        "Route.gpx", "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"><rte><rtept lat=\"1\" "
+                     "lon=\"2\"/><rtept lat=\"3\" lon=\"4\"/></rte></gpx>");
+    const std::wstring track =
+        nothing.Write("Track.gpx", "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>"
+                                   "<trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>");
+    const std::wstring broken = nothing.Write("Unclosed.gpx", "<gpx");
+    tst::ScratchFolder_t many;
+    for (int i = 0; i < 12; ++i)
+        many.Write("Empty" + std::to_string(i + 10) + ".csv", "");
+    const std::wstring missing = mSource.W("nothing-here");
+    const std::wstring badLine = allBad + L":1: the latitude is not a number: \"x\"";
+    const std::wstring routeOnly = route + L": holds a route (2 points) but no waypoints";
+    const std::wstring notWellFormed = broken + L":1: the XML is not well-formed";
+    const std::wstring file = L"Nothing can be loaded from this file:\n\n";
+    struct Case_t
+    {
+        std::wstring path;
+        std::wstring told; // its start
+    };
+    const Case_t cases[] = {
+        {missing, L"The folder or file you selected does not exist:\n" + missing},
+        {empty.W(), L"The folder " + empty.W() + L" holds no CSV or GPX file."},
+        {notes.W(), L"The folder " + notes.W() + L" holds no CSV or GPX file."},
+        {notes.W("read-me.txt"), notes.W("read-me.txt") + L" is not a CSV or GPX file."},
+        {nothing.W(), L"None of the files in the folder " + nothing.W() + L" holds a point.\n\n" +
+                          badLine + L"\n" + blank + L" is empty\n" + routeOnly + L"\n" + track +
+                          L": holds a track but no waypoints\n" + notWellFormed},
+        {allBad, file + badLine},
+        {blank, file + blank + L" is empty"},
+        {route, file + routeOnly},
+        {broken, file + notWellFormed},
+        {many.W(), L"None of the files in the folder " + many.W() + L" holds a point.\n"},
+    };
+    Controller().Window().activateWindow();
     Click("mForward");
-    Find<QLineEdit>("mDirectoryField")->setText(Q(mSource.W("nothing-here")));
-    Click("mForward");
-    EXPECT_EQ(Page(), L"Source");
-    EXPECT_EQ(mDialogs.mTold,
-              std::vector<std::wstring>{L"The folder or file you selected does not exist."});
-    // A folder named with its trailing slash exists.
-    Find<QLineEdit>("mDirectoryField")->setText(Q(mSource.W()));
-    Click("mForward");
+    auto* field = Find<QLineEdit>("mDirectoryField");
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(glo::Utf8(c.path));
+        mDialogs.mTold.clear();
+        field->setText(Q(c.path));
+        NextFromSource();
+        EXPECT_EQ(Page(), L"Source");
+        ASSERT_EQ(mDialogs.mTold.size(), 1u);
+        // Of many files, ten and the number of the rest.
+        EXPECT_EQ(mDialogs.mTold[0].substr(0, c.told.size()), c.told);
+        EXPECT_TRUE(Find<QPushButton>("mForward")->isEnabled());
+        // The path waits for another choice.
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_EQ(field->selectedText(), Q(c.path));
+    }
+    EXPECT_NE(mDialogs.mTold[0].find(L"is empty\nand 2 more"), std::wstring::npos);
+    EXPECT_EQ(std::count(mDialogs.mTold[0].begin(), mDialogs.mTold[0].end(), L'\n'), 12);
+
+    // A folder named with its trailing slash, with a point in its last file, goes on.
+    nothing.Write("Zoo.csv", "13.4,52.5,Gate\n");
+    Find<QLineEdit>("mDirectoryField")->setText(Q(nothing.W()));
+    NextFromSource();
     EXPECT_EQ(Page(), L"Destination");
+}
+
+// The check runs beside the window: Next waits for it, and Back leaves it unheard.
+TEST_F(Wizard, BackLeavesTheCheckOfTheSourceUnheard)
+{
+    mSource.Write("Nothing.csv", "");
+    Click("mForward");
+    Find<QLineEdit>("mDirectoryField")->setText(Q(mSource.W()));
+    QTest::mouseClick(Find<QPushButton>("mForward"), Qt::LeftButton);
+    EXPECT_TRUE(Find<QLabel>("mSourceCheckMsg")->isVisible());
+    EXPECT_EQ(TextOf("mSourceCheckMsg"), L"Looking for points in " + mSource.W() + L"...");
+    EXPECT_FALSE(Find<QPushButton>("mForward")->isEnabled());
+    Click("mBack");
+    EXPECT_EQ(Page(), L"LoadOrRemove");
+    QTest::qWait(50);
+    EXPECT_EQ(Page(), L"LoadOrRemove");
+    EXPECT_TRUE(mDialogs.mTold.empty());
 }
 
 TEST_F(Wizard, WithoutDevicesOnlySavingIsOffered)
@@ -193,6 +310,8 @@ TEST_F(Wizard, AnExistingFileAsksWhatToDo)
         ToModeSaving();
         EXPECT_EQ(Page(), c.page) << glo::Utf8(c.answer);
         EXPECT_EQ(mDialogs.mAlerts, std::vector<std::wstring>{L"Creating POI file..."});
+        EXPECT_EQ(mDialogs.mInformative.back(),
+                  L"A file with this name already exists:\n" + mSave.W() + L"Cameras.opf");
         EXPECT_EQ(mSender->mChecked, std::vector<std::wstring>{mSave.W() + L"Cameras"});
         if (c.answer == L"Rename")
         {

@@ -26,7 +26,7 @@ protected:
         mMakeSender = PoiSenderMaker();
         Click("mForward");
         Find<QLineEdit>("mDirectoryField")->setText(Q(source));
-        Click("mForward");
+        NextFromSource();
         mDialogs.mFolder = mSave.Path().wstring();
         Click("mForward");
         EXPECT_EQ(Page(), L"Mode");
@@ -54,6 +54,18 @@ TEST_F(RealBuild, ARealBuildIsSavedIntoTheFolder)
     EXPECT_TRUE(mReported.empty());
 }
 
+// A bad line is skipped: the last page shows the points of the other lines and names it.
+TEST_F(RealBuild, ABadLineIsShownBesideThePointsLoaded)
+{
+    const std::wstring parks = mSource.Write("Parks.csv", "1,2,Q\n3,91,R\n5,6,S\n");
+
+    ASSERT_TRUE(SaveToFolder(mSource.Path().wstring()));
+    EXPECT_EQ(TextOf("mFinishMsg"), SavedText(3) +
+                                        L"\n\nThese lines could not be read and were skipped:\n" +
+                                        parks + L":2: the latitude 91 is outside -90 to 90");
+    EXPECT_TRUE(mReported.empty());
+}
+
 // CTest also runs this with KELVANE_RESOURCES unset: the GPX schemas then come from the
 // resource folder beside the program, as for an installed program.
 TEST_F(RealBuild, AGpxSourceIsReadThroughTheResourceFolder)
@@ -73,7 +85,8 @@ TEST_F(RealBuild, AGpxSourceIsReadThroughTheResourceFolder)
 }
 
 // A described volume found by the program's finders takes the file, and the remove road
-// deletes it again, leaving an OPF file outside the POI folder.
+// deletes it again, leaving an OPF file outside the POI folder; removing again finds nothing
+// of ours and says so.
 TEST_F(Wizard, ADescribedVolumeTakesTheFileAndGivesItBack)
 {
     tst::ScratchFolder_t volume;
@@ -94,7 +107,7 @@ TEST_F(Wizard, ADescribedVolumeTakesTheFileAndGivesItBack)
 
     Click("mForward");
     Find<QLineEdit>("mDirectoryField")->setText(Q(mSource.Path().wstring() + L"/Parks.csv"));
-    Click("mForward");
+    NextFromSource();
     ASSERT_EQ(Page(), L"Destination");
     Choose("mDeviceSelection", L"My Trail");
     Click("mForward");
@@ -105,18 +118,28 @@ TEST_F(Wizard, ADescribedVolumeTakesTheFileAndGivesItBack)
     const std::filesystem::path installed = volume.Path("Orvelt/POI/Parks.opf");
     EXPECT_TRUE(std::filesystem::is_regular_file(installed)) << TextOf("mFinishMsg");
 
-    // The remove road, in a new window.
-    mController.reset();
-    mMakeBuilder = PoiBuilderMaker();
-    Click("mLoadRadioRemove");
-    Click("mForward");
-    ASSERT_EQ(Page(), L"Remove");
-    EXPECT_EQ(W(Find<QComboBox>("mRemoveDeviceSelection")->currentText()), L"My Trail");
-    mDialogs.mAnswers = {L"Remove"};
-    Click("mForward");
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Page() == L"Finish"; }, 30000));
-    EXPECT_FALSE(std::filesystem::exists(installed));
-    EXPECT_TRUE(std::filesystem::is_regular_file(volume.Path("Orvelt/foreign.opf")));
+    // The remove road, in a new window, twice: a foreign file in the POI folder stays.
+    volume.Write("Orvelt/POI/Foreign.opf", "not ours");
+    for (const std::wstring& told :
+         {std::wstring(L"You have successfully removed 1 custom POI file from My Trail."),
+          std::wstring(L"No custom POI file made by Kelvane was found on My Trail: nothing was "
+                       L"removed.")})
+    {
+        mController.reset();
+        mMakeBuilder = PoiBuilderMaker();
+        mMakeSender = PoiSenderMaker();
+        Click("mLoadRadioRemove");
+        Click("mForward");
+        ASSERT_EQ(Page(), L"Remove");
+        EXPECT_EQ(W(Find<QComboBox>("mRemoveDeviceSelection")->currentText()), L"My Trail");
+        mDialogs.mAnswers = {L"Remove"};
+        Click("mForward");
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Page() == L"Finish"; }, 30000));
+        EXPECT_EQ(TextOf("mFinishMsg"), told);
+        EXPECT_FALSE(std::filesystem::exists(installed));
+        EXPECT_TRUE(std::filesystem::is_regular_file(volume.Path("Orvelt/foreign.opf")));
+        EXPECT_TRUE(std::filesystem::is_regular_file(volume.Path("Orvelt/POI/Foreign.opf")));
+    }
     EXPECT_TRUE(mReported.empty());
 
     mController.reset();

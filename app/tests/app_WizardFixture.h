@@ -75,6 +75,7 @@ protected:
                 services.finders = mDevices.Finders();
             services.messageBox = &mMessageBox;
             services.refreshDelayMs = mRefreshDelayMs;
+            services.deviceFolder = mDeviceFolder.W();
             services.makeUsbSource = [usb = mUsb]
             { return std::make_unique<iou::test::FakeHotplugSource_t>(usb); };
             services.reportException = [this](const glo::Exception_t& error)
@@ -122,12 +123,19 @@ protected:
         Find<QComboBox>(name)->setCurrentText(Q(entry));
     }
 
+    // Next on the Source page, until the source has been looked at.
+    void NextFromSource()
+    {
+        Click("mForward");
+        auto* checking = Find<QLabel>("mSourceCheckMsg");
+        EXPECT_TRUE(QTest::qWaitFor([checking] { return checking->isHidden(); }, 10000));
+    }
     // LoadOrRemove → Source with the source file → Destination.
     void ToDestination()
     {
         Click("mForward");
         Find<QLineEdit>("mDirectoryField")->setText(Q(mSourceFile));
-        Click("mForward");
+        NextFromSource();
     }
     // ... → Mode, saving into the scratch folder.
     void ToModeSaving()
@@ -140,6 +148,8 @@ protected:
 
     tst::ScratchFolder_t mSource;
     tst::ScratchFolder_t mSave;
+    // Where the controller watches for device folders.
+    tst::ScratchFolder_t mDeviceFolder;
     std::wstring mSourceFile;
     std::vector<poi::FileInfo_t> mSources;
     MakeBuilder_t mMakeBuilder;

@@ -3,6 +3,11 @@
 
 #include "app_WizardFixture.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <unicode/locid.h>
+
 namespace app::test
 {
 namespace
@@ -88,27 +93,65 @@ TEST_F(Work, TheSoundNoteNamesThreeFilesAtMost)
     }
 }
 
-TEST_F(Work, TheSourcesLeftOutFollowTheNotes)
+// What was not loaded follows the points loaded, lines skipped first, then files left out,
+// each list naming ten and counting the rest; the note on the sounds comes last.
+TEST_F(Work, WhatWasNotLoadedFollowsThePointsLoaded)
+{
+    const icu::Locale locale = icu::Locale::getDefault();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale("en_US"), status);
+    const auto lines = [](const std::wstring& line, int count)
+    {
+        std::wstring text;
+        for (int i = 0; i < count; ++i)
+            text += L"\n" + line;
+        return text;
+    };
+    StartSaving();
+    mBuilder->mLinesSkipped = {L"/p/a.csv:2: too few fields"};
+    mBuilder->mNumLinesSkipped = 1;
+    mBuilder->mLeftOut = {L"/p/Empty.csv is empty"};
+    mBuilder->mSounds = {L"a.wav"};
+    const std::wstring text = Controller().getFinishedMsg(L"base");
+    EXPECT_EQ(text.substr(0, text.find(L"\n\nNote: ")),
+              L"base\n\nThese lines could not be read and were skipped:\n/p/a.csv:2: too few "
+              L"fields\n\nThese source files were left out:\n/p/Empty.csv is empty");
+    EXPECT_NE(text.find(L"device:\na.wav"), std::wstring::npos);
+
+    // Of the skipped lines the builder names the first thousand and counts them all.
+    mBuilder->mSounds.clear();
+    mBuilder->mLinesSkipped.assign(1000, L"x:1: bad");
+    mBuilder->mNumLinesSkipped = 1234;
+    mBuilder->mLeftOut.assign(12, L"x: no points");
+    EXPECT_EQ(Controller().getFinishedMsg(L"base"),
+              L"base\n\nThese lines could not be read and were skipped:" + lines(L"x:1: bad", 10) +
+                  L"\nand 1,224 more\n\nThese source files were left out:" +
+                  lines(L"x: no points", 10) + L"\nand 2 more");
+    mBuilder->mLinesSkipped.clear();
+    mBuilder->mNumLinesSkipped = 0;
+    mBuilder->mLeftOut.clear();
+    EXPECT_EQ(Controller().getFinishedMsg(L"base"), L"base");
+    icu::Locale::setDefault(locale, status);
+}
+
+// Long lists scroll inside the page: the window keeps its size and Done stays in view.
+TEST_F(Work, ALongLastPageScrollsInsideTheWindow)
 {
     StartSaving();
-    mBuilder->mSounds = {L"a.wav"};
-    mBuilder->mLeftOut = {L"/p/Empty.csv: no points", L"/p/Bad.gpx:3: the XML is not well-formed"};
-    const std::wstring text = Controller().getFinishedMsg(L"base");
-    EXPECT_EQ(text.substr(text.find(L"device.")),
-              L"device.\n\nThese source files were left out:\n/p/Empty.csv: no points\n"
-              L"/p/Bad.gpx:3: the XML is not well-formed");
-    mBuilder->mSounds.clear();
-    mBuilder->mLeftOut.assign(11, L"x: no points");
-    EXPECT_EQ(
-        Controller().getFinishedMsg(L"base"), L"base\n\nThese source files were left out:" +
-                                                  []
-                                                  {
-                                                      std::wstring lines;
-                                                      for (int i = 0; i < 10; ++i)
-                                                          lines += L"\nx: no points";
-                                                      return lines;
-                                                  }() +
-                                                  L"\n...");
+    const QSize size = Controller().Window().size();
+    mBuilder->mLinesSkipped.assign(1000, L"/p/a.csv:1: the latitude is not a number: \"x\"");
+    mBuilder->mNumLinesSkipped = 1000;
+    mBuilder->mLeftOut.assign(12, L"/p/Empty.csv is empty");
+    mBuilder->Succeed(2, {L"a.wav", L"b.wav", L"c.wav", L"d.wav"});
+    Serve();
+    mSender->mClient.SendOpfSucceeded();
+    Serve();
+    ASSERT_EQ(Page(), L"Finish");
+    EXPECT_EQ(Controller().Window().size(), size);
+    EXPECT_GT(Find<QScrollArea>("mFinishScroll")->verticalScrollBar()->maximum(), 0);
+    auto* done = Find<QPushButton>("mForward");
+    EXPECT_TRUE(Controller().Window().rect().contains(
+        QRect(done->mapTo(&Controller().Window(), QPoint(0, 0)), done->size())));
 }
 
 TEST_F(Work, ProgressReports)
@@ -163,18 +206,44 @@ TEST_F(Work, CancelDuringTheSaveLetsItEnd)
     EXPECT_EQ(TextOf("mFinishMsg"), L"saved 4 to " + mSave.W());
 }
 
-TEST_F(Work, RemovingFromADevice)
+// The result says what the device no longer holds: a removal that found nothing of ours is
+// no success.
+TEST_F(Work, RemovingFromADeviceSaysWhatWasRemoved)
 {
-    StartRemoving();
-    EXPECT_EQ(mDialogs.mAlerts, std::vector<std::wstring>{L"Removing custom POIs from device."});
-    EXPECT_EQ(Page(), L"Progress");
-    EXPECT_EQ(TextOf("mPhaseMessage"), L"Removing POIs from device...");
-    EXPECT_EQ(mSender->mCalls, std::vector<std::wstring>{L"remove /tmp/built.opf Unit A"});
-    EXPECT_EQ(odx::Registry().mLastDevice.Get(), L"Unit A");
-    mSender->mClient.RemoveOpfSucceeded();
-    Serve();
-    EXPECT_EQ(TextOf("mFinishMsg"),
-              L"You have successfully removed all custom POIs from the device.");
+    struct Case_t
+    {
+        std::vector<std::wstring> before, after;
+        std::wstring told;
+    };
+    const Case_t cases[] = {
+        {{L"/u/POI/a.opf", L"/u/POI/b.opf", L"/u/POI/theirs.opf"},
+         {L"/u/POI/theirs.opf"},
+         L"You have successfully removed 2 custom POI files from Unit A."},
+        {{L"/u/POI/a.opf"}, {}, L"You have successfully removed 1 custom POI file from Unit A."},
+        {{L"/u/POI/theirs.opf"},
+         {L"/u/POI/theirs.opf"},
+         L"No custom POI file made by Kelvane was found on Unit A: nothing was removed."},
+        {{}, {}, L"No custom POI file made by Kelvane was found on Unit A: nothing was removed."},
+    };
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(glo::Utf8(c.told));
+        mController.reset();
+        mDialogs.mAlerts.clear();
+        Controller();
+        mSender->mOnDevice = c.before;
+        StartRemoving();
+        EXPECT_EQ(mDialogs.mAlerts,
+                  std::vector<std::wstring>{L"Removing custom POIs from device."});
+        EXPECT_EQ(Page(), L"Progress");
+        EXPECT_EQ(TextOf("mPhaseMessage"), L"Removing POIs from device...");
+        EXPECT_EQ(mSender->mCalls, std::vector<std::wstring>{L"remove /tmp/built.opf Unit A"});
+        EXPECT_EQ(odx::Registry().mLastDevice.Get(), L"Unit A");
+        mSender->mOnDevice = c.after;
+        mSender->mClient.RemoveOpfSucceeded();
+        Serve();
+        EXPECT_EQ(TextOf("mFinishMsg"), c.told);
+    }
 }
 
 TEST_F(Work, RemovalFailureIsHeaded)
@@ -225,6 +294,7 @@ TEST_F(Work, ReturnKeepsWhatAQuestionWouldDestroy)
     Click("mForward");
     EXPECT_EQ(mDialogs.mButtons.back(),
               (std::vector<std::wstring>{L"Rename", L"Overwrite", L"Cancel"}));
+    EXPECT_EQ(mDialogs.mInformative.back(), L"A file named Cameras already exists on Unit B.");
     EXPECT_EQ(Page(), L"Destination");
     EXPECT_TRUE(Find<QLineEdit>("mDestinationFilename")->hasFocus());
 }

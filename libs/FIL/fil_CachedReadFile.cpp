@@ -27,8 +27,18 @@ CachedReadFile_t::CachedReadFile_t(const std::wstring& name, const std::wstring&
 CachedReadFile_t::CachedReadFile_t(const CachedReadFile_t& other)
     : FileIntf_t(), mCache(other.mCache.Capacity())
 {
-    if (other.IsOpen())
+    if (!other.IsOpen())
+        return;
+    if (!other.mAdopted)
+    {
         Open(other.mPath);
+        return;
+    }
+    std::FILE* file = detail::ReopenStdioForRead(other.mFile);
+    if (!file)
+        throw FileNotFound_t(__FILE__, __LINE__, other.mPath);
+    Take(file, other.mPath);
+    mAdopted = true;
 }
 
 CachedReadFile_t::~CachedReadFile_t()
@@ -42,6 +52,21 @@ void CachedReadFile_t::Open(const std::wstring& path)
     std::FILE* file = detail::OpenStdio(path, "rb");
     if (!file)
         throw FileNotFound_t(__FILE__, __LINE__, path);
+    Take(file, path);
+}
+
+void CachedReadFile_t::Open(int fd, const std::wstring& path)
+{
+    Close();
+    std::FILE* file = detail::AdoptStdio(fd, "rb");
+    if (!file)
+        throw FileError_t(__FILE__, __LINE__, path);
+    Take(file, path);
+    mAdopted = true;
+}
+
+void CachedReadFile_t::Take(std::FILE* file, const std::wstring& path)
+{
     const std::optional<std::uint64_t> end = detail::SeekStdioEnd(file);
     if (!end || !detail::SeekStdio(file, 0))
     {
@@ -63,6 +88,7 @@ void CachedReadFile_t::Close()
         mSize = 0;
         mPosition = 0;
         mPath.clear();
+        mAdopted = false;
     }
     mLastPage = nullptr;
     mCache.clear();

@@ -30,6 +30,10 @@ public:
     // Closes, then opens for reading; any failure to open throws FileNotFound_t with the
     // path, a failure to take the size FileError_t.
     void Open(const std::wstring& path);
+    // Closes, then takes over the descriptor open for reading, which the file closes; the
+    // path names it in errors. A copy reads the same file, whatever its name now. Throws
+    // FileError_t (the descriptor closed) when it cannot be read or sized.
+    void Open(int fd, const std::wstring& path);
     void Close() override;
     bool IsOpen() const override { return mFile != nullptr; }
     const std::wstring& Name() const { return mPath; }
@@ -58,6 +62,8 @@ private:
     static constexpr std::uint32_t gcPageSize = Page_t::gcSize;
 
     void CheckOpen(std::uint16_t line) const;
+    // Takes the stream as the open file; FileError_t (the stream closed) when it has no size.
+    void Take(std::FILE* file, const std::wstring& path);
     const Page_t& PageAt(std::uint64_t position);
     // Reads n bytes (up to the size) at the position into the buffer, past the pages.
     std::uint64_t ReadPastCache(void* buffer, std::uint64_t n);
@@ -66,6 +72,8 @@ private:
     std::uint64_t mSize = 0;
     std::uint64_t mPosition = 0;
     std::wstring mPath;
+    // Opened from a descriptor: copies reopen the file, not the path.
+    bool mAdopted = false;
     glo::PointerMRUCache_t<std::uint64_t, Page_t> mCache;
     std::uint64_t mLastOffset = 0;
     const Page_t* mLastPage = nullptr;

@@ -50,6 +50,22 @@ void File_t::Open(const std::wstring& path, OpenFor_t openFor, ShareMode_t)
             throw FilePermissionError_t(__FILE__, __LINE__, path);
         throw FileNotFound_t(__FILE__, __LINE__, path);
     }
+    Take(file, path, openFor);
+}
+
+void File_t::Open(int fd, const std::wstring& path, OpenFor_t openFor)
+{
+    Close();
+    glo::Assert(openFor == eRead || openFor == eReadWrite, __FILE__, __LINE__);
+    std::FILE* file = detail::AdoptStdio(fd, StdioMode(openFor));
+    if (!file)
+        throw FileError_t(__FILE__, __LINE__, path);
+    Take(file, path, openFor);
+    mAdopted = true;
+}
+
+void File_t::Take(std::FILE* file, const std::wstring& path, OpenFor_t openFor)
+{
     const std::optional<std::uint64_t> end = detail::SeekStdioEnd(file);
     if (!end)
     {
@@ -88,6 +104,7 @@ void File_t::CloseStream() noexcept
     mSize = 0;
     mPosition = 0;
     mPath.clear();
+    mAdopted = false;
     mDirection = Direction_t::eNone;
     mBlockOffset.reset();
 }
@@ -214,6 +231,16 @@ std::uint32_t File_t::GetBuffer(const unsigned char** data, std::uint32_t* befor
 
 glo::SmartPtr_t<FileIntf_t> File_t::CloneForRead() const
 {
-    return glo::SmartPtr_t<FileIntf_t>(new File_t(mPath, eRead, eShareNone));
+    if (!mAdopted)
+        return glo::SmartPtr_t<FileIntf_t>(new File_t(mPath, eRead, eShareNone));
+    CheckOpen(__LINE__);
+    std::FILE* file = detail::ReopenStdioForRead(mFile);
+    if (!file)
+        throw FileError_t(__FILE__, __LINE__, mPath);
+    auto* clone = new File_t();
+    const glo::SmartPtr_t<FileIntf_t> owner(clone);
+    clone->Take(file, mPath, eRead);
+    clone->mAdopted = true;
+    return owner;
 }
 } // namespace fil

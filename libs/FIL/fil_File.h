@@ -27,6 +27,11 @@ public:
     // (EACCES) or FileWriteProtectError_t (EROFS) with the path, or FileError_t when the
     // size cannot be taken; a failed open leaves the handle closed.
     void Open(const std::wstring& path, OpenFor_t openFor, ShareMode_t share);
+    // Closes any open file, then takes over the open descriptor (eRead or eReadWrite, as it
+    // was opened), which the file closes; the path names it in errors. A clone reads the
+    // same file, whatever its name now. Throws FileError_t (the descriptor closed) when the
+    // size cannot be taken.
+    void Open(int fd, const std::wstring& path, OpenFor_t openFor);
     // Size, position and path become 0, 0 and empty. Throws FileError_t when the buffered
     // bytes cannot be written out.
     void Close() override;
@@ -61,6 +66,8 @@ private:
     };
 
     void CheckOpen(std::uint16_t line) const;
+    // Takes the stream as the open file.
+    void Take(std::FILE* file, const std::wstring& path, OpenFor_t openFor);
     void Turn(Direction_t direction);
     void CloseStream() noexcept;
 
@@ -71,6 +78,8 @@ private:
     std::uint64_t mPosition = 0;
     std::wstring mPath;
     bool mAppending = false;
+    // Opened from a descriptor: clones reopen the file, not the path.
+    bool mAdopted = false;
     // The standard I/O needs a flush or a seek between reading and writing.
     Direction_t mDirection = Direction_t::eNone;
     std::array<unsigned char, gcBlockSize> mBlock;

@@ -2,8 +2,11 @@
 
 #include "GLO/glo_String.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <limits>
+#include <string>
 
 namespace fil::detail
 {
@@ -17,6 +20,20 @@ std::FILE* OpenStdio(const std::wstring& path, const char* mode)
     const std::string utf8 = glo::string(path, win::gcEncodingUtf8);
     const StdioOpener_t opener = gOpener.load();
     return opener ? opener(utf8.c_str(), mode) : std::fopen(utf8.c_str(), mode);
+}
+
+std::FILE* AdoptStdio(int fd, const char* mode)
+{
+    std::FILE* file = ::fdopen(fd, mode);
+    if (file == nullptr)
+        ::close(fd);
+    return file;
+}
+
+std::FILE* ReopenStdioForRead(std::FILE* file)
+{
+    // The descriptor's entry under /proc names the open file itself, not a path to it.
+    return std::fopen(("/proc/self/fd/" + std::to_string(::fileno(file))).c_str(), "rb");
 }
 
 bool SeekStdio(std::FILE* file, std::uint64_t position)

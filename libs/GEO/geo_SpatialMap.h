@@ -49,6 +49,9 @@ public:
     std::pair<const_iterator, bool> insert(const value_type& entry);
     // The same, the entry built in place from copies of the key and the value.
     std::pair<const_iterator, bool> insert(const Key& key, const Value& value);
+    // The same with the value moved in; it is left as it was when the key is present, and is
+    // lost when the functor throws.
+    std::pair<const_iterator, bool> insert(const Key& key, Value&& value);
     // Returns 1 when an entry was erased, 0 when the key was absent.
     std::size_t erase(const Key& key);
     // The end position is ignored.
@@ -108,6 +111,13 @@ std::pair<typename SpatialMap_t<Key, Value, BoxFunctor, Less>::const_iterator, b
 SpatialMap_t<Key, Value, BoxFunctor, Less>::insert(const Key& key, const Value& value)
 {
     return Index(mMap.emplace(key, value));
+}
+
+template <class Key, class Value, class BoxFunctor, class Less>
+std::pair<typename SpatialMap_t<Key, Value, BoxFunctor, Less>::const_iterator, bool>
+SpatialMap_t<Key, Value, BoxFunctor, Less>::insert(const Key& key, Value&& value)
+{
+    return Index(mMap.try_emplace(key, std::move(value)));
 }
 
 template <class Key, class Value, class BoxFunctor, class Less>

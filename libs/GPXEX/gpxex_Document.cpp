@@ -10,12 +10,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <unordered_map>
 
 namespace gpxex
 {
 namespace
 {
 constexpr odb::Symbol_t scUnnamedSymbol = 18;
+constexpr std::size_t scKeptSymbolAnswers = 256;
 constexpr double scSamePlaceAltitudeMetres = 1.0;
 
 bool IsMapType(const odb::WaypointType_t& type)
@@ -93,11 +96,20 @@ Document_t::SaveWaypointToDB(odb::Database_t& database, const WaypointRecord_t& 
 
 odb::Symbol_t Document_t::SymbolFromName(const std::wstring& name) const
 {
+    // A file names a few symbols over and over, and each comparison with the table collates:
+    // the answers for the texts last asked are kept, per thread as the collator is.
+    thread_local std::unordered_map<std::wstring, odb::Symbol_t> answers;
+    if (const auto known = answers.find(name); known != answers.end())
+        return known->second;
     const glo::WNoCaseEqualTo_t equal(win::AsciiEncoding());
     const SymbolTable_t& table = Symbols();
     const auto found = std::find_if(table.begin(), table.end(),
                                     [&](const auto& entry) { return equal(name, entry.second); });
-    return found == table.end() ? scUnnamedSymbol : found->first;
+    const odb::Symbol_t symbol = found == table.end() ? scUnnamedSymbol : found->first;
+    if (answers.size() >= scKeptSymbolAnswers)
+        answers.clear();
+    answers.emplace(name, symbol);
+    return symbol;
 }
 
 glo::Optional_t<std::wstring> Document_t::GetLinkAsUrl(const std::wstring& text) const

@@ -140,9 +140,9 @@ Document11_t::Document11_t(glo::AutoPtr<gpx11::gpxType>& tree)
 {
 }
 
-Document11_t::Document11_t(glo::AutoPtr<gpx11::gpxType>& tree, StreamedTracks_t points)
-    : mGpx(tree.Take()), mStreamedPoints(std::move(points)), mEncoding(win::Utf8Encoding()),
-      mMode(WriteExtensionMode_t::Both)
+Document11_t::Document11_t(glo::AutoPtr<gpx11::gpxType>& tree, StreamedRecords_t records)
+    : mGpx(tree.Take()), mStreamed(std::make_unique<StreamedRecords_t>(std::move(records))),
+      mPointsStreamed(true), mEncoding(win::Utf8Encoding()), mMode(WriteExtensionMode_t::Both)
 {
 }
 
@@ -237,32 +237,54 @@ void Document11_t::MarkPendingSegments(xercesc::DOMDocument& dom) const
     glo::Assert(pending == mPendingSegments.end(), __FILE__, __LINE__);
 }
 
+bool Document11_t::ReadRecords(odb::Database_t& database,
+                               const thr::CancelRequested_t& cancel) const
+{
+    const gpx11::gpxType& gpx = Gpx();
+    // Taken out: each record is freed once stored.
+    glo::Assert(!mPointsStreamed || mStreamed != nullptr, __FILE__, __LINE__);
+    const std::unique_ptr<StreamedRecords_t> records = std::move(mStreamed);
+    if (records)
+    {
+        if (!StoreEach(records->waypoints,
+                       [&](WaypointRecord_t& record)
+                       {
+                           if (cancel())
+                               return false;
+                           ReadUserWaypoint(std::move(record), database);
+                           return true;
+                       }))
+            return false;
+    }
+    else
+        for (const gpx11::wptType& wpt : gpx.wpt())
+        {
+            if (cancel())
+                return false;
+            ReadUserWaypoint(wpt, database);
+        }
+    for (std::size_t index = 0; index < gpx.rte().size(); ++index)
+    {
+        if (cancel())
+            return false;
+        ReadRoute(gpx.rte()[index], records ? &records->routes[index] : nullptr, database);
+    }
+    for (std::size_t index = 0; index < gpx.trk().size(); ++index)
+    {
+        if (cancel())
+            return false;
+        ReadTrack(gpx.trk()[index], records ? &records->tracks[index] : nullptr, database);
+    }
+    return true;
+}
+
 void Document11_t::SendToDatabaseImpl(odb::Database_t& database,
                                       const thr::CancelRequested_t& cancel) const
 {
     const gpx11::gpxType& gpx = Gpx();
     const bool sailRace =
         gpx.metadata() && gpx.metadata()->keywords() && *gpx.metadata()->keywords() == gcSailRace;
-    for (const gpx11::wptType& wpt : gpx.wpt())
-    {
-        if (cancel())
-            return;
-        ReadUserWaypoint(wpt, database);
-    }
-    for (const gpx11::rteType& rte : gpx.rte())
-    {
-        if (cancel())
-            return;
-        ReadRoute(rte, database);
-    }
-    for (std::size_t index = 0; index < gpx.trk().size(); ++index)
-    {
-        if (cancel())
-            return;
-        ReadTrack(gpx.trk()[index],
-                  index < mStreamedPoints.size() ? &mStreamedPoints[index] : nullptr, database);
-    }
-    if (!sailRace)
+    if (!ReadRecords(database, cancel) || !sailRace)
         return;
     const std::map<std::wstring, LineEnds_t> lines = StartingLines(database);
     for (const auto& [race, ends] : lines)

@@ -11,7 +11,7 @@
 
 #include "GPXEX/gpxex_Constants.h"
 #include "GPXEX/gpxex_Document.h"
-#include "GPXEX/gpxex_TrackPointStream.h"
+#include "GPXEX/gpxex_StreamedRecords.h"
 #include "XML/xml_Lib.h"
 #include "XML/xml_XercesFwd.h"
 
@@ -76,9 +76,11 @@ public:
                  WriteExtensionMode_t mode, WrittenPoints_t points = WrittenPoints_t::InTree);
     // For reading: takes the tree out of the holder, which is left empty; mode Both.
     explicit Document11_t(glo::AutoPtr<gpx11::gpxType>& tree);
-    // The same for a tree whose trkseg hold no trkpt: their points, read apart
-    // (TrackPointStream_t), stand for them.
-    Document11_t(glo::AutoPtr<gpx11::gpxType>& tree, StreamedTracks_t points);
+    // The same for a tree without the points of its wpt, rte and trkseg: their records, read
+    // apart (gpxex_PointStream.h), stand for them. The first SendToDatabase frees each record
+    // once it has stored it, so that no record is held twice: such a document (the factory's
+    // reads into a database make one) is sent once; a second SendToDatabase halts.
+    Document11_t(glo::AutoPtr<gpx11::gpxType>& tree, StreamedRecords_t records);
     ~Document11_t() override;
 
     // A new tree: creator, metadata (the maker's link, the database's bounds when it has
@@ -99,11 +101,14 @@ public:
     // namespace and its published schema location; halts without a tree.
     void WriteFile(std::ostream& stream) const;
 
-    // Reads one top-level wpt into the database (SaveWaypointToDB). A photo or video
-    // waypoint takes display mode 3 and its thumbnail; a geocache without geocache data
-    // becomes a user waypoint. Throws glo::OutOfRange_t for a latitude outside -90 to 90
-    // or an Expiration before 1970.
+    // Reads one top-level wpt into the database: its record (OdbWaypoint,
+    // OdbWaypointExtensions) stored as below. Throws glo::OutOfRange_t for a latitude outside
+    // -90 to 90 or an Expiration before 1970.
     void ReadUserWaypoint(const gpx11::wptType& wpt, odb::Database_t& database) const;
+    // Stores the record of a top-level wpt (SaveWaypointToDB). A photo or video waypoint takes
+    // display mode 3 and its thumbnail; a geocache without geocache data becomes a user
+    // waypoint.
+    void ReadUserWaypoint(WaypointRecord_t record, odb::Database_t& database) const;
     // The key and waypoint of the wpt's GPX 1.1 fields; a time before 1970 is skipped.
     WaypointRecord_t OdbWaypoint(const gpx11::wptType& wpt) const;
     // Completes the record from the first readable "cache" (the key becomes a geocache) with
@@ -134,6 +139,9 @@ public:
     // symbol only. Returns the entry that stands for it.
     odb::Database_t::wpt_const_iterator ReadRouteWaypoint(const gpx11::wptType& rtept,
                                                           odb::Database_t& database) const;
+    // What the rtept gives its route before the database is asked: its waypoint (OdbWaypoint)
+    // and its route point, trip and transportation mode extensions.
+    RoutePointRecord_t OdbRoutePoint(const gpx11::wptType& rtept) const;
     // Auto-named (empty name) when the v2 "IsAutoNamed", else the v3 one, says so or the rte
     // has no name.
     odb::RouteId_t OdbRouteId(const gpx11::rteType& rte) const;
@@ -160,16 +168,28 @@ protected:
 private:
     void GetFromDatabaseImpl(const odb::Database_t& database, const thr::CancelRequested_t& cancel);
 
+    // The waypoints, routes and tracks of the tree, or of the records read apart, which are
+    // freed as they are stored; false when cancelled.
+    bool ReadRecords(odb::Database_t& database, const thr::CancelRequested_t& cancel) const;
+
+    // The route of the rtept of the tree, or of its records read apart (freed as stored).
+    void ReadRoute(const gpx11::rteType& rte, StreamedRoute_t* streamed,
+                   odb::Database_t& database) const;
+    // ReadRouteWaypoint of the record.
+    odb::Database_t::wpt_const_iterator ReadRouteWaypoint(const RoutePointRecord_t& point,
+                                                          odb::Database_t& database) const;
+
     // The track segments as tracks, by the "SegmentHandling" setting: one track (0, and any
     // value it does not know), one per segment (1), or one that keeps the segments (2). The
-    // points are the streamed ones of the trk when there are, else the tree's.
-    void ReadTrack(const gpx11::trkType& trk, const std::vector<StreamedSegment_t>* streamed,
+    // points are the streamed ones of the trk when there are (freed as stored), else the
+    // tree's.
+    void ReadTrack(const gpx11::trkType& trk, StreamedTrack_t* streamed,
                    odb::Database_t& database) const;
     // Stores the points, when there are any, as a user track with the trk's name (else
     // "Track"), made unique, its description as notes, its link addresses, its colour (an
     // unknown name reads as White) and device statistics.
     void ProcessTrack(odb::Database_t& database, const gpx11::trkType& trk,
-                      const odb::Track_t& points) const;
+                      odb::Track_t track) const;
     // Every value present in the extension, the others unset; set also when none is present.
     void OdbTrackStatsExtensions(odb::Track_t& track,
                                  const gpxtrkx::TrackStatsExtension_t& statistics) const;
@@ -194,8 +214,10 @@ private:
 
     xml::Lib_t mLib;
     glo::AutoPtr<gpx11::gpxType> mGpx;
-    // By trk of the tree; empty when its trkseg hold their points.
-    StreamedTracks_t mStreamedPoints;
+    // The records of the points read apart, until SendToDatabase takes them; null when the
+    // tree holds the points.
+    mutable std::unique_ptr<StreamedRecords_t> mStreamed;
+    const bool mPointsStreamed = false;
     win::StringEncoding_t mEncoding;
     WaypointDocuments_t mWaypointDocuments;
     RouteDocuments_t mRouteDocuments;

@@ -83,13 +83,11 @@ glo::Optional_t<std::wstring> ModeOfProfile(std::int32_t id)
 }
 
 // The trip and transportation-mode elements of one route point.
-void ReadTripElements(const ElementSequence_t& elements, bool inner, odb::RouteWaypoint_t& via,
+void ReadTripElements(const RoutePointRecord_t& point, bool inner, odb::RouteWaypoint_t& via,
                       RouteReading_t& reading)
 {
     bool directLeg = false;
-    if (const auto x = FindExtension<trpx1::ViaPointExtension_t>(elements, gcTrpx1Namespace,
-                                                                 gcTrpViaPointExtName);
-        x.get())
+    if (const trpx1::ViaPointExtension_t* x = point.viaPoint.get())
     {
         if (x->DepartureTime())
             via.DepartureTime(DateTimeConvert(*x->DepartureTime()));
@@ -107,22 +105,26 @@ void ReadTripElements(const ElementSequence_t& elements, bool inner, odb::RouteW
                                                       static_cast<unsigned>(road->ProductId())));
         via.ViaType(odb::RouteWaypoint_t::ViaPoint);
     }
-    else if (inner && FindExtension<trpx1::ShapingPointExtension_t>(elements, gcTrpx1Namespace,
-                                                                    gcTrpShapingPointExtName)
-                          .get())
+    else if (inner && point.shapingPoint)
         via.ViaType(odb::RouteWaypoint_t::ShapingPoint);
 
-    const auto mode = FindExtension<vptmx1::ViaPointTransportationModeExtension_t>(
-        elements, gcVptmx1Namespace, gcVptmViaPointTransportationModeExtName);
-    if (mode.get())
+    const vptmx1::ViaPointTransportationModeExtension_t* mode = point.transportationMode.get();
+    if (mode)
         if (const glo::Optional_t<std::int32_t> id = ProfileFromMode(mode->TransportationMode());
             id.IsKnown())
         {
             via.ProfileId(id);
             MergeProfile(reading.profile, id.Value());
         }
-    if (!directLeg || !mode.get())
+    if (!directLeg || !mode)
         reading.direct = false;
+}
+
+template <class T>
+std::unique_ptr<T> Found(const ElementSequence_t& elements, const xml::XercesString_t& nameSpace,
+                         const xml::XercesString_t& localName)
+{
+    return std::unique_ptr<T>(FindExtension<T>(elements, nameSpace, localName).Take());
 }
 
 // The route nodes of the "rpt" points with a Subclass, each reached through the positions
@@ -191,31 +193,48 @@ trpx1::ViaPointExtension_t GpxViaPoint(const odb::Route_t& route, const odb::Rou
 }
 } // namespace
 
+RoutePointRecord_t::RoutePointRecord_t(WaypointRecord_t waypoint) : waypoint(std::move(waypoint)) {}
+
+RoutePointRecord_t::RoutePointRecord_t(RoutePointRecord_t&&) noexcept = default;
+
+RoutePointRecord_t& RoutePointRecord_t::operator=(RoutePointRecord_t&&) noexcept = default;
+
+RoutePointRecord_t::~RoutePointRecord_t() = default;
+
 void Document11_t::ReadRoute(const gpx11::rteType& rte, odb::Database_t& database) const
 {
+    ReadRoute(rte, nullptr, database);
+}
+
+void Document11_t::ReadRoute(const gpx11::rteType& rte, StreamedRoute_t* streamed,
+                             odb::Database_t& database) const
+{
     RouteReading_t reading;
-    const gpx11::rteType::rtept_sequence& rtepts = rte.rtept();
-    for (std::size_t i = 0; i < rtepts.size(); ++i)
+    const std::size_t count = streamed ? streamed->records.size() : rte.rtept().size();
+    std::size_t i = 0;
+    const auto read = [&](const RoutePointRecord_t& point)
     {
-        const gpx11::wptType& rtept = rtepts[i];
-        const auto entry = ReadRouteWaypoint(rtept, database);
+        const auto entry = ReadRouteWaypoint(point, database);
         odb::RouteWaypoint_t via(entry->first, odb::Path_t());
-        const bool inner = i != 0 && i + 1 != rtepts.size();
+        const bool inner = i != 0 && i + 1 != count;
         if (inner && entry->second.ShapingMapIds().IsValid())
             via.ViaType(odb::RouteWaypoint_t::ShapingPoint);
-        if (rtept.extensions())
-            ReadTripElements(rtept.extensions()->any(), inner, via, reading);
+        if (point.extensions)
+            ReadTripElements(point, inner, via, reading);
         const geo::Position_t& position = entry->second.Position();
         reading.route.push_back(via, i == 0 ? odb::Path_t() : odb::Path_t(reading.last, position));
         reading.last = position;
-        if (!rtept.extensions())
-            continue;
-        if (const auto x = FindExtension<gpxx3::RoutePointExtension_t>(
-                rtept.extensions()->any(), gcGpxx3Namespace, gcGpxxRtePtExtName);
-            x.get())
-            ReadAutoroutePoints(*x, reading);
-    }
-    if (rtepts.empty())
+        if (point.routePoint)
+            ReadAutoroutePoints(*point.routePoint, reading);
+        ++i;
+        return true;
+    };
+    if (streamed)
+        StoreEach(*streamed, read);
+    else
+        for (const gpx11::wptType& rtept : rte.rtept())
+            read(OdbRoutePoint(rtept));
+    if (count == 0)
         return;
 
     odb::Route_t& route = reading.route;
@@ -254,10 +273,36 @@ void Document11_t::ReadRoute(const gpx11::rteType& rte, odb::Database_t& databas
     database.rte_insert(key, route);
 }
 
+RoutePointRecord_t Document11_t::OdbRoutePoint(const gpx11::wptType& rtept) const
+{
+    RoutePointRecord_t point(OdbWaypoint(rtept));
+    if (!rtept.extensions())
+        return point;
+    const ElementSequence_t& elements = rtept.extensions()->any();
+    point.extensions = true;
+    point.routePoint =
+        Found<gpxx3::RoutePointExtension_t>(elements, gcGpxx3Namespace, gcGpxxRtePtExtName);
+    point.viaPoint =
+        Found<trpx1::ViaPointExtension_t>(elements, gcTrpx1Namespace, gcTrpViaPointExtName);
+    point.shapingPoint =
+        !point.viaPoint && FindExtension<trpx1::ShapingPointExtension_t>(elements, gcTrpx1Namespace,
+                                                                         gcTrpShapingPointExtName)
+                               .get();
+    point.transportationMode = Found<vptmx1::ViaPointTransportationModeExtension_t>(
+        elements, gcVptmx1Namespace, gcVptmViaPointTransportationModeExtName);
+    return point;
+}
+
 odb::Database_t::wpt_const_iterator Document11_t::ReadRouteWaypoint(const gpx11::wptType& rtept,
                                                                     odb::Database_t& database) const
 {
-    WaypointRecord_t record = OdbWaypoint(rtept);
+    return ReadRouteWaypoint(OdbRoutePoint(rtept), database);
+}
+
+odb::Database_t::wpt_const_iterator Document11_t::ReadRouteWaypoint(const RoutePointRecord_t& point,
+                                                                    odb::Database_t& database) const
+{
+    WaypointRecord_t record = point.waypoint;
     const auto stored = database.wpt_find(record.first);
     const bool reused =
         stored != database.wpt_end() && stored->second.Position() == record.second.Position();
@@ -265,10 +310,8 @@ odb::Database_t::wpt_const_iterator Document11_t::ReadRouteWaypoint(const gpx11:
         record = WaypointRecord_t(stored->first, stored->second);
     auto& [key, waypoint] = record;
 
-    if (rtept.extensions())
-        if (const auto x = FindExtension<gpxx3::RoutePointExtension_t>(
-                rtept.extensions()->any(), gcGpxx3Namespace, gcGpxxRtePtExtName);
-            x.get() && x->Subclass())
+    if (const gpxx3::RoutePointExtension_t* x = point.routePoint.get())
+        if (x->Subclass())
         {
             const odb::MapIds_t ids = OdbMapIds(*x->Subclass());
             if (ids.IsValid() && ids.IsShapingPoint())

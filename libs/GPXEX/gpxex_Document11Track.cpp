@@ -29,6 +29,7 @@
 #include <ostream>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gpxex
@@ -110,8 +111,7 @@ std::unique_ptr<gpx11::wptType> GpxTrackPoint(const odb::Trackpoint_t& point)
 }
 } // namespace
 
-void Document11_t::ReadTrack(const gpx11::trkType& trk,
-                             const std::vector<StreamedSegment_t>* streamed,
+void Document11_t::ReadTrack(const gpx11::trkType& trk, StreamedTrack_t* streamed,
                              odb::Database_t& database) const
 {
     const odb::SegmentHandling_t handling = SegmentHandling();
@@ -119,39 +119,33 @@ void Document11_t::ReadTrack(const gpx11::trkType& trk,
     for (std::size_t index = 0; index < trk.trkseg().size(); ++index)
     {
         bool first = true;
-        const auto add = [&](odb::Trackpoint_t point)
+        const auto add = [&](odb::Trackpoint_t& point)
         {
             point.mNewSegment = handling == odb::eKeepSegments && first;
             track.push_back(point);
             first = false;
+            return true;
         };
         if (streamed)
-        {
-            const StreamedSegment_t& segment = (*streamed)[index];
-            for (const odb::Trackpoint_t& point : segment.points)
-                add(point);
-            if (segment.error)
-                std::rethrow_exception(segment.error);
-        }
+            StoreEach((*streamed)[index], add);
         else
             for (const gpx11::wptType& trkpt : trk.trkseg()[index].trkpt())
-                add(OdbTrackPt(trkpt));
+            {
+                odb::Trackpoint_t point = OdbTrackPt(trkpt);
+                add(point);
+            }
         if (handling == odb::eSplitSegments)
-        {
-            ProcessTrack(database, trk, track);
-            track = odb::Track_t();
-        }
+            ProcessTrack(database, trk, std::exchange(track, odb::Track_t()));
     }
     if (handling != odb::eSplitSegments)
-        ProcessTrack(database, trk, track);
+        ProcessTrack(database, trk, std::move(track));
 }
 
 void Document11_t::ProcessTrack(odb::Database_t& database, const gpx11::trkType& trk,
-                                const odb::Track_t& points) const
+                                odb::Track_t track) const
 {
-    if (points.empty())
+    if (track.empty())
         return;
-    odb::Track_t track(points);
     if (trk.desc())
         track.Notes(ToHostNewLineFormat(*trk.desc()));
     std::vector<std::wstring> links;
@@ -180,7 +174,7 @@ void Document11_t::ProcessTrack(odb::Database_t& database, const gpx11::trkType&
             stats.get())
             OdbTrackStatsExtensions(track, *stats);
     }
-    database.trk_insert(key, track);
+    database.trk_insert(key, std::move(track));
 }
 
 void Document11_t::OdbTrackStatsExtensions(odb::Track_t& track,

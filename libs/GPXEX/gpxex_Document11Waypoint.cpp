@@ -190,6 +190,11 @@ void Document11_t::ReadUserWaypoint(const gpx11::wptType& wpt, odb::Database_t& 
 {
     WaypointRecord_t record = OdbWaypoint(wpt);
     OdbWaypointExtensions(record, wpt);
+    ReadUserWaypoint(std::move(record), database);
+}
+
+void Document11_t::ReadUserWaypoint(WaypointRecord_t record, odb::Database_t& database) const
+{
     auto& [key, waypoint] = record;
     if (IsPhotoOrVideo(key.Type()))
     {

@@ -4,11 +4,12 @@
 #include "GPXEX/gpxex_Exception.h"
 #include "GPXEX/gpxex_ExtensionsType.h"
 #include "GPXEX/gpxex_GPXv11.h"
+#include "GPXEX/gpxex_Gpx10Conversion.h"
 #include "GPXEX/gpxex_MemoryGuard.h"
 #include "GPXEX/gpxex_Namespaces.h"
-#include "GPXEX/gpxex_TrackPointStream.h"
+#include "GPXEX/gpxex_PointStream.h"
+#include "GPXEX/gpxex_ReadInput.h"
 #include "XML/xml_Exception.h"
-#include "XML/xml_IStream.h"
 #include "XML/xml_Reader.h"
 #include "XML/xml_RootNamespace.h"
 #include "XSLT/xslt_XmlTransformer.h"
@@ -19,13 +20,13 @@
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_Encoding.h"
-#include "WIN/win_RegularFile.h"
 #include "WIN/win_SafeReplace.h"
+#include "WIN/win_SmartTempFile.h"
 
-#include <unistd.h>
+#include <xercesc/sax/InputSource.hpp>
 
-#include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -37,23 +38,35 @@ namespace
 {
 constexpr wchar_t gcInvalidCharacter[] = L"invalid character";
 
-// The validated DOM bound to the GPX 1.1 tree, with the points the stream took out of it
-// when there is one. The extension elements are taken out of the DOM into the tree, so the
-// DOM lives as long as the tree when it has any, and is freed once bound when it has none.
-glo::AutoPtr<DocumentIntf_t> BuildDocument(xml::Reader_t& reader, TrackPointStream_t* points)
+// How the points are read (gpxex_PointStream.h): the track points into the tree, the
+// waypoints and route points with the rest of the DOM; or every point into records as the
+// file streams by, for a read into a database.
+enum class Points_t
+{
+    InTree,
+    Streamed
+};
+
+// The validated DOM bound to the GPX 1.1 tree, with the points the stream read apart. The
+// extension elements are taken out of the DOM into the tree, so the DOM lives as long as the
+// tree when it has any, and is freed once bound when it has none.
+glo::AutoPtr<Document11_t> BuildDocument(xml::Reader_t& reader, PointStream_t& stream,
+                                         Points_t points)
 {
     const std::shared_ptr<xercesc::DOMDocument> dom(
         reader.Document().Release(), [](xercesc::DOMDocument* document) { document->release(); });
     try
     {
-        StreamedTracks_t streamed;
-        if (points)
-            streamed = points->Take(*dom);
         const SharedExtensionsDocument_t shared(dom);
+        if (points == Points_t::Streamed)
+        {
+            StreamedRecords_t records = stream.TakeRecords(*dom);
+            glo::AutoPtr<gpx11::gpxType> tree(gpx11::gpx(*dom).release());
+            return glo::AutoPtr<Document11_t>(new Document11_t(tree, std::move(records)));
+        }
         glo::AutoPtr<gpx11::gpxType> tree(gpx11::gpx(*dom).release());
-        if (!points)
-            return glo::AutoPtr<DocumentIntf_t>(new Document11_t(tree));
-        return glo::AutoPtr<DocumentIntf_t>(new Document11_t(tree, std::move(streamed)));
+        stream.FillTree(*dom, *tree);
+        return glo::AutoPtr<Document11_t>(new Document11_t(tree));
     }
     catch (const xml_schema::exception& error)
     {
@@ -64,67 +77,38 @@ glo::AutoPtr<DocumentIntf_t> BuildDocument(xml::Reader_t& reader, TrackPointStre
     }
 }
 
-// How the track points are read: into the tree, or into records as the file streams by
-// (for a read into a database).
-enum class Points_t
-{
-    InTree,
-    Streamed
-};
-
-// The largest file a read holds in memory. A larger one is parsed from the disk as it is,
-// as when the first stylesheet fails; it is neither brought up from GPX 1.0 nor repaired.
+// The largest file a read holds in memory, for the first stylesheet. A larger one is parsed
+// from the disk as it is, as when that stylesheet fails.
 constexpr std::uint64_t gcLargestHeldFile = std::uint64_t(1) << 30;
+// The largest GPX 1.0 file that "GPX10toGPX11.xsl" runs over whole, in some thirty times the
+// file's size, when the conversion as the file streams cannot take it.
+constexpr std::uint64_t gcLargestWholeGpx10File = std::uint64_t(32) << 20;
+// The start of a file in which its root element's namespace is looked for first.
+constexpr std::uint64_t gcRootPrefix = std::uint64_t(1) << 16;
 
 // The document a read works on, named by the input file's path in the parser's messages:
-// the first stylesheet's result, or the input's own bytes when the stylesheet could not take
-// them. Without bytes: a file too large to hold, parsed from the disk.
+// the file itself, or the first stylesheet's result in memory when it ran.
 struct WorkingDocument_t
 {
-    std::wstring path;
-    std::optional<std::string> bytes;
+    const InputFile_t& file;
+    std::optional<std::string> transformed;
     xml::OptXercesString_t rootNamespace;
+
+    std::unique_ptr<xercesc::InputSource> Source(Characters_t characters) const
+    {
+        return transformed ? BytesSource(*transformed, file.Path(), characters)
+                           : FileSource(file, file.Path(), characters);
+    }
 };
 
-// The bytes of the input, a regular file; absent when it is larger than a read holds. Throws
-// InvalidGpxFile_t with an empty message for anything that is no readable regular file.
-std::optional<std::string> InputBytes(const std::wstring& path)
+// The namespace of the file's root element, looked for in its start, else in all of it that
+// a read holds.
+xml::OptXercesString_t RootNamespaceOf(const InputFile_t& file)
 {
-    std::uint64_t size = 0;
-    const int fd = win::OpenRegularFile(path, size);
-    if (fd < 0)
-        throw InvalidGpxFile_t(__FILE__, __LINE__, std::wstring());
-    const struct Closer_t
-    {
-        int fd;
-        ~Closer_t() { ::close(fd); }
-    } closer{fd};
-    if (size > gcLargestHeldFile)
-        return std::nullopt;
-    std::string bytes(size, '\0');
-    std::size_t done = 0;
-    while (done < bytes.size())
-    {
-        const ssize_t read = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (read == 0)
-            break;
-        if (read < 0 && errno != EINTR)
-            throw InvalidGpxFile_t(__FILE__, __LINE__, std::wstring());
-        if (read > 0)
-            done += static_cast<std::size_t>(read);
-    }
-    bytes.resize(done);
-    return bytes;
-}
-
-// True for something that exists and is no regular file.
-bool IsNoRegularFile(const std::wstring& path)
-{
-    std::uint64_t size = 0;
-    const int fd = win::OpenRegularFile(path, size);
-    if (fd >= 0)
-        ::close(fd);
-    return fd == win::gcNotRegularFile;
+    const xml::OptXercesString_t found = xml::RootNamespaceOfBytes(file.Bytes(gcRootPrefix));
+    if (found.IsKnown() || file.Size() <= gcRootPrefix)
+        return found;
+    return xml::RootNamespaceOfBytes(file.Bytes(gcLargestHeldFile));
 }
 
 xml::OptXercesString_t NamespaceFromUtf8(const std::optional<std::string>& utf8)
@@ -141,81 +125,56 @@ enum class Roots_t
     Gpx11Only
 };
 
-// Parses and validates a GPX 1.1 document; throws xml::ParseException_t. Null when the root
-// is not GPX 1.1 and only GPX 1.1 is taken.
-glo::AutoPtr<DocumentIntf_t> ReadGpx11(xml::IStream_t& stream, Points_t points,
-                                       Roots_t roots = Roots_t::Any)
+// Parses and validates a GPX 1.1 document, its points read apart; throws
+// xml::ParseException_t. Null when the root is not GPX 1.1 and only GPX 1.1 is taken.
+glo::AutoPtr<Document11_t> ReadGpx11(std::unique_ptr<xercesc::InputSource> source, Points_t points,
+                                     Roots_t roots = Roots_t::Any)
 {
-    const auto taken = [roots](const xml::Reader_t& reader)
-    { return roots == Roots_t::Any || VerifyGpx11(reader.Node().Get()->getNamespaceURI()); };
-    if (points == Points_t::InTree)
-    {
-        xml::Reader_t reader(stream.InputSource(), SupportedNamespaces());
-        return taken(reader) ? BuildDocument(reader, nullptr) : glo::AutoPtr<DocumentIntf_t>();
-    }
-    TrackPointStream_t stream11;
-    xml::Reader_t reader(stream.InputSource(), SupportedNamespaces(), stream11);
-    return taken(reader) ? BuildDocument(reader, &stream11) : glo::AutoPtr<DocumentIntf_t>();
-}
-
-glo::AutoPtr<DocumentIntf_t> ReadGpx11(std::string_view bytes, const std::wstring& path,
-                                       Points_t points, Roots_t roots = Roots_t::Any)
-{
-    xml::IBytesStream_t stream(bytes, path, xml::Namespaces_t());
-    return ReadGpx11(stream, points, roots);
-}
-
-glo::AutoPtr<DocumentIntf_t> ReadGpx11(const WorkingDocument_t& working, Points_t points)
-{
-    if (working.bytes)
-        return ReadGpx11(*working.bytes, working.path, points);
-    xml::IFileStream_t stream(working.path, xml::Namespaces_t());
-    return ReadGpx11(stream, points);
+    const std::unique_ptr<xercesc::DOMLSInput> input = ParserInput(std::move(source));
+    PointStream_t stream(points == Points_t::Streamed ? PointStream_t::Points_t::Records
+                                                      : PointStream_t::Points_t::Tree);
+    xml::Reader_t reader(*input, SupportedNamespaces(), stream);
+    if (roots == Roots_t::Gpx11Only && !VerifyGpx11(reader.Node().Get()->getNamespaceURI()))
+        return glo::AutoPtr<Document11_t>();
+    return BuildDocument(reader, stream, points);
 }
 
 // Most files are GPX 1.1: they are parsed at once, and the root is tested in the parsed
 // document. Null when the root is another, or when the parse failed and the root is not
 // GPX 1.1: the root test then sends the file its way. The failure of a GPX 1.1 file stands.
-glo::AutoPtr<DocumentIntf_t> ReadAtOnce(const WorkingDocument_t& working, Points_t points)
+glo::AutoPtr<Document11_t> ReadAtOnce(WorkingDocument_t& working, Points_t points)
 {
-    if (!working.bytes)
-        return glo::AutoPtr<DocumentIntf_t>();
     try
     {
-        return ReadGpx11(*working.bytes, working.path, points, Roots_t::Gpx11Only);
+        return ReadGpx11(working.Source(Characters_t::AsTheyAre), points, Roots_t::Gpx11Only);
     }
     catch (const xml::ParseException_t&)
     {
-        if (VerifyGpx11(xml::RootNamespaceOfBytes(*working.bytes)))
+        if (VerifyGpx11(RootNamespaceOf(working.file)))
             throw;
     }
     catch (const xml::DomException_t&)
     {
-        if (VerifyGpx11(xml::RootNamespaceOfBytes(*working.bytes)))
+        if (VerifyGpx11(RootNamespaceOf(working.file)))
             throw;
     }
-    return glo::AutoPtr<DocumentIntf_t>();
+    return glo::AutoPtr<Document11_t>();
 }
 
-// The root test, and the first stylesheet ("GPX101toGPX10.xsl"), which gives a GPX 1.1
-// document back unchanged and so runs only for other roots; strictly, since the recovering
-// reader would quietly read a file cut short as the part before the cut, and a document type
-// goes to the parser, which refuses it. When it fails, the input's bytes are read instead.
+// The first stylesheet ("GPX101toGPX10.xsl") over a file whose root is neither GPX 1.1 nor
+// GPX 1.0; strictly, since the recovering reader would quietly read a file cut short as the
+// part before the cut, and a document type goes to the parser, which refuses it. When it
+// fails, or the file is too large to hold, the file is read as it is.
 void FirstStylesheet(WorkingDocument_t& working)
 {
-    if (!working.bytes)
-    {
-        working.rootNamespace = xml::RootNamespace(working.path);
-        return;
-    }
-    working.rootNamespace = xml::RootNamespaceOfBytes(*working.bytes);
-    if (VerifyGpx11(working.rootNamespace))
+    if (working.file.Size() > gcLargestHeldFile)
         return;
     try
     {
-        glo::TransformedXml_t transformed = glo::TransformXmlStrictly(
-            *working.bytes, working.path, win::ResourceId_t(L"GPX101toGPX10.xsl"));
-        working.bytes = std::move(transformed.bytes);
+        glo::TransformedXml_t transformed =
+            glo::TransformXmlStrictly(working.file.Bytes(working.file.Size()), working.file.Path(),
+                                      win::ResourceId_t(L"GPX101toGPX10.xsl"));
+        working.transformed = std::move(transformed.bytes);
         working.rootNamespace = NamespaceFromUtf8(transformed.rootNamespace);
     }
     catch (const glo::XsltException_t&)
@@ -223,63 +182,83 @@ void FirstStylesheet(WorkingDocument_t& working)
     }
 }
 
-bool IsXmlChar(char32_t c)
+// The working document read once more without the characters XML forbids, as GPX 1.1.
+glo::AutoPtr<Document11_t> ReadRepaired(const WorkingDocument_t& working, Points_t points)
 {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-// The text without the characters XML forbids; empty when the bytes up to the first zero
-// byte are not UTF-8.
-std::string WithoutForbiddenCharacters(const std::string& bytes)
-{
-    std::wstring text = glo::wstring(bytes.c_str(), win::Utf8Encoding(), false);
-    std::erase_if(text, [](wchar_t c) { return !IsXmlChar(static_cast<char32_t>(c)); });
-    return glo::Utf8(text);
-}
-
-// Reads the working document once more without its forbidden characters, as GPX 1.1. A file
-// too large to hold is not repaired: it fails with the first message.
-glo::AutoPtr<DocumentIntf_t> ReadRepaired(const WorkingDocument_t& working,
-                                          const std::wstring& firstMessage, Points_t points)
-{
-    if (!working.bytes)
-        throw InvalidGpxFile_t(__FILE__, __LINE__, firstMessage);
     try
     {
-        return ReadGpx11(WithoutForbiddenCharacters(*working.bytes), working.path, points);
+        return ReadGpx11(working.Source(Characters_t::XmlOnly), points);
     }
     catch (const xml::ParseException_t& error)
     {
         throw InvalidGpxFile_t(__FILE__, __LINE__, error.Reason());
     }
+    catch (const xml::DomException_t& error)
+    {
+        throw InvalidGpxFile_t(__FILE__, __LINE__, error.Reason());
+    }
 }
 
-// Brings the GPX 1.0 working document up to 1.1. A document that the strict stylesheet step
-// refuses is tried once more without the characters XML forbids, as a GPX 1.1 file is.
-// Absent when neither can be transformed.
-std::optional<std::string> TransformGpx10(const WorkingDocument_t& working)
+// "GPX10toGPX11.xsl" over the whole GPX 1.0 document in memory; a document that the strict
+// stylesheet step refuses is tried once more without the characters XML forbids. Absent when
+// neither can be transformed.
+std::optional<std::string> TransformGpx10(const std::string& bytes, const std::wstring& path)
 {
-    if (!working.bytes)
-        return std::nullopt;
     const win::ResourceId_t stylesheet(L"GPX10toGPX11.xsl");
     try
     {
-        return glo::TransformXmlStrictly(*working.bytes, working.path, stylesheet).bytes;
+        return glo::TransformXmlStrictly(bytes, path, stylesheet).bytes;
     }
     catch (const glo::XsltException_t&)
     {
     }
     try
     {
-        return glo::TransformXmlStrictly(WithoutForbiddenCharacters(*working.bytes), working.path,
-                                         stylesheet)
-            .bytes;
+        return glo::TransformXmlStrictly(XmlOnlyBytes(bytes), path, stylesheet).bytes;
     }
     catch (const glo::XsltException_t&)
     {
         return std::nullopt;
     }
+}
+
+// A GPX 1.0 document that the conversion as it streams cannot take (its elements out of the
+// order of GPX 1.0) goes through the stylesheet whole, when it is small enough.
+glo::AutoPtr<Document11_t> ReadGpx10Whole(const WorkingDocument_t& working, Points_t points)
+{
+    const InputFile_t& file = working.file;
+    if (!working.transformed && file.Size() > gcLargestWholeGpx10File)
+        throw InvalidGpxFile_t(__FILE__, __LINE__,
+                               L"The GPX 1.0 file \"" + file.Path() +
+                                   L"\" cannot be brought up to GPX 1.1: its elements are not in "
+                                   L"the order of GPX 1.0, and such a file is converted whole only "
+                                   L"up to " +
+                                   std::to_wstring(gcLargestWholeGpx10File >> 20) +
+                                   L" MB (it has " +
+                                   std::to_wstring((file.Size() + (1 << 20) - 1) >> 20) + L" MB).");
+    const std::optional<std::string> gpx11 = TransformGpx10(
+        working.transformed ? *working.transformed : file.Bytes(file.Size()), file.Path());
+    if (!gpx11)
+        throw InvalidGpxFile_t(__FILE__, __LINE__, std::wstring());
+    return ReadGpx11(BytesSource(*gpx11, file.Path(), Characters_t::AsTheyAre), points);
+}
+
+// Brings the GPX 1.0 working document up to 1.1 as it streams (gpxex_Gpx10Conversion.h), into
+// a temporary file, which is then read. A document that the conversion refuses is tried once
+// more without the characters XML forbids.
+glo::AutoPtr<Document11_t> ReadGpx10(const WorkingDocument_t& working, Points_t points)
+{
+    const win::SmartTempFile_t converted(L"gpx", 0);
+    Gpx10Conversion_t conversion =
+        ConvertGpx10(*working.Source(Characters_t::AsTheyAre), converted.Path());
+    if (conversion == Gpx10Conversion_t::Refused)
+        conversion = ConvertGpx10(*working.Source(Characters_t::XmlOnly), converted.Path());
+    if (conversion == Gpx10Conversion_t::Refused)
+        throw InvalidGpxFile_t(__FILE__, __LINE__, std::wstring());
+    if (conversion == Gpx10Conversion_t::OutOfOrder)
+        return ReadGpx10Whole(working, points);
+    const InputFile_t gpx11(converted.Path());
+    return ReadGpx11(FileSource(gpx11, working.file.Path(), Characters_t::AsTheyAre), points);
 }
 
 // True at the first waypoint of the geocache type.
@@ -306,29 +285,30 @@ void WriteToPath(const std::wstring& path, Document11_t& document, const odb::Da
         glo::TransformXmlFile(path, win::ResourceId_t(L"AddPrefixes.xsl"));
 }
 
-glo::AutoPtr<DocumentIntf_t> ReadAnyVersion(const std::wstring& path, Points_t points)
+glo::AutoPtr<Document11_t> ReadAnyVersion(const std::wstring& path, Points_t points)
 {
-    WorkingDocument_t working{path, InputBytes(path), {}};
+    const InputFile_t file(path);
+    WorkingDocument_t working{file, {}, {}};
     try
     {
-        glo::AutoPtr<DocumentIntf_t> document = ReadAtOnce(working, points);
+        glo::AutoPtr<Document11_t> document = ReadAtOnce(working, points);
         if (document.get())
             return document;
-        FirstStylesheet(working);
+        working.rootNamespace = RootNamespaceOf(file);
+        // The first stylesheet gives GPX 1.0 back as it is: a GPX 1.0 file streams from the disk.
+        if (!VerifyGpx10(working.rootNamespace))
+            FirstStylesheet(working);
         if (VerifyGpx11(working.rootNamespace))
-            return ReadGpx11(working, points);
+            return ReadGpx11(working.Source(Characters_t::AsTheyAre), points);
         if (!VerifyGpx10(working.rootNamespace))
             throw InvalidGpxFile_t(__FILE__, __LINE__, std::wstring());
-        const std::optional<std::string> gpx11 = TransformGpx10(working);
-        if (!gpx11)
-            throw InvalidGpxFile_t(__FILE__, __LINE__, std::wstring());
-        return ReadGpx11(*gpx11, path, points);
+        return ReadGpx10(working, points);
     }
     catch (const xml::ParseException_t& error)
     {
         if (error.Reason().find(gcInvalidCharacter) == std::wstring::npos)
             throw InvalidGpxFile_t(__FILE__, __LINE__, error.Reason());
-        return ReadRepaired(working, error.Reason(), points);
+        return ReadRepaired(working, points);
     }
     catch (const xml::DomException_t& error)
     {
@@ -340,8 +320,9 @@ glo::AutoPtr<DocumentIntf_t> ReadAnyVersion(const std::wstring& path, Points_t p
 
 glo::AutoPtr<DocumentIntf_t> ReadDocument(const std::wstring& path)
 {
-    return GuardMemory<InvalidGpxFile_t>([&path]
-                                         { return ReadAnyVersion(path, Points_t::InTree); });
+    return GuardMemory<InvalidGpxFile_t>(
+        [&path]
+        { return glo::AutoPtr<DocumentIntf_t>(ReadAnyVersion(path, Points_t::InTree).Take()); });
 }
 
 void ReadDatabaseFromDocument(const std::wstring& path, const thr::CancelRequested_t& cancel,
@@ -354,23 +335,29 @@ void ReadDatabaseFromDocument(const std::wstring& path, const thr::CancelRequest
 void ReadDatabaseFromDocument11(const std::wstring& path, const thr::CancelRequested_t& cancel,
                                 odb::Database_t& database)
 {
-    const glo::AutoPtr<DocumentIntf_t> document = GuardMemory<InvalidGpxFile_t>(
+    const glo::AutoPtr<Document11_t> document = GuardMemory<InvalidGpxFile_t>(
         [&path]
         {
-            // A pipe or a device named like the file would keep the parser waiting.
-            if (IsNoRegularFile(path))
-                throw InvalidGpxFile_t(__FILE__, __LINE__, std::wstring());
+            // Only a regular file: a pipe or a device named like the file would keep the parser
+            // waiting.
+            const InputFile_t file(path);
             try
             {
-                xml::IFileStream_t stream(path, xml::Namespaces_t());
-                TrackPointStream_t points;
-                xml::Reader_t reader(stream.InputSource(), SupportedNamespaces(), points);
-                if (!VerifyGpx11(reader.Node().Get()->getNamespaceURI()))
+                glo::AutoPtr<Document11_t> read =
+                    ReadGpx11(FileSource(file, path, Characters_t::AsTheyAre), Points_t::Streamed,
+                              Roots_t::Gpx11Only);
+                if (!read.get())
                     throw InvalidGpxFile_t(__FILE__, __LINE__, std::wstring());
-                return BuildDocument(reader, &points);
+                return read;
             }
             catch (const xml::ParseException_t& error)
             {
+                throw InvalidGpxFile_t(__FILE__, __LINE__, error.Reason());
+            }
+            catch (const xml::DomException_t& error)
+            {
+                // The parser's document builder refusing what the file holds (an XML version
+                // it does not know, say).
                 throw InvalidGpxFile_t(__FILE__, __LINE__, error.Reason());
             }
         });

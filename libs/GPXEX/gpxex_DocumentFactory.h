@@ -13,23 +13,29 @@
 
 namespace gpxex
 {
-// The file brought up to GPX 1.1 ("GPX101toGPX10.xsl" for any other root, then
-// "GPX10toGPX11.xsl" for 1.0), validated against SupportedNamespaces() and bound: always a
-// Document11_t. The file is read once, in memory, and must be a regular file; the parser's
-// messages name it. A file that fails only for characters XML forbids (in either version) is
-// read once more without them. Throws InvalidGpxFile_t for any file that cannot be read as
-// GPX (see InvalidGpxFile_t for its message), also when the XML runtime runs out of memory on
-// it; a missing stylesheet or schema resource passes through as it is. No temporary file is
-// made.
+// The file brought up to GPX 1.1 ("GPX101toGPX10.xsl" for a root other than GPX 1.0 and 1.1,
+// GPX 1.0 as it streams, gpxex_Gpx10Conversion.h), validated against SupportedNamespaces() and
+// bound: always a Document11_t. The file must be a regular file; it is read from its
+// descriptor as the steps go, not held in memory, and the parser's messages name it. Its track
+// points are read apart from the parsed document as it is parsed (gpxex_PointStream.h), so
+// that a track of millions of points stays under the XML runtime's memory cap. A file that
+// fails only for characters XML forbids (in either version) is read once more without them.
+// Throws InvalidGpxFile_t for any file that cannot be read as GPX (see InvalidGpxFile_t for
+// its message), also when the XML runtime runs out of memory on it and for a GPX 1.0 file
+// over 32 MB whose elements are out of order; a missing stylesheet or schema resource passes
+// through as it is. A GPX 1.0 file is brought up to 1.1 in a temporary file, removed when the
+// read ends.
 glo::AutoPtr<DocumentIntf_t> ReadDocument(const std::wstring& path);
 
-// ReadDocument, then SendToDatabase; its exceptions pass out, records added stay. The track
-// points are read into records while the file is parsed (TrackPointStream_t), not into the
-// tree, so that a track of millions of points reads within the XML runtime's memory cap.
+// ReadDocument, then SendToDatabase; its exceptions pass out, records added stay. The
+// waypoints, route points and track points are read into records while the file is parsed
+// (gpxex_PointStream.h), not into the tree, each freed once stored, so that a file of millions
+// of points reads in about the memory of its records.
 void ReadDatabaseFromDocument(const std::wstring& path, const thr::CancelRequested_t& cancel,
                               odb::Database_t& database);
 // The same for a file that must be GPX 1.1 already: no stylesheet, no repair.
-// InvalidGpxFile_t carries the parser's message, or none when the root is not GPX 1.1.
+// InvalidGpxFile_t carries the parser's message, or none when the root is not GPX 1.1 or the
+// file is no readable regular file.
 void ReadDatabaseFromDocument11(const std::wstring& path, const thr::CancelRequested_t& cancel,
                                 odb::Database_t& database);
 

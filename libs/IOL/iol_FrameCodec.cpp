@@ -39,6 +39,46 @@ std::uint32_t GetLe(const std::uint8_t* in, int bytes)
         value = value << 8 | in[i];
     return value;
 }
+
+// The length of the frame the held bytes begin with, when they hold all of it: start mark,
+// allowed length, every byte; none otherwise. Its CRC is not checked.
+std::optional<std::size_t> CompleteFrameAt(const std::uint8_t* at, std::size_t held)
+{
+    if (held < gcFrameHeaderBytes || at[0] != gcFrameMark[0] || at[1] != gcFrameMark[1])
+        return std::nullopt;
+    const std::uint32_t length = GetLe(at + 4, 4);
+    const std::size_t total = gcFrameHeaderBytes + length + gcFrameTrailerBytes;
+    if (length > gcMaxBodyBytes || held < total)
+        return std::nullopt;
+    return total;
+}
+
+bool CrcHolds(const std::uint8_t* at, std::size_t total)
+{
+    return GetLe(at + total - gcFrameTrailerBytes, 4) ==
+           Crc32(at + 2, total - 2 - gcFrameTrailerBytes);
+}
+
+// The offset of the first whole frame with the right CRC after the first byte; 0 when there
+// is none. The CRCs tried cover at most as many bytes as are held, so that bytes made of
+// start marks cannot make the search quadratic; past that it waits for more.
+std::size_t LaterWholeFrame(const std::uint8_t* at, std::size_t held)
+{
+    std::size_t budget = held;
+    for (std::size_t offset = 1; offset + gcFrameHeaderBytes + gcFrameTrailerBytes <= held;
+         ++offset)
+    {
+        const std::optional<std::size_t> total = CompleteFrameAt(at + offset, held - offset);
+        if (!total)
+            continue;
+        if (*total > budget)
+            return 0;
+        budget -= *total;
+        if (CrcHolds(at + offset, *total))
+            return offset;
+    }
+    return 0;
+}
 } // namespace
 
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc)
@@ -114,9 +154,18 @@ std::optional<Frame_t> FrameDecoder_t::NextSkipping(std::size_t& skipped)
         const std::uint32_t length = GetLe(at + 4, 4);
         const std::size_t total = gcFrameHeaderBytes + length + gcFrameTrailerBytes;
         if (length <= gcMaxBodyBytes && held < total)
-            return std::nullopt;
-        if (length > gcMaxBodyBytes || GetLe(at + gcFrameHeaderBytes + length, 4) !=
-                                           Crc32(at + 2, gcFrameHeaderBytes - 2 + length))
+        {
+            // The head of a frame cut off by an interrupted exchange claims bytes that never
+            // come, and the frames sent after it arrive inside that claim: a whole frame
+            // among them is taken, the head passed over.
+            const std::size_t later = LaterWholeFrame(at, held);
+            if (later == 0)
+                return std::nullopt;
+            mStart += later;
+            skipped += later;
+            continue;
+        }
+        if (length > gcMaxBodyBytes || !CrcHolds(at, total))
         {
             ++mStart;
             ++skipped;

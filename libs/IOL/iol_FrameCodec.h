@@ -33,9 +33,11 @@ public:
     // far as known and the bytes held) and drops every byte held.
     std::optional<Frame_t> Next();
     // As Next, but what cannot begin a frame is passed over instead of refused: bytes before
-    // a start mark, and a start mark whose length is above gcMaxBodyBytes or whose CRC is
-    // wrong (its first byte, then the search goes on). Adds the bytes passed over to
-    // `skipped`. Never throws.
+    // a start mark, a start mark whose length is above gcMaxBodyBytes or whose CRC is wrong
+    // (its first byte, then the search goes on), and a start mark whose body has not all
+    // come while a whole frame follows within the bytes held (everything before that frame).
+    // Adds the bytes passed over to `skipped`. Never throws. A frame whose body holds a whole
+    // frame of its own is taken for a cut one until its last byte has come.
     std::optional<Frame_t> NextSkipping(std::size_t& skipped);
     // Bytes held that do not yet make a frame.
     std::size_t Pending() const { return mBytes.size() - mStart; }

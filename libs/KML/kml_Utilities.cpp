@@ -405,8 +405,22 @@ std::wstring KmlToRead(const std::wstring& path, const std::wstring& unzipFolder
     return kml;
 }
 
-// The unzip folder of an import (empty without a path). An overlay of the file's base name
-// owns that folder already: the import is refused before anything there is touched.
+// The same folder, whether written with a final "/" or not.
+bool SameFolder(const std::wstring& a, const std::wstring& b)
+{
+    const auto trimmed = [](std::wstring path)
+    {
+        path = win::NormalizePath(path);
+        while (path.size() > 1 && path.back() == L'/')
+            path.pop_back();
+        return path;
+    };
+    return trimmed(a) == trimmed(b);
+}
+
+// The unzip folder of an import (empty without a path). When an overlay of the file's base
+// name exists, or any stored overlay keeps its files in that folder (one renamed after its
+// import does), the import is refused before anything there is touched.
 std::wstring FreeUnzipFolder(const std::wstring& path, const std::wstring& unzipRoot,
                              const odb::Database_t& database)
 {
@@ -416,6 +430,9 @@ std::wstring FreeUnzipFolder(const std::wstring& path, const std::wstring& unzip
     const odb::KmlOverlayDataId_t id{odb::Name_t(win::WPath_t(path).Base())};
     if (database.kovl_find(id) != database.kovl_end())
         throw InvalidKmlFile_t(__FILE__, __LINE__, CouldNotImport());
+    for (auto stored = database.kovl_begin(); stored != database.kovl_end(); ++stored)
+        if (SameFolder(stored->second.FolderPath(), folder))
+            throw InvalidKmlFile_t(__FILE__, __LINE__, CouldNotImport());
     return folder;
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace mtp
@@ -92,14 +93,46 @@ std::vector<std::uint32_t> ListHandles(TransactionManager_t& manager, std::uint1
     return handles;
 }
 
-// Reads and adds each child; one that fails is left out.
+// Whether the handle can name an object: not 0, and not the root of a storage (0xFFFFFFFF,
+// whose deletion deletes every object).
+bool IsObjectHandle(std::uint32_t handle)
+{
+    return handle != 0 && handle != gcRootParent;
+}
+
+// The handles of the folder and of the folders above it, up to the storage.
+std::set<std::uint32_t> FolderChain(const FileSystem_t& fileSystem, const Object_t& folder)
+{
+    std::set<std::uint32_t> chain;
+    // Each step goes to a shorter key: the walk ends.
+    for (const Object_t* at = &folder; !at->isStorage;)
+    {
+        chain.insert(HandleFromText(at->keyText));
+        const auto parent = fileSystem.find(PathToKey(at->parentPath));
+        if (parent == fileSystem.end())
+            break;
+        at = &parent->second;
+    }
+    return chain;
+}
+
+// Reads and adds each child; one that fails is left out. A folder that lists itself or a
+// folder above it would make a walk without end: such a child is left out, logged, and so
+// is a handle that names no object.
 void AddChildren(TransactionManager_t& manager, FileSystem_t& fileSystem, const Object_t& folder,
                  const std::vector<std::uint32_t>& handles, bool vendorListed)
 {
     // A child's key is the folder's and its own name's (which holds no separator).
     const std::wstring folderKey = folder.FileSystemKey() + L"/";
+    const std::set<std::uint32_t> chain = FolderChain(fileSystem, folder);
     for (const std::uint32_t handle : handles)
     {
+        if (!IsObjectHandle(handle) || chain.contains(handle))
+        {
+            LogTree(L"MTP object " + HandleText(handle) + L" left out of " + folder.Path() +
+                    L": it is that folder, one above it, or no object");
+            continue;
+        }
         Object_t child;
         try
         {
@@ -330,6 +363,8 @@ void TransferToDevice(TransactionManager_t& manager, FileSystem_t& fileSystem,
     const std::wstring key = PathToKey(destination);
     if (const auto old = fileSystem.find(key); old != fileSystem.end())
     {
+        if (old->second.isStorage)
+            throw Exception_t(__FILE__, __LINE__, L"\n\nfailed to send file\nname: " + destination);
         DeleteObject(manager, old->second.keyText);
         fileSystem.erase(old);
     }
@@ -410,6 +445,12 @@ void RemoveFromDevice(TransactionManager_t& manager, FileSystem_t& fileSystem,
     const auto found = fileSystem.find(PathToKey(path));
     if (found == fileSystem.end())
         return;
+    // A storage is no object: a delete of its id could take every object with it.
+    if (found->second.isStorage || !IsObjectHandle(HandleFromText(found->second.keyText)))
+    {
+        LogTree(L"MTP storage " + found->second.keyText + L" not deleted: " + path);
+        return;
+    }
     DeleteObject(manager, found->second.keyText);
     fileSystem.erase(found);
 }

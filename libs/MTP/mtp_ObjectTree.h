@@ -27,6 +27,8 @@ bool GetMtpObject(TransactionManager_t& manager, std::uint32_t handle, Object_t&
 bool ScanFileSystem(TransactionManager_t& manager, const Object_t& storage,
                     FileSystem_t& fileSystem);
 // Lists the folders on the way to the path; true when every component of it exists.
+// Listings leave out, with a log line, a child that is the listed folder or one above it
+// (a device folder that lists itself) and the handles 0 and 0xFFFFFFFF.
 bool ScanFileSystemAt(TransactionManager_t& manager, const Object_t& storage,
                       const std::wstring& path, FileSystem_t& fileSystem);
 
@@ -38,8 +40,8 @@ void CreateFolder(TransactionManager_t& manager, FileSystem_t& fileSystem, const
 // Sends the local file to the destination path, replacing an object there and creating
 // missing folders; the progress sees every packet. The source is opened and its size checked
 // before anything on the device changes. Throws mtp::Exception_t when the device refuses the
-// file (a half-created object is deleted; no entry is added) or the file is too large, and
-// passes on transaction and local file errors.
+// file (a half-created object is deleted; no entry is added), the file is too large or the
+// destination is the storage itself, and passes on transaction and local file errors.
 void TransferToDevice(TransactionManager_t& manager, FileSystem_t& fileSystem,
                       const Object_t& storage, const std::wstring& source,
                       const std::wstring& destination, TransferProgress_t& progress);
@@ -51,8 +53,8 @@ void TransferFromDevice(TransactionManager_t& manager, const std::wstring& handl
 std::uint32_t ReadPartialObject(TransactionManager_t& manager, const std::wstring& handle,
                                 std::uint32_t offset, std::uint32_t count, std::uint8_t* buffer);
 // Deletes the object of the path on the device, ignoring its answer, and erases the entry;
-// a path not in the file system is left alone. A device that is gone throws (the entry
-// stays).
+// a path not in the file system, or the storage itself, is left alone (the storage logged).
+// A device that is gone throws (the entry stays).
 void RemoveFromDevice(TransactionManager_t& manager, FileSystem_t& fileSystem,
                       const std::wstring& path);
 

@@ -43,7 +43,7 @@ public:
     virtual std::optional<ProxyCredentials_t> Find(const std::string& host, std::uint16_t port) = 0;
 };
 
-// The user's secret service (libsecret); no answer when none runs.
+// The proxy passwords of the keychain (win::SecretStore()); no answer when it holds none.
 ProxyCredentialStoreIntf_t& SecretProxyCredentialStore();
 
 class HttpConnection_t : private glo::NonCopyable_t

@@ -375,6 +375,9 @@ public:
     // update and change of key odb::KeyNotFound_t for a missing key, a change of key
     // odb::KeyExists_t for a taken new name (a change of letter case only is allowed).
     trk_const_iterator trk_insert(const TrackId_t& key, const Track_t& track);
+    // The same with the track moved in (a track of a million points is not copied); when the
+    // key is taken it throws odb::KeyExists_t and leaves the track as it was.
+    trk_const_iterator trk_insert(const TrackId_t& key, Track_t&& track);
     trk_const_iterator trk_update(const TrackId_t& key, const Track_t& track);
     void trk_change_key(const TrackId_t& oldKey, const TrackId_t& newKey);
     bool trk_erase(const TrackId_t& key);
@@ -675,7 +678,8 @@ private:
     // gives a key with the automatic-name flag the route's automatic name.
     rte_const_iterator RouteInsert(RouteId_t& key, const Route_t& route);
     rte_const_iterator RouteInsertNoAutoname(const RouteId_t& key, const Route_t& route);
-    // With validate, a route 0 left without its route is cleared.
+    // With validate, a route 0 left without its route is cleared. The numbering hint is
+    // the callers' (an update puts the key straight back).
     bool RouteErase(const RouteId_t& key, bool validateRoute0);
     // Route 0 takes the new key of its route, notified; the route key change's undo puts it
     // back.
@@ -699,6 +703,11 @@ private:
     // Collects the route-only vias only this route uses.
     bool PerformRouteErase(const RouteId_t& key, const Route_t& route, WaypointIds_t& unused);
     bool PerformTrackErase(const TrackId_t& key);
+    // A key that left its table frees its number: the hint of the base that numbered it
+    // goes down to that number (odb_NumberHints.cpp).
+    void LowerWptNumberHint(const WaypointId_t& freed);
+    void LowerRteNumberHint(const RouteId_t& freed);
+    void LowerTrkNumberHint(const TrackId_t& freed);
     // Every listed ground overlay goes into erasedGovls, the ids of those erased with it into
     // erasedIds. Returns the number of overlays erased.
     std::size_t PerformKovlErase(const KmlOverlayDataId_t& id, const KmlOverlayData_t& data,
@@ -754,10 +763,10 @@ private:
     mutable Broadcaster_t mBroadcaster;
     mutable std::uint32_t mNextWaypointKey = 1;
     // Per base name and length limit, the number its next numbering tries first: all numbers
-    // below it are taken. Any waypoint removal drops the hints.
+    // below it are taken. A waypoint leaving its key lowers the hint of the base whose
+    // numbering made that key, to the key's number; other hints stay.
     mutable std::map<std::pair<WaypointId_t, unsigned>, int> mNextWptNumber;
-    // The same for route names (automatic ones too) and track names; any route, or any
-    // track, leaving its key drops them.
+    // The same for route names (automatic ones too) and track names.
     mutable std::map<RouteId_t, int> mNextRteNumber;
     mutable std::map<TrackId_t, int> mNextTrkNumber;
     mutable std::uint32_t mNextRouteKey = 1;

@@ -166,7 +166,6 @@ bool Database_t::RouteErase(const RouteId_t& key, bool validateRoute0)
         }
     }
     const bool erased = mRoutes.erase(key) != 0;
-    mNextRteNumber.clear();
     if (erased && validateRoute0)
         ValidateRoute0();
     return erased;
@@ -245,6 +244,8 @@ Database_t::rte_const_iterator Database_t::rte_update_helper(RouteId_t& callerKe
             else
                 RouteInsertNoAutoname(key, route);
             renamed = autoName && !SameRouteName(key, oldKey);
+            if (renamed)
+                LowerRteNumberHint(oldKey);
         },
         [&]
         {
@@ -302,6 +303,8 @@ void Database_t::rte_change_key_helper(const RouteId_t& oldKeyArg, RouteId_t& ne
                 RouteInsert(newKey, route);
             else
                 RouteInsertNoAutoname(newKey, route);
+            if (!SameRouteName(newKey, oldKey))
+                LowerRteNumberHint(oldKey);
         },
         [&]
         {
@@ -322,7 +325,10 @@ bool Database_t::PerformRouteErase(const RouteId_t& key, const Route_t& route,
     for (auto via = route.via_begin(); via != route.via_end(); ++via)
         if (via->WaypointId().Type().IsRouteOnly() && mWptToRoute.count(via->WaypointId()) < 2)
             unused.insert(via->WaypointId());
-    return RouteErase(key, true);
+    const bool erased = RouteErase(key, true);
+    if (erased)
+        LowerRteNumberHint(key);
+    return erased;
 }
 
 bool Database_t::rte_erase(const RouteId_t& keyArg)

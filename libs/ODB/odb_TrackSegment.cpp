@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace odb
 {
@@ -239,7 +240,9 @@ double TrackSegment_t::Stats_t::Area() const
         return 0;
     const double sum =
         mAreaSum + Cross(mLastPoint.Value().Position(), mFirstPoint.Value().Position());
-    const std::int32_t middle = (mBox.South().Value() + mBox.North().Value()) / 2;
+    // Summed in 64 bits: south and north at the pole together exceed 32.
+    const std::int64_t middle =
+        (std::int64_t{mBox.South().Value()} + std::int64_t{mBox.North().Value()}) / 2;
     return std::fabs(sum * 0.5 * std::cos(middle / gcSemicirclesPerRadian) * gcMetresPerSemicircle *
                      gcMetresPerSemicircle);
 }

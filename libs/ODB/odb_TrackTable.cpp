@@ -10,6 +10,8 @@
 #include "WIN/win_Encoding.h"
 
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace odb
 {
@@ -65,6 +67,24 @@ Database_t::trk_const_iterator Database_t::trk_insert(const TrackId_t& key, cons
         [&] { Record(TrkInsert_t(*this, key)); }, [&] { mBroadcaster.trk_insert(key, track); });
 }
 
+Database_t::trk_const_iterator Database_t::trk_insert(const TrackId_t& key, Track_t&& track)
+{
+    if (mTracks.find(key) != mTracks.end())
+        throw KeyExists_t(key, __FILE__, __LINE__);
+    trk_const_iterator entry = mTracks.end();
+    return Commit(
+        {eTrackTable},
+        [&]
+        {
+            bool inserted = false;
+            std::tie(entry, inserted) = mTracks.insert(key, std::move(track));
+            glo::Assert(inserted, __FILE__, __LINE__);
+            return entry;
+        },
+        [&] { Record(TrkInsert_t(*this, key)); },
+        [&] { mBroadcaster.trk_insert(key, entry->second); });
+}
+
 Database_t::trk_const_iterator Database_t::trk_update(const TrackId_t& key, const Track_t& track)
 {
     trk_const_iterator entry = mTracks.find(key);
@@ -106,7 +126,8 @@ void Database_t::trk_change_key(const TrackId_t& oldKey, const TrackId_t& newKey
         [&]
         {
             steps::Rekeyed(mTracks, entry, to);
-            mNextTrkNumber.clear();
+            if (!(from == to))
+                LowerTrkNumberHint(from);
         },
         [&] { Record(TrkChangeKey_t(*this, from, to)); },
         [&] { mBroadcaster.trk_change_key(from, to); });
@@ -126,8 +147,10 @@ bool Database_t::trk_erase(const TrackId_t& keyArg)
 
 bool Database_t::PerformTrackErase(const TrackId_t& key)
 {
-    mNextTrkNumber.clear();
-    return mTracks.erase(key) != 0;
+    const bool erased = mTracks.erase(key) != 0;
+    if (erased)
+        LowerTrkNumberHint(key);
+    return erased;
 }
 
 void Database_t::trk_clear()

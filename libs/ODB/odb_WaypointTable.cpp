@@ -163,7 +163,8 @@ void Database_t::wpt_change_key_helper(const WaypointId_t& givenOldKey,
         [&]
         {
             steps::Rekeyed(mWaypoints, entry, newKey);
-            mNextWptNumber.clear();
+            if (oldKey != newKey)
+                LowerWptNumberHint(oldKey);
         },
         [&] { Record(WptChangeKey_t(*this, oldKey, newKey)); },
         [&] { mBroadcaster.wpt_change_key(oldKey, newKey); });
@@ -226,8 +227,8 @@ bool Database_t::wpt_erase(const WaypointId_t& key)
 void Database_t::PerformWaypointErase(const WaypointId_t& key)
 {
     mWptToRoute.erase(key);
-    mWaypoints.erase(key);
-    mNextWptNumber.clear();
+    if (mWaypoints.erase(key) != 0)
+        LowerWptNumberHint(key);
 }
 
 void Database_t::KeepRoutesOfErasedWaypoint(const WaypointId_t& key, const Waypoint_t& wpt)

@@ -8,13 +8,17 @@
 #include "THR/thr_PhasedProgress.h"
 #include "THR/thr_TransferPhase.h"
 #include "WIN/win_DiskSpace.h"
+#include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_FoundFile.h"
 #include "WIN/win_PathContainment.h"
 #include "WIN/win_ResourceString.h"
 #include "WIN/win_SafeReplace.h"
+#include "WIN/win_VolumeEntry.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -99,6 +103,14 @@ std::wstring NearestExisting(std::wstring path)
     return path;
 }
 
+Exception_t OutsideDevice(std::uint16_t line, const std::wstring& destination)
+{
+    return Exception_t(
+        __FILE__, line,
+        win::WResourceString_t(win::ResourceId_t(gcOutsideDevice, gcTable), __FILE__, __LINE__)
+            .Replace(destination, __FILE__, __LINE__));
+}
+
 // Step 1: the place the destination goes to.
 void CheckDevice(const std::wstring& destination, const std::optional<std::wstring>& volumeRoot)
 {
@@ -110,14 +122,91 @@ void CheckDevice(const std::wstring& destination, const std::optional<std::wstri
     {
         CheckVolume(*volumeRoot);
         if (!win::LiesStrictlyInside(*volumeRoot, destination))
-            throw Exception_t(__FILE__, __LINE__,
-                              win::WResourceString_t(win::ResourceId_t(gcOutsideDevice, gcTable),
-                                                     __FILE__, __LINE__)
-                                  .Replace(destination, __FILE__, __LINE__));
+            throw OutsideDevice(__LINE__, destination);
     }
     if (NearestExisting(FolderOf(destination)).empty())
         throw Failure(__LINE__, gcDeviceNotFound);
 }
+
+// Where the copy goes: on a volume, the entry walked to from its root without following links
+// (win_VolumeEntry.h), whose folder every later step uses; in a folder of the computer, the
+// path.
+class Destination_t
+{
+public:
+    // Makes the folders on the way.
+    Destination_t(const std::wstring& path, const std::optional<std::wstring>& volumeRoot)
+        : mPath(path)
+    {
+        if (!volumeRoot)
+        {
+            win::EnsureValidPath(path);
+            return;
+        }
+        std::wstring root = *volumeRoot;
+        while (root.size() > 1 && root.ends_with(L'/'))
+            root.pop_back();
+        const std::filesystem::path below =
+            std::filesystem::path(glo::Utf8(path)).lexically_relative(glo::Utf8(root));
+        // Inside only once links are resolved: the walk would refuse it anyway.
+        if (below.empty() || *below.begin() == "..")
+            throw OutsideDevice(__LINE__, path);
+        mEntry.emplace(root.ends_with(L'/') ? root : root + L"/", glo::FromUtf8(below.string()),
+                       true);
+    }
+
+    win::EntryKind_t Kind() const
+    {
+        if (mEntry)
+            return mEntry->Kind();
+        if (win::IsDirectory(mPath))
+            return win::EntryKind_t::eFolder;
+        return win::FileExists(mPath) ? win::EntryKind_t::eFile : win::EntryKind_t::eMissing;
+    }
+    std::uint64_t Size() const { return mEntry ? mEntry->Status().size : win::FileSize(mPath); }
+    void Replace(const win::FileWriter_t& writer) const
+    {
+        if (mEntry)
+            mEntry->Replace(writer);
+        else
+            win::SafeReplace(mPath, writer);
+    }
+    void Remove() const
+    {
+        if (mEntry)
+            mEntry->Remove();
+        else
+            win::RemoveFile(mPath);
+    }
+    // A new file where the old one was, open for writing.
+    win::Descriptor_t Create() const
+    {
+        if (mEntry)
+            return mEntry->CreateFile();
+        win::Descriptor_t file(
+            ::open(glo::Utf8(mPath).c_str(),
+                   O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666));
+        if (file.Get() < 0)
+            throw win::FileError_t(__FILE__, __LINE__, mPath);
+        return file;
+    }
+    // Takes back a partial file; errors are not reported.
+    void Discard() const noexcept
+    {
+        try
+        {
+            Remove();
+        }
+        catch (const glo::Exception_t&)
+        {
+        }
+    }
+    const std::wstring& Path() const { return mPath; }
+
+private:
+    std::wstring mPath;
+    std::optional<win::VolumeEntry_t> mEntry;
+};
 
 using Write_t = std::function<void(const char* data, std::size_t count)>;
 
@@ -147,40 +236,40 @@ void CopyChunks(fil::File_t& source, const Write_t& write, XferProgress_t& progr
 }
 
 // The old file stays until the new one is complete.
-void CopyBeside(fil::File_t& source, const std::wstring& destination, XferProgress_t& progress,
+void CopyBeside(fil::File_t& source, const Destination_t& destination, XferProgress_t& progress,
                 const thr::CancelRequested_t& cancel)
 {
-    win::SafeReplace(destination,
-                     [&](int target)
-                     {
-                         CopyChunks(
-                             source,
-                             [&](const char* data, std::size_t count)
-                             { win::WriteAll(target, std::string_view(data, count), destination); },
-                             progress, cancel);
-                     });
+    destination.Replace(
+        [&](int target)
+        {
+            CopyChunks(
+                source,
+                [&](const char* data, std::size_t count)
+                { win::WriteAll(target, std::string_view(data, count), destination.Path()); },
+                progress, cancel);
+        });
 }
 
 // Space only after the old file is gone: delete it, write in place, and take back a partial
 // file.
-void CopyInPlace(fil::File_t& source, const std::wstring& destination, bool replaces,
+void CopyInPlace(fil::File_t& source, const Destination_t& destination, bool replaces,
                  XferProgress_t& progress, const thr::CancelRequested_t& cancel)
 {
     if (replaces)
     {
         try
         {
-            win::RemoveFile(destination);
+            destination.Remove();
         }
         catch (const glo::Exception_t&)
         {
             throw Failure(__LINE__, gcCannotDelete);
         }
     }
-    fil::File_t target;
+    win::Descriptor_t target;
     try
     {
-        target.Open(destination, fil::File_t::eWrite, fil::File_t::eShareNone);
+        target = destination.Create();
     }
     catch (const glo::Exception_t&)
     {
@@ -189,27 +278,18 @@ void CopyInPlace(fil::File_t& source, const std::wstring& destination, bool repl
     try
     {
         CopyChunks(
-            source, [&](const char* data, std::size_t count) { target.Write(data, count); },
+            source,
+            [&](const char* data, std::size_t count)
+            { win::WriteAll(target.Get(), std::string_view(data, count), destination.Path()); },
             progress, cancel);
-        target.Close();
+        if (::fsync(target.Get()) != 0 || target.Close() != 0)
+            throw Failure(__LINE__, gcCannotCopy);
     }
     catch (...)
     {
         // The first failure is the one to report; the partial file goes in any case.
-        try
-        {
-            target.Close();
-        }
-        catch (const glo::Exception_t&)
-        {
-        }
-        try
-        {
-            win::RemoveFile(destination);
-        }
-        catch (const glo::Exception_t&)
-        {
-        }
+        target.Close();
+        destination.Discard();
         throw;
     }
 }
@@ -231,10 +311,15 @@ void CopyFile(const std::wstring& source, const std::wstring& destination, XferP
     if (win::IsDirectory(destination))
         throw Failure(__LINE__, gcCannotCreate);
 
-    win::EnsureValidPath(destination);
-    const bool replaces = win::FileExists(destination);
+    const Destination_t target(destination, volumeRoot);
+    const win::EntryKind_t kind = target.Kind();
+    if (kind == win::EntryKind_t::eFolder)
+        throw Failure(__LINE__, gcCannotCreate);
+    if (kind == win::EntryKind_t::eLink)
+        throw win::LinkRefused_t(__FILE__, __LINE__, destination);
+    const bool replaces = kind != win::EntryKind_t::eMissing;
     const std::uint64_t free = FreeSpace(FolderOf(destination));
-    const std::uint64_t old = replaces ? win::FileSize(destination) : 0;
+    const std::uint64_t old = kind == win::EntryKind_t::eFile ? target.Size() : 0;
     if (free + old < size)
         throw Failure(__LINE__, gcNoSpace);
 
@@ -250,9 +335,9 @@ void CopyFile(const std::wstring& source, const std::wstring& destination, XferP
 
     progress.Phase(thr::TransferPhase_t::eFileCopy, static_cast<std::uint32_t>(size));
     if (size <= free)
-        CopyBeside(input, destination, progress, cancel);
+        CopyBeside(input, target, progress, cancel);
     else
-        CopyInPlace(input, destination, replaces, progress, cancel);
+        CopyInPlace(input, target, replaces, progress, cancel);
 }
 
 void CheckVolume(const std::wstring& volumeRoot)

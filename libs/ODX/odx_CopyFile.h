@@ -3,7 +3,9 @@
 // cancellation. Failure texts speak of the device and are localized through the table
 // "ODX_mac".
 //
-// Every refusal comes before the old destination is touched. When the free space holds the
+// On a volume, the destination is reached from the root one name at a time without following
+// links (win_VolumeEntry.h), and every step writes in the folder so reached. Every refusal
+// comes before the old destination is touched. When the free space holds the
 // new file beside the old one, the copy goes to a temporary file in the destination's folder
 // that replaces the old file only when complete (win_SafeReplace.h); otherwise the old file is
 // deleted first and the new one written in place, and a failed or cancelled copy removes what
@@ -31,7 +33,8 @@ inline constexpr std::uint64_t gcCopyLimit = 4294967296;
 // Throws odx::Exception_t with a worded text, glo::OutOfRange_t (empty reason) for a source
 // of 4 GiB or more, glo::FileError_t naming a source that cannot be opened, glo::Terminate_t
 // when cancelled, and the file layer's exceptions when a folder or the temporary file cannot
-// be made (win::FileWriteProtectError_t on a read-only volume).
+// be made (win::FileWriteProtectError_t on a read-only volume, win::LinkRefused_t for a link
+// on the volume, also one that stays on it).
 void CopyFile(const std::wstring& source, const std::wstring& destination, XferProgress_t& progress,
               const thr::CancelRequested_t& cancel,
               const std::optional<std::wstring>& volumeRoot = std::nullopt);

@@ -1,11 +1,11 @@
 #include "ODX/odx_DeviceXfer.h"
 
 #include "FIL/fil_CachedReadFile.h"
-#include "FIL/fil_CopyFile.h"
 #include "FIL/fil_Exception.h"
 #include "FIL/fil_File.h"
+#include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
-#include "MPL/mpl_FileMedia.h"
+#include "MPL/media/mpl_FileMedia.h"
 #include "ODX/odx_Exception.h"
 #include "ODX/odx_WriteAccess.h"
 #include "THR/thr_PhasedProgress.h"
@@ -14,20 +14,17 @@
 #include "WIN/win_Error.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
-#include "WIN/win_FileTimes.h"
-#include "WIN/win_FoundFile.h"
 #include "WIN/win_PathNames.h"
-#include "WIN/win_RegularFile.h"
 #include "WIN/win_ResourceString.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "WIN/win_SafeReplace.h"
+#include "WIN/win_VolumeEntry.h"
 
 #include <algorithm>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace odx
 {
@@ -60,12 +57,6 @@ std::wstring XferText(const std::wstring& text)
         .Str();
 }
 
-// A file or a folder (win::FileExists answers for files only).
-bool Exists(const std::wstring& path)
-{
-    return win::FileExists(path) || win::DirectoryExists(path);
-}
-
 CommunicationsError_t Missing(std::uint16_t line)
 {
     return CommunicationsError_t(__FILE__, line, XferText(gcFileDidNotExist));
@@ -76,23 +67,21 @@ CommunicationsError_t NotAFile(std::uint16_t line, const std::wstring& path)
     return CommunicationsError_t(__FILE__, line, XferText(L"Not a file: ") + path);
 }
 
-// The size of the regular file at the path; none for anything else, a link included. Opened
-// without blocking, so that a named pipe or a device node on a volume cannot hang the caller.
-std::optional<std::uint64_t> RegularFileSize(const std::wstring& path)
+// Reads the source from its position in blocks into the descriptor, adding each block to the
+// progress. A cancel seen after a read throws glo::Terminate_t: the copy is not complete.
+void CopyBlocks(fil::FileIntf_t& source, int target, const std::wstring& targetPath,
+                thr::Progress_t& progress, const thr::CancelRequested_t& cancel)
 {
-    std::uint64_t size = 0;
-    const int fd = win::OpenRegularFile(path, size, O_NOFOLLOW);
-    if (fd < 0)
-        return std::nullopt;
-    ::close(fd);
-    return size;
-}
-
-// A regular file, itself no link; nothing is opened.
-bool IsRegularEntry(const std::wstring& path)
-{
-    struct stat status = {};
-    return ::lstat(glo::Utf8(path).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    std::vector<char> block(DeviceXfer_t::gcBlockSize);
+    for (auto count = source.Read(block.data(), block.size()); count != 0;
+         count = source.Read(block.data(), block.size()))
+    {
+        if (cancel())
+            throw glo::Terminate_t(__FILE__, __LINE__);
+        win::WriteAll(target, std::string_view(block.data(), static_cast<std::size_t>(count)),
+                      targetPath);
+        progress.Increment(static_cast<std::uint32_t>(count));
+    }
 }
 } // namespace
 
@@ -182,39 +171,92 @@ std::wstring DeviceXfer_t::RelativePath(const std::wstring& absolute) const
     return StartsWithNoCase(normal, root) ? normal.substr(root.size()) : normal;
 }
 
-std::wstring DeviceXfer_t::DiskPath(const std::wstring& path) const
+CommunicationsError_t LinkRefusedError(const char* file, std::uint16_t line,
+                                       const std::wstring& path, const std::wstring& device)
+{
+    const win::WResourceString_t text(
+        win::ResourceId_t(L"The path %1$@ on the Orvelt device %2$@ is a link or leads through "
+                          L"one. Links on a device are not followed.",
+                          gcDeviceXferTable),
+        __FILE__, __LINE__);
+    return CommunicationsError_t(file, line, text.Replace({path, device}, __FILE__, __LINE__));
+}
+
+win::VolumeEntry_t DeviceXfer_t::Entry(const std::wstring& path, bool makeFolders) const
 {
     const std::wstring absolute = AbsolutePath(path);
-    if (Exists(absolute))
-        return absolute;
     const std::wstring root = win::NormalizePath(mRoot);
-    const std::wstring rest = absolute.substr(root.size());
-    std::wstring resolved = root;
-    std::size_t start = 0;
-    while (start < rest.size())
+    return win::VolumeEntry_t(root, absolute.substr(std::min(root.size(), absolute.size())),
+                              makeFolders);
+}
+
+std::optional<win::VolumeEntry_t> DeviceXfer_t::Reachable(const std::wstring& path) const
+{
+    try
     {
-        const std::size_t slash = std::min(rest.find(L'/', start), rest.size());
-        const std::wstring name = rest.substr(start, slash - start);
-        std::wstring candidate = resolved + name;
-        // The look-up reads "*" and "?" as wildcards: such names are taken as given.
-        const bool lookUp = !name.empty() && name.find_first_of(L"*?") == std::wstring::npos;
-        if (lookUp && !Exists(candidate))
-        {
-            try
-            {
-                candidate = win::GetFilenameOnDisk(candidate);
-            }
-            catch (const win::FileNotFound_t&)
-            {
-                return resolved + rest.substr(start);
-            }
-        }
-        resolved = candidate;
-        if (slash < rest.size())
-            resolved += L'/';
-        start = slash + 1;
+        return Entry(path);
     }
-    return resolved;
+    catch (const win::FileNotFound_t&)
+    {
+        return std::nullopt;
+    }
+    catch (const win::FileError_t&)
+    {
+        return std::nullopt;
+    }
+}
+
+std::optional<win::VolumeEntry_t> DeviceXfer_t::Walked(const std::wstring& path) const
+{
+    std::optional<win::VolumeEntry_t> entry;
+    try
+    {
+        entry.emplace(Entry(path));
+    }
+    catch (const win::FileNotFound_t&)
+    {
+        return std::nullopt;
+    }
+    catch (const win::LinkRefused_t&)
+    {
+        throw LinkRefusedError(__FILE__, __LINE__, AbsolutePath(path), mDisplayName);
+    }
+    catch (const win::FileError_t& error)
+    {
+        throw CommunicationsError_t(__FILE__, __LINE__, error.Reason());
+    }
+    if (entry->Kind() == win::EntryKind_t::eMissing)
+        return std::nullopt;
+    return entry;
+}
+
+win::VolumeEntry_t DeviceXfer_t::ExistingEntry(const std::wstring& path) const
+{
+    std::optional<win::VolumeEntry_t> entry = Walked(path);
+    if (!entry)
+        throw Missing(__LINE__);
+    return std::move(*entry);
+}
+
+win::Descriptor_t DeviceXfer_t::OpenFile(const win::VolumeEntry_t& entry, std::uint64_t& size,
+                                         bool writable) const
+{
+    try
+    {
+        return entry.OpenFile(size, writable);
+    }
+    catch (const win::LinkRefused_t&)
+    {
+        throw LinkRefusedError(__FILE__, __LINE__, entry.Path(), mDisplayName);
+    }
+    catch (const win::FileNotFound_t&)
+    {
+        throw Missing(__LINE__);
+    }
+    catch (const win::FileError_t&)
+    {
+        throw NotAFile(__LINE__, entry.Path());
+    }
 }
 
 void DeviceXfer_t::Write(const std::wstring& absolute, const std::function<void()>& write) const
@@ -229,9 +271,22 @@ void DeviceXfer_t::Write(const std::wstring& absolute, const std::function<void(
     {
         throw WriteProtectedError(__FILE__, __LINE__, absolute, mDisplayName);
     }
-    catch (const win::FileError_t& error)
+    catch (const win::LinkRefused_t&)
     {
-        throw CommunicationsError_t(__FILE__, __LINE__, error);
+        throw LinkRefusedError(__FILE__, __LINE__, absolute, mDisplayName);
+    }
+    catch (const win::FileError_t&)
+    {
+        throw CommunicationsError_t(__FILE__, __LINE__, std::wstring());
+    }
+    catch (const win::FileNotFound_t&)
+    {
+        // The volume's root is gone: nothing is made in its place.
+        throw CommunicationsError_t(__FILE__, __LINE__, std::wstring());
+    }
+    catch (const fil::FileError_t& error)
+    {
+        throw CommunicationsError_t(__FILE__, __LINE__, error.Reason());
     }
     catch (const glo::FileError_t&)
     {
@@ -241,8 +296,15 @@ void DeviceXfer_t::Write(const std::wstring& absolute, const std::function<void(
 
 void DeviceXfer_t::CreateDirectory(const std::wstring& path) const
 {
-    const std::wstring absolute = DiskPath(path);
-    Write(absolute, [&absolute] { win::EnsureValidPath(absolute); });
+    const std::wstring absolute = AbsolutePath(path);
+    Write(absolute,
+          [&]
+          {
+              const win::VolumeEntry_t entry = Entry(path, true);
+              // A path ending in "/" names a folder: that one is made too.
+              if (absolute.ends_with(L'/'))
+                  entry.MakeFolder();
+          });
 }
 
 std::wstring DeviceXfer_t::DisplayName() const
@@ -252,7 +314,8 @@ std::wstring DeviceXfer_t::DisplayName() const
 
 bool DeviceXfer_t::FileExists(const std::wstring& path) const
 {
-    return Exists(DiskPath(path));
+    const std::optional<win::VolumeEntry_t> entry = Reachable(path);
+    return entry && entry->Kind() != win::EntryKind_t::eMissing;
 }
 
 bool DeviceXfer_t::FileExists(const std::wstring& path, const thr::CancelRequested_t&) const
@@ -262,30 +325,38 @@ bool DeviceXfer_t::FileExists(const std::wstring& path, const thr::CancelRequest
 
 bool DeviceXfer_t::IsDirectory(const std::wstring& path) const
 {
-    return win::IsDirectory(DiskPath(path));
+    const std::optional<win::VolumeEntry_t> entry = Reachable(path);
+    return entry && entry->Kind() == win::EntryKind_t::eFolder;
 }
 
 std::uint64_t DeviceXfer_t::FileSize(const std::wstring& path) const
 {
-    const std::wstring absolute = DiskPath(path);
-    if (!Exists(absolute))
-        throw Missing(__LINE__);
-    const std::optional<std::uint64_t> size = RegularFileSize(absolute);
-    if (!size)
-        throw NotAFile(__LINE__, absolute);
-    return *size;
+    std::uint64_t size = 0;
+    OpenFile(ExistingEntry(path), size);
+    return size;
 }
 
 std::uint64_t DeviceXfer_t::DirectorySize(const std::wstring& path) const
 {
-    return win::DirectorySize(DiskPath(path));
+    const std::optional<win::VolumeEntry_t> entry = Reachable(path);
+    if (!entry || entry->Kind() != win::EntryKind_t::eFolder)
+        return 0;
+    try
+    {
+        return win::SizeBelow(entry->OpenFolder().Get());
+    }
+    catch (const win::FileError_t&)
+    {
+        return 0;
+    }
 }
 
 void DeviceXfer_t::Find(const std::wstring& pattern, unsigned depth,
                         std::vector<std::wstring>& found) const
 {
     const std::wstring absolute = AbsolutePath(pattern);
-    const std::size_t star = absolute.find(L'*');
+    const std::wstring root = win::NormalizePath(mRoot);
+    const std::size_t star = absolute.find(L'*', root.size());
     if (star == std::wstring::npos)
     {
         if (FileExists(pattern))
@@ -294,18 +365,22 @@ void DeviceXfer_t::Find(const std::wstring& pattern, unsigned depth,
     }
     // The text before the "*" up to its last "/" is the folder; what follows that "/" must
     // begin the rest of the path, the text after the "*" must end it.
-    const std::wstring before = DiskPath(absolute.substr(0, star));
-    const std::wstring folder = before.substr(0, before.rfind(L'/') + 1);
+    const std::wstring before = absolute.substr(root.size(), star - root.size());
+    const std::size_t slash = before.rfind(L'/');
+    const std::wstring folder = slash == std::wstring::npos ? L"" : before.substr(0, slash + 1);
+    const std::wstring start = before.substr(folder.size());
     const std::wstring ending = absolute.substr(star + 1);
     const bool anyEnding = ending.empty() || ending == L".*";
-    // The folder lies below the root as spelled on disk: what follows the root is the
-    // device path.
-    const std::size_t rootSize = win::NormalizePath(mRoot).size();
+    const std::optional<win::VolumeEntry_t> entry = Reachable(folder);
+    if (!entry || entry->Kind() != win::EntryKind_t::eFolder)
+        return;
+    // The folder as spelled on disk, below the root: the start of every device path found.
+    const std::wstring spelled = entry->Path().substr(std::min(root.size(), entry->Path().size()));
+    const win::Descriptor_t listed = entry->OpenFolder();
     for (const std::wstring& file :
-         win::RecursiveFindFile(folder, {}, depth, win::SystemFolderNameIgnores()))
-        if (StartsWithNoCase(file, before) && (anyEnding || EndsWithNoCase(file, ending)) &&
-            IsRegularEntry(file))
-            found.push_back(file.substr(rootSize));
+         win::ListFilesBelow(listed.Get(), depth, win::SystemFolderNameIgnores()))
+        if (StartsWithNoCase(file, start) && (anyEnding || EndsWithNoCase(file, ending)))
+            found.push_back(spelled + file);
 }
 
 void DeviceXfer_t::FindFiles(const std::wstring& pattern, std::vector<std::wstring>& found) const
@@ -343,35 +418,26 @@ std::uint64_t DeviceXfer_t::FreeSpace() const
 
 std::uint64_t DeviceXfer_t::FreeSpace(const std::wstring& path) const
 {
-    const std::wstring absolute = DiskPath(path);
-    const bool file = win::FileExists(absolute);
-    return FreeSpace() + (file ? win::FileSize(absolute) : 0);
+    const std::optional<win::VolumeEntry_t> entry = Reachable(path);
+    const bool file = entry && entry->Kind() == win::EntryKind_t::eFile;
+    return FreeSpace() + (file ? entry->Status().size : 0);
 }
 
 glo::SmartPtr_t<dsk::Media_t> DeviceXfer_t::MediaPointer(const std::wstring& path, bool readOnly,
                                                          const std::wstring&,
                                                          const thr::CancelRequested_t& cancel) const
 {
-    const std::wstring absolute = DiskPath(path);
+    const std::optional<win::VolumeEntry_t> entry = Walked(path);
+    if (!entry)
+        throw FileNotFound_t(__FILE__, __LINE__, L"");
     // As for every other read: a link (which could lead off the volume) or anything but a
-    // regular file is no image; a missing file is left to the medium, which names it.
-    if (Exists(absolute) && !RegularFileSize(absolute))
-        throw NotAFile(__LINE__, absolute);
+    // regular file is no image.
+    std::uint64_t size = 0;
+    win::Descriptor_t file = OpenFile(*entry, size, !readOnly);
     try
     {
-        return glo::SmartPtr_t<dsk::Media_t>(new mpl::FileMedia_t(absolute, readOnly, cancel));
-    }
-    catch (const fil::FileNotFound_t&)
-    {
-        throw FileNotFound_t(__FILE__, __LINE__, L"");
-    }
-    catch (const win::FileNotFound_t&)
-    {
-        throw FileNotFound_t(__FILE__, __LINE__, L"");
-    }
-    catch (const win::Error_t& error)
-    {
-        throw CommunicationsError_t(__FILE__, __LINE__, error);
+        return glo::SmartPtr_t<dsk::Media_t>(
+            new mpl::FileMedia_t(file.Release(), entry->Path(), readOnly, cancel));
     }
     catch (const fil::FileError_t&)
     {
@@ -381,56 +447,42 @@ glo::SmartPtr_t<dsk::Media_t> DeviceXfer_t::MediaPointer(const std::wstring& pat
 
 glo::Time_t DeviceXfer_t::ModificationDate(const std::wstring& path) const
 {
-    const std::wstring absolute = DiskPath(path);
-    if (!Exists(absolute))
-        throw Missing(__LINE__);
-    return win::FileModificationDate(absolute);
+    return ExistingEntry(path).Status().modified;
 }
 
 bool DeviceXfer_t::ModificationDate(const std::wstring& path, const glo::Time_t& time) const
 {
-    const std::wstring absolute = DiskPath(path);
-    if (!Exists(absolute))
-        throw Missing(__LINE__);
-    return win::SetFileWriteTimeStamp(absolute, time);
+    return ExistingEntry(path).SetModified(time);
 }
 
 glo::Time_t DeviceXfer_t::CreationDate(const std::wstring& path) const
 {
-    const std::wstring absolute = DiskPath(path);
-    if (!Exists(absolute) || absolute.find_first_of(L"*?") != std::wstring::npos)
-        throw Missing(__LINE__);
-    const win::FoundFile_t entry(absolute);
-    if (!entry.IsValid())
-        throw Missing(__LINE__);
-    return entry.CreationDate().Value();
+    return ExistingEntry(path).Status().created;
 }
 
-bool DeviceXfer_t::CreationDate(const std::wstring& path, const glo::Time_t& time) const
+bool DeviceXfer_t::CreationDate(const std::wstring& path, const glo::Time_t&) const
 {
-    const std::wstring absolute = DiskPath(path);
-    if (!Exists(absolute))
-        throw Missing(__LINE__);
-    return win::SetFileCreationTimeStamp(absolute, time);
+    ExistingEntry(path);
+    return false;
 }
 
 void DeviceXfer_t::ReceiveFile(const std::wstring& devicePath, const std::wstring& localPath,
                                XferProgress_t& progress, thr::CancelRequested_t& cancel) const
 {
-    const std::wstring absolute = DiskPath(devicePath);
-    if (!RegularFileSize(absolute))
-        throw Exists(absolute) ? NotAFile(__LINE__, absolute) : Missing(__LINE__);
+    const win::VolumeEntry_t entry = ExistingEntry(devicePath);
+    std::uint64_t size = 0;
+    win::Descriptor_t file = OpenFile(entry, size);
     try
     {
-        fil::File_t source(absolute, fil::File_t::eRead, fil::File_t::eShareRead);
+        fil::File_t source;
+        source.Open(file.Release(), entry.Path(), fil::File_t::eRead);
         // The progress counts in 32 bits: a larger file fills the bar before its end.
         const std::uint64_t total =
-            std::min<std::uint64_t>(source.Size() + 2, std::numeric_limits<std::uint32_t>::max());
+            std::min<std::uint64_t>(size + 2, std::numeric_limits<std::uint32_t>::max());
         progress.Phase(thr::TransferPhase_t::eFileCopy, static_cast<std::uint32_t>(total));
         win::EnsureValidPath(localPath);
-        fil::File_t target(localPath, fil::File_t::eWrite, fil::File_t::eShareNone);
-        fil::CopyFile(source, target, progress, cancel, gcBlockSize);
-        target.Close();
+        win::SafeReplace(localPath, [&](int target)
+                         { CopyBlocks(source, target, localPath, progress, cancel); });
     }
     catch (const fil::FileError_t& error)
     {
@@ -449,43 +501,77 @@ void DeviceXfer_t::ReceiveFileIfNeeded(const std::wstring&, XferProgress_t&,
 
 void DeviceXfer_t::RemoveFile(const std::wstring& path) const
 {
-    const std::wstring absolute = DiskPath(path);
-    Write(absolute, [&absolute] { win::RemoveFile(absolute); });
+    const std::wstring absolute = AbsolutePath(path);
+    Write(absolute,
+          [&]
+          {
+              // Nothing when nothing is there; a link on the way is refused.
+              try
+              {
+                  Entry(path).Remove();
+              }
+              catch (const win::FileNotFound_t&)
+              {
+              }
+          });
 }
 
 void DeviceXfer_t::RemoveFolderAndContents(const std::wstring& path) const
 {
-    const std::wstring absolute = DiskPath(path);
-    Write(absolute, [&absolute] { win::RemoveFolderAndContents(absolute); });
+    const std::wstring absolute = AbsolutePath(path);
+    Write(absolute,
+          [&]
+          {
+              // Nothing when nothing is there; a link on the way is refused.
+              try
+              {
+                  Entry(path).RemoveWithContents();
+              }
+              catch (const win::FileNotFound_t&)
+              {
+              }
+          });
 }
 
 void DeviceXfer_t::SendFile(fil::File_t& source, const std::wstring& path, XferProgress_t& progress,
                             thr::CancelRequested_t& cancel) const
 {
     CreateDirectory(path);
-    const std::wstring absolute = DiskPath(path);
-    try
-    {
-        fil::File_t target(absolute, fil::File_t::eWrite, fil::File_t::eShareNone);
-        fil::CopyFile(source, target, progress, cancel, gcBlockSize);
-        target.Close();
-    }
-    catch (const fil::FileWriteProtectError_t& error)
-    {
-        throw WriteProtectedError(__FILE__, __LINE__, error.Path(), mDisplayName);
-    }
-    catch (const fil::FileError_t& error)
-    {
-        throw CommunicationsError_t(__FILE__, __LINE__, error.Reason());
-    }
+    const std::wstring absolute = AbsolutePath(path);
+    Write(absolute,
+          [&]
+          {
+              const win::VolumeEntry_t entry = Entry(path, true);
+              entry.Replace([&](int target)
+                            { CopyBlocks(source, target, entry.Path(), progress, cancel); });
+          });
 }
 
 glo::SmartPtr_t<fil::FileIntf_t> DeviceXfer_t::OpenReadOnlyFile(const std::wstring& path) const
 {
-    const std::wstring absolute = DiskPath(path);
-    if (!RegularFileSize(absolute))
+    const std::optional<win::VolumeEntry_t> entry = Reachable(path);
+    if (!entry)
         return glo::SmartPtr_t<fil::FileIntf_t>();
-    return glo::SmartPtr_t<fil::FileIntf_t>(
-        new fil::CachedReadFile_t(absolute, fil::CachedReadFile_t::gcDefaultPages));
+    try
+    {
+        std::uint64_t size = 0;
+        win::Descriptor_t file = entry->OpenFile(size);
+        auto* cached = new fil::CachedReadFile_t();
+        const glo::SmartPtr_t<fil::FileIntf_t> owner(cached);
+        cached->Open(file.Release(), entry->Path());
+        return owner;
+    }
+    catch (const win::FileError_t&)
+    {
+        return glo::SmartPtr_t<fil::FileIntf_t>();
+    }
+    catch (const win::FileNotFound_t&)
+    {
+        return glo::SmartPtr_t<fil::FileIntf_t>();
+    }
+    catch (const fil::FileError_t&)
+    {
+        return glo::SmartPtr_t<fil::FileIntf_t>();
+    }
 }
 } // namespace odx

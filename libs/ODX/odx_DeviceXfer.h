@@ -3,14 +3,21 @@
 //
 // Device paths are resolved lexically below the root: "." and ".." components are taken out,
 // and a path that would leave the root is refused with odx::CommunicationsError_t before
-// anything is read, written or deleted. Memory cards ignore letter case and Linux folders do
-// not: a component that does not exist as spelled is looked up without regard to case and
-// used as the disk spells it; names that exist nowhere are created as given.
+// anything is read, written or deleted. Every read, write, listing and removal then walks
+// from the root one name at a time without following links (win_VolumeEntry.h): a link
+// planted on the volume, for a file or for a folder on the way, is refused with
+// CommunicationsError_t (the text of LinkRefusedError) or, for the queries, counts as
+// nothing there, and what was checked is the descriptor used. Memory cards ignore letter case
+// and Linux folders do not: a component that does not exist as spelled is looked up without
+// regard to case and used as the disk spells it; names that exist nowhere are created as
+// given.
 
 #include "GLO/glo_Optional.h"
 #include "ODX/odx_DeviceXferIntf.h"
+#include "WIN/win_VolumeEntry.h"
 
 #include <functional>
+#include <optional>
 
 namespace odx
 {
@@ -31,6 +38,11 @@ std::wstring JoinedBelowRoot(const std::wstring& root, const std::wstring& path,
 
 // The error for a device path whose ".." would leave the device root.
 CommunicationsError_t OutsideRootError(const char* file, std::uint16_t line,
+                                       const std::wstring& path, const std::wstring& device);
+
+// The error for a link on a volume, at the path or on its way: the localized text naming the
+// path and the device.
+CommunicationsError_t LinkRefusedError(const char* file, std::uint16_t line,
                                        const std::wstring& path, const std::wstring& device);
 
 // The error for a write-protected medium: the localized text naming the file and the device.
@@ -55,6 +67,7 @@ public:
     // Throws CommunicationsError_t: the write-protected text, or an empty reason.
     void CreateDirectory(const std::wstring& path) const override;
     std::wstring DisplayName() const override;
+    // Anything there, a link or a named pipe too; false when a link lies on the way.
     bool FileExists(const std::wstring& path) const override;
     // The cancel test is not consulted.
     bool FileExists(const std::wstring& path, const thr::CancelRequested_t& cancel) const override;
@@ -70,9 +83,9 @@ public:
     // 0 when the volume cannot be asked.
     std::uint64_t FreeSpace() const override;
     std::uint64_t FreeSpace(const std::wstring& path) const override;
-    // A disk-image medium over the file (mpl::FileMedia_t), read-only when the flag is set.
-    // FileNotFound_t for a missing file, CommunicationsError_t for a link, anything but a
-    // regular file, or any other failure.
+    // A disk-image medium over the file (mpl::FileMedia_t) on the descriptor checked,
+    // read-only when the flag is set. FileNotFound_t for a missing file, CommunicationsError_t
+    // for a link, anything but a regular file, or any other failure.
     glo::SmartPtr_t<dsk::Media_t> MediaPointer(const std::wstring& path, bool readOnly,
                                                const std::wstring& text,
                                                const thr::CancelRequested_t& cancel) const override;
@@ -83,9 +96,10 @@ public:
     // answers false.
     glo::Time_t CreationDate(const std::wstring& path) const override;
     bool CreationDate(const std::wstring& path, const glo::Time_t& time) const override;
-    // Phase eFileCopy with the size plus 2 as total, then a copy in 1 MiB blocks. A cancelled
-    // copy returns quietly and leaves the partial file. File errors throw
-    // CommunicationsError_t with their reason; what is no regular file is not opened.
+    // Phase eFileCopy with the size plus 2 as total, then a copy in 1 MiB blocks to a
+    // temporary file beside the local one that replaces it when complete (win::SafeReplace):
+    // a cancel throws glo::Terminate_t and a failure CommunicationsError_t with its reason,
+    // each leaving the old local file as it was. What is no regular file is not opened.
     void ReceiveFile(const std::wstring& devicePath, const std::wstring& localPath,
                      XferProgress_t& progress, thr::CancelRequested_t& cancel) const override;
     // Nothing: a volume's files are read in place.
@@ -103,20 +117,33 @@ public:
     void RemoveFile(const std::wstring& path) const override;
     // Throws CommunicationsError_t: the write-protected text, or an empty reason.
     void RemoveFolderAndContents(const std::wstring& path) const override;
-    // Makes the folders, then copies in 1 MiB blocks into the created or truncated file; the
-    // caller sets the phase and its total. A cancelled copy returns quietly and leaves the
-    // partial file. Throws CommunicationsError_t: the write-protected text, or the file
-    // error's reason.
+    // Makes the folders, then copies in 1 MiB blocks to a temporary file beside the
+    // destination that replaces it only when complete; the caller sets the phase and its
+    // total. A cancel throws glo::Terminate_t, a failure CommunicationsError_t (the
+    // write-protected text, the link text, or the file error's reason); either leaves the
+    // old file on the device byte for byte.
     void SendFile(fil::File_t& source, const std::wstring& path, XferProgress_t& progress,
                   thr::CancelRequested_t& cancel) const override;
-    // A read cache of 12 pages of 4,096 bytes; null when no regular file is there.
+    // A read cache of 12 pages of 4,096 bytes on the descriptor checked (its clones read the
+    // same file); null when no regular file is there.
     glo::SmartPtr_t<fil::FileIntf_t> OpenReadOnlyFile(const std::wstring& path) const override;
 
 private:
-    // The absolute path with every existing component spelled as on disk.
-    std::wstring DiskPath(const std::wstring& path) const;
+    // The walk to the path's entry (AbsolutePath's errors first); throws as the walk does.
+    win::VolumeEntry_t Entry(const std::wstring& path, bool makeFolders = false) const;
+    // The walk, or nothing where it cannot go (a link or a missing folder on the way).
+    std::optional<win::VolumeEntry_t> Reachable(const std::wstring& path) const;
+    // The walk to something there, or nothing when it is missing; a link on the way throws
+    // the link text, other failures CommunicationsError_t with their reason.
+    std::optional<win::VolumeEntry_t> Walked(const std::wstring& path) const;
+    // As Walked; a missing entry throws "File did not exist".
+    win::VolumeEntry_t ExistingEntry(const std::wstring& path) const;
+    // The entry's regular file; a link gives the link text, anything else "Not a file".
+    win::Descriptor_t OpenFile(const win::VolumeEntry_t& entry, std::uint64_t& size,
+                               bool writable = false) const;
     // Runs a write to the volume after the write-access check; file errors become
-    // CommunicationsError_t (the write-protected text, or an empty reason).
+    // CommunicationsError_t (the write-protected text, the link text, the reason of a file
+    // error of the foundation library, or an empty reason).
     void Write(const std::wstring& absolute, const std::function<void()>& write) const;
     void Find(const std::wstring& pattern, unsigned depth, std::vector<std::wstring>& found) const;
 

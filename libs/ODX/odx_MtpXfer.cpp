@@ -4,6 +4,7 @@
 #include "FIL/fil_File.h"
 #include "GLO/glo_Case.h"
 #include "MTP/mtp_CachedReadFile.h"
+#include "MTP/mtp_CardMedia.h"
 #include "ODX/odx_DeviceXfer.h"
 #include "ODX/odx_Drives.h"
 #include "ODX/odx_Exception.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 namespace odx
 {
@@ -205,6 +207,9 @@ void MtpXfer_t::Find(const std::wstring& pattern, const thr::CancelRequested_t& 
         return;
     const std::wstring below = folderKey + L"/";
     const std::wstring prefixKey = mtp::PathToKey(mVolumePrefix) + L"/";
+    // The folders this search listed, by handle: one that a device lists in two places is
+    // listed once.
+    std::set<std::wstring> listedHandles;
     for (auto entry = mFileSystem.lower_bound(below);
          entry != mFileSystem.end() && HasPrefix(entry->first, below); ++entry)
     {
@@ -222,6 +227,18 @@ void MtpXfer_t::Find(const std::wstring& pattern, const thr::CancelRequested_t& 
             bool listed = true;
             for (const std::wstring& unlisted : scUnlistedFolders)
                 listed = listed && inside.find(unlisted) == std::wstring::npos;
+            // Its children lie one level deeper than itself, as on a volume.
+            const auto depth =
+                std::count(entry->first.begin() + static_cast<std::ptrdiff_t>(below.size()),
+                           entry->first.end(), L'/') +
+                1;
+            if (listed &&
+                (depth >= static_cast<std::ptrdiff_t>(DeviceXfer_t::gcRecursiveFindDepth) ||
+                 !listedHandles.insert(object.keyText).second))
+            {
+                win::Log(L"MTP folder not searched, too deep or met before: " + object.Path());
+                listed = false;
+            }
             if (listed)
             {
                 const std::wstring current = entry->first;
@@ -254,11 +271,17 @@ std::uint64_t MtpXfer_t::FreeSpace(const std::wstring& path) const
     return space;
 }
 
-glo::SmartPtr_t<dsk::Media_t> MtpXfer_t::MediaPointer(const std::wstring&, bool,
+glo::SmartPtr_t<dsk::Media_t> MtpXfer_t::MediaPointer(const std::wstring& path, bool,
                                                       const std::wstring&,
                                                       const thr::CancelRequested_t&) const
 {
-    throw CommunicationsError_t(__FILE__, __LINE__, std::wstring());
+    const std::wstring absolute = AbsolutePath(path);
+    const mtp::Object_t* object = Lookup(absolute);
+    // As on a volume, only a file is an image.
+    if (object == nullptr || object->IsFolder())
+        throw CommunicationsError_t(__FILE__, __LINE__, std::wstring());
+    return glo::SmartPtr_t<dsk::Media_t>(
+        new mtp::CardMedia_t(mtp::Controller(), {mDeviceKey, object->keyText}, absolute));
 }
 
 glo::Time_t MtpXfer_t::ModificationDate(const std::wstring& path) const

@@ -64,8 +64,10 @@ public:
     std::uint64_t FreeSpace() const override;
     // Counting the size of the file at the path.
     std::uint64_t FreeSpace(const std::wstring& path) const override;
-    // Not yet available: throws CommunicationsError_t.
-    glo::SmartPtr_t<dsk::Media_t> MediaPointer(const std::wstring& path, bool writable,
+    // A read-only medium reading the object straight from the device (mtp::CardMedia_t);
+    // CommunicationsError_t for a path that is no file of the storage. The flag, text and
+    // cancel test are not used.
+    glo::SmartPtr_t<dsk::Media_t> MediaPointer(const std::wstring& path, bool readOnly,
                                                const std::wstring& text,
                                                const thr::CancelRequested_t& cancel) const override;
     // 0 when the device gives none.
@@ -84,7 +86,8 @@ public:
     void RecursiveFindFiles(const std::wstring& pattern,
                             std::vector<std::wstring>& found) const override;
     // As FindFiles, through the sub-folders; folders named like "Help", ".Trashes" or
-    // ".Spotlight-V100" are not listed from the device. A cancel keeps what was found.
+    // ".Spotlight-V100" are not listed from the device, nor are folders 50 levels below the
+    // pattern's or met before under another path (logged). A cancel keeps what was found.
     void RecursiveFindFiles(const std::wstring& pattern, const thr::CancelRequested_t& cancel,
                             std::vector<std::wstring>& found) const override;
     // Below the volume prefix (letter case ignored); any other path normalised, unchanged.

@@ -7,26 +7,64 @@
 #include "GLO/glo_NoCaseCompare.h"
 #include "GLO/glo_Uri.h"
 #include "WIN/win_DebugServer.h"
+#include "WIN/win_Descriptor.h"
+#include "WIN/win_RegularFile.h"
 #include "XML/xml_Exception.h"
 #include "XML/xml_IStream.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <functional>
+#include <string>
 
 namespace odx
 {
+namespace
+{
+// Far above any device description.
+constexpr std::uint64_t gcMaxDescriptionBytes = 16 << 20;
+
+// The bytes of the regular file, itself no link, read through the descriptor that was
+// checked; xml::Exception_t naming the path for anything else or a file beyond the cap.
+std::string DescriptionBytes(const std::wstring& path)
+{
+    std::uint64_t size = 0;
+    const win::Descriptor_t file(win::OpenRegularFile(path, size, O_NOFOLLOW));
+    if (file.Get() < 0 || size > gcMaxDescriptionBytes)
+        throw xml::Exception_t(__FILE__, __LINE__, L"Not a readable description file: " + path);
+    std::string bytes(size, '\0');
+    std::size_t done = 0;
+    while (done < bytes.size())
+    {
+        const ssize_t got = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+} // namespace
+
 void ReadInTwoPasses(xml::Document_t& document, const std::wstring& path,
                      const xml::Namespaces_t& first, const xml::Namespaces_t& second)
 {
+    const std::string bytes = DescriptionBytes(path);
     try
     {
-        xml::IFileStream_t stream(path, first);
+        xml::IBytesStream_t stream(bytes, path, first);
         document.Read(stream);
         return;
     }
     catch (const xml::Exception_t&)
     {
     }
-    xml::IFileStream_t stream(path, second);
+    xml::IBytesStream_t stream(bytes, path, second);
     document.Read(stream);
 }
 

@@ -16,7 +16,9 @@
 namespace odx
 {
 // Reads the file into the document with the first table and, when that fails, again with
-// the second. Lets the second reading's xml::Exception_t through.
+// the second. Lets the second reading's xml::Exception_t through. Only a regular file that is
+// no link, of at most 16 MiB, is read (xml::Exception_t naming the path otherwise), once,
+// through the descriptor checked.
 void ReadInTwoPasses(xml::Document_t& document, const std::wstring& path,
                      const xml::Namespaces_t& first, const xml::Namespaces_t& second);
 

@@ -2,12 +2,14 @@
 
 #include "GLO/glo_String.h"
 #include "POI/poi_Exception.h"
+#include "POI/poi_Utf8.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
-#include <string_view>
+#include <tuple>
+#include <utility>
 
 namespace poi
 {
@@ -16,40 +18,88 @@ namespace
 const char gcBom[] = "\xEF\xBB\xBF";
 const char gcSeparators[] = {',', ';', '\t'};
 const std::size_t npos = std::string::npos;
+const wchar_t gcTooLong[] = L"the line is longer than 65536 bytes";
+static_assert(gcMaxCsvRecordBytes == 65536);
 
 std::string_view Trimmed(std::string_view text)
 {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && (text[first] == ' ' || text[first] == '\t'))
+        ++first;
+    while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t'))
+        --last;
+    return text.substr(first, last - first);
+}
+
+// A plain decimal of at most 15 digits ("-121.999877", "52,5" with a decimal comma) as the
+// nearest double: both its digits and the power of ten are exact doubles, so one division
+// rounds as a full conversion does. False for anything else.
+bool ReadPlainDecimal(std::string_view text, double& number)
+{
+    std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    std::uint64_t digits = 0;
+    std::size_t count = 0;
+    std::size_t fraction = 0;
+    bool point = false;
+    for (; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (c >= '0' && c <= '9')
+        {
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            ++count;
+            fraction += point ? 1 : 0;
+        }
+        else if ((c == '.' || c == ',') && !point)
+            point = true;
+        else
+            return false;
+    }
+    if (count == 0 || count > 15)
+        return false;
+    static const double gcPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    number = static_cast<double>(digits) / gcPowers[fraction];
+    if (text[0] == '-')
+        number = -number;
+    return true;
 }
 
 // A decimal number filling the whole field (blanks around it allowed), with a decimal point
-// or a decimal comma; infinities and NaN count, the caller tests them.
-bool ReadNumber(std::string_view field, double& number)
+// or a decimal comma; infinities and NaN count, the caller tests them. A field with a decimal
+// comma is read from the scratch text.
+bool ReadNumber(std::string_view field, double& number, std::string& scratch)
 {
-    std::string text(Trimmed(field));
+    std::string_view text = Trimmed(field);
     if (!text.empty() && text.front() == '+')
-        text.erase(0, 1);
+        text.remove_prefix(1);
     if (text.empty())
         return false;
-    if (std::count(text.begin(), text.end(), ',') == 1 && text.find('.') == npos)
-        text[text.find(',')] = '.';
+    if (ReadPlainDecimal(text, number))
+        return true;
+    if (const auto comma = text.find(',');
+        comma != npos && text.find(',', comma + 1) == npos && text.find('.') == npos)
+    {
+        scratch.assign(text);
+        scratch[comma] = '.';
+        text = scratch;
+    }
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     return error == std::errc() && end == text.data() + text.size();
 }
 
-bool IsNumber(std::string_view field)
+bool IsNumber(std::string_view field, std::string& scratch)
 {
     double number = 0.0;
-    return ReadNumber(field, number);
+    return ReadNumber(field, number, scratch);
 }
 
 // Whether the line's first two fields, split at the separator outside quotes, are numbers.
 bool StartsWithTwoNumbers(std::string_view line, char separator)
 {
     std::string fields[2];
+    std::string scratch;
     std::size_t field = 0;
     bool quoted = false;
     for (char c : line)
@@ -61,20 +111,34 @@ bool StartsWithTwoNumbers(std::string_view line, char separator)
         else if (!quoted && c == separator)
         {
             if (++field == 2)
-                return IsNumber(fields[0]) && IsNumber(fields[1]);
+                return IsNumber(fields[0], scratch) && IsNumber(fields[1], scratch);
         }
         else
             fields[field].push_back(c);
     }
-    return field == 1 && IsNumber(fields[0]) && IsNumber(fields[1]);
+    return field == 1 && IsNumber(fields[0], scratch) && IsNumber(fields[1], scratch);
 }
 
-// The field shown in a message: at most 40 bytes.
-std::wstring Quoted(const std::string& field)
+// The field shown in a message: at most 40 characters, a byte that is not UTF-8 shown as the
+// replacement character.
+std::wstring Quoted(std::string_view field)
 {
-    const std::string shown = field.size() > 40 ? field.substr(0, 40) + "..." : field;
-    const std::wstring wide = glo::FromUtf8(shown);
-    return L"\"" + (wide.empty() ? std::wstring(L"?") : wide) + L"\"";
+    std::wstring shown;
+    std::size_t at = 0;
+    while (at < field.size() && shown.size() < 40)
+    {
+        std::size_t length = 1;
+        std::wstring character;
+        for (; length <= 4 && at + length <= field.size(); ++length)
+        {
+            character = glo::FromUtf8(std::string(field.substr(at, length)));
+            if (!character.empty())
+                break;
+        }
+        shown += character.empty() ? std::wstring(L"\uFFFD") : character;
+        at += character.empty() ? 1 : length;
+    }
+    return L"\"" + shown + (at < field.size() ? L"...\"" : L"\"");
 }
 
 std::wstring Number(double value)
@@ -108,27 +172,27 @@ const wchar_t gcLongitudeNames[] = L"lon, lng, long, longitude or x";
 const wchar_t gcLatitudeNames[] = L"lat, latitude or y";
 } // namespace
 
-CsvReader_t::CsvReader_t(const std::wstring& source, PointListIntf_t& points)
-    : mSource(source), mPoints(points)
+CsvReader_t::CsvReader_t(const std::wstring& source, PointListIntf_t& points, SkipLine_t skip)
+    : mSource(source), mPoints(points), mSkip(std::move(skip))
 {
 }
 
 void CsvReader_t::Feed(const char* bytes, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i)
+    std::size_t i = 0;
+    for (; i < count && mBomBytes < 3; ++i)
     {
-        const char byte = bytes[i];
-        if (mBomBytes < 3)
+        if (bytes[i] != gcBom[mBomBytes])
         {
-            if (byte == gcBom[mBomBytes])
-            {
-                ++mBomBytes;
-                continue;
-            }
             EndBom();
+            break;
         }
-        Scan(byte);
+        ++mBomBytes;
     }
+    if (i < count && mSeparator == 0)
+        i += Scan(bytes + i, count - i);
+    if (i < count)
+        Parse(bytes + i, bytes + count);
 }
 
 void CsvReader_t::EndBom()
@@ -136,8 +200,8 @@ void CsvReader_t::EndBom()
     // Not a byte order mark after all: its bytes so far are text.
     const std::size_t held = mBomBytes;
     mBomBytes = 3;
-    for (std::size_t k = 0; k < held; ++k)
-        Scan(gcBom[k]);
+    if (held > 0)
+        Scan(gcBom, held);
 }
 
 void CsvReader_t::Finish()
@@ -146,45 +210,50 @@ void CsvReader_t::Finish()
         EndBom();
     if (mSeparator == 0)
         DecideSeparator();
+    if (mCarried == 0)
+        return;
     if (mState == eQuoted)
-        Fail(L"a quoted field is not closed");
-    if (mState != eAfterCR && (mState != eFieldStart || !mFields.empty() || !mField.empty()))
-        EndRecord();
+        Fault(L"a quoted field is not closed", mCarried - 1);
+    EndField(mCarried);
+    EndRecord(mCarry.data(), mCarried);
 }
 
-void CsvReader_t::Scan(char byte)
+std::size_t CsvReader_t::Scan(const char* bytes, std::size_t count)
 {
-    if (mSeparator != 0)
+    for (std::size_t i = 0; i < count; ++i)
     {
-        Byte(byte);
-        return;
-    }
-    mPending.push_back(byte);
-    if (byte == '"')
-    {
-        mPendingQuoted = !mPendingQuoted;
-        mPendingNonBlank = true;
-    }
-    else if (!mPendingQuoted)
-    {
-        if (byte == '\r' || byte == '\n')
+        const char byte = bytes[i];
+        mPending.push_back(byte);
+        if (byte == '"')
         {
-            if (mPendingNonBlank)
-            {
-                DecideSeparator();
-                return;
-            }
-            std::fill(std::begin(mPendingCounts), std::end(mPendingCounts), 0);
-            mPendingLine = mPending.size();
-        }
-        else if (byte != ' ' && byte != '\t')
+            mPendingQuoted = !mPendingQuoted;
             mPendingNonBlank = true;
-        for (std::size_t i = 0; i < 3; ++i)
-            mPendingCounts[i] += byte == gcSeparators[i] ? 1 : 0;
+        }
+        else if (!mPendingQuoted)
+        {
+            if (byte == '\r' || byte == '\n')
+            {
+                if (mPendingNonBlank)
+                {
+                    DecideSeparator();
+                    return i + 1;
+                }
+                std::fill(std::begin(mPendingCounts), std::end(mPendingCounts), 0);
+                mPendingLine = mPending.size();
+            }
+            else if (byte != ' ' && byte != '\t')
+                mPendingNonBlank = true;
+            for (std::size_t s = 0; s < 3; ++s)
+                mPendingCounts[s] += byte == gcSeparators[s] ? 1 : 0;
+        }
+        // A first line past the cap: the record reader names it.
+        if (mPending.size() > gcMaxCsvRecordBytes)
+        {
+            DecideSeparator();
+            return i + 1;
+        }
     }
-    // A first line past the cap: the record reader names it.
-    if (mPending.size() > gcMaxCsvRecordBytes)
-        DecideSeparator();
+    return count;
 }
 
 void CsvReader_t::DecideSeparator()
@@ -203,169 +272,274 @@ void CsvReader_t::DecideSeparator()
     for (std::size_t i = 3; i-- > 0 && mSeparator == 0;)
         if (mPendingCounts[i] == most && (most > 0 || i == 0))
             mSeparator = gcSeparators[i];
+    for (const unsigned char stop :
+         {static_cast<unsigned char>(mSeparator), static_cast<unsigned char>('\r'),
+          static_cast<unsigned char>('\n'), static_cast<unsigned char>(0)})
+        mStopUnquoted[stop] = true;
+    for (const unsigned char stop : {'"', '\n', '\0'})
+        mStopQuoted[stop] = true;
     const std::string pending = std::move(mPending);
     mPending = std::string();
-    for (char byte : pending)
-        Byte(byte);
+    Parse(pending.data(), pending.data() + pending.size());
 }
 
-void CsvReader_t::Byte(char byte)
+void CsvReader_t::Parse(const char* begin, const char* end)
 {
-    if (mState == eAfterCR)
+    const char* p = begin;
+    if (mSkipLf && p < end)
     {
-        mState = eFieldStart;
-        if (byte == '\n')
-            return;
+        mSkipLf = false;
+        if (*p == '\n')
+            ++p;
     }
-    if (mRecordBytes == gcMaxCsvRecordBytes)
-        Fail(L"the line is longer than " + std::to_wstring(gcMaxCsvRecordBytes) + L" bytes");
-    ++mRecordBytes;
-    const bool blank = byte == ' ' || (byte == '\t' && mSeparator != '\t');
-    const bool end = byte == mSeparator || byte == '\r' || byte == '\n';
-    switch (mState)
+    // The record's first byte in this piece; the offset of a byte in the record.
+    const char* start = p;
+    const auto at = [&](const char* byte)
+    { return mCarried + static_cast<std::size_t>(byte - start); };
+    while (p < end)
     {
-    case eQuoted:
-        if (byte == '"')
-            mState = eClosingQuote;
-        else
+        const char c = *p;
+        switch (mState)
         {
-            if (byte == '\n')
+        case eFieldStart:
+            if (c == '"')
+            {
+                // Blanks before the opening quote are no part of the value.
+                mFieldBegin = at(p + 1);
+                mFieldQuoted = true;
+                mRecordQuoted = true;
+                mState = eQuoted;
+                ++p;
+            }
+            else if (c == ' ' || (c == '\t' && mSeparator != '\t'))
+                ++p;
+            else
+                mState = eUnquoted;
+            continue;
+        case eUnquoted:
+            while (p < end && !mStopUnquoted[static_cast<unsigned char>(*p)])
+                ++p;
+            if (p == end)
+                continue;
+            if (*p == '\0')
+            {
+                Fault(L"the text holds a NUL byte", at(p));
+                ++p;
+                continue;
+            }
+            break;
+        case eQuoted:
+            while (p < end && !mStopQuoted[static_cast<unsigned char>(*p)])
+                ++p;
+            if (p == end)
+                continue;
+            if (*p == '"')
+            {
+                mFieldEnd = at(p);
+                mState = eClosingQuote;
+            }
+            else if (*p == '\n')
                 ++mLine;
-            Append(byte);
-        }
-        return;
-    case eClosingQuote:
-        if (byte == '"')
-        {
-            Append(byte);
-            mState = eQuoted;
-            return;
-        }
-        [[fallthrough]];
-    case eAfterQuote:
-        if (blank)
-        {
+            else
+                Fault(L"the text holds a NUL byte", at(p));
+            ++p;
+            continue;
+        case eClosingQuote:
+            if (c == '"')
+            {
+                mDoubledQuote = true;
+                mState = eQuoted;
+                ++p;
+                continue;
+            }
             mState = eAfterQuote;
-            return;
+            continue;
+        case eAfterQuote:
+            if (c == ' ' || (c == '\t' && mSeparator != '\t'))
+            {
+                ++p;
+                continue;
+            }
+            if (c != mSeparator && c != '\r' && c != '\n')
+            {
+                // The record is lost; the field reads on to find where it ends.
+                Fault(L"text after a closing quote", at(p));
+                mState = eUnquoted;
+                continue;
+            }
+            break;
         }
-        if (!end)
-            Fail(L"text after a closing quote");
-        break;
-    case eFieldStart:
-        if (byte == '"')
+        // A separator or the record's end.
+        EndField(at(p));
+        if (*p == mSeparator)
         {
-            // Blanks before the opening quote are no part of the value.
-            mField.clear();
-            mFieldQuoted = true;
-            mRecordQuoted = true;
-            mState = eQuoted;
-            return;
+            ++p;
+            StartField(at(p));
+            continue;
         }
-        if (blank)
+        const bool cr = *p == '\r';
+        const std::size_t bytes = at(p) + 1;
+        const char* base = start;
+        if (mCarried > 0)
         {
-            Append(byte);
-            return;
+            mCarry.append(start, std::min<std::size_t>(static_cast<std::size_t>(p - start),
+                                                       gcMaxCsvRecordBytes + 1 - mCarry.size()));
+            base = mCarry.data();
         }
-        [[fallthrough]];
-    default:
-        if (!end)
-        {
-            Append(byte);
-            mState = eUnquoted;
-            return;
-        }
+        EndRecord(base, bytes);
+        ++p;
+        if (cr && p < end && *p == '\n')
+            ++p;
+        else if (cr && p == end)
+            mSkipLf = true;
+        start = p;
     }
-    if (byte == mSeparator)
+    if (start < end)
     {
-        EndField();
-        mState = eFieldStart;
-        return;
+        // The record goes on in the next piece: keep what the cap allows of it.
+        const std::size_t room =
+            gcMaxCsvRecordBytes + 1 - std::min(mCarry.size(), gcMaxCsvRecordBytes + 1);
+        mCarry.append(start, std::min(room, static_cast<std::size_t>(end - start)));
+        mCarried += static_cast<std::size_t>(end - start);
     }
-    EndRecord();
-    mState = byte == '\r' ? eAfterCR : eFieldStart;
 }
 
-void CsvReader_t::Append(char byte)
+void CsvReader_t::StartField(std::size_t at)
 {
-    if (byte == '\0')
-        Fail(L"the text holds a NUL byte");
-    mField.push_back(byte);
-}
-
-void CsvReader_t::EndField()
-{
-    mFields.push_back(mFieldQuoted ? std::move(mField) : std::string(Trimmed(mField)));
-    mField.clear();
+    mFieldBegin = at;
     mFieldQuoted = false;
+    mDoubledQuote = false;
+    mState = eFieldStart;
 }
 
-void CsvReader_t::EndRecord()
+void CsvReader_t::EndField(std::size_t at)
 {
-    EndField();
-    const bool blank = mFields.size() == 1 && !mRecordQuoted && mFields[0].empty();
-    if (!blank)
-        Record();
+    // A lost record needs no fields, and one with more fields than a record within the cap can
+    // hold (a line of separators) is lost.
+    if (mFields.size() > gcMaxCsvRecordBytes)
+        Fault(gcTooLong, at);
+    if (mFault == nullptr)
+        mFields.push_back(mFieldQuoted ? Field_t{mFieldBegin, mFieldEnd, true, mDoubledQuote}
+                                       : Field_t{mFieldBegin, at, false, false});
+}
+
+void CsvReader_t::Fault(const wchar_t* reason, std::size_t at)
+{
+    if (mFault == nullptr)
+        mFault = at >= gcMaxCsvRecordBytes ? gcTooLong : reason;
+}
+
+void CsvReader_t::EndRecord(const char* base, std::size_t bytes)
+{
+    if (bytes > gcMaxCsvRecordBytes)
+        Fault(gcTooLong, bytes - 1);
+    if (mFault != nullptr)
+        Skip(mFault);
+    else
+        ReadRecord(base);
+    mFault = nullptr;
     mFields.clear();
     mRecordQuoted = false;
-    mRecordBytes = 0;
+    mCarry.clear();
+    mCarried = 0;
+    StartField(0);
     mRecordLine = ++mLine;
+}
+
+void CsvReader_t::ReadRecord(const char* base)
+{
+    mTexts.clear();
+    std::size_t unquoted = 0;
+    for (const Field_t& field : mFields)
+    {
+        const std::string_view raw(base + field.mBegin, field.mEnd - field.mBegin);
+        if (!field.mQuoted)
+            mTexts.push_back(Trimmed(raw));
+        else if (!field.mDoubledQuote)
+            mTexts.push_back(raw);
+        else
+        {
+            // "" is one quote.
+            if (mUnquoted.size() == unquoted)
+                mUnquoted.emplace_back();
+            std::string& text = mUnquoted[unquoted++];
+            text.clear();
+            for (std::size_t i = 0; i < raw.size(); ++i)
+            {
+                text.push_back(raw[i]);
+                i += raw[i] == '"' ? 1 : 0;
+            }
+            mTexts.push_back(text);
+        }
+    }
+    // A row of separators only, as spreadsheets leave below their data, is a blank line too.
+    const bool blank = !mRecordQuoted && std::all_of(mTexts.begin(), mTexts.end(),
+                                                     [](std::string_view f) { return f.empty(); });
+    if (!blank)
+        Record();
 }
 
 void CsvReader_t::Record()
 {
+    const std::vector<std::string_view>& fields = mTexts;
     const bool first = mFirstRecord;
     mFirstRecord = false;
-    if (first && mFields.size() >= 2 && !IsNumber(mFields[0]) && !IsNumber(mFields[1]))
+    if (first && fields.size() >= 2 && !IsNumber(fields[0], mNumber) &&
+        !IsNumber(fields[1], mNumber))
     {
         Header();
         return;
     }
     const Columns_t& columns = mColumns;
-    if (mFields.size() < columns.mMinFields)
-        Fail(!columns.mFromHeader
-                 ? std::wstring(
-                       L"too few fields (longitude, latitude, name and an optional comment)")
-                 : L"too few fields (the header's coordinates are in column " +
-                       std::to_wstring(columns.mMinFields) + L")");
-    for (std::size_t i = columns.mMaxFields; i < mFields.size(); ++i)
-        if (!mFields[i].empty())
-            Fail(L"too many fields (a " + SeparatorName(Separator()) +
-                 L" inside a field must be in double quotes)");
+    if (fields.size() < columns.mMinFields)
+        return Skip(!columns.mFromHeader
+                        ? std::wstring(
+                              L"too few fields (longitude, latitude, name and an optional comment)")
+                        : L"too few fields (the header's coordinates are in column " +
+                              std::to_wstring(columns.mMinFields) + L")");
+    for (std::size_t i = columns.mMaxFields; i < fields.size(); ++i)
+        if (!fields[i].empty())
+            return Skip(L"too many fields (a " + SeparatorName(Separator()) +
+                        L" inside a field must be in double quotes)");
     double longitude = 0.0;
     double latitude = 0.0;
-    const std::string& lonField = mFields[columns.mLongitude];
-    const std::string& latField = mFields[columns.mLatitude];
-    if (!ReadNumber(lonField, longitude) || !std::isfinite(longitude))
-        Fail(L"the longitude is not a number: " + Quoted(lonField));
-    if (!ReadNumber(latField, latitude) || !std::isfinite(latitude))
-        Fail(L"the latitude is not a number: " + Quoted(latField));
+    for (const auto& [field, number, what] :
+         {std::tuple{fields[columns.mLongitude], &longitude, L"longitude"},
+          std::tuple{fields[columns.mLatitude], &latitude, L"latitude"}})
+    {
+        if (Trimmed(field).empty())
+            return Skip(std::wstring(L"the ") + what + L" is empty");
+        if (!ReadNumber(field, *number, mNumber) || !std::isfinite(*number))
+            return Skip(std::wstring(L"the ") + what + L" is not a number: " + Quoted(field));
+    }
     if (longitude < -180.0 || longitude > 180.0)
-        Fail(L"the longitude " + Number(longitude) + L" is outside -180 to 180");
+        return Skip(L"the longitude " + Number(longitude) + L" is outside -180 to 180");
     if (latitude < -90.0 || latitude > 90.0)
-        Fail(L"the latitude " + Number(latitude) + L" is outside -90 to 90");
+        return Skip(L"the latitude " + Number(latitude) + L" is outside -90 to 90");
     if (mPoints.Count() >= gcMaxPointsPerFile)
         Fail(L"more than " + std::to_wstring(gcMaxPointsPerFile) + L" points");
-    Point_t point;
+    PointView_t point;
     point.mPosition.LatDegrees(latitude);
     point.mPosition.LonDegrees(longitude);
     for (const auto& [column, text] :
          {std::pair{columns.mName, &point.mName}, std::pair{columns.mComment, &point.mComment}})
     {
-        if (column >= mFields.size())
+        if (column >= fields.size())
             continue;
-        *text = glo::FromUtf8(mFields[column]);
-        if (text->empty() && !mFields[column].empty())
-            Fail(L"the text is not UTF-8");
+        if (!IsUtf8(fields[column]))
+            return Skip(L"the text is not UTF-8");
+        *text = fields[column];
     }
-    mPoints.Add(std::move(point));
+    mPoints.Add(point);
 }
 
 void CsvReader_t::Header()
 {
-    Columns_t columns{npos, npos, npos, npos, 0, mFields.size(), true};
-    for (std::size_t i = 0; i < mFields.size(); ++i)
+    const std::vector<std::string_view>& fields = mTexts;
+    Columns_t columns{npos, npos, npos, npos, 0, fields.size(), true};
+    for (std::size_t i = 0; i < fields.size(); ++i)
     {
-        std::string name(Trimmed(mFields[i]));
+        std::string name(Trimmed(fields[i]));
         std::transform(name.begin(), name.end(), name.begin(),
                        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
         std::size_t* column = nullptr;
@@ -389,15 +563,20 @@ void CsvReader_t::Header()
         Fail(std::wstring(L"the header names no latitude column (") + gcLatitudeNames + L")");
     // Past the header's columns the documented order stands: a header "lon,lat,name" leaves
     // the fourth field to the comment.
-    if (columns.mName == npos && mFields.size() <= 2)
+    if (columns.mName == npos && fields.size() <= 2)
         columns.mName = 2;
-    if (columns.mComment == npos && mFields.size() <= 3)
+    if (columns.mComment == npos && fields.size() <= 3)
         columns.mComment = 3;
     for (std::size_t column : {columns.mName, columns.mComment})
         if (column != npos)
             columns.mMaxFields = std::max(columns.mMaxFields, column + 1);
     columns.mMinFields = std::max(columns.mLongitude, columns.mLatitude) + 1;
     mColumns = columns;
+}
+
+void CsvReader_t::Skip(const std::wstring& reason) const
+{
+    mSkip(SourceLine(mSource, mRecordLine, reason));
 }
 
 void CsvReader_t::Fail(const std::wstring& reason) const

@@ -2,15 +2,12 @@
 
 namespace poi
 {
-namespace
+std::wstring SourceLine(const std::wstring& source, std::uint64_t line, const std::wstring& what)
 {
-std::wstring Located(const std::wstring& source, std::uint64_t sourceLine, const std::wstring& what)
-{
-    if (sourceLine == 0)
+    if (line == 0)
         return source + L": " + what;
-    return source + L":" + std::to_wstring(sourceLine) + L": " + what;
+    return source + L":" + std::to_wstring(line) + L": " + what;
 }
-} // namespace
 
 Exception_t::Exception_t(const char* file, std::uint16_t line, const std::wstring& reason)
     : glo::Exception_t(file, line, reason, "POI", false)
@@ -19,7 +16,7 @@ Exception_t::Exception_t(const char* file, std::uint16_t line, const std::wstrin
 
 SourceError_t::SourceError_t(const char* file, std::uint16_t line, const std::wstring& source,
                              std::uint64_t sourceLine, const std::wstring& what)
-    : Exception_t(file, line, Located(source, sourceLine, what))
+    : Exception_t(file, line, SourceLine(source, sourceLine, what))
 {
 }
 

@@ -15,8 +15,12 @@ public:
     Exception_t(const char* file, std::uint16_t line, const std::wstring& reason);
 };
 
-// A source file or one of its companion files that cannot be used. The reason reads
-// "<source>:<line>: <what>", or "<source>: <what>" when line is 0.
+// A fault of a source file as the user reads it: "<source>:<line>: <what>", or
+// "<source>: <what>" when line is 0.
+std::wstring SourceLine(const std::wstring& source, std::uint64_t line, const std::wstring& what);
+
+// A source file or one of its companion files that cannot be used. The reason reads as
+// SourceLine words it.
 class SourceError_t : public Exception_t
 {
 public:

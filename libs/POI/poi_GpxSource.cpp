@@ -4,13 +4,17 @@
 #include "GPXEX/gpxex_Constants.h"
 #include "POI/poi_CsvReader.h"
 #include "POI/poi_Exception.h"
+#include "POI/poi_Localized.h"
 #include "POI/poi_RegularFile.h"
+#include "POI/poi_Utf8.h"
 #include "XML/xml_XercesString.h"
 
 #include <libxml/xmlreader.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -104,6 +108,88 @@ int ReadFile(void* context, char* buffer, int length)
     }
 }
 
+// Where an open element lies, as far as the reader cares: one of these per level, so that
+// what the reader keeps grows with the depth alone, never with the length of the names.
+enum class Node_t : std::uint8_t
+{
+    eOther, // anything the reader does not read, and everything inside it
+    eGpx,
+    eWaypoint,
+    eName,
+    eComment,
+    eDescription,
+    eExtensions,
+    eExtension2,
+    eExtension3,
+    eProximity2,
+    eProximity3,
+    eAddress3,
+    eStreet3,
+    ePhone3,
+    eRoute,
+    eRoutePoint,
+    eTrack
+};
+
+// The namespace of an element as the reader tells them apart.
+enum class Space_t : std::uint8_t
+{
+    eRoot, // the root's own: GPX 1.0 or 1.1, or none
+    eGpxx2,
+    eGpxx3,
+    eOther
+};
+
+// The node of a child named name in space under parent.
+Node_t Child(Node_t parent, Space_t space, std::string_view name)
+{
+    switch (parent)
+    {
+    case Node_t::eGpx:
+        if (space != Space_t::eRoot)
+            return Node_t::eOther;
+        if (name == "wpt")
+            return Node_t::eWaypoint;
+        if (name == "rte")
+            return Node_t::eRoute;
+        return name == "trk" ? Node_t::eTrack : Node_t::eOther;
+    case Node_t::eRoute:
+        return space == Space_t::eRoot && name == "rtept" ? Node_t::eRoutePoint : Node_t::eOther;
+    case Node_t::eWaypoint:
+        if (space != Space_t::eRoot)
+            return Node_t::eOther;
+        if (name == "name")
+            return Node_t::eName;
+        if (name == "cmt")
+            return Node_t::eComment;
+        if (name == "desc")
+            return Node_t::eDescription;
+        return name == "extensions" ? Node_t::eExtensions : Node_t::eOther;
+    case Node_t::eExtensions:
+        if (name != "WaypointExtension")
+            return Node_t::eOther;
+        if (space == Space_t::eGpxx2)
+            return Node_t::eExtension2;
+        return space == Space_t::eGpxx3 ? Node_t::eExtension3 : Node_t::eOther;
+    case Node_t::eExtension2:
+        return space == Space_t::eGpxx2 && name == "Proximity" ? Node_t::eProximity2
+                                                               : Node_t::eOther;
+    case Node_t::eExtension3:
+        if (space != Space_t::eGpxx3)
+            return Node_t::eOther;
+        if (name == "Proximity")
+            return Node_t::eProximity3;
+        if (name == "Address")
+            return Node_t::eAddress3;
+        return name == "PhoneNumber" ? Node_t::ePhone3 : Node_t::eOther;
+    case Node_t::eAddress3:
+        return space == Space_t::eGpxx3 && name == "StreetAddress" ? Node_t::eStreet3
+                                                                   : Node_t::eOther;
+    default:
+        return Node_t::eOther;
+    }
+}
+
 // Walks the document's nodes, gathering each waypoint as it goes.
 class WaypointReader_t
 {
@@ -125,34 +211,28 @@ public:
                      L">)");
             mRoot = space;
         }
-        std::string key;
-        if (space == mRoot)
-            key = name;
-        else if (space == Namespaces().mGpxx2)
-            key = "x2:" + std::string(name);
-        else if (space == Namespaces().mGpxx3)
-            key = "x3:" + std::string(name);
-        else
-            key = "?";
-        mPath.resize(static_cast<std::size_t>(depth));
-        mPath.push_back((depth == 0 ? std::string() : mPath.back() + "/") + key);
-        const std::string& path = mPath.back();
-        if (path == "gpx/wpt")
+        mNodes.resize(static_cast<std::size_t>(depth));
+        const Node_t node = depth == 0 ? Node_t::eGpx : Child(mNodes.back(), SpaceOf(space), name);
+        mNodes.push_back(node);
+        mContents.mRoutes += node == Node_t::eRoute ? 1 : 0;
+        mContents.mRoutePoints += node == Node_t::eRoutePoint ? 1 : 0;
+        mContents.mTracks += node == Node_t::eTrack ? 1 : 0;
+        if (node == Node_t::eWaypoint)
             StartWaypoint();
         if (xmlTextReaderIsEmptyElement(mReader))
         {
-            if (path == "gpx/wpt")
+            if (node == Node_t::eWaypoint)
                 EndWaypoint();
             return;
         }
-        mText = Target(path);
+        mText = Target(node);
         mTextDepth = depth;
     }
 
     void EndElement()
     {
         const auto depth = static_cast<std::size_t>(xmlTextReaderDepth(mReader));
-        if (depth < mPath.size() && mPath[depth] == "gpx/wpt")
+        if (depth < mNodes.size() && mNodes[depth] == Node_t::eWaypoint)
             EndWaypoint();
         if (mText != nullptr && xmlTextReaderDepth(mReader) == mTextDepth)
             mText = nullptr;
@@ -179,10 +259,11 @@ public:
         return line > 0 ? static_cast<std::uint64_t>(line) : 0;
     }
 
-    bool SawRoot() const { return !mPath.empty(); }
+    bool SawRoot() const { return !mNodes.empty(); }
+    const GpxSourceContents_t& Contents() const { return mContents; }
 
 private:
-    // The texts of a waypoint, as read.
+    // The texts of a waypoint, as read; their buffers are kept from waypoint to waypoint.
     struct Waypoint_t
     {
         std::string mName;
@@ -191,42 +272,71 @@ private:
         std::string mProximity2;
         std::string mProximity3;
         std::vector<std::string> mStreet;
-        std::vector<std::string> mPhones;
+        std::size_t mStreetLines = 0;
+        std::array<std::string, 16> mPhones;
+        std::size_t mPhoneCount = 0;
+
+        void Clear()
+        {
+            for (std::string* text : {&mName, &mComment, &mDescription, &mProximity2, &mProximity3})
+                text->clear();
+            mStreetLines = 0;
+            mPhoneCount = 0;
+        }
     };
 
-    std::string* Target(const std::string& path)
+    Space_t SpaceOf(std::string_view space) const
     {
-        static const std::string ext2 = "gpx/wpt/extensions/x2:WaypointExtension/x2:";
-        static const std::string ext3 = "gpx/wpt/extensions/x3:WaypointExtension/x3:";
-        if (path == "gpx/wpt/name")
+        if (space == mRoot)
+            return Space_t::eRoot;
+        if (space == Namespaces().mGpxx2)
+            return Space_t::eGpxx2;
+        return space == Namespaces().mGpxx3 ? Space_t::eGpxx3 : Space_t::eOther;
+    }
+
+    // Where the text of the node goes, if anywhere.
+    std::string* Target(Node_t node)
+    {
+        switch (node)
+        {
+        case Node_t::eName:
             return &mWaypoint.mName;
-        if (path == "gpx/wpt/cmt")
+        case Node_t::eComment:
             return &mWaypoint.mComment;
-        if (path == "gpx/wpt/desc")
+        case Node_t::eDescription:
             return &mWaypoint.mDescription;
-        if (path == ext2 + "Proximity")
+        case Node_t::eProximity2:
             return &mWaypoint.mProximity2;
-        if (path == ext3 + "Proximity")
+        case Node_t::eProximity3:
             return &mWaypoint.mProximity3;
-        if (path == ext3 + "Address/x3:StreetAddress")
-            return &mWaypoint.mStreet.emplace_back();
-        if (path == ext3 + "PhoneNumber" && mWaypoint.mPhones.size() < gcMaxPhonesRead)
-            return &mWaypoint.mPhones.emplace_back();
-        return nullptr;
+        case Node_t::eStreet3:
+            if (mWaypoint.mStreetLines == mWaypoint.mStreet.size())
+                mWaypoint.mStreet.emplace_back();
+            mWaypoint.mStreet[mWaypoint.mStreetLines].clear();
+            return &mWaypoint.mStreet[mWaypoint.mStreetLines++];
+        case Node_t::ePhone3:
+            // More phone numbers than a point record carries are not kept.
+            if (mWaypoint.mPhoneCount == mWaypoint.mPhones.size())
+                return nullptr;
+            mWaypoint.mPhones[mWaypoint.mPhoneCount].clear();
+            return &mWaypoint.mPhones[mWaypoint.mPhoneCount++];
+        default:
+            return nullptr;
+        }
     }
 
     void StartWaypoint()
     {
-        mWaypoint = Waypoint_t();
-        mPoint = Point_t();
+        mWaypoint.Clear();
         double lat = 0.0;
         double lon = 0.0;
         if (!GpxSourceReadNumber(Attribute("lat"), lat) || lat < -90.0 || lat > 90.0)
             Fail(L"the waypoint's latitude is not a number from -90 to 90");
         if (!GpxSourceReadNumber(Attribute("lon"), lon) || lon < -180.0 || lon > 180.0)
             Fail(L"the waypoint's longitude is not a number from -180 to 180");
-        mPoint.mPosition.LatDegrees(lat);
-        mPoint.mPosition.LonDegrees(lon);
+        mPosition = geo::Position_t();
+        mPosition.LatDegrees(lat);
+        mPosition.LonDegrees(lon);
     }
 
     void EndWaypoint()
@@ -234,20 +344,32 @@ private:
         if (mPoints.Count() >= gcMaxPointsPerFile)
             Fail(L"more than " + std::to_wstring(gcMaxPointsPerFile) + L" points");
         Waypoint_t& w = mWaypoint;
-        mPoint.mName = Wide(w.mName);
-        mPoint.mComment = Wide(GpxSourceTrimmed(w.mComment).empty() ? w.mDescription : w.mComment);
+        PointView_t point;
+        point.mPosition = mPosition;
+        point.mName = Checked(w.mName);
+        point.mComment =
+            Checked(GpxSourceTrimmed(w.mComment).empty() ? w.mDescription : w.mComment);
         double proximity = 0.0;
         if (GpxSourceReadNumber(w.mProximity2, proximity) ||
             GpxSourceReadNumber(w.mProximity3, proximity))
-            mPoint.mProximity = proximity;
-        for (const std::string& line : w.mStreet)
-            if (!GpxSourceTrimmed(line).empty())
-                mPoint.mStreetAddress += (mPoint.mStreetAddress.empty() ? L"" : L", ") + Wide(line);
-        for (const std::string& phone : w.mPhones)
-            if (!GpxSourceTrimmed(phone).empty())
-                mPoint.mPhones.push_back(Wide(phone));
-        mPoints.Add(std::move(mPoint));
-        mPoint = Point_t();
+            point.mProximity = proximity;
+        mStreet.clear();
+        for (std::size_t i = 0; i < w.mStreetLines; ++i)
+        {
+            const std::string_view line = GpxSourceTrimmed(w.mStreet[i]);
+            if (line.empty())
+                continue;
+            if (!mStreet.empty())
+                mStreet += ", ";
+            mStreet += Checked(line);
+        }
+        point.mStreetAddress = mStreet;
+        mPhones.clear();
+        for (std::size_t i = 0; i < w.mPhoneCount; ++i)
+            if (!GpxSourceTrimmed(w.mPhones[i]).empty())
+                mPhones.push_back(Checked(w.mPhones[i]));
+        point.mPhones = mPhones;
+        mPoints.Add(point);
     }
 
     std::string Attribute(const char* name) const
@@ -258,30 +380,31 @@ private:
         return text;
     }
 
-    static std::wstring Wide(std::string_view text)
+    // The text without the blanks around it; nothing when it is not UTF-8.
+    static std::string_view Checked(std::string_view text)
     {
-        return glo::FromUtf8(std::string(GpxSourceTrimmed(text)));
+        text = GpxSourceTrimmed(text);
+        return IsUtf8(text) ? text : std::string_view();
     }
-
-    // More phone numbers than a point record carries are not kept.
-    static constexpr std::size_t gcMaxPhonesRead = 16;
 
     std::wstring mFile;
     xmlTextReaderPtr mReader;
     PointListIntf_t& mPoints;
     std::string mRoot;
-    // Each open element's path from the root, its namespace marked ("x2:", "x3:"; "?" for an
-    // element of a namespace the reader does not know).
-    std::vector<std::string> mPath;
+    // Each open element's node, by depth.
+    std::vector<Node_t> mNodes;
+    GpxSourceContents_t mContents;
     std::string* mText = nullptr;
     int mTextDepth = 0;
     Waypoint_t mWaypoint;
-    Point_t mPoint;
+    geo::Position_t mPosition;
+    std::string mStreet;
+    std::vector<std::string_view> mPhones;
 };
 } // namespace
 
-void ReadGpxSource(const std::wstring& path, PointListIntf_t& points,
-                   const ReadProgress_t& progress)
+GpxSourceContents_t ReadGpxSource(const std::wstring& path, PointListIntf_t& points,
+                                  const ReadProgress_t& progress)
 {
     static std::once_flag initialized;
     std::call_once(initialized, xmlInitParser);
@@ -323,6 +446,8 @@ void ReadGpxSource(const std::wstring& path, PointListIntf_t& points,
     }
     if (status != 0 || error.mSeen)
     {
+        if (source.second == 0)
+            throw Exception_t(__FILE__, __LINE__, path + L" is empty");
         const std::wstring message = glo::FromUtf8(error.mMessage);
         throw SourceError_t(__FILE__, __LINE__, path,
                             error.mLine > 0 ? static_cast<std::uint64_t>(error.mLine) : 0,
@@ -333,5 +458,25 @@ void ReadGpxSource(const std::wstring& path, PointListIntf_t& points,
         throw SourceError_t(__FILE__, __LINE__, path, 0, L"not a GPX file");
     if (progress)
         progress(source.second);
+    return walk.Contents();
+}
+
+std::wstring WhyNoWaypoints(const GpxSourceContents_t& contents)
+{
+    const auto many = [](std::uint64_t count, const wchar_t* one, const wchar_t* more)
+    { return count == 1 ? std::wstring(one) : LocalizedCount(count) + L" " + more; };
+    std::vector<std::wstring> held;
+    if (contents.mRoutes > 0)
+        held.push_back(many(contents.mRoutes, L"a route", L"routes") + L" (" +
+                       (contents.mRoutePoints == 0
+                            ? std::wstring(L"no points")
+                            : many(contents.mRoutePoints, L"1 point", L"points")) +
+                       L")");
+    if (contents.mTracks > 0)
+        held.push_back(many(contents.mTracks, L"a track", L"tracks"));
+    if (held.empty())
+        return L"no points";
+    return L"holds " + held.front() + (held.size() > 1 ? L" and " + held.back() : L"") +
+           L" but no waypoints";
 }
 } // namespace poi

@@ -4,14 +4,13 @@
 #include "BIN/bin_ofstream.h"
 #include "POI/poi_Category.h"
 #include "POI/poi_CategoryDatabase.h"
-#include "POI/poi_CsvReader.h"
 #include "POI/poi_Exception.h"
-#include "POI/poi_GpxSource.h"
-#include "POI/poi_RegularFile.h"
-#include "POI/poi_SourceFiles.h"
+#include "POI/poi_Localized.h"
+#include "POI/poi_ReadSource.h"
 #include "WIN/win_SafeReplace.h"
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <system_error>
 
@@ -19,7 +18,6 @@ namespace poi
 {
 namespace
 {
-const std::size_t gcChunkBytes = 64 * 1024;
 // Sources named in the message of a build that found no point.
 const std::size_t gcMaxNamedSources = 10;
 
@@ -53,31 +51,35 @@ public:
         Category_t category;
         category.mName = CategoryName(info.mPath);
         category.mAlert = AlertOf(info);
-        auto database = std::make_unique<CategoryDatabase_t>(category.mName);
-        std::unique_ptr<RegularFile_t> csv;
-        try
+        // The last source's database, emptied, so that its memory serves again.
+        if (mDatabase)
+            mDatabase->Reset(category.mName);
+        else
+            mDatabase = std::make_unique<CategoryDatabase_t>(category.mName);
+        CategoryDatabase_t& database = *mDatabase;
+        std::vector<std::wstring> skipped;
+        std::uint32_t skippedCount = 0;
+        const std::wstring whyNone = ReadSource(
+            info.mPath, database,
+            [&](const std::wstring& line)
+            {
+                if (mResult.mLinesSkipped.size() + skipped.size() < gcMaxLinesSkippedListed)
+                    skipped.push_back(line);
+                skippedCount += skippedCount < std::numeric_limits<std::uint32_t>::max() ? 1 : 0;
+            },
+            [&](std::uint64_t bytes) { Done(start + bytes); });
+        if (!whyNone.empty())
         {
-            if (IsGpxFile(info.mPath))
-                ReadGpxSource(info.mPath, *database,
-                              [&](std::uint64_t bytes) { Done(start + bytes); });
-            else
-                csv = std::make_unique<RegularFile_t>(info.mPath);
-        }
-        catch (const Exception_t& unreadable)
-        {
-            // Whatever was read of it goes too.
-            LeaveOut(unreadable.Reason(), start + SizeOf(info.mPath));
+            // Left out with whatever was read of it.
+            LeaveOut(whyNone, start + SizeOf(info.mPath));
             return;
         }
-        if (csv)
-            ReadCsvSource(*csv, info.mPath, *database, start);
-        database->Complete();
-        if (database->Count() == 0)
-        {
-            LeaveOut(info.mPath + L": no points", mDone);
-            return;
-        }
-        category.mPoints = std::move(database);
+        database.Complete();
+        mResult.mLinesSkipped.insert(mResult.mLinesSkipped.end(), skipped.begin(), skipped.end());
+        mResult.mLinesSkippedCount += skippedCount;
+        if (mResult.mLinesSkipped.size() > gcMaxLinesSkippedListed)
+            mResult.mLinesSkipped.resize(gcMaxLinesSkippedListed);
+        category.mPoints = std::move(mDatabase);
         category.mSymbol = ReadSymbol(info.mPath);
         category.mSound = ReadSound(info.mPath);
         if (category.mSound.IsKnown() && !IsPlayableWav(category.mSound.Value()))
@@ -85,6 +87,7 @@ public:
         writer.Add(category, [this](std::uint32_t) { Poll(); });
         mExpected.mCategories.emplace_back(category.mName, category.mPoints->Count());
         mResult.mPoints += category.mPoints->Count();
+        mDatabase.reset(static_cast<CategoryDatabase_t*>(category.mPoints.release()));
     }
 
     // What was written; fails when no source gave a point.
@@ -98,23 +101,6 @@ public:
     }
 
 private:
-    // Reads the whole source through the CSV reader, chunk by chunk. Only opening it can
-    // leave it out: a line that cannot be read fails the build.
-    void ReadCsvSource(RegularFile_t& file, const std::wstring& path, PointListIntf_t& points,
-                       std::uint64_t start)
-    {
-        CsvReader_t reader(path, points);
-        std::vector<char> chunk(gcChunkBytes);
-        std::uint64_t read = 0;
-        for (std::size_t n = 0; (n = file.Read(chunk.data(), chunk.size())) > 0;)
-        {
-            reader.Feed(chunk.data(), n);
-            read += n;
-            Done(start + read);
-        }
-        reader.Finish();
-    }
-
     void LeaveOut(const std::wstring& reason, std::uint64_t done)
     {
         mResult.mLeftOut.push_back(reason);
@@ -140,7 +126,8 @@ private:
         for (std::size_t i = 0; i < mResult.mLeftOut.size() && i < gcMaxNamedSources; ++i)
             text += L"\n" + mResult.mLeftOut[i];
         if (mResult.mLeftOut.size() > gcMaxNamedSources)
-            text += L"\n...";
+            text +=
+                L"\nand " + LocalizedCount(mResult.mLeftOut.size() - gcMaxNamedSources) + L" more";
         return text;
     }
 
@@ -149,6 +136,7 @@ private:
     BuildResult_t& mResult;
     OpfSummary_t mExpected;
     std::uint64_t mDone = 0;
+    std::unique_ptr<CategoryDatabase_t> mDatabase;
 };
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_PhasedProgress.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,14 +23,24 @@ enum class BuildPhase_t : std::uint8_t
     eWriting  // the written file read back; total: the points
 };
 
+// CSV lines that a build lists by name; the others it only counts.
+inline constexpr std::size_t gcMaxLinesSkippedListed = 1000;
+
 struct BuildResult_t
 {
     std::uint32_t mPoints = 0;
     // The sound files that may not play on a device (not 16-bit PCM mono).
     std::vector<std::wstring> mSoundsThatMayNotPlay;
     // The sources left out of the file, each with its reason, naming the file (and the line
-    // where one tells): "<file>: no points", "<file>:<line>: <reason>", "<file> is not a file".
+    // where one tells): "<file>: no points", "<file> is empty", "<file>: holds a route (3
+    // points) but no waypoints", "<file>:<line>: <reason>" (a GPX file that cannot be read,
+    // or a CSV file none of whose lines can, with its first), "<file> is not a file".
     std::vector<std::wstring> mLeftOut;
+    // The lines skipped in the sources that gave points, "<file>:<line>: <reason>", in the
+    // order of the files and lines: the first gcMaxLinesSkippedListed of them, and how many
+    // there were.
+    std::vector<std::wstring> mLinesSkipped;
+    std::uint32_t mLinesSkippedCount = 0;
 };
 
 // Tells what is being done ("Reading <file name>", "Writing the POI file").
@@ -37,12 +48,12 @@ using BuildMessage_t = std::function<void(const std::wstring&)>;
 
 // Reads each file into a category of its own (with its symbol and sound) and writes it to
 // the POI file at once, so that one category at a time is held; the file then replaces the
-// one at path (ReplaceCheckedOpfFile). A source that cannot be opened, a GPX source that
-// cannot be read and a source without points are left out and listed in the result. Throws
-// Exception_t when there is no file, no source gave a point (naming each source's reason) or
-// the POI file cannot be written or fails its check, SourceError_t for a CSV line or a
-// companion file that cannot be used, glo::Terminate_t when cancelled. On any throw the file
-// at path is untouched.
+// one at path (ReplaceCheckedOpfFile). A CSV line that cannot be read is skipped and listed in
+// the result. A source that cannot be opened or read, and a source without points, are left
+// out and listed in the result. Throws Exception_t when there is no file, no source gave a
+// point (naming each source's reason) or the POI file cannot be written or fails its check,
+// SourceError_t for a companion file that cannot be used, glo::Terminate_t when cancelled. On
+// any throw the file at path is untouched.
 BuildResult_t BuildOpfFile(const std::vector<FileInfo_t>& files, const std::wstring& path,
                            thr::PhasedProgress_t<BuildPhase_t>& progress,
                            const thr::CancelRequested_t& cancel, const BuildMessage_t& message);

@@ -149,15 +149,13 @@ void OpfFileBuilder_t::BuildFailed(const std::wstring& message)
     }
 }
 
-void OpfFileBuilder_t::BuildSucceeded(const std::uint32_t& points,
-                                      const std::vector<std::wstring>& sounds,
-                                      const std::vector<std::wstring>& leftOut)
+void OpfFileBuilder_t::BuildSucceeded(const BuildResult_t& result)
 {
     if (EndBuild())
     {
-        mOpfFile.Set(mBuildFile, points, sounds, leftOut);
+        mOpfFile.Set(mBuildFile, result);
         mBuildFile = glo::SmartPtr_t<win::SmartTempFile_t>();
-        mClient.CreateOpfSucceeded(sounds);
+        mClient.CreateOpfSucceeded(result.mSoundsThatMayNotPlay);
     }
 }
 
@@ -186,12 +184,10 @@ void OpfFileBuilderProxy_t::BuildFailed(const std::wstring& message)
     CallAsync(eBuildFailed, stack);
 }
 
-void OpfFileBuilderProxy_t::BuildSucceeded(const std::uint32_t& points,
-                                           const std::vector<std::wstring>& sounds,
-                                           const std::vector<std::wstring>& leftOut)
+void OpfFileBuilderProxy_t::BuildSucceeded(const BuildResult_t& result)
 {
     thr::Stack_t stack;
-    stack << points << sounds << leftOut;
+    stack << result;
     CallAsync(eBuildSucceeded, stack);
 }
 
@@ -232,12 +228,10 @@ void OpfFileBuilderRef_t::Call(const thr::Function_t& function, thr::Stack_t& st
     }
     case OpfFileBuilderIntf_t::eBuildSucceeded:
     {
-        std::vector<std::wstring> leftOut;
-        std::vector<std::wstring> sounds;
-        std::uint32_t points = 0;
-        stack >> leftOut >> sounds >> points;
+        BuildResult_t result;
+        stack >> result;
         RequireEmpty(stack, __FILE__, __LINE__);
-        mBuilder.BuildSucceeded(points, sounds, leftOut);
+        mBuilder.BuildSucceeded(result);
         break;
     }
     case OpfFileBuilderIntf_t::eRegisterpoiOpfFileBuilderWorker:
@@ -309,7 +303,7 @@ void OpfFileBuilderWorker_t::Build(const std::vector<FileInfo_t>& files, const s
         mOwner->BuildFailed(L"There is not enough memory to make the POI file.");
         return;
     }
-    mOwner->BuildSucceeded(result.mPoints, result.mSoundsThatMayNotPlay, result.mLeftOut);
+    mOwner->BuildSucceeded(result);
 }
 
 void OpfFileBuilderWorkerProxy_t::Build(
@@ -350,5 +344,17 @@ thr::Stack_t& operator>>(thr::Stack_t& stack, FileInfo_t& info)
 {
     return stack >> info.mDistance >> info.mSpeed >> info.mAlertKind >> info.mIgnore >>
            info.mProximity >> info.mPath;
+}
+
+thr::Stack_t& operator<<(thr::Stack_t& stack, const BuildResult_t& result)
+{
+    return stack << result.mPoints << result.mSoundsThatMayNotPlay << result.mLeftOut
+                 << result.mLinesSkipped << result.mLinesSkippedCount;
+}
+
+thr::Stack_t& operator>>(thr::Stack_t& stack, BuildResult_t& result)
+{
+    return stack >> result.mLinesSkippedCount >> result.mLinesSkipped >> result.mLeftOut >>
+           result.mSoundsThatMayNotPlay >> result.mPoints;
 }
 } // namespace poi

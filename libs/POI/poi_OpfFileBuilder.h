@@ -40,9 +40,7 @@ public:
     // The worker's answers to Build: exactly one per build.
     virtual void BuildCancelled() = 0;
     virtual void BuildFailed(const std::wstring& message) = 0;
-    virtual void BuildSucceeded(const std::uint32_t& points,
-                                const std::vector<std::wstring>& sounds,
-                                const std::vector<std::wstring>& leftOut) = 0;
+    virtual void BuildSucceeded(const BuildResult_t& result) = 0;
     // What the build is doing, shown with the next percent report.
     virtual void ProgressMessage(const std::wstring& message) = 0;
     // Synchronous: the worker waits until its owner holds it.
@@ -99,8 +97,7 @@ public:
 
     void BuildCancelled() override;
     void BuildFailed(const std::wstring& message) override;
-    void BuildSucceeded(const std::uint32_t& points, const std::vector<std::wstring>& sounds,
-                        const std::vector<std::wstring>& leftOut) override;
+    void BuildSucceeded(const BuildResult_t& result) override;
     void ProgressMessage(const std::wstring& message) override { mMessage = message; }
     void
     RegisterpoiOpfFileBuilderWorker(glo::SmartPtr_t<OpfFileBuilderWorkerIntf_t>& worker) override
@@ -145,8 +142,7 @@ public:
 
     void BuildCancelled() override;
     void BuildFailed(const std::wstring& message) override;
-    void BuildSucceeded(const std::uint32_t& points, const std::vector<std::wstring>& sounds,
-                        const std::vector<std::wstring>& leftOut) override;
+    void BuildSucceeded(const BuildResult_t& result) override;
     void ProgressMessage(const std::wstring& message) override;
     void
     RegisterpoiOpfFileBuilderWorker(glo::SmartPtr_t<OpfFileBuilderWorkerIntf_t>& worker) override;
@@ -213,7 +209,9 @@ private:
     OpfFileBuilderWorker_t& mWorker;
 };
 
-// A file record travels field by field.
+// A file record and a build's result travel field by field.
 thr::Stack_t& operator<<(thr::Stack_t& stack, const FileInfo_t& info);
 thr::Stack_t& operator>>(thr::Stack_t& stack, FileInfo_t& info);
+thr::Stack_t& operator<<(thr::Stack_t& stack, const BuildResult_t& result);
+thr::Stack_t& operator>>(thr::Stack_t& stack, BuildResult_t& result);
 } // namespace poi

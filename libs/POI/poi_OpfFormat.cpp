@@ -9,8 +9,14 @@
 #include "POI/poi_Exception.h"
 #include "POI/poi_RegularFile.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <span>
+#include <string_view>
 
 namespace poi
 {
@@ -94,36 +100,91 @@ OpfHeader_t ReadHeader(bin::istream& in, RecordReader_t& records)
     return header;
 }
 
-Point_t ReadPoint(bin::record_t& record)
+// A point record's fields, read from its body: the texts are views into it.
+struct PointFields_t
 {
-    Point_t point;
-    std::int32_t lat = 0;
-    std::int32_t lon = 0;
-    bool hasProximity = false;
-    record >> lat >> lon;
-    if (lat < geo::gcMinLat.Value() || lat > geo::gcMaxLat.Value())
-        throw InvalidOpfFile_t(__FILE__, __LINE__, L"a latitude beyond 90 degrees");
-    point.mPosition = geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon));
-    point.mName = ReadText(record);
-    point.mComment = ReadText(record);
-    record >> hasProximity;
-    if (hasProximity)
+    PointView_t mPoint;
+    std::array<std::string_view, gcMaxPhones> mPhones;
+};
+
+// Reads the body as the writer lays it out. A field cut short leaves the rest unread and the
+// record too short; a latitude beyond 90 degrees and more than gcMaxPhones phones are refused.
+class PointParser_t
+{
+public:
+    explicit PointParser_t(const std::vector<unsigned char>& body)
+        : mAt(body.data()), mEnd(body.data() + body.size())
     {
-        double proximity = 0.0;
-        record >> proximity;
-        point.mProximity = proximity;
     }
-    point.mStreetAddress = ReadText(record);
-    std::uint16_t phones = 0;
-    record >> phones;
-    Check(record, L"point");
-    if (phones > gcMaxPhones)
-        throw InvalidOpfFile_t(__FILE__, __LINE__, L"too many phone numbers");
-    for (std::uint16_t i = 0; i < phones; ++i)
-        point.mPhones.push_back(ReadText(record));
-    Check(record, L"point");
-    return point;
-}
+
+    void Parse(PointFields_t& fields)
+    {
+        PointView_t& point = fields.mPoint;
+        const std::int32_t lat = Scalar<std::int32_t>();
+        const std::int32_t lon = Scalar<std::int32_t>();
+        if (lat < geo::gcMinLat.Value() || lat > geo::gcMaxLat.Value())
+            throw InvalidOpfFile_t(__FILE__, __LINE__, L"a latitude beyond 90 degrees");
+        point.mPosition = geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon));
+        point.mName = Text();
+        point.mComment = Text();
+        point.mProximity.MakeUnknown();
+        if (Scalar<std::uint8_t>() != 0)
+        {
+            const double proximity = Scalar<double>();
+            if (!mShort)
+                point.mProximity = proximity;
+        }
+        point.mStreetAddress = Text();
+        const std::uint16_t phones = Scalar<std::uint16_t>();
+        Check();
+        if (phones > gcMaxPhones)
+            throw InvalidOpfFile_t(__FILE__, __LINE__, L"too many phone numbers");
+        for (std::uint16_t i = 0; i < phones; ++i)
+            fields.mPhones[i] = Text();
+        Check();
+        point.mPhones = std::span<const std::string_view>(fields.mPhones.data(), phones);
+    }
+
+private:
+    template <class T> T Scalar()
+    {
+        T value{};
+        if (mShort || static_cast<std::size_t>(mEnd - mAt) < sizeof value)
+        {
+            mShort = true;
+            return value;
+        }
+        std::memcpy(&value, mAt, sizeof value);
+        mAt += sizeof value;
+        return value;
+    }
+
+    std::string_view Text()
+    {
+        const void* nul =
+            mShort ? nullptr : std::memchr(mAt, 0, static_cast<std::size_t>(mEnd - mAt));
+        if (nul == nullptr)
+        {
+            mShort = true;
+            return {};
+        }
+        const std::string_view text(
+            reinterpret_cast<const char*>(mAt),
+            static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - mAt));
+        mAt += text.size() + 1;
+        return text;
+    }
+
+    void Check() const
+    {
+        if (mShort)
+            throw InvalidOpfFile_t(__FILE__, __LINE__, L"point record too short");
+    }
+
+    const unsigned char* mAt;
+    const unsigned char* mEnd;
+    bool mShort = false;
+};
 
 Bytes_t Body(bin::record_t& record)
 {
@@ -132,10 +193,11 @@ Bytes_t Body(bin::record_t& record)
     return bytes;
 }
 
-// Reads one category into the given one: its points go to its list, its symbol and sound
-// are kept when keep.
-void ReadCategory(RecordReader_t& records, std::uint64_t& pointsLeft, Category_t& category,
-                  bool keep, const OpfWriter_t::Step_t& step)
+// Reads one category into the given one. When keep, its points go to its list and its
+// symbol and sound are kept; otherwise every record is read and checked, and the points
+// counted. Returns the category's point count.
+std::uint32_t ReadCategory(RecordReader_t& records, std::uint64_t& pointsLeft, Category_t& category,
+                           bool keep, const OpfWriter_t::Step_t& step)
 {
     bin::record_t record(0);
     records.Next(record, gcCategoryRecord, L"category");
@@ -153,10 +215,13 @@ void ReadCategory(RecordReader_t& records, std::uint64_t& pointsLeft, Category_t
         throw InvalidOpfFile_t(__FILE__, __LINE__, L"more points than the file record counts");
     pointsLeft -= count;
     std::uint32_t done = 0;
+    PointFields_t fields;
     for (std::uint32_t i = 0; i < count; ++i)
     {
         records.Next(record, gcPointRecord, L"point");
-        category.mPoints->Add(ReadPoint(record));
+        PointParser_t(record.Buffer()).Parse(fields);
+        if (keep)
+            category.mPoints->Add(fields.mPoint);
         if (++done == gcPointsPerStep && step)
         {
             step(done);
@@ -180,19 +245,8 @@ void ReadCategory(RecordReader_t& records, std::uint64_t& pointsLeft, Category_t
     }
     if (record.Type() != gcEndRecord)
         throw InvalidOpfFile_t(__FILE__, __LINE__, L"end record missing");
+    return count;
 }
-
-// Counts the points it is given.
-class PointCount_t : public PointListIntf_t
-{
-public:
-    void Add(Point_t) override { ++mCount; }
-    std::uint32_t Count() const override { return mCount; }
-    void ForEach(const std::function<void(const Point_t&)>&) const override {}
-
-private:
-    std::uint32_t mCount = 0;
-};
 
 // Reads the header, then each category through read, then checks that the counts add up
 // and nothing follows.
@@ -222,22 +276,80 @@ OpfHeader_t ReadWhole(bin::istream& in, bool headerOnly, const ReadCategory_t& r
     return header;
 }
 
-void WritePoint(bin::ostream& out, const Point_t& point)
+// Point records, gathered in a block and written a block at a time.
+class PointRecords_t
 {
-    bin::record_t record(gcPointRecord);
-    record << point.mPosition.Lat().Value() << point.mPosition.Lon().Value();
-    WriteText(record, point.mName);
-    WriteText(record, point.mComment);
-    record << point.mProximity.IsKnown();
-    if (point.mProximity.IsKnown())
-        record << point.mProximity.Value();
-    WriteText(record, point.mStreetAddress);
-    const std::size_t phones = std::min<std::size_t>(point.mPhones.size(), gcMaxPhones);
-    record << static_cast<std::uint16_t>(phones);
-    for (std::size_t i = 0; i < phones; ++i)
-        WriteText(record, point.mPhones[i]);
-    out << record;
-}
+public:
+    // Room for about as many points at first.
+    PointRecords_t(bin::ostream& out, std::uint32_t points)
+        : mOut(out), mBlock(std::min<std::size_t>(gcBlockBytes, 64 * std::size_t{points} + 256))
+    {
+    }
+    ~PointRecords_t() = default;
+    PointRecords_t(const PointRecords_t&) = delete;
+    PointRecords_t& operator=(const PointRecords_t&) = delete;
+
+    void Add(const PointView_t& point)
+    {
+        const std::size_t phones = std::min<std::size_t>(point.mPhones.size(), gcMaxPhones);
+        std::size_t body = 8 + point.mName.size() + point.mComment.size() + 1 +
+                           (point.mProximity.IsKnown() ? 8 : 0) + point.mStreetAddress.size() + 5;
+        for (std::size_t i = 0; i < phones; ++i)
+            body += point.mPhones[i].size() + 1;
+        if (body > std::numeric_limits<std::uint32_t>::max())
+            throw Exception_t(__FILE__, __LINE__, L"A point is too large for the POI file.");
+        if (mUsed + body + 5 > mBlock.size())
+        {
+            Flush();
+            mBlock.resize(std::max(gcBlockBytes, body + 5));
+        }
+        mAt = mBlock.data() + mUsed;
+        Scalar(static_cast<std::uint32_t>(body));
+        Scalar(static_cast<unsigned char>(gcPointRecord));
+        Scalar(point.mPosition.Lat().Value());
+        Scalar(point.mPosition.Lon().Value());
+        Text(point.mName);
+        Text(point.mComment);
+        Scalar(static_cast<unsigned char>(point.mProximity.IsKnown() ? 1 : 0));
+        if (point.mProximity.IsKnown())
+            Scalar(point.mProximity.Value());
+        Text(point.mStreetAddress);
+        Scalar(static_cast<std::uint16_t>(phones));
+        for (std::size_t i = 0; i < phones; ++i)
+            Text(point.mPhones[i]);
+        mUsed = static_cast<std::size_t>(mAt - mBlock.data());
+    }
+
+    void Flush()
+    {
+        if (mUsed > 0)
+            mOut.write(mBlock.data(), static_cast<std::uint32_t>(mUsed));
+        mUsed = 0;
+    }
+
+private:
+    static constexpr std::size_t gcBlockBytes = 1024 * 1024;
+
+    // Little-endian, as the streams write them.
+    template <class T> void Scalar(T value)
+    {
+        static_assert(std::endian::native == std::endian::little);
+        std::memcpy(mAt, &value, sizeof value);
+        mAt += sizeof value;
+    }
+
+    void Text(std::string_view text)
+    {
+        std::copy(text.begin(), text.end(), mAt);
+        mAt[text.size()] = 0;
+        mAt += text.size() + 1;
+    }
+
+    bin::ostream& mOut;
+    std::vector<unsigned char> mBlock;
+    std::size_t mUsed = 0;
+    unsigned char* mAt = nullptr;
+};
 } // namespace
 
 doc::Info_t OpfFileInfo()
@@ -272,16 +384,18 @@ void OpfWriter_t::Add(const Category_t& category, const Step_t& step)
          << category.mAlert.mSpeed << category.mAlert.mDistance << count;
     mOut << head;
     std::uint32_t done = 0;
+    PointRecords_t records(mOut, count);
     category.mPoints->ForEach(
-        [&](const Point_t& point)
+        [&](const PointView_t& point)
         {
-            WritePoint(mOut, point);
+            records.Add(point);
             if (++done == gcPointsPerStep)
             {
                 step(done);
                 done = 0;
             }
         });
+    records.Flush();
     step(done);
     for (const auto& [type, bytes] :
          {std::pair{gcSymbolRecord, &category.mSymbol}, std::pair{gcSoundRecord, &category.mSound}})
@@ -358,15 +472,14 @@ OpfContents_t ReadOpfFile(const std::wstring& path, bool headerOnly)
 OpfSummary_t SummarizeOpfFile(bin::istream& in, const OpfWriter_t::Step_t& step)
 {
     OpfSummary_t summary;
-    summary.mHeader =
-        ReadWhole(in, false,
-                  [&](RecordReader_t& records, std::uint64_t& pointsLeft)
-                  {
-                      Category_t category;
-                      category.mPoints = std::make_unique<PointCount_t>();
-                      ReadCategory(records, pointsLeft, category, false, step);
-                      summary.mCategories.emplace_back(category.mName, category.mPoints->Count());
-                  });
+    summary.mHeader = ReadWhole(in, false,
+                                [&](RecordReader_t& records, std::uint64_t& pointsLeft)
+                                {
+                                    Category_t category;
+                                    const std::uint32_t count =
+                                        ReadCategory(records, pointsLeft, category, false, step);
+                                    summary.mCategories.emplace_back(category.mName, count);
+                                });
     return summary;
 }
 } // namespace poi

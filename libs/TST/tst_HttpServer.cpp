@@ -14,6 +14,8 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdexcept>
 #include <strings.h>
 #include <sys/socket.h>
@@ -363,6 +365,12 @@ struct HttpServer_t::Impl_t
 
     void Serve(int fd)
     {
+        // A TLS write to a client that has gone raises SIGPIPE, which would end the test
+        // program: blocked on this thread, the write fails with EPIPE instead.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
         Stream_t stream(fd, mTls);
         if (!stream.Usable())
             return;

@@ -14,6 +14,11 @@ FileWriteProtectError_t::FileWriteProtectError_t(const char* file, std::uint16_t
 {
 }
 
+LinkRefused_t::LinkRefused_t(const char* file, std::uint16_t line, const std::wstring& path)
+    : FileError_t(file, line, path)
+{
+}
+
 FileNotFound_t::FileNotFound_t(const char* file, std::uint16_t line, const std::wstring& path)
     : glo::Exception_t(file, line, path, std::string(), false), mPath(path)
 {

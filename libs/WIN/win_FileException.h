@@ -23,6 +23,14 @@ public:
     FileWriteProtectError_t(const char* file, std::uint16_t line, const std::wstring& path);
 };
 
+// A path below a volume's root names a symbolic link or passes through one, which is not
+// followed; the reason is "Path: " and the path.
+class LinkRefused_t : public FileError_t
+{
+public:
+    LinkRefused_t(const char* file, std::uint16_t line, const std::wstring& path);
+};
+
 // A file or folder was not found; the reason is the path.
 class FileNotFound_t : public glo::Exception_t
 {

@@ -46,17 +46,6 @@ std::vector<std::wstring> FixedFolders()
     return folders;
 }
 
-// Equal without regard to case, character by character, as the folder look-up compares.
-bool SameNameBesidesCase(const std::wstring& a, const std::wstring& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](wchar_t x, wchar_t y)
-                      {
-                          return u_foldCase(static_cast<UChar32>(x), U_FOLD_CASE_DEFAULT) ==
-                                 u_foldCase(static_cast<UChar32>(y), U_FOLD_CASE_DEFAULT);
-                      });
-}
-
 bool NoCaseEqual(const std::wstring& a, const std::wstring& b)
 {
     return glo::NoCaseEqual(a, b, SystemEncoding());
@@ -116,6 +105,16 @@ icu::UnicodeString Folded(const std::wstring& text)
     return bare.foldCase();
 }
 } // namespace
+
+bool SameNameBesidesCase(const std::wstring& a, const std::wstring& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](wchar_t x, wchar_t y)
+                      {
+                          return u_foldCase(static_cast<UChar32>(x), U_FOLD_CASE_DEFAULT) ==
+                                 u_foldCase(static_cast<UChar32>(y), U_FOLD_CASE_DEFAULT);
+                      });
+}
 
 std::wstring BackslashFreePath(const std::wstring& path)
 {

@@ -31,6 +31,10 @@ std::wstring RemoveInvalidFilenameCharacters(const std::wstring& name,
 std::wstring UniqueFileName(const std::wstring& name, const std::wstring& reference,
                             glo::Optional_t<unsigned long> limit);
 
+// Equal names without regard to case, character by character (Unicode simple case folding),
+// as file-name look-ups compare them.
+bool SameNameBesidesCase(const std::wstring& a, const std::wstring& b);
+
 // The path with every component spelled as the file system stores it, looked up without
 // regard to case below the root or a fixed folder of the program (the data folders, the
 // cache folder, the resource folder), which come back as given. Throws win::FileNotFound_t

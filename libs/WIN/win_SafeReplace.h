@@ -37,6 +37,11 @@ using ReplaceMode_t = std::optional<std::uint32_t>;
 
 void SafeReplace(const std::wstring& target, const FileWriter_t& writer,
                  ReplaceMode_t mode = std::nullopt);
+// As SafeReplace, for the entry `name` (one name, no "/") of the open folder, which stays
+// open: the temporary file is made, renamed and removed through that descriptor, so that the
+// folder replaced in is the one the caller opened and checked. `target` names it in errors.
+void SafeReplaceAt(int folder, const std::string& name, const std::wstring& target,
+                   const FileWriter_t& writer, ReplaceMode_t mode = std::nullopt);
 void SafeReplaceStream(const std::wstring& target, const StreamWriter_t& writer,
                        ReplaceMode_t mode = std::nullopt);
 void SafeReplaceBytes(const std::wstring& target, std::string_view bytes,

@@ -1,5 +1,6 @@
 #include "FIL/fil_File.h"
 
+#include "FIL/fil_CachedReadFile.h"
 #include "FIL/fil_Exception.h"
 #include "FIL/fil_Path.h"
 #include "FIL/fil_Stdio.h"
@@ -7,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace
 {
@@ -288,5 +292,28 @@ TEST(File, FailedWritesAreReportedByWriteOrClose)
 
     File_t large(L"/dev/full", FileIntf_t::eWrite, FileIntf_t::eShareNone);
     EXPECT_THROW(large.Write(data.data(), data.size()), fil::FileError_t);
+}
+
+// A file taken over from a descriptor is named by the path given, and its clones read the
+// file that was opened even after its name has gone to another.
+TEST(File, AnAdoptedDescriptorIsReadAndClonedByTheFileNotTheName)
+{
+    TestFolder_t folder;
+    folder.Write("a.bin", "first");
+    File_t file;
+    file.Open(::open(folder.Path("a.bin").c_str(), O_RDONLY), L"card/a.bin", FileIntf_t::eRead);
+    fil::CachedReadFile_t cached;
+    cached.Open(::open(folder.Path("a.bin").c_str(), O_RDONLY), L"card/a.bin");
+    std::filesystem::rename(folder.Path("a.bin"), folder.Path("b.bin"));
+    folder.Write("a.bin", "other");
+    EXPECT_EQ(file.Name(), L"card/a.bin");
+    const glo::SmartPtr_t<FileIntf_t> clones[] = {file.CloneForRead(), cached.CloneForRead()};
+    for (const glo::SmartPtr_t<FileIntf_t>& clone : clones)
+    {
+        char bytes[5] = {};
+        ASSERT_EQ(clone->Read(bytes, 5), 5U);
+        EXPECT_EQ(std::string(bytes, 5), "first");
+    }
+    EXPECT_THROW(file.Open(-1, L"card/none", FileIntf_t::eRead), fil::FileError_t);
 }
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <random>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -254,3 +255,28 @@ TEST(SpatialMap, AgreesWithABruteForceScan)
     }
 }
 } // namespace
+
+TEST(SpatialMap, AMovedValueStaysWithItsOwnerWhenTheKeyIsTaken)
+{
+    struct Points_t
+    {
+        geo::Box_t box;
+        std::vector<int> points;
+    };
+    struct PointsBox_t
+    {
+        geo::BoundingBox_t operator()(const Points_t& value) const
+        {
+            return geo::BoundingBox_t(value.box);
+        }
+    };
+    geo::SpatialMap_t<int, Points_t, PointsBox_t> map;
+    Points_t first{PointBox(1, 1), {1, 2, 3}};
+    EXPECT_TRUE(map.insert(7, std::move(first)).second);
+    EXPECT_EQ(map.find(7)->second.points, (std::vector<int>{1, 2, 3}));
+    Points_t second{PointBox(2, 2), {4}};
+    EXPECT_FALSE(map.insert(7, std::move(second)).second);
+    EXPECT_EQ(second.points, std::vector<int>{4});
+    EXPECT_EQ(map.find(7)->second.points, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(map.Changes(), 1u);
+}

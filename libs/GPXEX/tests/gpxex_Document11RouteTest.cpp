@@ -4,6 +4,7 @@
 
 #include "GPXEX/gpxex_DocumentFactory.h"
 
+#include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "ODB/odb_Database.h"
 #include "PRO/pro_ProfileManager.h"
@@ -410,6 +411,56 @@ TEST_F(Document11RouteTest, ThreeRoutesRoundTrip)
     ReadDatabaseFromDocument(mScratch.Write("out.gpx", written), mNever, back);
     EXPECT_EQ(Routes(back), routes);
     EXPECT_EQ(Waypoints(back), Waypoints(mDatabase));
+}
+
+// A read into a database maps the waypoints and route points as the file streams by, a read
+// of the tree maps them from the tree: both store the same records, and a via point time
+// before 1970 fails both alike, after the same records.
+TEST_F(Document11RouteTest, StreamedPointsAreStoredAsTheTreesAre)
+{
+    const std::string waypoints = "<wpt lat=\"1\" lon=\"1\"><name>W</name></wpt>"
+                                  "<wpt lat=\"5\" lon=\"5\"><name>w</name></wpt>";
+    const std::string reused = "<rte><name>Reuse</name>" +
+                               Rtept("w", "1", "1", Ext(RoutePoint(Subclass(gcLinkIds)))) +
+                               Rtept("P", "2", "2", Ext(RoutePoint(Subclass(gcShapingIds)))) +
+                               Rtept("P", "3", "3") + Rtept("W", "4", "4") + "</rte>";
+    const std::string early = "<rte><name>Early</name>" + Rtept("E", "6", "6") +
+                              Rtept("F", "7", "7",
+                                    Ext("<trp:ViaPoint><trp:ArrivalTime>1970-01-01T00:30:00+01:00"
+                                        "</trp:ArrivalTime></trp:ViaPoint>")) +
+                              Rtept("G", "8", "8") + "</rte>";
+    for (const std::string& body :
+         {waypoints + reused + gcNodes + gcTimed, waypoints + reused + early + gcTimed})
+    {
+        const std::wstring path = mScratch.Write("in.gpx", Gpx11WithExtensions(body));
+        std::string failures;
+        const auto read = [&](const auto& how)
+        {
+            odb::Database_t database(odb::Name_t(L"Auto"), 32);
+            try
+            {
+                how(database);
+            }
+            catch (const glo::OutOfRange_t&)
+            {
+                failures += "x";
+            }
+            return Routes(database) + Waypoints(database);
+        };
+        const std::string streamed = read([&](odb::Database_t& database)
+                                          { ReadDatabaseFromDocument(path, mNever, database); });
+        const std::string tree = read([&](odb::Database_t& database)
+                                      { ReadDocument(path)->SendToDatabase(database, mNever); });
+        EXPECT_EQ(streamed, tree) << body;
+        EXPECT_EQ(failures, body.find("Early") == std::string::npos ? "" : "xx") << body;
+        // Up to the failing point: its waypoint is stored, its route and the routes after not.
+        if (!failures.empty())
+        {
+            EXPECT_EQ(streamed.find("Early"), std::string::npos) << streamed;
+            EXPECT_NE(streamed.find("F:8"), std::string::npos) << streamed;
+            EXPECT_EQ(streamed.find("G:8"), std::string::npos) << streamed;
+        }
+    }
 }
 
 TEST_F(Document11RouteTest, CancellingStopsBetweenRoutesAndDocumentsGoOutOnce)

@@ -12,6 +12,8 @@
 #include "XML/xml_IStream.h"
 #include "XML/xml_Reader.h"
 
+#include "ODB/odb_Database.h"
+#include "THR/thr_CancelRequested.h"
 #include "WIN/win_SmartTempFile.h"
 
 #include "gpxex_TestGpx.h"
@@ -363,6 +365,45 @@ TEST_F(ReadDocumentTest, Gpx10FileWithForbiddenCharacterIsRepairedAsGpx11Is)
         ReadDocument(File(Gpx10("<wpt lat=\"1\" lon=\"2\"><name>A\x01"
                                 "B</name></wpt>")));
     EXPECT_EQ(*Tree(document).wpt()[0].name(), std::wstring(L"AB"));
+}
+
+// The repair reads the file in pieces: a character cut by their edge is kept whole, and bytes
+// that are not UTF-8 past the first piece still leave nothing to read.
+TEST_F(ReadDocumentTest, RepairReadsAcrossThePiecesOfALongFile)
+{
+    const auto text = [](const std::string& character)
+    {
+        const auto body = [&](std::size_t pad)
+        {
+            return "<!--" + std::string(pad, 'x') + "--><wpt lat=\"1\" lon=\"2\"><name>A" +
+                   character + "\x01" + "B</name></wpt>";
+        };
+        // The character's first byte is the last of the first 64 KiB.
+        const std::size_t at = Gpx11(body(0)).find("<name>A") + 7;
+        return Gpx11(body(65535 - at));
+    };
+    const glo::AutoPtr<DocumentIntf_t> document = ReadDocument(File(text("\xC3\xA9")));
+    EXPECT_EQ(*Tree(document).wpt()[0].name(), std::wstring(L"A\u00E9B"));
+    const std::wstring message = Failure(text("\xFF"));
+    EXPECT_EQ(message.find(L"invalid character"), std::wstring::npos) << glo::Utf8(message);
+}
+
+// An XML version the parser's document builder refuses fails as no GPX, also in the repair
+// (a malformed number's message holds "invalid character") and in the read of GPX 1.1 only.
+TEST_F(ReadDocumentTest, AnXmlVersionThatTheParserRefusesFailsAsNoGpx)
+{
+    const auto versioned = [](const std::string& text)
+    { return "<?xml version=\"1.0-\"" + text.substr(text.find('?', 2)); };
+    for (const std::string& text : {versioned(Gpx10("<wpt lat=\")\" lon=\"2\"/>")),
+                                    versioned(Gpx11("<wpt lat=\")\" lon=\"2\"/>"))})
+    {
+        EXPECT_THROW(ReadDocument(File(text)), InvalidGpxFile_t) << text;
+        odb::Database_t database(odb::Name_t(L"Version"), 32);
+        EXPECT_THROW(ReadDatabaseFromDocument11(File(text), thr::CancelRequestedFunctor_t(nullptr),
+                                                database),
+                     InvalidGpxFile_t)
+            << text;
+    }
 }
 
 TEST_F(ReadDocumentTest, Gpx10FileThatIsNotXmlStillFailsAsNoGpx)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <optional>
 
 namespace iol
 {
@@ -111,6 +112,32 @@ TEST(FrameCodec, DamagedAndOversizedFramesAreRefused)
     shorter.Feed(good.data(), good.size() - 1);
     EXPECT_FALSE(shorter.Next());
     EXPECT_EQ(shorter.Pending(), good.size() - 1);
+}
+
+TEST(FrameCodec, SkippingPassesOverACutHeadForTheWholeFrameInsideItsClaim)
+{
+    const Bytes_t longFrame = EncodeFrame(Frame_t(7, Body(100)));
+    const Bytes_t answer = EncodeFrame(Frame_t(8, Body(6)));
+    Bytes_t bytes(longFrame.begin(), longFrame.begin() + 10);
+    bytes.insert(bytes.end(), answer.begin(), answer.end());
+    FrameDecoder_t decoder;
+    std::size_t skipped = 0;
+    decoder.Feed(bytes.data(), bytes.size());
+    const std::optional<Frame_t> found = decoder.NextSkipping(skipped);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->Id(), 8);
+    EXPECT_EQ(skipped, 10U);
+    EXPECT_EQ(decoder.Pending(), 0U);
+
+    // A long frame still coming, with no whole frame in what came, is awaited.
+    skipped = 0;
+    decoder.Feed(longFrame.data(), 60);
+    EXPECT_FALSE(decoder.NextSkipping(skipped));
+    decoder.Feed(longFrame.data() + 60, longFrame.size() - 60);
+    const std::optional<Frame_t> whole = decoder.NextSkipping(skipped);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->Data(), Body(100));
+    EXPECT_EQ(skipped, 0U);
 }
 
 // Bytes arrive in the pieces given; a missing piece is a wait with nothing read.

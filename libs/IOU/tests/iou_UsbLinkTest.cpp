@@ -93,9 +93,13 @@ TEST_F(UsbLink, WhatAnInterruptedExchangeLeftDoesNotSpoilTheSessionStart)
     const iol::Frame_t leftover(0x0F24, {0, 0, 0, 0, 'x', 'y'});
     std::vector<std::uint8_t> tail = Bytes(leftover);
     tail.erase(tail.begin(), tail.begin() + 3);
+    // A header claiming more body bytes than all that follows.
+    std::vector<std::uint8_t> head = Bytes(iol::Frame_t(0x0F24, iol::Frame_t::Bytes_t(100, 0x5A)));
+    head.resize(iol::gcFrameHeaderBytes + 2);
     const Case_t cases[] = {
         {"a leftover frame in the pipe", [&](FakeUnit_t& u) { u.Leave(leftover); }},
         {"the tail of a frame in the pipe", [&](FakeUnit_t& u) { u.Leave(tail); }},
+        {"the cut head of a long frame before the answer", [&](FakeUnit_t& u) { u.Say(head); }},
         {"a stray byte before the answer", [](FakeUnit_t& u) { u.Say({0x00}); }},
         {"a stray start mark before the answer", [](FakeUnit_t& u) { u.Say({0x4B}); }},
         {"an unawaited frame in one read with the answer",

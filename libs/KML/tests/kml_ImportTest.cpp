@@ -213,6 +213,18 @@ TEST_F(Import, AReimportUnderAStoredNameIsRefusedAndLeavesTheStoredOverlayWhole)
         L"File could not be imported.");
     EXPECT_EQ(mFolder.Read("unzip/map/files/a.png"), test::Png());
     EXPECT_EQ(GroundOverlays(L"map").size(), 1U);
+
+    // Renamed, the stored overlay still keeps its files in the folder of the file's name.
+    mDatabase.kovl_change_key(odb::KmlOverlayDataId_t(odb::Name_t(L"map")),
+                              odb::KmlOverlayDataId_t(odb::Name_t(L"Renamed")));
+    EXPECT_EQ(Message([&] { Imagery(again); }), L"File could not be imported.");
+    EXPECT_EQ(
+        Message(
+            [&]
+            { ImportImageryAndUserData(again, L"KmlOverlays", mDatabase, mFolder.W("unzip/")); }),
+        L"File could not be imported.");
+    EXPECT_EQ(mFolder.Read("unzip/map/files/a.png"), test::Png());
+    EXPECT_EQ(GroundOverlays(L"Renamed").size(), 1U);
 }
 
 TEST_F(Import, AFailedImportLeavesNoUnzipFolder)

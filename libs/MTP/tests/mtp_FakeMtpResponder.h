@@ -65,10 +65,18 @@ public:
         mChildren[parent].push_back(handle);
         return handle;
     }
+    // The folder's listings (0: a storage's root) also give this handle, which need name no
+    // object: a folder can list itself or one above it.
+    void ListAlso(std::uint32_t folder, std::uint32_t handle)
+    {
+        mAlsoListed[folder].push_back(handle);
+    }
     // Answers the operation with the code (after its data phase, if any).
     void Refuse(std::uint16_t operation, std::uint16_t response) { mRefused[operation] = response; }
     // Partial reads answer this many bytes more than asked.
     void Overfill(std::uint32_t extra) { mOverfill = extra; }
+    // Keeps only the first bytes of the object's content: reads beyond them answer short.
+    void Cut(std::uint32_t handle, std::size_t size) { mObjects.at(handle).content.resize(size); }
     // Answers SendObjectInfo OK but without parameters.
     void OmitNewHandle() { mOmitHandle = true; }
     // Answers OpenSession with SessionAlreadyOpen and this session id.
@@ -166,6 +174,9 @@ private:
             if (object.storage == storage && (all || !object.hidden))
                 handles.push_back(handle);
         }
+        if (const auto also = mAlsoListed.find(parent == 0xFFFFFFFF ? 0 : parent);
+            also != mAlsoListed.end())
+            handles.insert(handles.end(), also->second.begin(), also->second.end());
         return handles;
     }
     void Erase(std::uint32_t handle)
@@ -282,6 +293,7 @@ private:
     std::map<std::uint32_t, Object_t> mObjects;
     // The handles in each folder (0: a storage's root), in the order they were added.
     std::map<std::uint32_t, std::vector<std::uint32_t>> mChildren;
+    std::map<std::uint32_t, std::vector<std::uint32_t>> mAlsoListed;
     std::map<std::uint16_t, std::uint16_t> mRefused;
     std::optional<std::uint32_t> mOpenSessionId;
     std::vector<Command_t> mCommands;

@@ -156,6 +156,45 @@ TEST_F(ObjectTree, NamesBeyondTheBasicPlaneKeepTheirCharactersAndHalvesAreLeftOu
     EXPECT_NE(responder.Find(0, L"\x1F30D.gpx"), nullptr);
 }
 
+TEST_F(ObjectTree, AFolderListingItselfOrAFolderAboveItIsLeftOut)
+{
+    const std::uint32_t loop = responder.Add(gcStorage, 0, L"Loop", true);
+    const std::uint32_t inner = responder.Add(gcStorage, loop, L"Inner", true);
+    const std::uint32_t x = responder.Add(gcStorage, inner, L"x.txt", false, Text("x"));
+    responder.ListAlso(loop, loop);
+    responder.ListAlso(inner, loop);
+    responder.ListAlso(inner, inner);
+    // Handles that name no object: the root, and none.
+    responder.ListAlso(0, 0xFFFFFFFF);
+    responder.ListAlso(0, 0);
+    const Object_t storage = Storage(gcMtpStorageTypeRemovableRam);
+    ScanFileSystem(manager, storage, fileSystem);
+    EXPECT_TRUE(
+        ScanFileSystemAt(manager, storage, storage.Path() + L"/Loop/Inner/x.txt/", fileSystem));
+    const std::wstring root = storage.FileSystemKey();
+    std::vector<std::wstring> keys;
+    for (const auto& [key, object] : fileSystem)
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::wstring>{root, root + L"/loop", root + L"/loop/inner",
+                                               root + L"/loop/inner/x.txt"}));
+    EXPECT_EQ(Listed(gcMtpOpGetObjectInfo, 0), (std::vector<std::uint32_t>{loop, inner, x}));
+}
+
+TEST_F(ObjectTree, TheStorageItselfIsNeverDeletedNorReplaced)
+{
+    responder.Add(gcStorage, 0, L"a.txt", false, Text("a"));
+    const Object_t storage = Storage(gcMtpStorageTypeRemovableRam);
+    ScanFileSystem(manager, storage, fileSystem);
+    RemoveFromDevice(manager, fileSystem, storage.Path() + L"/");
+    const std::wstring source = mirror.Write("local/a.txt", "new");
+    EXPECT_THROW(TransferToDevice(manager, fileSystem, storage, source, storage.Path(), progress),
+                 Exception_t);
+    EXPECT_EQ(responder.Count(gcMtpOpDeleteObject), 0U);
+    EXPECT_EQ(responder.Count(gcMtpOpSendObjectInfo), 0U);
+    EXPECT_TRUE(fileSystem.contains(storage.FileSystemKey()));
+    EXPECT_NE(responder.Find(0, L"a.txt"), nullptr);
+}
+
 TEST_F(ObjectTree, AFileTooLargeForTheDeviceLeavesTheOldObject)
 {
     const std::uint32_t old = responder.Add(gcStorage, 0, L"map.img", false, Text("old map"));

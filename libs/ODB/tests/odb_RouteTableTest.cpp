@@ -323,6 +323,84 @@ TEST_F(RouteTable, ClearingRestartsTheNumbersAndTakesRouteOnlyVias)
     EXPECT_EQ(L"1", again.Name());
 }
 
+// Numbering goes on where it stopped, yet a name freed by an erase, a rename, an automatic
+// rename or an undo comes back as a probe from 1 would give it.
+TEST(RouteNames, RepeatedNumberingGivesTheKeysOfAFullProbe)
+{
+    enum Op_t
+    {
+        eAdd,
+        eAuto,
+        eErase,
+        eRename,
+        eReroute,
+        eUndo
+    };
+    struct Step_t
+    {
+        Op_t op;
+        const wchar_t* name;
+        const wchar_t* result;
+    };
+    const Step_t steps[] = {
+        {eAdd, L"Route", L"Route"},
+        {eAdd, L"route", L"route 1"},
+        {eAdd, L"Route", L"Route 2"},
+        {eErase, L"ROUTE 1", L""},
+        {eAdd, L"Route", L"Route 1"},
+        {eAdd, L"Route", L"Route 3"},
+        {eRename, L"Route 2", L"Walk"},
+        {eAdd, L"ROUTE", L"ROUTE 2"},
+        {eUndo, L"", L""},
+        {eAdd, L"Route", L"Route 2"},
+        {eAdd, L"Walk", L"Walk 1"},
+        {eAuto, L"", L"A to C"},
+        {eAuto, L"", L"A to C 1"},
+        {eAuto, L"", L"A to C 2"},
+        {eReroute, L"A to C 1", L"A to D"},
+        {eAuto, L"", L"A to C 1"},
+        {eAuto, L"", L"A to C 3"},
+    };
+    test::UndoHost_t host;
+    Database_t& db = host.db;
+    test::AddRow(db);
+    db.transaction_complete();
+    const Route_t toC = Through(db, {Key(L"A"), Key(L"B"), Key(L"C")});
+    for (const Step_t& step : steps)
+    {
+        SCOPED_TRACE(std::wstring(step.name) + L" " + step.result);
+        RouteId_t key = Named(step.name);
+        switch (step.op)
+        {
+        case eAdd:
+            db.rte_unique_key(key);
+            EXPECT_EQ(step.result, key.Name());
+            db.rte_insert_noAutoname(key, toC);
+            break;
+        case eAuto:
+            key = RouteId_t();
+            db.rte_insert(key, toC);
+            EXPECT_EQ(step.result, key.Name());
+            break;
+        case eErase:
+            EXPECT_TRUE(db.rte_erase(key));
+            break;
+        case eRename:
+            db.rte_change_key_noAutoname(key, Named(step.result));
+            break;
+        case eReroute:
+            key = RouteId_t(Name_t(step.name), true);
+            db.rte_update(key, Through(db, {Key(L"A"), Key(L"D")}));
+            EXPECT_EQ(step.result, key.Name());
+            break;
+        case eUndo:
+            host.Undo();
+            break;
+        }
+        db.transaction_complete();
+    }
+}
+
 TEST_F(RouteTable, ErasingAUsedViaLeavesAMapPointCopy)
 {
     RouteId_t key = Named(L"R");

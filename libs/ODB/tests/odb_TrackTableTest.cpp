@@ -168,6 +168,76 @@ TEST(TrackTable, NewAndUniqueKeys)
     EXPECT_EQ(L"Free", second.trk_unique_key(L"Free").Name());
 }
 
+// Numbering goes on where it stopped, yet a name freed by an erase, a bulk erase, a rename
+// or an undo comes back as a probe from 1 would give it.
+TEST(TrackTable, RepeatedNumberingGivesTheKeysOfAFullProbe)
+{
+    enum Op_t
+    {
+        eAdd,
+        eInsert,
+        eErase,
+        eBulkErase,
+        eRename,
+        eUndo
+    };
+    struct Step_t
+    {
+        Op_t op;
+        const wchar_t* name;
+        const wchar_t* result;
+    };
+    const Step_t steps[] = {
+        {eInsert, L"Track 001", L""},
+        {eAdd, L"Track", L"Track"},
+        {eAdd, L"track", L"track 002"},
+        {eAdd, L"Track", L"Track 003"},
+        {eErase, L"TRACK 002", L""},
+        {eAdd, L"Track", L"Track 002"},
+        {eAdd, L"Track", L"Track 004"},
+        {eRename, L"Track 001", L"Lap"},
+        {eAdd, L"TRACK", L"TRACK 001"},
+        {eInsert, L"Track 0005", L""},
+        {eAdd, L"Track", L"Track 005"},
+        {eBulkErase, L"Track 003", L""},
+        {eAdd, L"Track", L"Track 003"},
+        {eAdd, L"Track", L"Track 006"},
+        {eUndo, L"", L""},
+        {eAdd, L"Track", L"Track 006"},
+        {eAdd, L"Lap", L"Lap 001"},
+    };
+    test::UndoHost_t host;
+    Database_t& db = host.db;
+    for (const Step_t& step : steps)
+    {
+        SCOPED_TRACE(std::wstring(step.name) + L" " + step.result);
+        const TrackId_t key = TrackKey(step.name);
+        switch (step.op)
+        {
+        case eAdd:
+            EXPECT_EQ(step.result, db.trk_unique_key(step.name).Name());
+            db.trk_insert(db.trk_unique_key(step.name), Track_t());
+            break;
+        case eInsert:
+            db.trk_insert(key, Track_t());
+            break;
+        case eErase:
+            EXPECT_TRUE(db.trk_erase(key));
+            break;
+        case eBulkErase:
+            db.bulk_erase({}, {}, {key}, {}, {});
+            break;
+        case eRename:
+            db.trk_change_key(key, TrackKey(step.result));
+            break;
+        case eUndo:
+            host.Undo();
+            break;
+        }
+        db.transaction_complete();
+    }
+}
+
 TEST(TrackTable, DeviceInformationIsStampedOnEveryTrack)
 {
     test::UndoHost_t host;

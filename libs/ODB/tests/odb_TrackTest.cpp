@@ -429,6 +429,19 @@ TEST(TrackStats, AreaOfASquareEitherWay)
     EXPECT_NEAR(expected, backward.Stats().Area(), 1e-9);
 }
 
+// A box with south and north both at a pole: their sum leaves 32 bits (a fault only the
+// sanitizers see, since the wrapped middle has the same cosine).
+TEST(TrackStats, AreaOfASegmentOnAPole)
+{
+    for (const std::int32_t pole : {1 << 30, -(1 << 30)})
+    {
+        TrackSegment_t segment;
+        for (const std::int32_t lon : {0, 1 << 20, 1 << 21})
+            segment.push_back(PointAt(pole, lon));
+        EXPECT_NEAR(0.0, segment.Stats().Area(), 1e-3) << pole;
+    }
+}
+
 TEST(TrackStats, WholeTrackAndRanges)
 {
     const Track_t track = NumberedTrack(320);

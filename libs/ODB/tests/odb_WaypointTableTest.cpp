@@ -56,6 +56,28 @@ TEST(WaypointTable, UniqueKeysKeepToTheSmallestLimit)
     key = Key(L"Lighthouse");
     small.wpt_unique_key(key);
     EXPECT_EQ(L"Light1", key.Name());
+    // A freed number of a cut name comes back, and the numbering then goes on.
+    for (const wchar_t* next : {L"Light1", L"Light2"})
+    {
+        key = Key(L"Lighthouse");
+        small.wpt_unique_key(key);
+        EXPECT_EQ(next, key.Name());
+        small.wpt_insert(key, Waypoint_t());
+    }
+    small.wpt_erase(Key(L"LIGHT1"));
+    for (const wchar_t* next : {L"Light1", L"Light3"})
+    {
+        key = Key(L"Lighthouse");
+        small.wpt_unique_key(key);
+        EXPECT_EQ(next, key.Name());
+        small.wpt_insert(key, Waypoint_t());
+    }
+    small.wpt_erase(Key(L"Light1"));
+    small.wpt_erase(Key(L"Light2"));
+    small.wpt_erase(Key(L"Light3"));
+    key = Key(L"Lighthouse");
+    small.wpt_unique_key(key);
+    EXPECT_EQ(L"Light1", key.Name());
 
     large.wpt_insert(Key(L"Light1"), Waypoint_t());
     key = Key(L"Lighthouse");

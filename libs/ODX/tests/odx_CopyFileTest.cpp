@@ -190,6 +190,30 @@ TEST_F(CopyFileTest, ASymbolicLinkAtTheDestinationIsNotFollowed)
     EXPECT_EQ(scratch.Read("elsewhere.txt"), "keep");
 }
 
+// On a volume no link is followed, even one that stays on it, whichever way the copy goes.
+TEST_F(CopyFileTest, ALinkOnAVolumeIsRefusedEvenWhenItStaysOnTheVolume)
+{
+    const std::wstring source = scratch.Write("source.opf", "new");
+    scratch.Write("volume/POI/poi.opf", "old");
+    std::filesystem::create_directory_symlink(scratch.Path("volume/POI"),
+                                              scratch.Path("volume/Inner"));
+    std::filesystem::create_symlink(scratch.Path("volume/POI/poi.opf"),
+                                    scratch.Path("volume/POI/link.opf"));
+    for (const std::uint64_t space : {100 * gcMB, std::uint64_t{0}})
+    {
+        free = space;
+        for (const char* destination : {"volume/Inner/poi.opf", "volume/POI/link.opf"})
+        {
+            SCOPED_TRACE(destination);
+            EXPECT_THROW(
+                CopyFile(source, scratch.W(destination), progress, cancel, scratch.W("volume")),
+                win::LinkRefused_t);
+        }
+    }
+    EXPECT_EQ(scratch.Read("volume/POI/poi.opf"), "old");
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch.Path("volume/POI/link.opf")));
+}
+
 TEST_F(CopyFileTest, ACancelledCopyLeavesNoPartialFile)
 {
     const std::wstring source = scratch.Write("source.opf", std::string(3 * gcCopyChunk, 's'));

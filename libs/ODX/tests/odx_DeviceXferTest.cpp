@@ -2,15 +2,18 @@
 
 #include "DSK/dsk_Media.h"
 #include "FIL/fil_File.h"
+#include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "ODX/odx_Exception.h"
 #include "ODX/tests/odx_TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -218,13 +221,146 @@ TEST_F(Card, SendFileCopiesFromTheSourcePositionIntoNewFolders)
     EXPECT_EQ(progress.Completed(), bytes.size() - 5);
 }
 
-TEST_F(Card, ACancelledSendFileReturnsAndLeavesAShortFile)
+// Writes of files beyond the size fail (EFBIG) while it lives: the tests run as root, where
+// a full or read-only volume cannot be made.
+class FileSizeLimit_t
 {
-    fil::File_t source(scratch.Write("source.bin", std::string(3 * DeviceXfer_t::gcBlockSize, 's')),
-                       fil::File_t::eRead, fil::File_t::eShareRead);
-    CancelAfter_t cancel(1);
-    EXPECT_NO_THROW(xfer.SendFile(source, L"Orvelt/POI/a.opf", progress, cancel));
-    EXPECT_EQ(scratch.Read("card/Orvelt/POI/a.opf").size(), DeviceXfer_t::gcBlockSize);
+public:
+    explicit FileSizeLimit_t(rlim_t bytes) : mOldSignal(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &mOld);
+        rlimit limited = mOld;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit_t()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &mOld);
+        std::signal(SIGXFSZ, mOldSignal);
+    }
+    FileSizeLimit_t(const FileSizeLimit_t&) = delete;
+    FileSizeLimit_t& operator=(const FileSizeLimit_t&) = delete;
+
+private:
+    rlimit mOld = {};
+    void (*mOldSignal)(int);
+};
+
+// A copy that does not complete is reported as what stopped it and replaces nothing, on the
+// card or on the computer: no short file, no temporary file left beside the old one.
+TEST_F(Card, ACancelOrAFailedCopyLeavesTheOldFileByteForByte)
+{
+    scratch.Write("card/Orvelt/POI/a.opf", "old poi");
+    scratch.Write("local/a.opf", "old local");
+    const std::string bytes(3 * DeviceXfer_t::gcBlockSize, 's');
+    const std::wstring sourcePath = scratch.Write("source.bin", bytes);
+    scratch.Write("card/Orvelt/big.opf", bytes);
+    const struct
+    {
+        const char* what;
+        std::function<void()> call;
+        const char* kept;
+        std::string old;
+    } cases[] = {
+        {"a cancelled send",
+         [&]
+         {
+             fil::File_t source(sourcePath, fil::File_t::eRead, fil::File_t::eShareRead);
+             CancelAfter_t cancel(1);
+             EXPECT_THROW(xfer.SendFile(source, L"Orvelt/POI/a.opf", progress, cancel),
+                          glo::Terminate_t);
+         },
+         "card/Orvelt/POI", "old poi"},
+        {"a send whose writes fail after the first block",
+         [&]
+         {
+             fil::File_t source(sourcePath, fil::File_t::eRead, fil::File_t::eShareRead);
+             const FileSizeLimit_t limit(DeviceXfer_t::gcBlockSize + 1);
+             EXPECT_THROW(xfer.SendFile(source, L"Orvelt/POI/a.opf", progress, never),
+                          CommunicationsError_t);
+         },
+         "card/Orvelt/POI", "old poi"},
+        {"a cancelled receive",
+         [&]
+         {
+             CancelAfter_t cancel(1);
+             EXPECT_THROW(
+                 xfer.ReceiveFile(L"Orvelt/big.opf", scratch.W("local/a.opf"), progress, cancel),
+                 glo::Terminate_t);
+         },
+         "local", "old local"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.call();
+        const std::string folder = c.kept;
+        EXPECT_TRUE(scratch.Read(folder + "/a.opf") == c.old);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(scratch.Path(folder)))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"a.opf"});
+    }
+}
+
+// Links planted on a card, for a file or for a folder on the way: every write is refused
+// with the link text and lands nowhere, every read is refused, and the queries see nothing
+// there. Names that differ in case reach the link all the same.
+TEST_F(Card, LinksPlantedOnTheCardAreRefusedAndNothingOutsideIsWrittenOrRead)
+{
+    namespace fs = std::filesystem;
+    scratch.Write("outside/o.opf", "keep");
+    scratch.Write("card/Orvelt/POI/real.opf", "poi");
+    fs::create_directory_symlink(scratch.Path("outside"), scratch.Path("card/Orvelt/Linked"));
+    fs::create_symlink(scratch.Path("victim.txt"), scratch.Path("card/Orvelt/POI/link.opf"));
+    fil::File_t source(scratch.Write("source.bin", "new"), fil::File_t::eRead,
+                       fil::File_t::eShareRead);
+    const std::wstring linkText = L"is a link or leads through one";
+    const struct
+    {
+        const wchar_t* path;
+        std::function<void(const std::wstring&)> call;
+    } refused[] = {
+        {L"Orvelt/POI/link.opf",
+         [&](const std::wstring& path) { xfer.SendFile(source, path, progress, never); }},
+        {L"Orvelt/Linked/new.opf",
+         [&](const std::wstring& path) { xfer.SendFile(source, path, progress, never); }},
+        {L"orvelt/LINKED/Sub/new.opf",
+         [&](const std::wstring& path) { xfer.SendFile(source, path, progress, never); }},
+        {L"Orvelt/Linked/Sub/x.opf", [&](const std::wstring& path) { xfer.CreateDirectory(path); }},
+        {L"Orvelt/Linked/o.opf", [&](const std::wstring& path) { xfer.RemoveFile(path); }},
+        {L"Orvelt/Linked/",
+         [&](const std::wstring& path) { xfer.RemoveFolderAndContents(path + L"x"); }},
+        {L"Orvelt/Linked/o.opf", [&](const std::wstring& path)
+         { xfer.ReceiveFile(path, scratch.W("got.opf"), progress, never); }},
+        {L"Orvelt/Linked/o.opf", [&](const std::wstring& path) { xfer.FileSize(path); }},
+        {L"Orvelt/POI/link.opf", [&](const std::wstring& path) { xfer.FileSize(path); }},
+        {L"Orvelt/Linked/o.opf",
+         [&](const std::wstring& path) { xfer.ModificationDate(path, glo::Time_t(1000L)); }},
+        {L"Orvelt/Linked/o.opf",
+         [&](const std::wstring& path) { xfer.MediaPointer(path, true, L"", never); }},
+    };
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE(glo::Utf8(c.path));
+        EXPECT_NE(ReasonOf([&] { c.call(c.path); }).find(linkText), std::wstring::npos);
+    }
+    EXPECT_FALSE(xfer.FileExists(L"Orvelt/Linked/o.opf"));
+    EXPECT_EQ(xfer.OpenReadOnlyFile(L"Orvelt/Linked/o.opf").Get(), nullptr);
+    EXPECT_EQ(FixedFreeSpace_t(root, L"CARD").FreeSpace(L"Orvelt/Linked/o.opf"), 5000U);
+    EXPECT_EQ(xfer.DirectorySize(L"Orvelt"), 3U);
+    std::vector<std::wstring> found;
+    xfer.FindFiles(L"Orvelt/Linked/*.opf", found);
+    xfer.RecursiveFindFiles(L"*.opf", found);
+    EXPECT_EQ(found, std::vector<std::wstring>{L"Orvelt/POI/real.opf"});
+
+    EXPECT_EQ(scratch.Read("victim.txt"), "keep");
+    EXPECT_EQ(scratch.Read("outside/o.opf"), "keep");
+    std::vector<std::string> outside;
+    for (const auto& entry : fs::recursive_directory_iterator(scratch.Path("outside")))
+        outside.push_back(entry.path().filename().string());
+    EXPECT_EQ(outside, std::vector<std::string>{"o.opf"});
+    EXPECT_FALSE(fs::exists(scratch.Path("got.opf")));
 }
 
 TEST_F(Card, ReceivingAnEmptyFileSetsATotalOfTwoAndLeavesAnEmptyFile)

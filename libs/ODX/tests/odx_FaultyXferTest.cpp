@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace
 {
 using namespace odx;
@@ -13,6 +15,7 @@ using namespace odx::test;
 TEST(FaultyXfer, FailsTheChosenOperationsAndPassesTheOthersThrough)
 {
     win::test::ScratchFolder_t scratch;
+    std::filesystem::create_directories(scratch.Path("card"));
     const DeviceXfer_t card(scratch.W("card/"), L"CARD");
     FaultyXfer_t faulty(card);
     faulty.Fail(FaultyXfer_t::Operation_t::eSendFile, FaultyXfer_t::Fault_t::eWriteProtected);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -121,6 +122,45 @@ TEST_F(MtpXfer, RecursiveFindFilesSkipsSystemFoldersAndStopsOnCancel)
     std::vector<std::wstring> found;
     xfer->RecursiveFindFiles(L"*.opf", CancelAfter_t(0), found);
     EXPECT_TRUE(found.empty());
+}
+
+// A folder that lists itself, one listed in two folders and a tree deeper than a search
+// goes: each folder is listed once, and what lies within reach is found.
+TEST(MtpXferWalk, FoldersMetAgainOrTooDeepAreSkippedAndTheRestOfTheFindStands)
+{
+    FakeMtp_t fake;
+    auto& device = fake.AddDevice(gcMtpXferDrive, L"Trail 500");
+    const std::uint32_t loop = FakeMtp_t::Put(device, gcInternalStorage, L"Orvelt/Loop/");
+    FakeMtp_t::Put(device, gcInternalStorage, L"Orvelt/Loop/l.opf");
+    const std::uint32_t sub = FakeMtp_t::Put(device, gcInternalStorage, L"Orvelt/POI/Sub/");
+    FakeMtp_t::Put(device, gcInternalStorage, L"Orvelt/POI/Sub/c.opf");
+    const std::uint32_t poi2 = FakeMtp_t::Put(device, gcInternalStorage, L"Orvelt/POI2/");
+    FakeMtp_t::Put(device, gcInternalStorage, L"Orvelt/POI2/d.opf");
+    device.ListAlso(loop, loop);
+    device.ListAlso(poi2, sub);
+    // Folders 1 to 50 levels below the root: the 49th is the last listed.
+    std::wstring deep = L"Deep";
+    for (int level = 2; level <= 49; ++level)
+        deep += L"/" + std::to_wstring(level);
+    FakeMtp_t::Put(device, gcInternalStorage, deep + L"/in.opf");
+    FakeMtp_t::Put(device, gcInternalStorage, deep + L"/50/out.opf");
+    const MtpXfer_t xfer(gcMtpXferDrive, L"Trail 500", FakeMtp_t::Storages(gcMtpXferDrive).at(0));
+
+    std::vector<std::wstring> found;
+    xfer.RecursiveFindFiles(L"*.opf", found);
+    EXPECT_EQ(found, (std::vector<std::wstring>{deep + L"/in.opf", L"Orvelt/Loop/l.opf",
+                                                L"Orvelt/POI/Sub/c.opf", L"Orvelt/POI2/d.opf"}));
+    for (const std::uint32_t folder : {loop, sub})
+    {
+        const auto& commands = device.Commands();
+        EXPECT_EQ(std::count_if(commands.begin(), commands.end(),
+                                [&](const auto& command) {
+                                    return command.code == mtp::gcMtpOpGetObjectHandles &&
+                                           command.parameters[2] == folder;
+                                }),
+                  1)
+            << folder;
+    }
 }
 
 TEST(MtpXferNames, SearchesDoNotDependOnTheProductName)

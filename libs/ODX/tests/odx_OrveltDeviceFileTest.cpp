@@ -5,10 +5,13 @@
 #include "ODX/odx_OrveltDeviceFilev2.h"
 #include "ODX/tests/odx_DescriptionFixtures.h"
 
+#include "GLO/glo_String.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_FileException.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -333,6 +336,14 @@ TEST(OrveltDeviceFile, TheFactoryRefusesWhatItCannotRead)
     tst::ScratchFolder_t folder;
     EXPECT_THROW(OrveltDeviceFileFactory_t().GetDeviceFile(folder.W("missing.xml")),
                  InvalidOrveltDeviceFile_t);
+    // A link, even to a good description, and a named pipe are no description files.
+    const std::unique_ptr<Opened_t> good = Open("");
+    std::filesystem::create_symlink(glo::Utf8(good->path), folder.Path("linked.xml"));
+    ASSERT_EQ(::mkfifo(folder.Path("pipe.xml").c_str(), 0600), 0);
+    for (const char* name : {"linked.xml", "pipe.xml"})
+        EXPECT_THROW(OrveltDeviceFileFactory_t().GetDeviceFile(folder.W(name)),
+                     InvalidOrveltDeviceFile_t)
+            << name;
 }
 
 TEST(OrveltDeviceFile, ReadingConstructorsCheckTheVersion)

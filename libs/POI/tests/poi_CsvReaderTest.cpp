@@ -1,4 +1,5 @@
-// CSV sources: accepted forms, and the first bad record named by file and line.
+// CSV sources: accepted forms, the records that cannot be read skipped and named by file and
+// line, and what spoils a whole source.
 
 #include "POI/poi_CsvReader.h"
 #include "POI/poi_Exception.h"
@@ -6,15 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
 using namespace poi;
 
-PointList_t Read(const std::string& text, std::size_t piece = 0)
+// The points read, fed whole (piece 0) or in pieces of that size; the records skipped go to
+// skipped.
+PointList_t Read(const std::string& text, std::vector<std::wstring>& skipped, std::size_t piece = 0)
 {
     PointList_t points;
-    CsvReader_t reader(L"pois.csv", points);
+    CsvReader_t reader(L"pois.csv", points,
+                       [&](const std::wstring& line) { skipped.push_back(line); });
     if (piece == 0)
         reader.Feed(text.data(), text.size());
     else
@@ -24,17 +29,19 @@ PointList_t Read(const std::string& text, std::size_t piece = 0)
     return points;
 }
 
+// The first record skipped, or what ended the read.
 std::wstring Failure(const std::string& text)
 {
+    std::vector<std::wstring> skipped;
     try
     {
-        Read(text);
+        Read(text, skipped);
     }
     catch (const SourceError_t& error)
     {
         return error.Reason();
     }
-    return L"(no failure)";
+    return skipped.empty() ? L"(no failure)" : skipped.front();
 }
 
 struct GoodCase_t
@@ -82,23 +89,35 @@ TEST(CsvReader, ReadsEveryAcceptedForm)
         {"blanks kept inside quotes", "1,2,\" A \"\n", 1, L" A ", L""},
         {"blanks around plain fields", "1,2,  Berlin Mitte  ,  x \n", 1, L"Berlin Mitte", L"x"},
         {"empty fields at the end", "1;2;A;;;\n", 1, L"A", L""},
+        {"doubled quotes in every field",
+         "\"1\",\"2\",\"A\"\"1\",\"B\"\"2\"\n\"3\",\"4\",\"C\"\"\"\n", 2, L"A\"1", L"B\"2"},
         {"quoted comma and doubled quote", "1,2,\"Cafe, \"\"Blue\"\"\",\"a,b\"\n", 1,
          L"Cafe, \"Blue\"", L"a,b"},
         {"line break inside quotes", "1,2,A,\"two\r\nlines\"\n3,4,B\n", 2, L"A", L"two\r\nlines"},
         {"UTF-8 and blanks around numbers", " +1.5 , -2e1 ,Caf\xC3\xA9\n", 1, L"Caf\u00E9", L"",
          1.5, -20.0},
         {"the limits", "-180,-90,S\n180,90,N\n", 2, L"S", L"", -180.0, -90.0},
+        {"numbers without a leading or trailing digit", ".5,-.5,A\n", 1, L"A", L"", 0.5, -0.5},
+        {"a trailing point and leading zeros", "1.,007.250,A\n", 1, L"A", L"", 1.0, 7.25},
+        {"more digits than a double holds", "13.40000000000000001,52.5,A\n", 1, L"A", L"", 13.4,
+         52.5},
         {"text starting like a byte order mark", "1,2,\xEF\x80\x80\n", 1, L"\uF000", L""},
         {"empty", "", 0, nullptr, nullptr},
         {"only a byte order mark and blank lines", "\xEF\xBB\xBF\r\n \r\n", 0, nullptr, nullptr},
         {"header only", "lon;lat;name\r\n", 0, nullptr, nullptr},
+        {"rows of separators only", "lat;lon;name\n;;\n2;1;A\n ; ;\t;\n;;;;;\n", 1, L"A", L""},
+        {"separators only before the header", ",,,\nlon,lat,name\n1,2,A\n,,\n", 1, L"A", L""},
+        {"tabs only", "1\t2\tA\n\t\t\t\n", 1, L"A", L""},
+        {"nothing but separators", ";;;\r\n ;\t;\r\n", 0, nullptr, nullptr},
     };
     for (const GoodCase_t& c : cases)
     {
         SCOPED_TRACE(c.name);
         for (std::size_t piece : {std::size_t{0}, std::size_t{1}})
         {
-            const PointList_t points = Read(c.text, piece);
+            std::vector<std::wstring> skipped;
+            const PointList_t points = Read(c.text, skipped, piece);
+            EXPECT_TRUE(skipped.empty());
             ASSERT_EQ(points.Count(), c.points);
             if (c.points == 0)
                 continue;
@@ -115,10 +134,10 @@ struct BadCase_t
 {
     const char* name;
     std::string text;
-    const wchar_t* reason;
+    std::wstring reason;
 };
 
-TEST(CsvReader, FailsOnTheFirstBadRecordWithFileAndLine)
+TEST(CsvReader, NamesTheFirstBadRecordWithFileAndLine)
 {
     const BadCase_t cases[] = {
         {"bad number", "1,2,A\n1,x2,B\n", L"pois.csv:2: the latitude is not a number: \"x2\""},
@@ -161,8 +180,21 @@ TEST(CsvReader, FailsOnTheFirstBadRecordWithFileAndLine)
          L"pois.csv:1: too many fields (a comma inside a field must be in double quotes)"},
         {"two decimal commas", "lon;lat;name\n1,5,5;2;A\n",
          L"pois.csv:2: the longitude is not a number: \"1,5,5\""},
+        {"a point and a decimal comma", "lon;lat;name\n1.5,5;2;A\n",
+         L"pois.csv:2: the longitude is not a number: \"1.5,5\""},
+        {"a sign alone", "-,2,A\n", L"pois.csv:1: the longitude is not a number: \"-\""},
         {"text after a closing quote and blanks", "1,2,\"A\" x\n",
          L"pois.csv:1: text after a closing quote"},
+        {"empty latitude", "1,,A\n", L"pois.csv:1: the latitude is empty"},
+        {"blank quoted longitude", "\" \",2,A\n", L"pois.csv:1: the longitude is empty"},
+        {"empty coordinates past a header", "x;y;name\n;;A\n",
+         L"pois.csv:2: the longitude is empty"},
+        {"a number that is not UTF-8", "1\xFF,2,A\n",
+         L"pois.csv:1: the longitude is not a number: \"1\uFFFD\""},
+        {"a long field cut between characters",
+         "1,2" + std::string(38, '0') + "\xC3\xA9\xC3\xA9,A\n",
+         L"pois.csv:1: the latitude is not a number: \"2" + std::wstring(38, L'0') +
+             L"\u00E9...\""},
     };
     for (const BadCase_t& c : cases)
     {
@@ -175,20 +207,72 @@ TEST(CsvReader, CapsTheLineLengthAndThePointCount)
 {
     const std::string longLine = "1,2," + std::string(gcMaxCsvRecordBytes, 'a') + "\n";
     EXPECT_EQ(Failure("1,2,A\n" + longLine), L"pois.csv:2: the line is longer than 65536 bytes");
+    // The cap counts a record's line break: 65,536 bytes at the end of the file are a record.
+    const std::string longest = "1,2," + std::string(gcMaxCsvRecordBytes - 4, 'a');
+    std::vector<std::wstring> skipped;
+    EXPECT_EQ(Read(longest, skipped).Count(), 1u);
+    EXPECT_EQ(Failure(longest + "\n"), L"pois.csv:1: the line is longer than 65536 bytes");
 
     // Counts without keeping.
     struct Counter_t : PointListIntf_t
     {
-        void Add(Point_t) override { ++count; }
+        void Add(const PointView_t&) override { ++count; }
         std::uint32_t Count() const override { return count; }
-        void ForEach(const std::function<void(const Point_t&)>&) const override {}
+        void ForEach(const std::function<void(const PointView_t&)>&) const override {}
         std::uint32_t count = 0;
     } points;
-    CsvReader_t reader(L"pois.csv", points);
+    CsvReader_t reader(L"pois.csv", points, [](const std::wstring&) {});
     const std::string line = "1,2,A\n";
     for (std::uint32_t i = 0; i < gcMaxPointsPerFile; ++i)
         reader.Feed(line.data(), line.size());
     EXPECT_EQ(points.Count(), gcMaxPointsPerFile);
     EXPECT_THROW(reader.Feed(line.data(), line.size()), SourceError_t);
+}
+// One bad record sinks neither its neighbours nor the source: each is skipped and named, and
+// the reader finds the next record after a stray quote, a line over the cap (across pieces
+// too, and one of separators, whose fields are not kept) and a NUL. A header without coordinates
+// spoils the rest and ends the read.
+TEST(CsvReader, SkipsEachRecordItCannotReadAndReadsOn)
+{
+    const std::string longLine = "5,6," + std::string(gcMaxCsvRecordBytes, 'a') + "\n";
+    const std::string separators(4 * gcMaxCsvRecordBytes, ';');
+    const std::string text = "lon;lat;name;comment\n"
+                             "1;2;A\n"
+                             "1;x;B\n"
+                             "3;4;\"C\"x;\"two\nlines; still one field\"\n"
+                             "5;6;D\n" +
+                             longLine + "7;8;E\n" + std::string("9;\0;F\n", 6) + separators +
+                             "x\n" +
+                             "1;2;\"G\n"
+                             "3;4;H\n";
+    const std::vector<std::wstring> expected = {L"pois.csv:3: the latitude is not a number: \"x\"",
+                                                L"pois.csv:4: text after a closing quote",
+                                                L"pois.csv:7: the line is longer than 65536 bytes",
+                                                L"pois.csv:9: the text holds a NUL byte",
+                                                L"pois.csv:10: the line is longer than 65536 bytes",
+                                                L"pois.csv:11: a quoted field is not closed"};
+    for (std::size_t piece : {std::size_t{0}, std::size_t{1}, std::size_t{4096}})
+    {
+        SCOPED_TRACE(piece);
+        std::vector<std::wstring> skipped;
+        const PointList_t points = Read(text, skipped, piece);
+        EXPECT_EQ(skipped, expected);
+        std::vector<std::wstring> names;
+        for (const Point_t& point : points.Points())
+            names.push_back(point.mName);
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"A", L"D", L"E"}));
+    }
+
+    std::vector<std::wstring> skipped;
+    try
+    {
+        Read("\nname,comment\n1,2\n", skipped);
+        ADD_FAILURE();
+    }
+    catch (const SourceError_t& error)
+    {
+        EXPECT_EQ(error.Reason(), L"pois.csv:2: the header names no longitude (lon, lng, long, "
+                                  L"longitude or x) and no latitude (lat, latitude or y) column");
+    }
 }
 } // namespace

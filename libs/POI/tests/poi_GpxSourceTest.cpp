@@ -4,13 +4,26 @@
 #include "POI/poi_Exception.h"
 #include "poi_TestFixtures.h"
 
+#include "TST/tst_FreshProcess.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cwchar>
+#include <fstream>
+
+// g++ names the address sanitizer with a macro, clang with a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define KELVANE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELVANE_ADDRESS_SANITIZER 1
+#endif
+#endif
 
 namespace
 {
@@ -110,7 +123,7 @@ TEST(GpxSource, AFileThatCannotBeReadIsNamedWithItsLine)
     const Unreadable_t cases[] = {
         {"not well-formed", "<gpx>\n<wpt lat=\"1\" lon=\"2\">\n<name>A</nam>\n</wpt></gpx>",
          L"3: the XML is not well-formed"},
-        {"empty", "", L"1: the XML is not well-formed"},
+        {"only blanks", "  \n", L"1: the XML is not well-formed"},
         {"cut short", "<gpx>\n<wpt lat=\"1\" lon=\"2\">", L"2: the XML is not well-formed"},
         {"no GPX", "<?xml version=\"1.0\"?>\n<kml/>",
          L"2: not a GPX file (its root element is <kml>)"},
@@ -138,6 +151,45 @@ TEST(GpxSource, AFileThatCannotBeReadIsNamedWithItsLine)
     }
 }
 
+TEST(GpxSource, SaysWhyAFileGivesNoPoint)
+{
+    const tst::ScratchFolder_t folder;
+    const std::wstring empty = folder.Write("Empty.gpx", "");
+    PointList_t points;
+    try
+    {
+        ReadGpxSource(empty, points);
+        ADD_FAILURE();
+    }
+    catch (const Exception_t& error)
+    {
+        EXPECT_EQ(error.Reason(), empty + L" is empty");
+    }
+
+    const struct
+    {
+        const char* gpx;
+        const wchar_t* why;
+    } cases[] = {
+        {"<gpx/>", L"no points"},
+        {"<gpx><rte><rtept lat=\"1\" lon=\"2\"/><rtept lat=\"3\" lon=\"4\"/></rte></gpx>",
+         L"holds a route (2 points) but no waypoints"},
+        {"<gpx><rte><rtept lat=\"1\" lon=\"2\"/></rte><rte/></gpx>",
+         L"holds 2 routes (1 point) but no waypoints"},
+        {"<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>",
+         L"holds a track but no waypoints"},
+        {"<gpx><rte/><trk/><trk/><extensions><rte/></extensions></gpx>",
+         L"holds a route (no points) and 2 tracks but no waypoints"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.gpx);
+        PointList_t none;
+        EXPECT_EQ(WhyNoWaypoints(ReadGpxSource(folder.Write("None.gpx", c.gpx), none)), c.why);
+        EXPECT_EQ(none.Count(), 0u);
+    }
+}
+
 TEST(GpxSource, APipeNamedLikeASourceIsNoFile)
 {
     const tst::ScratchFolder_t folder;
@@ -153,5 +205,34 @@ TEST(GpxSource, APipeNamedLikeASourceIsNoFile)
     {
         EXPECT_EQ(error.Reason(), path + L" is not a file");
     }
+}
+// What the reader keeps of the open elements grows with the depth, not with the length of
+// their names times the depth: 250 levels of 16 KiB names (an 8 MB file) read within 128 MB
+// more address space, where a path per level would take 500 MB.
+TEST(GpxSource, DeepNestingOfLongNamesReadsInBoundedMemory)
+{
+#if defined(KELVANE_ADDRESS_SANITIZER)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#endif
+    const tst::ScratchFolder_t folder;
+    const std::string name(16 * 1024, 'n');
+    std::string text = "<gpx><wpt lat=\"1\" lon=\"2\"/>";
+    for (int i = 0; i < 250; ++i)
+        text += "<" + name + ">";
+    for (int i = 0; i < 250; ++i)
+        text += "</" + name + ">";
+    const std::wstring path = folder.Write("Deep.gpx", text + "</gpx>");
+    tst::InFreshProcess(
+        [&]
+        {
+            long pages = 0;
+            std::ifstream("/proc/self/statm") >> pages;
+            const rlim_t cap = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + (128 << 20);
+            const rlimit limit{cap, cap};
+            ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
+            PointList_t points;
+            ReadGpxSource(path, points);
+            EXPECT_EQ(points.Count(), 1u);
+        });
 }
 } // namespace

@@ -104,4 +104,28 @@ TEST(ReplaceCheckedOpfFile, AFileThatFailsItsReadBackLeavesTheDestinationUntouch
     EXPECT_EQ(std::filesystem::status(destination).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
+// The lines skipped are all counted, and listed as far as the list's cap, in the order of the
+// files and lines.
+TEST(BuildOpfFile, CountsEverySkippedLineAndListsTheFirst)
+{
+    const tst::ScratchFolder_t folder;
+    std::string lines = "1,2,A\n";
+    for (std::size_t i = 0; i < gcMaxLinesSkippedListed; ++i)
+        lines += "1,x,B\n";
+    const std::wstring first = folder.Write("a.csv", lines);
+    const std::wstring second = folder.Write("b.csv", "1,2,C\n3,x,D\n");
+    thr::PhasedProgress_t<BuildPhase_t> progress;
+    const thr::CancelRequestedFunctor_t cancel(nullptr);
+    const BuildResult_t result =
+        BuildOpfFile({FileInfoFromName(first), FileInfoFromName(second)}, folder.W("out.opf"),
+                     progress, cancel, [](const std::wstring&) {});
+    EXPECT_EQ(result.mPoints, 2u);
+    EXPECT_EQ(result.mLinesSkippedCount, gcMaxLinesSkippedListed + 1);
+    ASSERT_EQ(result.mLinesSkipped.size(), gcMaxLinesSkippedListed);
+    EXPECT_EQ(result.mLinesSkipped.front(), first + L":2: the latitude is not a number: \"x\"");
+    EXPECT_EQ(result.mLinesSkipped.back(), first + L":" +
+                                               std::to_wstring(gcMaxLinesSkippedListed + 1) +
+                                               L": the latitude is not a number: \"x\"");
+    EXPECT_TRUE(result.mLeftOut.empty());
+}
 } // namespace

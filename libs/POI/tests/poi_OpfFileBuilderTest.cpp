@@ -169,18 +169,29 @@ TEST_F(BuilderTest, GpxSourcesBuildBesideCsvSources)
     EXPECT_EQ(names, (std::vector<std::wstring>{L"Cafe", L"Cafe1"}));
 }
 
-TEST_F(BuilderTest, ABadSourceFailsNamingFileAndLineAndLeavesNoFile)
+// A bad line sinks neither its file nor the build: it is skipped and listed with its file and
+// line beside the points loaded; a file none of whose lines can be read is left out with its
+// first bad line. The lists cross the worker's thread with the build's result.
+TEST_F(BuilderTest, ABadLineIsSkippedAndListedWithItsFileAndLine)
 {
     mFolder.Write("a.csv", "1,2,A\n");
-    const std::wstring bad = mFolder.Write("b.csv", "1,2,B\n3,91,C\n");
+    const std::wstring bad = mFolder.Write("b.csv", "1,2,B\n3,91,C\n,,,\n5,6,\"D\"x\n7,8,E\n");
+    const std::wstring none = mFolder.Write("c.csv", "lon,lat\n1,\n2,x\n");
     OpfFileBuilder_t builder(mClient);
     builder.InitializeOpfFile(mFolder.Path().wstring());
     builder.CreateOpfFile();
     Serve(builder);
-    EXPECT_EQ(mClient.ends, std::vector<std::wstring>{L"failed: " + bad +
-                                                      L":2: the latitude 91 is outside -90 to 90"});
-    EXPECT_TRUE(builder.OpfFile().TempFileName().empty());
-    EXPECT_EQ(TempFiles(), 0u);
+    ASSERT_EQ(mClient.ends, std::vector<std::wstring>{L"succeeded"});
+    EXPECT_EQ(builder.OpfFile().NumPointsTransferred(), 3u);
+    EXPECT_EQ(builder.OpfFile().LinesSkipped(),
+              (std::vector<std::wstring>{bad + L":2: the latitude 91 is outside -90 to 90",
+                                         bad + L":4: text after a closing quote"}));
+    EXPECT_EQ(builder.OpfFile().NumLinesSkipped(), 2u);
+    EXPECT_EQ(builder.OpfFile().SourcesLeftOut(),
+              std::vector<std::wstring>{none + L":2: the latitude is empty"});
+    const OpfContents_t read = ReadOpfFile(builder.OpfFile().TempFileName(), false);
+    ASSERT_EQ(read.mCategories.size(), 2u);
+    EXPECT_EQ(read.mCategories[1].mPoints->Count(), 2u);
 }
 
 // A folder as people keep one: good sources beside GPX files other programs wrote, one that
@@ -196,7 +207,10 @@ TEST_F(BuilderTest, OneBadFileDoesNotSinkTheFolder)
     mFolder.Write("Broken.gpx", gpx + "<wpt lat=\"1\" lon=\"2\">\n<name>X</wpt></gpx>");
     mFolder.Write("Tracks.gpx", gpx + "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk>"
                                       "</gpx>");
+    mFolder.Write("Route.gpx", gpx + "<rte><name>R</name><rtept lat=\"1\" lon=\"2\"/><rtept "
+                                     "lat=\"3\" lon=\"4\"/></rte></gpx>");
     mFolder.Write("Empty.csv", "");
+    mFolder.Write("Empty.gpx", "");
     mFolder.Write("HeaderOnly.csv", "lon,lat,name\r\n");
     std::filesystem::create_symlink(mFolder.Path("missing.csv"), mFolder.Path("Gone.csv"));
     ASSERT_EQ(::mkfifo(mFolder.Path("Pipe.csv").c_str(), 0600), 0);
@@ -204,20 +218,22 @@ TEST_F(BuilderTest, OneBadFileDoesNotSinkTheFolder)
 
     OpfFileBuilder_t builder(mClient);
     builder.InitializeOpfFile(root);
-    ASSERT_EQ(builder.Files().size(), 9u);
+    ASSERT_EQ(builder.Files().size(), 11u);
     builder.CreateOpfFile();
     Serve(builder);
     ASSERT_EQ(mClient.ends, std::vector<std::wstring>{L"succeeded"});
     EXPECT_EQ(builder.OpfFile().NumPointsTransferred(), 4u);
     const std::vector<std::wstring>& leftOut = builder.OpfFile().SourcesLeftOut();
-    ASSERT_EQ(leftOut.size(), 6u);
+    ASSERT_EQ(leftOut.size(), 8u);
     EXPECT_EQ(leftOut[0].rfind(root + L"/Broken.gpx:3: the XML is not well-formed (", 0), 0u)
         << leftOut[0];
-    EXPECT_EQ(leftOut[1], root + L"/Empty.csv: no points");
-    EXPECT_EQ(leftOut[2], root + L"/Gone.csv: the file does not exist (or is a link to nothing)");
-    EXPECT_EQ(leftOut[3], root + L"/HeaderOnly.csv: no points");
-    EXPECT_EQ(leftOut[4], root + L"/Pipe.csv is not a file");
-    EXPECT_EQ(leftOut[5], root + L"/Tracks.gpx: no points");
+    EXPECT_EQ(leftOut[1], root + L"/Empty.csv is empty");
+    EXPECT_EQ(leftOut[2], root + L"/Empty.gpx is empty");
+    EXPECT_EQ(leftOut[3], root + L"/Gone.csv: the file does not exist (or is a link to nothing)");
+    EXPECT_EQ(leftOut[4], root + L"/HeaderOnly.csv: no points");
+    EXPECT_EQ(leftOut[5], root + L"/Pipe.csv is not a file");
+    EXPECT_EQ(leftOut[6], root + L"/Route.gpx: holds a route (2 points) but no waypoints");
+    EXPECT_EQ(leftOut[7], root + L"/Tracks.gpx: holds a track but no waypoints");
 
     const OpfContents_t read = ReadOpfFile(builder.OpfFile().TempFileName(), false);
     ASSERT_EQ(read.mCategories.size(), 3u);
@@ -242,11 +258,23 @@ TEST_F(BuilderTest, NoSourceWithAPointFailsSayingWhy)
     builder.CreateOpfFile();
     Serve(builder);
     EXPECT_EQ(mClient.ends,
-              std::vector<std::wstring>{
-                  L"failed: None of the source files holds a point:\n" + root +
-                  L"/Empty.csv: no points\n" + root + L"/Tracks.gpx: no points\n" + root +
-                  L"/Wrong.gpx:1: not a GPX file (its root element is <kml>)"});
+              std::vector<std::wstring>{L"failed: None of the source files holds a point:\n" +
+                                        root + L"/Empty.csv: no points\n" + root +
+                                        L"/Tracks.gpx: holds a track but no "
+                                        L"waypoints\n" +
+                                        root +
+                                        L"/Wrong.gpx:1: not a GPX file (its root element is "
+                                        L"<kml>)"});
     EXPECT_EQ(TempFiles(), 0u);
+
+    // Past the tenth the others are counted.
+    for (int i = 0; i < 10; ++i)
+        mFolder.Write("Route" + std::to_string(i) + ".gpx", "<gpx><rte/></gpx>");
+    builder.InitializeOpfFile(root);
+    builder.CreateOpfFile();
+    Serve(builder);
+    ASSERT_EQ(mClient.ends.size(), 2u);
+    EXPECT_EQ(mClient.ends[1].substr(mClient.ends[1].rfind(L'\n')), L"\nand 3 more");
 }
 
 TEST_F(BuilderTest, APipeNamedLikeACompanionFailsTheBuild)

@@ -1,5 +1,6 @@
 #include "WIN/linux/win_LinuxRegistryStore.h"
 
+#include "GLO/glo_Assert.h"
 #include "GLO/glo_String.h"
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_Error.h"
@@ -145,6 +146,37 @@ bool LinuxRegistryStore_t::UserDefaultFlag(const std::string& key)
         return *flag;
     const std::int64_t* number = entry->second.As<std::int64_t>();
     return number != nullptr && *number != 0;
+}
+
+std::optional<std::wstring> LinuxRegistryStore_t::UserDefaultString(const std::wstring& key)
+{
+    const SmartMutex_t lock(mMutex);
+    const auto entry = mDomain.find(key);
+    if (entry == mDomain.end())
+        return std::nullopt;
+    const std::wstring* text = entry->second.As<std::wstring>();
+    return text != nullptr ? std::optional<std::wstring>(*text) : std::nullopt;
+}
+
+void LinuxRegistryStore_t::SetUserDefault(const std::wstring& key, const PlistValue_t& value)
+{
+    glo::Assert(key != gcRegistryRoot, __FILE__, __LINE__);
+    {
+        const SmartMutex_t lock(mMutex);
+        mDomain.insert_or_assign(key, value);
+    }
+    Save();
+}
+
+void LinuxRegistryStore_t::RemoveUserDefault(const std::wstring& key)
+{
+    glo::Assert(key != gcRegistryRoot, __FILE__, __LINE__);
+    {
+        const SmartMutex_t lock(mMutex);
+        if (mDomain.erase(key) == 0)
+            return;
+    }
+    Save();
 }
 
 void LinuxRegistryStore_t::Save()

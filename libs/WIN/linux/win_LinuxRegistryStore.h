@@ -6,6 +6,7 @@
 #include "WIN/win_Mutex.h"
 #include "WIN/win_PropertyList.h"
 
+#include <optional>
 #include <string>
 
 namespace win
@@ -28,6 +29,11 @@ public:
     PlistDict_t& Tree() { return mTree; }
     // A boolean (or non-zero integer) entry at the top level of the user defaults.
     bool UserDefaultFlag(const std::string& key);
+    // A text entry at the top level of the user defaults; unknown when absent or no text.
+    std::optional<std::wstring> UserDefaultString(const std::wstring& key);
+    // Sets or removes a top-level entry (never "RegistryRoot") and asks for a write-back.
+    void SetUserDefault(const std::wstring& key, const PlistValue_t& value);
+    void RemoveUserDefault(const std::wstring& key);
 
     // Asks for a write-back: the main run loop writes the tree 1 ms after the last request.
     void Save();

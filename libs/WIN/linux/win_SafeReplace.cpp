@@ -1,6 +1,7 @@
 #include "WIN/win_SafeReplace.h"
 
 #include "WIN/linux/win_PosixFile.h"
+#include "WIN/win_Descriptor.h"
 #include "WIN/win_FileException.h"
 
 #include <fcntl.h>
@@ -25,31 +26,6 @@ constexpr int gcNameAttempts = 100;
 constexpr std::size_t gcMaxNameBytes = 200;
 constexpr mode_t gcSetIdBits = S_ISUID | S_ISGID;
 constexpr std::size_t gcCopyBlock = 1 << 16;
-
-// Closes the descriptor when the scope ends.
-class Descriptor_t
-{
-public:
-    explicit Descriptor_t(int fd) : mFd(fd) {}
-    Descriptor_t(const Descriptor_t&) = delete;
-    Descriptor_t& operator=(const Descriptor_t&) = delete;
-    ~Descriptor_t()
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-    }
-    int Get() const { return mFd; }
-    // Closes now: 0 or the errno value of a failed close.
-    int Close()
-    {
-        const int result = ::close(mFd) == 0 ? 0 : errno;
-        mFd = -1;
-        return result;
-    }
-
-private:
-    int mFd;
-};
 
 // The process's umask, read without changing it (umask(2) would race with other threads);
 // 022 when the kernel does not tell.
@@ -76,13 +52,14 @@ std::string RandomSuffix()
     return suffix;
 }
 
-// The temporary file beside the target: closed and removed unless Commit() renamed it.
+// The temporary file beside the target, in the target's open folder: closed and removed
+// unless Commit() renamed it.
 class TemporaryFile_t
 {
 public:
     // Members are ready before mFd, which CreateBeside opens.
-    TemporaryFile_t(const std::string& target, const std::wstring& wideTarget)
-        : mFd(CreateBeside(target, wideTarget))
+    TemporaryFile_t(int folder, const std::string& name, const std::wstring& wideTarget)
+        : mFolder(folder), mFd(CreateBeside(name, wideTarget))
     {
     }
     TemporaryFile_t(const TemporaryFile_t&) = delete;
@@ -90,40 +67,34 @@ public:
     ~TemporaryFile_t()
     {
         if (!mCommitted)
-            ::unlink(mPath.c_str());
+            ::unlinkat(mFolder, mName.c_str(), 0);
     }
 
     int Fd() const { return mFd.Get(); }
 
     // Closes the file, renames it over the target and syncs the folder.
-    void Commit(const std::string& target, const std::wstring& wideTarget)
+    void Commit(const std::string& name, const std::wstring& wideTarget)
     {
         int error = mFd.Close();
-        if (error == 0 && ::rename(mPath.c_str(), target.c_str()) != 0)
+        if (error == 0 && ::renameat(mFolder, mName.c_str(), mFolder, name.c_str()) != 0)
             error = errno;
         if (error != 0)
             detail::ThrowFileError(__FILE__, __LINE__, error, wideTarget);
         mCommitted = true;
-        const Descriptor_t folder(::open(mFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (folder.Get() >= 0)
-            ::fsync(folder.Get());
+        ::fsync(mFolder);
     }
 
 private:
-    int CreateBeside(const std::string& target, const std::wstring& wideTarget)
+    int CreateBeside(const std::string& name, const std::wstring& wideTarget)
     {
-        const auto slash = target.rfind('/');
-        mFolder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-        const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-        const std::string prefix = (slash == std::string::npos ? std::string() : mFolder) + "." +
-                                   name.substr(0, gcMaxNameBytes) + ".";
+        const std::string prefix = "." + name.substr(0, gcMaxNameBytes) + ".";
         for (int attempt = 0; attempt < gcNameAttempts; ++attempt)
         {
-            mPath = prefix + RandomSuffix();
+            mName = prefix + RandomSuffix();
             // Read-write: a writer that patches bits of what it wrote reads them back.
-            const int fd =
-                ::open(mPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                       S_IRUSR | S_IWUSR);
+            const int fd = ::openat(mFolder, mName.c_str(),
+                                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                                    S_IRUSR | S_IWUSR);
             if (fd >= 0)
                 return fd;
             if (errno != EEXIST)
@@ -132,17 +103,18 @@ private:
         detail::ThrowFileError(__FILE__, __LINE__, errno, wideTarget);
     }
 
-    std::string mFolder;
-    std::string mPath;
+    int mFolder;
+    std::string mName;
     bool mCommitted = false;
     Descriptor_t mFd;
 };
 
 // What is at the target now: nothing, or a regular file whose mode and owner carry over.
-std::optional<struct stat> ReplacedFile(const std::string& target, const std::wstring& wide)
+std::optional<struct stat> ReplacedFile(int folder, const std::string& name,
+                                        const std::wstring& wide)
 {
     struct stat status = {};
-    if (::lstat(target.c_str(), &status) != 0)
+    if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
     {
         if (errno == ENOENT)
             return std::nullopt;
@@ -216,11 +188,24 @@ private:
 void SafeReplace(const std::wstring& target, const FileWriter_t& writer, ReplaceMode_t mode)
 {
     const std::string path = detail::Utf8(target);
-    const std::optional<struct stat> old = ReplacedFile(path, target);
-    TemporaryFile_t temporary(path, target);
+    const auto slash = path.rfind('/');
+    const std::string folderPath =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const Descriptor_t folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Get() < 0)
+        detail::ThrowFileError(__FILE__, __LINE__, errno, target);
+    SafeReplaceAt(folder.Get(), slash == std::string::npos ? path : path.substr(slash + 1), target,
+                  writer, mode);
+}
+
+void SafeReplaceAt(int folder, const std::string& name, const std::wstring& target,
+                   const FileWriter_t& writer, ReplaceMode_t mode)
+{
+    const std::optional<struct stat> old = ReplacedFile(folder, name, target);
+    TemporaryFile_t temporary(folder, name, target);
     writer(temporary.Fd());
     Finish(temporary.Fd(), old, mode, target);
-    temporary.Commit(path, target);
+    temporary.Commit(name, target);
 }
 
 void SafeReplaceStream(const std::wstring& target, const StreamWriter_t& writer, ReplaceMode_t mode)

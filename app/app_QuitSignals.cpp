@@ -1,0 +1,62 @@
+#include "app_QuitSignals.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+namespace app
+{
+namespace
+{
+constexpr int gcSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// The handler's only work: the signal's number into the pipe the main thread watches.
+int gPipe[2] = {-1, -1};
+std::atomic<int> gQuitSignal{0};
+
+void OnSignal(int signal)
+{
+    const int saved = errno;
+    const unsigned char number = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(gPipe[1], &number, 1);
+    errno = saved;
+}
+} // namespace
+
+void QuitOnSignals()
+{
+    if (::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier =
+        new QSocketNotifier(gPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                     []
+                     {
+                         unsigned char number = 0;
+                         while (::read(gPipe[0], &number, 1) == 1)
+                             if (gQuitSignal == 0)
+                                 gQuitSignal = number;
+                         // Ends the loops of questions asked before the main loop runs too,
+                         // where quit would do nothing.
+                         QCoreApplication::exit(0);
+                     });
+    struct sigaction action = {};
+    action.sa_handler = &OnSignal;
+    sigemptyset(&action.sa_mask);
+    // The second signal finds the default action again.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    for (const int signal : gcSignals)
+        ::sigaction(signal, &action, nullptr);
+}
+
+int QuitSignal()
+{
+    return gQuitSignal;
+}
+} // namespace app

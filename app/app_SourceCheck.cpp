@@ -1,0 +1,120 @@
+#include "app_SourceCheck.h"
+
+#include "app_Texts.h"
+
+#include "GLO/glo_Exception.h"
+#include "GLO/glo_ReportError.h"
+#include "POI/poi_ReadSource.h"
+#include "POI/poi_SourceFiles.h"
+#include "WIN/win_FileOperations.h"
+
+#include <QMetaObject>
+
+#include <cstdint>
+#include <exception>
+
+namespace app
+{
+namespace
+{
+// Sources whose reasons the text names before "and N more".
+constexpr std::size_t gcMaxNamedReasons = 10;
+
+void Poll(const std::function<bool()>& stop)
+{
+    if (stop())
+        throw glo::Terminate_t(__FILE__, __LINE__);
+}
+} // namespace
+
+SourceCheck_t CheckSource(const std::wstring& path, const std::function<bool()>& stop)
+{
+    SourceCheck_t check;
+    const std::vector<std::wstring> sources = poi::ListSourceFiles(path);
+    if (sources.empty())
+    {
+        check.mFinding = SourceCheck_t::eNoSourceFile;
+        return check;
+    }
+    for (const std::wstring& source : sources)
+    {
+        Poll(stop);
+        const std::wstring whyNone =
+            poi::WhyNoPoint(source, [&stop](std::uint64_t) { Poll(stop); });
+        if (whyNone.empty())
+            return SourceCheck_t();
+        check.mReasons.push_back(whyNone);
+    }
+    check.mFinding = SourceCheck_t::eNoPoint;
+    return check;
+}
+
+std::wstring SourceProblemText(const std::wstring& path, const SourceCheck_t& check)
+{
+    const bool folder = win::DirectoryExists(path);
+    switch (check.mFinding)
+    {
+    case SourceCheck_t::eHasPoint:
+        break;
+    case SourceCheck_t::eNoSourceFile:
+        return folder ? TextWith(L"The folder %1$@ holds no CSV or GPX file.", {path})
+                      : TextWith(L"%1$@ is not a CSV or GPX file.", {path});
+    case SourceCheck_t::eNoPoint:
+        // Each reason names its file.
+        return (folder ? TextWith(L"None of the files in the folder %1$@ holds a point.", {path})
+                       : Text(L"Nothing can be loaded from this file:")) +
+               L"\n" + ListedLines(check.mReasons, gcMaxNamedReasons);
+    }
+    return std::wstring();
+}
+
+SourceChecker_t::~SourceChecker_t()
+{
+    Stop();
+}
+
+void SourceChecker_t::Start(const std::wstring& path, Done_t done)
+{
+    Stop();
+    mStop = std::make_shared<std::atomic<bool>>(false);
+    mRunning = true;
+    const unsigned generation = ++mGeneration;
+    mThread = std::thread(
+        [this, path, done = std::move(done), stop = mStop, generation]
+        {
+            SourceCheck_t check;
+            try
+            {
+                check = CheckSource(path, [&stop] { return stop->load(); });
+            }
+            catch (const glo::Terminate_t&)
+            {
+                return;
+            }
+            catch (const std::exception&)
+            {
+                // The build will meet it again and say what it is; the page lets it go on.
+                glo::ReportCaughtException(__FILE__, __LINE__);
+            }
+            QMetaObject::invokeMethod(
+                &mReceiver,
+                [this, check, done, generation]
+                {
+                    if (!mRunning || generation != mGeneration)
+                        return;
+                    mRunning = false;
+                    done(check);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void SourceChecker_t::Stop()
+{
+    mRunning = false;
+    if (mStop)
+        mStop->store(true);
+    if (mThread.joinable())
+        mThread.join();
+}
+} // namespace app

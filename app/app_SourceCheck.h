@@ -1,0 +1,66 @@
+#pragma once
+// What the Source page looks for before the wizard goes on: whether the folder or file gives
+// the build anything to load. It lists the sources as the build does (poi::ListSourceFiles)
+// and reads them on the build's road up to the first point (poi::WhyNoPoint), on a thread of
+// its own, so that a large folder of files without points never freezes the window.
+
+#include <QObject>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace app
+{
+struct SourceCheck_t
+{
+    enum Finding_t
+    {
+        eHasPoint,
+        eNoSourceFile, // neither a CSV or GPX file nor a folder holding one
+        eNoPoint       // no source gives a point
+    };
+    Finding_t mFinding = eHasPoint;
+    // eNoPoint: why each source gives none, as the build words it when it leaves the source
+    // out ("<file> is empty", "<file>:<line>: <reason>", ...).
+    std::vector<std::wstring> mReasons;
+};
+
+// Looks at the folder or file. Polls stop between reads and throws glo::Terminate_t once it
+// answers true.
+SourceCheck_t CheckSource(const std::wstring& path, const std::function<bool()>& stop);
+
+// What the Source page tells the user about the path, naming it; empty for eHasPoint.
+std::wstring SourceProblemText(const std::wstring& path, const SourceCheck_t& check);
+
+// Runs one check at a time on its own thread; the finding is handed to done on the thread
+// of the receiver, which must outlive this object.
+class SourceChecker_t
+{
+public:
+    using Done_t = std::function<void(const SourceCheck_t&)>;
+
+    explicit SourceChecker_t(QObject& receiver) : mReceiver(receiver) {}
+    // Stops the running check.
+    ~SourceChecker_t();
+    SourceChecker_t(const SourceChecker_t&) = delete;
+    SourceChecker_t& operator=(const SourceChecker_t&) = delete;
+
+    // Stops a running check first.
+    void Start(const std::wstring& path, Done_t done);
+    // The running check ends without handing its finding on.
+    void Stop();
+    bool Running() const { return mRunning; }
+
+private:
+    QObject& mReceiver;
+    std::thread mThread;
+    std::shared_ptr<std::atomic<bool>> mStop;
+    // Told to done only while it is the check started last.
+    unsigned mGeneration = 0;
+    bool mRunning = false;
+};
+} // namespace app

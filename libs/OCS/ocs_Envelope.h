@@ -1,0 +1,38 @@
+#pragma once
+// What every exchange with the connected services puts into its transaction request and reads
+// from its transaction response (the envelope of the protocol, OCS/proto/transaction.proto).
+#include "GLO/glo_Optional.h"
+
+#include <cstdint>
+#include <string>
+
+namespace VIZ::Proto
+{
+class TransactionRequest;
+class TransactionResponse;
+namespace Service
+{
+class ServiceResponse;
+}
+} // namespace VIZ::Proto
+
+namespace ocs
+{
+// The client type of this application in every transaction request.
+constexpr std::uint32_t gcClientTypeId = 65;
+
+// Sets what every request carries: the transaction key when there is one, the client type, the
+// application's formatted version in UTF-8 and the request counter. Nothing else is touched.
+void StampRequest(VIZ::Proto::TransactionRequest& request,
+                  const glo::Optional_t<std::string>& transactionKey, std::uint32_t count);
+
+// Reads a transaction response from a body; an empty body is an empty response. A body that
+// is no complete response (malformed, or a required field missing at any depth) gives false
+// and leaves the response empty, so that nothing of a partial message is used. Unknown field
+// numbers are kept.
+bool ParseResponse(const std::string& body, VIZ::Proto::TransactionResponse& response);
+
+// The first service response, the only one the system reads; null when there is none.
+const VIZ::Proto::Service::ServiceResponse*
+FirstServiceResponse(const VIZ::Proto::TransactionResponse& response);
+} // namespace ocs

@@ -1,0 +1,227 @@
+#include "OCS/ocs_Registry.h"
+
+#include "WIN/win_AppMetaData.h"
+#include "WIN/win_DebugServer.h"
+
+#include <cwctype>
+
+namespace ocs
+{
+namespace
+{
+// The hosts of our service environments.
+constexpr wchar_t gcReleaseAdventureHost[] = L"https://adventures.orvelt.example";
+constexpr wchar_t gcTestAdventureHost[] = L"https://adventures-test.orvelt.example";
+constexpr wchar_t gcProductionRuzHost[] = L"https://ruz.orvelt.example";
+constexpr wchar_t gcStagingRuzHost[] = L"https://ruz-staging.orvelt.example";
+constexpr wchar_t gcInternalRuzHost[] = L"https://ruz-internal.orvelt.example";
+constexpr wchar_t gcProductionBucket[] = L"https://objects.orvelt.example/adventures-production";
+constexpr wchar_t gcStagingBucket[] = L"https://objects.orvelt.example/adventures-staging";
+
+constexpr wchar_t gcRuzServlet[] = L"/RUZ/RUZServlet";
+
+enum Build_t
+{
+    eReleaseBuild,
+    eBetaBuild,
+    eOtherBuild
+};
+
+struct EndpointSetting_t
+{
+    const wchar_t* mName;
+    const wchar_t* mPath;
+    // The hosts of release, beta and other builds.
+    const wchar_t* mHosts[3];
+    // The account's credentials go to it.
+    bool mSignedIn;
+};
+
+// In the order of Registry_t::Endpoint_t.
+const EndpointSetting_t gcEndpoints[] = {
+    {L"RasterDownloadURL",
+     gcRuzServlet,
+     {gcProductionRuzHost, gcProductionRuzHost, gcStagingRuzHost},
+     false},
+    {L"AdventureCreateURL",
+     L"/ocs-adventures/protected/create",
+     {gcReleaseAdventureHost, gcReleaseAdventureHost, gcTestAdventureHost},
+     true},
+    {L"AdventureAuthURL",
+     L"/ocs-file-share/protected/request_credentials",
+     {gcReleaseAdventureHost, gcReleaseAdventureHost, gcTestAdventureHost},
+     true},
+    {L"AdventureFileUploadURL",
+     L"/ocs-file-share/protected/upload",
+     {gcReleaseAdventureHost, gcReleaseAdventureHost, gcTestAdventureHost},
+     true},
+    {L"AdventureSearchURL",
+     L"/ocs-adventures/search",
+     {gcReleaseAdventureHost, gcReleaseAdventureHost, gcTestAdventureHost},
+     false},
+    {L"AdventureFileDownloadURL",
+     L"/adventures",
+     {gcProductionBucket, gcProductionBucket, gcStagingBucket},
+     false},
+    {L"AdventureValidateTokensURL",
+     L"/ocs-file-share/protected/fileUpload.jsp",
+     {gcReleaseAdventureHost, gcReleaseAdventureHost, gcTestAdventureHost},
+     true},
+    {L"OcsFileShareListURL",
+     L"/ocs-file-share/protected/list",
+     {gcReleaseAdventureHost, gcReleaseAdventureHost, gcTestAdventureHost},
+     true},
+    {L"OcsFileShareDeleteURL",
+     L"/ocs-file-share/protected/delete",
+     {gcReleaseAdventureHost, gcReleaseAdventureHost, gcTestAdventureHost},
+     true},
+    {L"OcsFileShareUploadURL",
+     L"/ocs-file-share/protected/upload",
+     {gcReleaseAdventureHost, gcReleaseAdventureHost, gcTestAdventureHost},
+     true},
+    {L"OcsFileShareDownloadURL",
+     L"/ocs-file-share/protected/download",
+     {gcReleaseAdventureHost, gcReleaseAdventureHost, gcTestAdventureHost},
+     true},
+    {L"OcsTidewickURL",
+     gcRuzServlet,
+     {gcProductionRuzHost, gcStagingRuzHost, gcInternalRuzHost},
+     false},
+    // Release and beta builds use the staging host, the others production.
+    {L"OcsFlightStatusURL",
+     gcRuzServlet,
+     {gcStagingRuzHost, gcStagingRuzHost, gcProductionRuzHost},
+     false},
+};
+
+Build_t BuildOf(const win::AppMetaData_t& application)
+{
+    if (application.IsRelease())
+        return eReleaseBuild;
+    return application.IsBeta() ? eBetaBuild : eOtherBuild;
+}
+
+std::wstring Lower(std::wstring text)
+{
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    return text;
+}
+
+// https with a host, or http to the loopback address; no user name or password in the URL.
+bool MayCarryCredentials(const std::wstring& url)
+{
+    const std::size_t separator = url.find(L"://");
+    if (separator == std::wstring::npos)
+        return false;
+    const std::wstring scheme = Lower(url.substr(0, separator));
+    const std::size_t start = separator + 3;
+    const std::wstring authority = url.substr(start, url.find_first_of(L"/?#", start) - start);
+    if (authority.find(L'@') != std::wstring::npos)
+        return false;
+    std::wstring host;
+    if (!authority.empty() && authority.front() == L'[')
+        host = authority.substr(0, authority.find(L']') + 1);
+    else
+        host = authority.substr(0, authority.find(L':'));
+    if (scheme == L"https")
+        return !host.empty() && host != L"[";
+    return scheme == L"http" && (host == L"127.0.0.1" || host == L"[::1]");
+}
+} // namespace
+
+Registry_t::Registry_t(const win::RegKey_t& key) : Registry_t(key, win::AppMetaData()) {}
+
+Registry_t::Registry_t(const win::RegKey_t& key, const win::AppMetaData_t& application)
+    : mProviderId(key, L"ProviderId"), mCloudEnabled(key, L"CloudEnabled", false)
+{
+    const Build_t build = BuildOf(application);
+    for (int i = 0; i < eEndpointCount; ++i)
+    {
+        const EndpointSetting_t& setting = gcEndpoints[i];
+        const std::wstring fallback = std::wstring(setting.mHosts[build]) + setting.mPath;
+        const win::ConstRegValue_t<std::wstring> stored(key, setting.mName);
+        mEndpoints[i] = stored.IsKnown() ? stored.Get() : fallback;
+        if (stored.IsKnown() && setting.mSignedIn && !MayCarryCredentials(mEndpoints[i]))
+        {
+            // Not the stored text: it may hold a user name and password.
+            win::DebugServer().PrintStr((L"ocs::Registry_t: the setting " +
+                                         std::wstring(setting.mName) +
+                                         L" is neither https nor the loopback address; " +
+                                         fallback + L" is used instead.\n")
+                                            .c_str());
+            mEndpoints[i] = fallback;
+        }
+    }
+}
+
+std::wstring Registry_t::RasterDownloadURL() const
+{
+    return mEndpoints[eRasterDownload];
+}
+std::wstring Registry_t::AdventuresURL() const
+{
+    return mEndpoints[eAdventureCreate];
+}
+std::wstring Registry_t::AdventuresAuthURL() const
+{
+    return mEndpoints[eAdventureAuth];
+}
+std::wstring Registry_t::AdventuresFileUploadURL() const
+{
+    return mEndpoints[eAdventureFileUpload];
+}
+std::wstring Registry_t::AdventuresSearchURL() const
+{
+    return mEndpoints[eAdventureSearch];
+}
+std::wstring Registry_t::AdventuresDownloadURL() const
+{
+    return mEndpoints[eAdventureFileDownload];
+}
+std::wstring Registry_t::AdventuresValidateTokensURL() const
+{
+    return mEndpoints[eAdventureValidateTokens];
+}
+std::wstring Registry_t::OcsFileShareListURL() const
+{
+    return mEndpoints[eFileShareList];
+}
+std::wstring Registry_t::OcsFileShareDeleteURL() const
+{
+    return mEndpoints[eFileShareDelete];
+}
+std::wstring Registry_t::OcsFileShareUploadURL() const
+{
+    return mEndpoints[eFileShareUpload];
+}
+std::wstring Registry_t::OcsFileShareDownloadURL() const
+{
+    return mEndpoints[eFileShareDownload];
+}
+std::wstring Registry_t::OcsTidewickURL() const
+{
+    return mEndpoints[eTidewick];
+}
+std::wstring Registry_t::OcsFlightStatusURL() const
+{
+    return mEndpoints[eFlightStatus];
+}
+
+bool Registry_t::CloudEnabled() const
+{
+    return mCloudEnabled.IsKnown() && mCloudEnabled.Get();
+}
+
+void Registry_t::CloudEnabled(bool enabled)
+{
+    mCloudEnabled.Set(enabled);
+    mCloudEnabled.Flush();
+}
+
+Registry_t& Registry()
+{
+    static Registry_t registry(win::SettingsKey());
+    return registry;
+}
+} // namespace ocs

@@ -1,0 +1,102 @@
+#pragma once
+// Entries below the root folder of a volume (or of a folder that plays one), reached one name
+// at a time from the root's own descriptor with openat(2) and O_NOFOLLOW. A symbolic link on
+// the way or at the end is never followed, so no path below the root leads off it; and what
+// is checked (a folder, a regular file) is the descriptor that is then read, written or
+// listed, with no second look-up by name in between. Every read and write of a volume's files
+// goes through here.
+//
+// A path below the root is names separated by "/" (empty names are skipped); "." and ".."
+// are refused: callers resolve them first. Memory cards ignore letter case and Linux folders
+// do not: a name missing as spelled is looked up without regard to case and the disk's
+// spelling is used (the first listed when several differ only in case); a name found nowhere
+// stays as given.
+//
+// Errors name the root joined with the path as far as it was walked: win::FileNotFound_t for
+// a folder on the way, or an entry, that is missing; win::LinkRefused_t for a link;
+// win::FileWriteProtectError_t on a read-only volume; win::FileError_t for anything else (a
+// file where a folder should be, a named pipe where a file should be, a failed call).
+
+#include "GLO/glo_Time.h"
+#include "WIN/win_Descriptor.h"
+#include "WIN/win_SafeReplace.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace win
+{
+// What an entry is; a link is not followed.
+enum class EntryKind_t
+{
+    eMissing,
+    eFile,
+    eFolder,
+    eLink,
+    eOther
+};
+
+struct EntryStatus_t
+{
+    EntryKind_t kind = EntryKind_t::eMissing;
+    std::uint64_t size = 0;
+    glo::Time_t modified;
+    // The birth time where the file system keeps one, else the older of the change and
+    // modification times.
+    glo::Time_t created;
+};
+
+class VolumeEntry_t
+{
+public:
+    // Walks to the folder holding the path's last name; with makeFolders, folders missing on
+    // the way are made (the last name never is). An empty path is the root itself. The root
+    // is taken up to its last "/": the text after it begins the path, as joined paths read.
+    VolumeEntry_t(const std::wstring& root, const std::wstring& path, bool makeFolders = false);
+
+    // The root joined with the path, each name that exists spelled as on the disk.
+    const std::wstring& Path() const { return mPath; }
+    bool IsRoot() const { return mName.empty(); }
+
+    EntryStatus_t Status() const;
+    EntryKind_t Kind() const { return Status().kind; }
+
+    // The regular file opened for reading, or for reading and writing; never blocks on a
+    // named pipe or a device node, which are refused. Gives its size.
+    Descriptor_t OpenFile(std::uint64_t& size, bool writable = false) const;
+    // The folder opened for listing (the root's own for the root).
+    Descriptor_t OpenFolder() const;
+    // Makes the entry a folder; a folder already there is kept.
+    void MakeFolder() const;
+    // Replaces the regular file there, or makes it, as SafeReplace does (win_SafeReplace.h),
+    // in the folder this entry walked to.
+    void Replace(const FileWriter_t& writer, ReplaceMode_t mode = std::nullopt) const;
+    // A new regular file where nothing is, open for writing.
+    Descriptor_t CreateFile() const;
+    // Removes a file, or a link itself; false when nothing is there. A folder is refused.
+    bool Remove() const;
+    // Removes a folder with everything in it, or a file or a link; links inside are removed,
+    // never followed. The root keeps its folder and loses its contents. False when nothing
+    // is there.
+    bool RemoveWithContents() const;
+    // Sets the modification time; false when that fails.
+    bool SetModified(const glo::Time_t& time) const;
+
+private:
+    Descriptor_t mFolder;
+    std::string mName;
+    std::wstring mPath;
+};
+
+// The regular files below the open folder, as paths relative to it ("sub/a.txt"), as
+// win::RecursiveFindFile lists them (win_PathNames.h): the folder itself is depth 1, folders
+// at the maximum depth are not entered, nor links, nor folders named in the skip set
+// (compared exactly); the files of sub-folders come first, those met later first, then the
+// folder's own in listing order. A folder that cannot be opened gives nothing.
+std::vector<std::wstring> ListFilesBelow(int folder, unsigned maximumDepth,
+                                         const std::set<std::wstring>& skip);
+// The total size of the regular files below the open folder; links are not followed.
+std::uint64_t SizeBelow(int folder);
+} // namespace win
