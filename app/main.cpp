@@ -20,6 +20,7 @@
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_ReportError.h"
 #include "GUI/gui_MainRunLoopDriver.h"
+#include "MIC/mic_MapSetEdits.h"
 #include "MPL/mpl_CustomDrawTypesCache.h"
 #include "MPL/mpl_StandardStrategy.h"
 #include "ODX/linux/iom_VolumeNotifier.h"
@@ -77,6 +78,8 @@ int RunWizard(int& argc, char** argv, const std::wstring& temp)
     pv::SetUpdateQuery(&updateQuery);
     // Route records, GPX documents and devices ask the stored route profiles.
     app::InstallRouteProfiles();
+    // Devices build and plan their map images through the map image builder.
+    mic::InstallMapImageServices();
     // The builder's and the sender's answers arrive through the main run loop.
     gui::MainRunLoopDriver_t driver;
     app::QtDialogs_t dialogs;

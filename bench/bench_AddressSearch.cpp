@@ -4,18 +4,18 @@
 // in-memory SQLite (SQLCipher) table with an index on the street, queried for the rows of the
 // street ordered by their distance from the number, as many as the search returns (both rate
 // every range of the street).
-#include "UNT/MDB/mdb_AdrSearch.h"
-#include "UNT/MDB/mdb_Lines.h"
-#include "UNT/MDB/mdb_Seams.h"
+#include "UNT/MDB/core/mdb_Seams.h"
+#include "UNT/MDB/search/mdb_AdrSearch.h"
+#include "UNT/MDB/tile/mdb_Lines.h"
 
+#include "UNT/MDB/core/tests/mdb_OpenedTile.h"
+#include "UNT/MDB/tile/tests/mdb_LabelTile.h"
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 #include "mapwriter/mdbw_AdrHeader.h"
 #include "mapwriter/mdbw_AdrStream.h"
 #include "mapwriter/mdbw_Label.h"
 #include "mapwriter/mdbw_Net.h"
-#include "mdb_LabelTile.h"
-#include "mdb_OpenedTile.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>

@@ -6,9 +6,9 @@
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
-#include "UNT/MDB/mdb_AdrStream.h"
-#include "UNT/MDB/mdb_FileBuffer.h"
-#include "UNT/MDB/mdb_WorkArea.h"
+#include "UNT/MDB/core/mdb_FileBuffer.h"
+#include "UNT/MDB/core/mdb_WorkArea.h"
+#include "UNT/MDB/search/mdb_AdrStream.h"
 
 #include "mapwriter/mdbw_AdrStream.h"
 #include "mapwriter/mdbw_TileHost.h"

@@ -16,7 +16,7 @@
 #include "GEO/geo_Line.h"
 #include "GEO/geo_Vector.h"
 #include "THR/thr_CancelRequested.h"
-#include "UNT/MDB/mdb_RteCalc.h"
+#include "UNT/MDB/route/mdb_RteCalc.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,7 +12,7 @@
 #include "DSK/dsk_MemoryMedia.h"
 #include "DSK/dsk_Partition.h"
 #include "DSK/dsk_SizePlan.h"
-#include "MPL/mpl_FileMedia.h"
+#include "MPL/media/mpl_FileMedia.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <benchmark/benchmark.h>

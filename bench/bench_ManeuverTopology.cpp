@@ -10,7 +10,7 @@
 #include "bench_NodGraphMap.h"
 #include "bench_Ratio.h"
 
-#include "UNT/MDB/mdb_RteTopology.h"
+#include "UNT/MDB/guidance/mdb_RteTopology.h"
 
 #include "mapwriter/mdbw_NodAdj.h"
 #include "mapwriter/mdbw_NodGraph.h"

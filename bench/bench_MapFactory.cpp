@@ -16,7 +16,7 @@
 #include "TDB/tdb_ProductDir.h"
 #include "TST/tst_LeBytes.h"
 #include "TST/tst_ScratchFolder.h"
-#include "UNT/MDB/mdb_Hooks.h"
+#include "UNT/MDB/core/mdb_Hooks.h"
 #include "WIN/tests/win_TestTree.h"
 #include "mapwriter/mdbw_Mdr.h"
 #include "mapwriter/mdbw_Tile.h"

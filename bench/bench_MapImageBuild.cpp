@@ -10,7 +10,7 @@
 
 #include "DSK/dsk_Geometry.h"
 #include "GLO/glo_String.h"
-#include "MPL/mpl_FileMedia.h"
+#include "MPL/media/mpl_FileMedia.h"
 #include "ODB/odb_Volume.h"
 #include "THR/thr_CancelRequested.h"
 

@@ -9,7 +9,7 @@
 #include "DSK/dsk_File.h"
 #include "DSK/dsk_Partition.h"
 #include "DSK/dsk_SizePlan.h"
-#include "MPL/mpl_FileMedia.h"
+#include "MPL/media/mpl_FileMedia.h"
 #include "MPL/mpl_FolderMapsDatabase.h"
 #include "MPL/mpl_HostFiles.h"
 #include "MPL/mpl_ImgMapsDatabase.h"

@@ -9,9 +9,9 @@
 #include "bench_MdbTileOpen.h"
 #include "bench_Ratio.h"
 
-#include "UNT/MDB/mdb_Aux.h"
-#include "UNT/MDB/mdb_LocalFields.h"
-#include "UNT/MDB/mdb_Points.h"
+#include "UNT/MDB/tile/mdb_Aux.h"
+#include "UNT/MDB/tile/mdb_LocalFields.h"
+#include "UNT/MDB/tile/mdb_Points.h"
 
 #include "mapwriter/mdbw_Aux.h"
 #include "mapwriter/mdbw_LocalFields.h"

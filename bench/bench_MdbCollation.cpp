@@ -7,7 +7,7 @@
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
-#include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Srt.h"
 
 #include "mapwriter/mdbw_Srt.h"
 #include "mapwriter/mdbw_TileHost.h"

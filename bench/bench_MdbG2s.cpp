@@ -9,7 +9,7 @@
 #include "bench_Ratio.h"
 
 #include "FIL/fil_Page.h"
-#include "UNT/MDB/mdb_G2s.h"
+#include "UNT/MDB/sidefiles/mdb_G2s.h"
 
 #include "TST/tst_ScratchFolder.h"
 #include "mapwriter/mdbw_G2s.h"

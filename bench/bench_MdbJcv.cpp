@@ -8,7 +8,7 @@
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
-#include "UNT/MDB/mdb_Jcv.h"
+#include "UNT/MDB/graph/mdb_Jcv.h"
 
 #include "TST/tst_ScratchFolder.h"
 #include "mapwriter/mdbw_Jcv.h"

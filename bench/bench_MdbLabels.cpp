@@ -6,8 +6,8 @@
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
-#include "UNT/MDB/mdb_Label.h"
-#include "UNT/MDB/mdb_LabelChoice.h"
+#include "UNT/MDB/tile/mdb_Label.h"
+#include "UNT/MDB/tile/mdb_LabelChoice.h"
 
 #include "mapwriter/mdbw_Huffman.h"
 #include "mapwriter/mdbw_Label.h"

@@ -7,7 +7,7 @@
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
-#include "UNT/MDB/mdb_Lines.h"
+#include "UNT/MDB/tile/mdb_Lines.h"
 
 #include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_Lines.h"

@@ -7,14 +7,14 @@
 #include "bench_MdbTileOpen.h"
 #include "bench_Ratio.h"
 
-#include "UNT/MDB/mdb_Aux.h"
-#include "UNT/MDB/mdb_Points.h"
+#include "UNT/MDB/tile/mdb_Aux.h"
+#include "UNT/MDB/tile/mdb_Points.h"
 
+#include "UNT/MDB/tile/tests/mdb_LplStandIns.h"
 #include "mapwriter/mdbw_Aux.h"
 #include "mapwriter/mdbw_Lpl.h"
 #include "mapwriter/mdbw_Subdivision.h"
 #include "mapwriter/mdbw_Tile.h"
-#include "mdb_LplStandIns.h"
 
 #include <benchmark/benchmark.h>
 

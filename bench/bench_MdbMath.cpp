@@ -4,10 +4,10 @@
 // wide text against one iconv call per label. Each at n and 10n; prints our time over the
 // reference's.
 
-#include "UNT/MDB/mdb_BinarySearch.h"
-#include "UNT/MDB/mdb_BlockHeap.h"
-#include "UNT/MDB/mdb_CodePage.h"
-#include "UNT/MDB/mdb_Math.h"
+#include "UNT/MDB/core/mdb_BinarySearch.h"
+#include "UNT/MDB/core/mdb_BlockHeap.h"
+#include "UNT/MDB/core/mdb_CodePage.h"
+#include "UNT/MDB/core/mdb_Math.h"
 
 #include "bench_Main.h"
 #include "bench_Ratio.h"

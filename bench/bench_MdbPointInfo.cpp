@@ -6,8 +6,8 @@
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
-#include "UNT/MDB/mdb_PointInfo.h"
-#include "UNT/MDB/mdb_Points.h"
+#include "UNT/MDB/tile/mdb_PointInfo.h"
+#include "UNT/MDB/tile/mdb_Points.h"
 
 #include "mapwriter/mdbw_Label.h"
 #include "mapwriter/mdbw_PointInfo.h"

@@ -8,8 +8,8 @@
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
-#include "UNT/MDB/mdb_DeltaStream.h"
-#include "UNT/MDB/mdb_Points.h"
+#include "UNT/MDB/tile/mdb_DeltaStream.h"
+#include "UNT/MDB/tile/mdb_Points.h"
 
 #include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_FeatureTypes.h"

@@ -6,8 +6,8 @@
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
-#include "UNT/MDB/mdb_Huffman.h"
-#include "UNT/MDB/mdb_WorkArea.h"
+#include "UNT/MDB/core/mdb_Huffman.h"
+#include "UNT/MDB/core/mdb_WorkArea.h"
 
 #include "TST/tst_ScratchFolder.h"
 #include "mapwriter/mdbw_Huffman.h"

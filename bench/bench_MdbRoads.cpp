@@ -10,10 +10,10 @@
 #include "bench_MdbTileOpen.h"
 #include "bench_Ratio.h"
 
-#include "UNT/MDB/mdb_DeltaStream.h"
-#include "UNT/MDB/mdb_Lines.h"
-#include "UNT/MDB/mdb_NetLines.h"
-#include "UNT/MDB/mdb_NetLinks.h"
+#include "UNT/MDB/graph/mdb_NetLines.h"
+#include "UNT/MDB/tile/mdb_DeltaStream.h"
+#include "UNT/MDB/tile/mdb_Lines.h"
+#include "UNT/MDB/tile/mdb_NetLinks.h"
 
 #include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_Lines.h"

@@ -1,7 +1,7 @@
 // A writer-made map tile opened in a work area for the duration of a benchmark run.
 #pragma once
 
-#include "UNT/MDB/mdb_WorkArea.h"
+#include "UNT/MDB/core/mdb_WorkArea.h"
 
 #include "mapwriter/mdbw_Tile.h"
 #include "mapwriter/mdbw_TileHost.h"

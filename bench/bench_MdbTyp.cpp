@@ -7,9 +7,9 @@
 #include "bench_Ratio.h"
 
 #include "FIL/fil_Page.h"
-#include "UNT/MDB/mdb_Seams.h"
-#include "UNT/MDB/mdb_Typ.h"
-#include "UNT/MDB/mdb_WorkArea.h"
+#include "UNT/MDB/core/mdb_Seams.h"
+#include "UNT/MDB/core/mdb_WorkArea.h"
+#include "UNT/MDB/sidefiles/mdb_Typ.h"
 
 #include "TST/tst_ScratchFolder.h"
 #include "mapwriter/mdbw_TileHost.h"

@@ -8,11 +8,11 @@
 #include "bench_MdbTileOpen.h"
 #include "bench_Ratio.h"
 
-#include "UNT/MDB/mdb_AdrSearch.h"
-#include "UNT/MDB/mdb_Lines.h"
-#include "UNT/MDB/mdb_MdrAdrSearch.h"
-#include "UNT/MDB/mdb_MdrIntrsctn.h"
-#include "UNT/MDB/mdb_Seams.h"
+#include "UNT/MDB/core/mdb_Seams.h"
+#include "UNT/MDB/index/mdb_MdrAdrSearch.h"
+#include "UNT/MDB/index/mdb_MdrIntrsctn.h"
+#include "UNT/MDB/search/mdb_AdrSearch.h"
+#include "UNT/MDB/tile/mdb_Lines.h"
 
 #include "mapwriter/mdbw_CrossingStreets.h"
 #include "mapwriter/mdbw_Mdr.h"

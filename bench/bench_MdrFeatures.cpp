@@ -11,16 +11,16 @@
 //   the labels in memory.
 // The index is served from memory by the tests' host in 4 KiB pages. The ratios printed at the
 // end are our time over the reference's.
-#include "UNT/MDB/mdb_MdrFeatFind.h"
-#include "UNT/MDB/mdb_MdrJapan.h"
+#include "UNT/MDB/index/mdb_MdrFeatFind.h"
+#include "UNT/MDB/index/mdb_MdrJapan.h"
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 #include "bench_SyllableNames.h"
 
+#include "UNT/MDB/tile/tests/mdb_LabelTile.h"
 #include "mapwriter/mdbw_MdrJapan.h"
 #include "mapwriter/mdbw_MdrSpell.h"
 #include "mapwriter/mdbw_Srt.h"
-#include "mdb_LabelTile.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>

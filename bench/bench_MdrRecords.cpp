@@ -7,8 +7,8 @@
 // - Sqlite: an in-memory table (rowid, map, index, label, name) read row by row by rowid
 //   through one prepared statement, the name copied out.
 // The ratio printed at the end is our time over SQLite's.
-#include "UNT/MDB/mdb_MdrLabels.h"
-#include "UNT/MDB/mdb_MdrRecords.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
+#include "UNT/MDB/index/mdb_MdrRecords.h"
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 

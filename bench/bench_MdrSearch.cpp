@@ -17,8 +17,8 @@
 #include "MPL/tests/mpl_TestFamily.h"
 
 #include "TST/tst_ScratchFolder.h"
-#include "UNT/MDB/mdb_AdrMatch.h"
-#include "UNT/MDB/mdb_Seams.h"
+#include "UNT/MDB/core/mdb_Seams.h"
+#include "UNT/MDB/search/mdb_AdrMatch.h"
 #include "mapwriter/mdbw_MdrSpell.h"
 #include "mapwriter/mdbw_Tile.h"
 

@@ -19,7 +19,7 @@
 
 #include "MIC/MDR/mdr_Trimmer.h"
 
-#include "UNT/MDB/mdb_MdrLabels.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
 #include "mapwriter/mdbw_Mdr.h"
 #include "mapwriter/mdbw_MdrSpell.h"
 

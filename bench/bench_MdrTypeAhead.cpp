@@ -8,8 +8,8 @@
 // The index is served from memory by the tests' host in 4 KiB pages. The ratios printed at the
 // end are our time over SQLite's; the file reads per call (a record and its name are one read
 // each) follow.
-#include "UNT/MDB/mdb_MdrCityFind.h"
-#include "UNT/MDB/mdb_MdrStreetFind.h"
+#include "UNT/MDB/index/mdb_MdrCityFind.h"
+#include "UNT/MDB/index/mdb_MdrStreetFind.h"
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 #include "bench_SyllableNames.h"

@@ -11,7 +11,7 @@
 #include "FIL/fil_CachedReadFile.h"
 #include "TDB/tdb_ProductDir.h"
 #include "TST/tst_ScratchFolder.h"
-#include "UNT/MDB/mdb_Dem.h"
+#include "UNT/MDB/sidefiles/mdb_Dem.h"
 #include "WIN/win_Thread.h"
 
 #include "mapwriter/mdbw_Dem.h"

@@ -10,7 +10,7 @@
 
 #include "FIL/fil_CachedReadFile.h"
 #include "TST/tst_ScratchFolder.h"
-#include "UNT/MDB/mdb_LabelChoice.h"
+#include "UNT/MDB/tile/mdb_LabelChoice.h"
 
 #include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_Label.h"

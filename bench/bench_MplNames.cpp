@@ -11,8 +11,8 @@
 #include "MPL/mpl_MapDirectory.h"
 #include "MPL/mpl_NameCompare.h"
 #include "TST/tst_ScratchFolder.h"
-#include "UNT/MDB/mdb_Hooks.h"
-#include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Hooks.h"
+#include "UNT/MDB/core/mdb_Srt.h"
 #include "WIN/win_Encoding.h"
 
 #include "mapwriter/mdbw_Mdr.h"

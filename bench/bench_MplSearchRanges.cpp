@@ -8,8 +8,8 @@
 #include "MPL/mpl_Map.h"
 #include "MPL/tests/mpl_TestMaps.h"
 
-#include "UNT/MDB/mdb_Japan.h"
-#include "UNT/MDB/mdb_Lines.h"
+#include "UNT/MDB/tile/mdb_Japan.h"
+#include "UNT/MDB/tile/mdb_Lines.h"
 
 #include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_Japan.h"

@@ -9,10 +9,10 @@
 //   cache, 10n file, indexed), half of them on the trail; the reference asks the file once
 //   per question. The tile hit ratio is reported as a counter.
 #include "TST/tst_ScratchFolder.h"
-#include "UNT/MDB/mdb_NamedTrail.h"
-#include "UNT/MDB/mdb_SqlFileSystem.h"
-#include "UNT/MDB/mdb_SqlLookup.h"
-#include "UNT/MDB/mdb_TrailCache.h"
+#include "UNT/MDB/sql/mdb_NamedTrail.h"
+#include "UNT/MDB/sql/mdb_SqlFileSystem.h"
+#include "UNT/MDB/sql/mdb_SqlLookup.h"
+#include "UNT/MDB/sql/mdb_TrailCache.h"
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 

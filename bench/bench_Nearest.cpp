@@ -19,7 +19,7 @@
 #include "MPL/mpl_Map.h"
 #include "TDB/tdb_ProductDir.h"
 #include "TST/tst_ScratchFolder.h"
-#include "UNT/MDB/mdb_SearchWindow.h"
+#include "UNT/MDB/core/mdb_SearchWindow.h"
 #include "WIN/tests/win_TestTree.h"
 
 #include "mapwriter/mdbw_NrstTile.h"

@@ -8,12 +8,12 @@
 #include "bench_MdbTileOpen.h"
 #include "bench_Ratio.h"
 
-#include "UNT/MDB/mdb_Lines.h"
-#include "UNT/MDB/mdb_NrstLines.h"
-#include "UNT/MDB/mdb_NrstPoints.h"
-#include "UNT/MDB/mdb_NrstXlines.h"
-#include "UNT/MDB/mdb_Points.h"
-#include "UNT/MDB/mdb_SearchWindow.h"
+#include "UNT/MDB/core/mdb_SearchWindow.h"
+#include "UNT/MDB/search/mdb_NrstLines.h"
+#include "UNT/MDB/search/mdb_NrstPoints.h"
+#include "UNT/MDB/search/mdb_NrstXlines.h"
+#include "UNT/MDB/tile/mdb_Lines.h"
+#include "UNT/MDB/tile/mdb_Points.h"
 
 #include "mapwriter/mdbw_NrstTile.h"
 

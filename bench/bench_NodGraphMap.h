@@ -4,9 +4,9 @@
 // must read.
 #pragma once
 
-#include "UNT/MDB/mdb_RteNod.h"
-#include "UNT/MDB/mdb_RteNodeAccess.h"
-#include "UNT/MDB/mdb_RteTopology.h"
+#include "UNT/MDB/graph/mdb_RteNod.h"
+#include "UNT/MDB/guidance/mdb_RteTopology.h"
+#include "UNT/MDB/route/mdb_RteNodeAccess.h"
 
 #include "mapwriter/mdbw_TileHost.h"
 

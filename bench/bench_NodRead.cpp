@@ -29,11 +29,11 @@
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
-#include "UNT/MDB/mdb_RteAdj.h"
-#include "UNT/MDB/mdb_RteDtm.h"
-#include "UNT/MDB/mdb_RteGeom.h"
-#include "UNT/MDB/mdb_RteNod.h"
-#include "UNT/MDB/mdb_RteRestr.h"
+#include "UNT/MDB/graph/mdb_RteAdj.h"
+#include "UNT/MDB/graph/mdb_RteDtm.h"
+#include "UNT/MDB/graph/mdb_RteGeom.h"
+#include "UNT/MDB/graph/mdb_RteNod.h"
+#include "UNT/MDB/graph/mdb_RteRestr.h"
 
 #include "mapwriter/mdbw_Huffman.h"
 #include "mapwriter/mdbw_NodAdj.h"

@@ -9,9 +9,9 @@
 #include "bench_MdbTileOpen.h"
 #include "bench_Ratio.h"
 
-#include "UNT/MDB/mdb_Fuzzy.h"
-#include "UNT/MDB/mdb_Intrsctn.h"
-#include "UNT/MDB/mdb_SplfndCity.h"
+#include "UNT/MDB/core/mdb_Fuzzy.h"
+#include "UNT/MDB/search/mdb_Intrsctn.h"
+#include "UNT/MDB/search/mdb_SplfndCity.h"
 
 #include "mapwriter/mdbw_AdrHeader.h"
 #include "mapwriter/mdbw_CrossingStreets.h"

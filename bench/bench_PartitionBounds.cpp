@@ -9,7 +9,7 @@
 // 99.8 %). Each side now keeps the cell of its last partition and the bound answered there:
 // 11-15 ns per call, 5.6-10 x (the plain read is 1.5-2 ns, vectorised), on a loaded shared VM.
 
-#include "UNT/MDB/mdb_Ppd.h"
+#include "UNT/MDB/sidefiles/mdb_Ppd.h"
 
 #include "bench_Main.h"
 #include "bench_Ratio.h"

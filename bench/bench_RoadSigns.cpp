@@ -11,9 +11,9 @@
 #include "bench_MdbTileOpen.h"
 #include "bench_Ratio.h"
 
-#include "UNT/MDB/mdb_NextExit.h"
-#include "UNT/MDB/mdb_RoadSign.h"
-#include "UNT/MDB/mdb_Seams.h"
+#include "UNT/MDB/core/mdb_Seams.h"
+#include "UNT/MDB/guidance/mdb_NextExit.h"
+#include "UNT/MDB/guidance/mdb_RoadSign.h"
 
 #include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_Lines.h"

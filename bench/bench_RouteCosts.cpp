@@ -10,7 +10,7 @@
 // vectorised), on a loaded shared VM. Measured again later on the shared build machine (load 8
 // to 22): 98-155 ns per step, 15-22 x the bare product (5.5-8.8 ns per step).
 
-#include "UNT/MDB/mdb_RteCost.h"
+#include "UNT/MDB/route/mdb_RteCost.h"
 
 #include "bench_Main.h"
 #include "bench_Ratio.h"

@@ -11,18 +11,18 @@
 #include "bench_MdbTileOpen.h"
 #include "bench_Ratio.h"
 
-#include "UNT/MDB/mdb_Lines.h"
-#include "UNT/MDB/mdb_LinkRoute.h"
-#include "UNT/MDB/mdb_NrstNodes.h"
-#include "UNT/MDB/mdb_PreferredLinks.h"
-#include "UNT/MDB/mdb_RteConfig.h"
-#include "UNT/MDB/mdb_Seams.h"
+#include "UNT/MDB/core/mdb_Seams.h"
+#include "UNT/MDB/graph/mdb_LinkRoute.h"
+#include "UNT/MDB/graph/mdb_RteConfig.h"
+#include "UNT/MDB/search/mdb_NrstNodes.h"
+#include "UNT/MDB/sql/mdb_PreferredLinks.h"
+#include "UNT/MDB/tile/mdb_Lines.h"
 
 #include "TST/tst_ScratchFolder.h"
+#include "UNT/MDB/sql/tests/mdb_LearnedRoutesTestDb.h"
 #include "mapwriter/mdbw_Net.h"
 #include "mapwriter/mdbw_Nod.h"
 #include "mapwriter/mdbw_NrstTile.h"
-#include "mdb_LearnedRoutesTestDb.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/geometry.hpp>

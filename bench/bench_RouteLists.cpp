@@ -3,8 +3,8 @@
 // closed label is looked up again. Node ids in random and in grid (row by row) order, at n and
 // 10n; prints our time over the reference's and the treap depths against log2 n.
 
-#include "UNT/MDB/mdb_RteClosedList.h"
-#include "UNT/MDB/mdb_RteTreap.h"
+#include "UNT/MDB/route/mdb_RteClosedList.h"
+#include "UNT/MDB/route/mdb_RteTreap.h"
 
 #include "bench_Main.h"
 #include "bench_Ratio.h"

@@ -12,7 +12,7 @@
 #include "bench_NodGraphMap.h"
 #include "bench_Ratio.h"
 
-#include "UNT/MDB/mdb_RteManeuvers.h"
+#include "UNT/MDB/guidance/mdb_RteManeuvers.h"
 
 #include "mapwriter/mdbw_Net.h"
 #include "mapwriter/mdbw_Nod.h"

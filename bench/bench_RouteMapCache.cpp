@@ -10,9 +10,9 @@
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
-#include "UNT/MDB/mdb_RteMapCache.h"
-#include "UNT/MDB/mdb_RteNod.h"
-#include "UNT/MDB/mdb_RteNodeAccess.h"
+#include "UNT/MDB/graph/mdb_RteNod.h"
+#include "UNT/MDB/route/mdb_RteMapCache.h"
+#include "UNT/MDB/route/mdb_RteNodeAccess.h"
 
 #include "mapwriter/mdbw_NodAdj.h"
 #include "mapwriter/mdbw_NodGraph.h"

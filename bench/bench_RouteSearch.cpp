@@ -45,11 +45,12 @@
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
-#include "UNT/MDB/mdb_RteDriver.h"
+#include "UNT/MDB/core/mdb_Seams.h"
+#include "UNT/MDB/route/mdb_RteDriver.h"
 
-#include "mdb_RteCalcTestHost.h"
-#include "mdb_RteExpandTestHarness.h"
-#include "mdb_RteSearchTestHarness.h"
+#include "UNT/MDB/route/tests/mdb_RteCalcTestHost.h"
+#include "UNT/MDB/route/tests/mdb_RteExpandTestHarness.h"
+#include "UNT/MDB/route/tests/mdb_RteSearchTestHarness.h"
 
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>
@@ -444,8 +445,8 @@ int BenchRsNoManeuvers(RTE_route_state_type*, MDB_rte_type*, const MDB_rte_goal_
 void BM_FindRoute_Mdb(benchmark::State& state)
 {
     const auto mb = static_cast<std::uint32_t>(state.range(0));
-    const auto maneuvers = rte_route_maneuvers();
-    rte_route_maneuvers() = BenchRsNoManeuvers;
+    const MDB_seams_type seams = mdb_seams();
+    mdb_seams().route_maneuvers = BenchRsNoManeuvers;
     BenchRsGrid_t& grid = BenchRsGridOf(100);
     SearchTestHarness_t& h = grid.h;
     MDB_rte_cfg_type cfg{};
@@ -487,7 +488,7 @@ void BM_FindRoute_Mdb(benchmark::State& state)
                   mb, static_cast<unsigned long long>(equal), pairs,
                   static_cast<unsigned long long>(passes), static_cast<unsigned long long>(failed));
     BenchRsSummary().push_back(line);
-    rte_route_maneuvers() = maneuvers;
+    mdb_seams() = seams;
 }
 
 // The tiled grid of MDB_calc_route with its references and query pairs.

@@ -4,7 +4,7 @@
 // stop is left through its entrance.
 #pragma once
 
-#include "mdb_TransitNet.h"
+#include "UNT/MDB/transit/tests/mdb_TransitNet.h"
 
 #include <cstdint>
 #include <vector>

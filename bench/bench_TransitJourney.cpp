@@ -6,13 +6,13 @@
 // RTE_multimodal_calc alone on the same request, set up once (the search, which writes the
 // solution).
 
-#include "UNT/MDB/mdb_RteInit.h"
-#include "UNT/MDB/mdb_TransitSearch.h"
+#include "UNT/MDB/route/mdb_RteInit.h"
+#include "UNT/MDB/transit/mdb_TransitSearch.h"
 
+#include "UNT/MDB/transit/tests/mdb_TransitMaps.h"
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 #include "bench_TransitGridLines.h"
-#include "mdb_TransitMaps.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
-#include "UNT/MDB/mdb_MmrRecords.h"
+#include "UNT/MDB/sidefiles/mdb_MmrRecords.h"
 
 #include "mapwriter/mdbw_Mmr.h"
 #include "mapwriter/mdbw_TileHost.h"

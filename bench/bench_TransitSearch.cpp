@@ -13,13 +13,13 @@
 // random order, keys rising with the priority (a search front moving outwards over nodes
 // numbered outwards), and keys rising with all priorities equal (a wave of equal sums).
 
-#include "UNT/MDB/mdb_TransitSearchLists.h"
-#include "UNT/MDB/mdb_TransitSolution.h"
+#include "UNT/MDB/transit/mdb_TransitSearchLists.h"
+#include "UNT/MDB/transit/mdb_TransitSolution.h"
 
+#include "UNT/MDB/transit/tests/mdb_TransitNet.h"
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 #include "bench_TransitGridLines.h"
-#include "mdb_TransitNet.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/graph/adjacency_list.hpp>

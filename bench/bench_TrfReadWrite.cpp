@@ -6,7 +6,7 @@
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
-#include "UNT/MDB/mdb_Trf.h"
+#include "UNT/MDB/sidefiles/mdb_Trf.h"
 
 #include "mapwriter/mdbw_TileHost.h"
 #include "trfwriter/trfw_Encoder.h"

@@ -11,7 +11,7 @@
 #include "bench_Ratio.h"
 
 #include "MIC/TRF/trf_Trimmer.h"
-#include "UNT/MDB/mdb_Trf.h"
+#include "UNT/MDB/sidefiles/mdb_Trf.h"
 
 #include "mapwriter/mdbw_TileHost.h"
 #include "trfwriter/trfw_Encoder.h"

@@ -5,15 +5,17 @@ add_custom_target(sanitize_tests)
 add_custom_target(fuzz_targets)
 
 # kelvane_library(<target> FOLDERS <dir>... [SOURCES <file>...] [LINKS <lib>...]
-#                  [PRIVATE_LINKS <lib>...] [QT_TESTS] [SANITIZE])
+#                  [PRIVATE_LINKS <lib>...] [QT_TESTS] [SANITIZE] [ONE_WAY])
 # One static library from the sources of the folders below libs/ (each with its linux/
 # sub-folder) and the generated SOURCES; each folder's tests/ become one test executable
 # labelled after the folder. QT_TESTS: the tests run in a QApplication on the offscreen
 # platform. SANITIZE marks a library that reads outside input or runs threads: its tests
 # also carry the label `sanitize`, which CI runs under the sanitizers (target sanitize_tests
-# builds them).
+# builds them). ONE_WAY: the FOLDERS are in a one-way order, lowest first; a folder's files
+# include only its own and the earlier folders' headers (scripts/check-layering.py holds them
+# to it).
 function(kelvane_library target)
-  cmake_parse_arguments(K "QT_TESTS;SANITIZE" "" "FOLDERS;SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(K "QT_TESTS;SANITIZE;ONE_WAY" "" "FOLDERS;SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
   set(sources ${K_SOURCES})
   foreach(folder IN LISTS K_FOLDERS)
     file(GLOB found CONFIGURE_DEPENDS
@@ -40,6 +42,24 @@ function(kelvane_library target)
     kelvane_tests(${folder} ${target} ${options})
   endforeach()
   kelvane_header_check(${target} ${K_FOLDERS})
+endfunction()
+
+# kelvane_public_headers(<target> <folder> <header>... [<folder> <header>...]): the headers of
+# each folder of <target> (a word with a slash names the folder, from libs/) that the files of
+# other libraries may include; scripts/check-layering.py holds them to it. A header that does not
+# exist stops the configuration. The list becomes the target's property KELVANE_PUBLIC_HEADERS.
+function(kelvane_public_headers target)
+  set(headers)
+  foreach(word IN LISTS ARGN)
+    if(word MATCHES "/")
+      set(folder ${word})
+    elseif(NOT EXISTS ${KELVANE_LIBS_DIR}/${folder}/${word})
+      message(FATAL_ERROR "kelvane_public_headers(${target}): no header ${folder}/${word}")
+    else()
+      list(APPEND headers ${folder}/${word})
+    endif()
+  endforeach()
+  set_property(TARGET ${target} PROPERTY KELVANE_PUBLIC_HEADERS ${headers})
 endfunction()
 
 # kelvane_assemble_resources(<source> <folder>): copies every file of <source> into <folder>

@@ -8,16 +8,16 @@
 // leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_AdrSearch.h"
-#include "UNT/MDB/mdb_Csc.h"
-#include "UNT/MDB/mdb_Lines.h"
-#include "UNT/MDB/mdb_NearestAddr.h"
-#include "UNT/MDB/mdb_Seams.h"
+#include "UNT/MDB/core/mdb_Seams.h"
+#include "UNT/MDB/search/mdb_AdrSearch.h"
+#include "UNT/MDB/search/mdb_NearestAddr.h"
+#include "UNT/MDB/tile/mdb_Csc.h"
+#include "UNT/MDB/tile/mdb_Lines.h"
 
+#include "UNT/MDB/core/tests/mdb_OpenedTile.h"
+#include "UNT/MDB/tile/tests/mdb_LabelTile.h"
 #include "mapwriter/mdbw_Label.h"
 #include "mapwriter/mdbw_Net.h"
-#include "mdb_LabelTile.h"
-#include "mdb_OpenedTile.h"
 
 #include <cstddef>
 #include <cstdint>

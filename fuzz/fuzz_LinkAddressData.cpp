@@ -8,13 +8,13 @@
 // outside its input, hang or leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_AdrHeader.h"
-#include "UNT/MDB/mdb_AdrStream.h"
-#include "UNT/MDB/mdb_Huffman.h"
-#include "UNT/MDB/mdb_NetLinks.h"
-#include "UNT/MDB/mdb_PointAddrGeo.h"
-#include "UNT/MDB/mdb_PointAddrTable.h"
-#include "UNT/MDB/mdb_WorkArea.h"
+#include "UNT/MDB/core/mdb_Huffman.h"
+#include "UNT/MDB/core/mdb_WorkArea.h"
+#include "UNT/MDB/search/mdb_AdrHeader.h"
+#include "UNT/MDB/search/mdb_AdrStream.h"
+#include "UNT/MDB/search/mdb_PointAddrGeo.h"
+#include "UNT/MDB/sidefiles/mdb_PointAddrTable.h"
+#include "UNT/MDB/tile/mdb_NetLinks.h"
 
 #include "mapwriter/mdbw_AdrPointGeo.h"
 #include "mapwriter/mdbw_TileHost.h"

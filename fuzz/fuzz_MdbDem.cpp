@@ -5,7 +5,7 @@
 // or write outside its input and buffers, hang or leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_Dem.h"
+#include "UNT/MDB/sidefiles/mdb_Dem.h"
 
 #include "mapwriter/mdbw_Tile.h"
 #include "mapwriter/mdbw_TileHost.h"

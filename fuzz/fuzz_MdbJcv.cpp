@@ -5,7 +5,7 @@
 // crash, read outside its input, hang or leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_Jcv.h"
+#include "UNT/MDB/graph/mdb_Jcv.h"
 
 #include "mapwriter/mdbw_JcvHost.h"
 #include "mapwriter/mdbw_TileHost.h"

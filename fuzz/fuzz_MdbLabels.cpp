@@ -10,9 +10,9 @@
 // outside its input, hang or leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_Csc.h"
-#include "UNT/MDB/mdb_Label.h"
-#include "UNT/MDB/mdb_LabelChoice.h"
+#include "UNT/MDB/tile/mdb_Csc.h"
+#include "UNT/MDB/tile/mdb_Label.h"
+#include "UNT/MDB/tile/mdb_LabelChoice.h"
 
 #include "mapwriter/mdbw_Csc.h"
 #include "mapwriter/mdbw_Huffman.h"

@@ -8,13 +8,13 @@
 // or leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_Lpl.h"
-#include "UNT/MDB/mdb_PointInfo.h"
-#include "UNT/MDB/mdb_Points.h"
+#include "UNT/MDB/tile/mdb_Lpl.h"
+#include "UNT/MDB/tile/mdb_PointInfo.h"
+#include "UNT/MDB/tile/mdb_Points.h"
 
+#include "UNT/MDB/core/tests/mdb_OpenedTile.h"
+#include "UNT/MDB/tile/tests/mdb_LplStandIns.h"
 #include "mapwriter/mdbw_LplRoads.h"
-#include "mdb_LplStandIns.h"
-#include "mdb_OpenedTile.h"
 
 #include <algorithm>
 #include <cstddef>

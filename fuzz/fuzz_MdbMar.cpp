@@ -4,7 +4,7 @@
 // Nothing may crash, read outside its input, hang or leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_Mar.h"
+#include "UNT/MDB/sidefiles/mdb_Mar.h"
 
 #include "mapwriter/mdbw_Tile.h"
 #include "mapwriter/mdbw_TileHost.h"

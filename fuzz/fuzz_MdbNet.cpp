@@ -9,11 +9,11 @@
 // crash, read outside its input, hang or leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_Lines.h"
-#include "UNT/MDB/mdb_LinkRoute.h"
-#include "UNT/MDB/mdb_NetLines.h"
-#include "UNT/MDB/mdb_NetLinks.h"
-#include "UNT/MDB/mdb_Seams.h"
+#include "UNT/MDB/core/mdb_Seams.h"
+#include "UNT/MDB/graph/mdb_LinkRoute.h"
+#include "UNT/MDB/graph/mdb_NetLines.h"
+#include "UNT/MDB/tile/mdb_Lines.h"
+#include "UNT/MDB/tile/mdb_NetLinks.h"
 
 #include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_Lines.h"

@@ -7,10 +7,10 @@
 // Nothing may crash, read outside its input, hang or leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_BitBuffer.h"
-#include "UNT/MDB/mdb_FileBuffer.h"
-#include "UNT/MDB/mdb_Huffman.h"
-#include "UNT/MDB/mdb_WorkArea.h"
+#include "UNT/MDB/core/mdb_BitBuffer.h"
+#include "UNT/MDB/core/mdb_FileBuffer.h"
+#include "UNT/MDB/core/mdb_Huffman.h"
+#include "UNT/MDB/core/mdb_WorkArea.h"
 
 #include "fuzz_MdbTileFiles.h"
 #include "mapwriter/mdbw_TileHost.h"

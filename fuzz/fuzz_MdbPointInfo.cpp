@@ -10,13 +10,13 @@
 // its input, hang or leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_EntryPoint.h"
-#include "UNT/MDB/mdb_ExitService.h"
-#include "UNT/MDB/mdb_Photo.h"
-#include "UNT/MDB/mdb_PointInfo.h"
-#include "UNT/MDB/mdb_PointInfoExt.h"
-#include "UNT/MDB/mdb_Points.h"
-#include "UNT/MDB/mdb_PostcodeFinder.h"
+#include "UNT/MDB/tile/mdb_EntryPoint.h"
+#include "UNT/MDB/tile/mdb_ExitService.h"
+#include "UNT/MDB/tile/mdb_Photo.h"
+#include "UNT/MDB/tile/mdb_PointInfo.h"
+#include "UNT/MDB/tile/mdb_PointInfoExt.h"
+#include "UNT/MDB/tile/mdb_Points.h"
+#include "UNT/MDB/tile/mdb_PostcodeFinder.h"
 
 #include "mapwriter/mdbw_Huffman.h"
 #include "mapwriter/mdbw_Label.h"

@@ -4,9 +4,9 @@
 // 100 lookups run. Nothing may crash, read outside its input, hang or leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_G2s.h"
-#include "UNT/MDB/mdb_Sid.h"
-#include "UNT/MDB/mdb_Trf.h"
+#include "UNT/MDB/sidefiles/mdb_G2s.h"
+#include "UNT/MDB/sidefiles/mdb_Sid.h"
+#include "UNT/MDB/sidefiles/mdb_Trf.h"
 
 #include "mapwriter/mdbw_TileHost.h"
 

@@ -5,7 +5,7 @@
 // Nothing may crash, read outside its input, hang or leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Srt.h"
 
 #include "mapwriter/mdbw_TileHost.h"
 

@@ -4,9 +4,9 @@
 // name. Nothing may crash, read outside its input, hang or leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_Seams.h"
-#include "UNT/MDB/mdb_Typ.h"
-#include "UNT/MDB/mdb_WorkArea.h"
+#include "UNT/MDB/core/mdb_Seams.h"
+#include "UNT/MDB/core/mdb_WorkArea.h"
+#include "UNT/MDB/sidefiles/mdb_Typ.h"
 
 #include "mapwriter/mdbw_TileHost.h"
 #include "mapwriter/mdbw_Typ.h"

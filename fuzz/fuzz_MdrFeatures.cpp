@@ -4,11 +4,11 @@
 // none. Nothing may crash, read outside its input, hang or leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_MdrCountry.h"
-#include "UNT/MDB/mdb_MdrFeatFind.h"
-#include "UNT/MDB/mdb_MdrJapan.h"
-#include "UNT/MDB/mdb_MdrMergedCity.h"
-#include "UNT/MDB/mdb_MdrPcodeFind.h"
+#include "UNT/MDB/index/mdb_MdrCountry.h"
+#include "UNT/MDB/index/mdb_MdrFeatFind.h"
+#include "UNT/MDB/index/mdb_MdrJapan.h"
+#include "UNT/MDB/index/mdb_MdrMergedCity.h"
+#include "UNT/MDB/index/mdb_MdrPcodeFind.h"
 
 #include "mapwriter/mdbw_Mdr.h"
 

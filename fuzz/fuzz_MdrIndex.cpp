@@ -5,9 +5,9 @@
 // fails and is given back. Nothing may crash, read outside its input, hang or leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_MdrAccel.h"
-#include "UNT/MDB/mdb_MdrLabels.h"
-#include "UNT/MDB/mdb_MdrPls.h"
+#include "UNT/MDB/index/mdb_MdrAccel.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
+#include "UNT/MDB/index/mdb_MdrPls.h"
 
 #include "mapwriter/mdbw_Mdr.h"
 

@@ -4,10 +4,10 @@
 // lent by a host that has none. Nothing may crash, read outside its input, hang or leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_MdrAffix.h"
-#include "UNT/MDB/mdb_MdrCityFind.h"
-#include "UNT/MDB/mdb_MdrMatch.h"
-#include "UNT/MDB/mdb_MdrStreetFind.h"
+#include "UNT/MDB/index/mdb_MdrAffix.h"
+#include "UNT/MDB/index/mdb_MdrCityFind.h"
+#include "UNT/MDB/index/mdb_MdrMatch.h"
+#include "UNT/MDB/index/mdb_MdrStreetFind.h"
 
 #include "mapwriter/mdbw_Mdr.h"
 

@@ -5,9 +5,9 @@
 // Nothing may crash, read outside its input, hang or leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_MmrRecords.h"
-#include "UNT/MDB/mdb_Status.h"
-#include "UNT/MDB/mdb_TransitAdj.h"
+#include "UNT/MDB/core/mdb_Status.h"
+#include "UNT/MDB/sidefiles/mdb_MmrRecords.h"
+#include "UNT/MDB/transit/mdb_TransitAdj.h"
 
 #include "mapwriter/mdbw_TileHost.h"
 

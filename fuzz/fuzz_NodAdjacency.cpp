@@ -5,7 +5,7 @@
 // leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_RteAdj.h"
+#include "UNT/MDB/graph/mdb_RteAdj.h"
 
 #include "mapwriter/mdbw_TileHost.h"
 

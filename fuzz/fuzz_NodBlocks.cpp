@@ -6,8 +6,8 @@
 // hang or leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_RteNod.h"
-#include "UNT/MDB/mdb_TransitRoad.h"
+#include "UNT/MDB/graph/mdb_RteNod.h"
+#include "UNT/MDB/transit/mdb_TransitRoad.h"
 
 #include "mapwriter/mdbw_TileHost.h"
 

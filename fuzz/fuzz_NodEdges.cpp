@@ -5,8 +5,8 @@
 // input, hang or leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_RteEdge.h"
-#include "UNT/MDB/mdb_RteNod.h"
+#include "UNT/MDB/graph/mdb_RteNod.h"
+#include "UNT/MDB/route/mdb_RteEdge.h"
 
 #include "mapwriter/mdbw_TileHost.h"
 

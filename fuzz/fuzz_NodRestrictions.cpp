@@ -6,9 +6,9 @@
 // statuses come back: nothing may crash, read outside its input, hang or leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_RteAdjList.h"
-#include "UNT/MDB/mdb_RteDtm.h"
-#include "UNT/MDB/mdb_RteRestr.h"
+#include "UNT/MDB/graph/mdb_RteAdjList.h"
+#include "UNT/MDB/graph/mdb_RteDtm.h"
+#include "UNT/MDB/graph/mdb_RteRestr.h"
 
 #include "mapwriter/mdbw_TileHost.h"
 

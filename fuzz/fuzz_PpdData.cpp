@@ -5,7 +5,7 @@
 // come back: nothing may crash, read outside its input, hang or leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_Ppd.h"
+#include "UNT/MDB/sidefiles/mdb_Ppd.h"
 
 #include "mapwriter/mdbw_TileHost.h"
 

@@ -7,16 +7,16 @@
 // back: nothing may crash, read outside its input, hang or leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_Lines.h"
-#include "UNT/MDB/mdb_LinkRoute.h"
-#include "UNT/MDB/mdb_RteConfig.h"
-#include "UNT/MDB/mdb_RteProjectDist.h"
-#include "UNT/MDB/mdb_Seams.h"
+#include "UNT/MDB/core/mdb_Seams.h"
+#include "UNT/MDB/graph/mdb_LinkRoute.h"
+#include "UNT/MDB/graph/mdb_RteConfig.h"
+#include "UNT/MDB/guidance/mdb_RteProjectDist.h"
+#include "UNT/MDB/tile/mdb_Lines.h"
 
+#include "UNT/MDB/core/tests/mdb_OpenedTile.h"
 #include "mapwriter/mdbw_Net.h"
 #include "mapwriter/mdbw_Nod.h"
 #include "mapwriter/mdbw_NrstTile.h"
-#include "mdb_OpenedTile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,32 +37,8 @@ mdbt::OpenedTile_t* FuzzAheadTile()
 {
     static const std::unique_ptr<mdbt::OpenedTile_t> opened = []
     {
-        mdbw::NodRoad_t r;
-        r.road_class = 2;
-        r.speed_class = 4;
-        r.first_node = 100;
-        r.nodes = {true, true};
-        mdbw::NetRoads_t roads(0);
-        mdbw::NetRoad_t road;
-        road.labels = {{0x21}};
-        road.length = 4;
-        road.lines = {{0x20001}};
-        road.rte_size_code = 1;
-        road.rte_pointer = 1;
-        gFuzzAheadLink = roads.Add(road);
-        mdbw::NrstCell_t c;
-        c.lon = c.lat = 0x1080;
-        c.lines = {{6, 0x800000 | gFuzzAheadLink, {{0x1000, 0x1000}, {0x1100, 0x1000}}}};
-        mdbw::TileValues_t v = mdbw::NrstTileValues({c});
-        v.net = true;
-        v.nod = true;
-        mdbw::Tile_t tile = mdbw::MakeTile(v);
-        mdbw::PutNetRoads(tile.Get("NET"), roads);
-        mdbw::PutNetRoadTable(tile.Get("NET"), {{gFuzzAheadLink, 0}});
-        mdbw::Bytes_t data = {0};
-        const mdbw::Bytes_t bytes = mdbw::NodRoadRecord(r);
-        data.insert(data.end(), bytes.begin(), bytes.end());
-        mdbw::PutNodRoadData(tile.Get("NOD"), data);
+        const mdbw::Tile_t tile = mdbw::NrstOneRoadTile(
+            0x1080, 0x1080, {{0x1000, 0x1000}, {0x1100, 0x1000}}, {true, true}, &gFuzzAheadLink);
         auto t = std::make_unique<mdbt::OpenedTile_t>(tile, false);
         return t->Open() == 0 ? std::move(t) : nullptr;
     }();

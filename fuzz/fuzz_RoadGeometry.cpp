@@ -9,14 +9,14 @@
 // nothing may crash, read outside its input, hang or leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_DeltaStream.h"
-#include "UNT/MDB/mdb_RteGeom.h"
-#include "UNT/MDB/mdb_RteGeomAux.h"
+#include "UNT/MDB/graph/mdb_RteGeom.h"
+#include "UNT/MDB/graph/mdb_RteGeomAux.h"
+#include "UNT/MDB/tile/mdb_DeltaStream.h"
 
+#include "UNT/MDB/graph/tests/mdb_NodTestGraph.h"
 #include "mapwriter/mdbw_Huffman.h"
 #include "mapwriter/mdbw_NodAdj.h"
 #include "mapwriter/mdbw_NodLinks.h"
-#include "mdb_NodTestGraph.h"
 
 #include <algorithm>
 #include <cstddef>

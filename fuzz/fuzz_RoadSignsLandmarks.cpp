@@ -10,8 +10,8 @@
 // Nothing may crash, read outside its input or hang.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_NatGuid.h"
-#include "UNT/MDB/mdb_RoadSign.h"
+#include "UNT/MDB/guidance/mdb_NatGuid.h"
+#include "UNT/MDB/guidance/mdb_RoadSign.h"
 
 #include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_Lines.h"

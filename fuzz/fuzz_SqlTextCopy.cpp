@@ -5,7 +5,7 @@
 // the text's length.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_NamedTrail.h"
+#include "UNT/MDB/sql/mdb_NamedTrail.h"
 
 #include <cstdint>
 #include <cstdlib>

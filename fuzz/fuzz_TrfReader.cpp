@@ -6,7 +6,7 @@
 #include "fuzz_Target.h"
 
 #include "MIC/TRF/trf_Assert.h"
-#include "UNT/MDB/mdb_Trf.h"
+#include "UNT/MDB/sidefiles/mdb_Trf.h"
 
 #include "mapwriter/mdbw_TileHost.h"
 #include "trfwriter/trfw_Rewrite.h"

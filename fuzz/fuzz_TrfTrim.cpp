@@ -6,7 +6,7 @@
 
 #include "MIC/TRF/trf_Assert.h"
 #include "MIC/TRF/trf_Trimmer.h"
-#include "UNT/MDB/mdb_Trf.h"
+#include "UNT/MDB/sidefiles/mdb_Trf.h"
 
 #include "mapwriter/mdbw_TileHost.h"
 #include "trfwriter/trfw_Rewrite.h"

@@ -4,7 +4,12 @@
 The allowed table comes from the build files alone: a library folder may include its own
 target's folders and those of the targets it links (libs/CMakeLists.txt, kelvane_library, and
 the files it includes), transitively; its tests/ and linux/ sub-folders follow its row, and
-tests/ may also include the shared test support (libs/TST), which every test program links. A
+tests/ may also include the shared test support (libs/TST), which every test program links.
+The folders of a target declared ONE_WAY are in a one-way order: each may include only its
+own target's earlier folders and itself (besides what the target links). Where a target lists
+its public headers (kelvane_public_headers), the files of other libraries and their tests may
+include only those of its headers (and the headers of its folders' tests/); benchmarks and fuzz
+targets may include all. A
 benchmark or fuzz program (bench/ and fuzz/, kelvane_bench and kelvane_fuzz) follows the rows
 of the targets it links.
 A top-level folder of classes above the libraries (Pentavel/) follows the rows of the targets
@@ -17,10 +22,10 @@ import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-CALL = re.compile(r"\b(kelvane_library|kelvane_bench|kelvane_fuzz|kelvane_xsd_sources)\s*\(([^)]*)\)",
-                  re.S)
+CALL = re.compile(r"\b(kelvane_library|kelvane_bench|kelvane_fuzz|kelvane_xsd_sources|"
+                  r"kelvane_public_headers)\s*\(([^)]*)\)", re.S)
 KEYS = {"FOLDERS", "FOLDER", "SCHEMAS", "LINKS", "PRIVATE_LINKS", "SANITIZE", "SOURCES", "QT_TESTS",
-        "RESOURCES", "INCLUDES", "OPTIONS"}
+        "RESOURCES", "INCLUDES", "OPTIONS", "ONE_WAY"}
 # Every test program links the shared test support as well.
 TEST_SUPPORT = "tst"
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
@@ -48,6 +53,16 @@ def calls(path):
     for m in CALL.finditer(text):
         words = m.group(2).split()
         args, key = {}, None
+        if m.group(1) == "kelvane_public_headers":
+            # Folders (a word with a slash), each followed by its header names.
+            args["HEADERS"] = []
+            for w in words[1:]:
+                if "/" in w:
+                    key = w
+                else:
+                    args["HEADERS"].append(f"{key}/{w}")
+            yield m.group(1), words[0], args
+            continue
         for w in words[1:]:
             if w in KEYS:
                 key = w
@@ -59,20 +74,20 @@ def calls(path):
 
 def table():
     """Folder of each library target, the targets each links, and what each program links."""
-    folders, links, programs, generated, owners = {}, {}, {}, {}, {}
+    folders, links, programs, generated, one_way = {}, {}, {}, {}, set()
+    public = {}
     for kind, name, args in calls(os.path.join(ROOT, "libs", "CMakeLists.txt")):
+        if kind == "kelvane_public_headers":
+            public[name] = set(args["HEADERS"])
         if kind == "kelvane_xsd_sources":
             # Generated headers lie in the folder they are included from ("GPXEX/...").
             generated["${" + name + "}"] = args.get("FOLDER", [])
         if kind == "kelvane_library":
-            # A source listed by its path ("MPL/mpl_Map.cpp") puts its folder in the library.
-            listed = [s for s in args.get("SOURCES", []) if s.endswith(".cpp") and "$" not in s]
             folders[name] = args.get("FOLDERS", []) + [
                 f for s in args.get("SOURCES", []) for f in generated.get(s, [])]
-            folders[name] += sorted({os.path.dirname(s) for s in listed} - set(folders[name]))
             links[name] = args.get("LINKS", []) + args.get("PRIVATE_LINKS", [])
-            for source in listed:
-                owners[source[:-len(".cpp")]] = name
+            if "ONE_WAY" in args:
+                one_way.add(name)
     for sub in ("bench", "fuzz"):
         path = os.path.join(ROOT, sub, "CMakeLists.txt")
         if os.path.exists(path):
@@ -98,14 +113,18 @@ def table():
             link = re.compile(r"target_link_libraries\(\s*" + target + r"\s+PUBLIC\s+([^)]*)\)")
             programs[top] = [w for m in link.finditer(text) for w in m.group(1).split()]
 
-    # A folder shared by several libraries follows the last of them (the highest); a listed
-    # source and its header follow their own library.
+    # A folder shared by several libraries follows the last of them (the highest).
     rows = {f: allowed([t]) for t in folders for f in folders[t]}
-    file_rows = {f"libs/{stem}{ext}": allowed([t]) for stem, t in owners.items()
-                 for ext in (".cpp", ".h")}
+    # A one-way target's folder: the target's links, its earlier folders and itself.
+    for t in one_way:
+        below = allowed(links[t])
+        for i, f in enumerate(folders[t]):
+            rows[f] = sorted(set(below) | set(folders[t][:i + 1]))
     program_rows = {p: allowed(l) for p, l in programs.items()}
     test_support = allowed([TEST_SUPPORT]) if TEST_SUPPORT in folders else []
-    return rows, program_rows, test_support, file_rows
+    # The public headers of each folder of a target that lists them.
+    surfaces = {f: (t, public[t]) for t in public for f in folders[t]}
+    return rows, program_rows, test_support, surfaces
 
 
 def folder_of(path, folders):
@@ -118,7 +137,7 @@ def folder_of(path, folders):
 
 
 def main():
-    rows, program_rows, test_support, file_rows = table()
+    rows, program_rows, test_support, surfaces = table()
     if "--table" in sys.argv:
         for f in sorted(rows):
             print(f"{f}: {' '.join(rows[f])}")
@@ -137,7 +156,7 @@ def main():
             if own is None:
                 bad.append(f"{path}: its folder is not declared with kelvane_library")
                 continue
-            allowed, row = file_rows.get(path, rows[own]), own
+            allowed, row = rows[own], own
             if "/tests/" in path:
                 allowed = sorted(set(allowed) | set(test_support))
         elif path in program_rows:
@@ -161,6 +180,10 @@ def main():
             if target is not None and target not in allowed:
                 bad.append(f"{path}:{number}: includes {m.group(1)}, but {row} may include only "
                            f"{' '.join(allowed)}")
+            elif (path.startswith("libs/") and target in surfaces and row not in surfaces
+                  and "/tests/" not in m.group(1) and m.group(1) not in surfaces[target][1]):
+                bad.append(f"{path}:{number}: includes {m.group(1)}, which is not among the "
+                           f"public headers of {surfaces[target][0]} (kelvane_public_headers)")
     for line in bad:
         print(line)
     if bad:

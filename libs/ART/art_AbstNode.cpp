@@ -2,7 +2,7 @@
 
 #include "GEO/geo_GreatCircle.h"
 #include "MPL/mpl_Exception.h"
-#include "UNT/MDB/mdb_ObjectId.h"
+#include "UNT/MDB/core/mdb_ObjectId.h"
 
 #include <cmath>
 #include <string>
@@ -64,7 +64,7 @@ MDB_omap_id_type AbstNode_t::BuildOmapId(const OmapFlags_t& flags, const char* f
     input.k31.g0 = flags.laneInfo;
     MDB_omap_id_type id{};
     mpl::MdbAssert(MDB_bld_omap_id(jumpOrGoal ? 33 : 31, &id, &input), file, line, mpl::MdbStrict,
-                   MapId());
+                   MapId(), "MDB_bld_omap_id");
     return id;
 }
 } // namespace art

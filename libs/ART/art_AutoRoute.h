@@ -14,7 +14,7 @@
 #include "GLO/glo_AutoPtr.h"
 #include "MPL/mpl_Link.h"
 #include "MPL/mpl_MapCachingIntf.h"
-#include "UNT/MDB/mdb_RteRecords.h"
+#include "UNT/MDB/graph/mdb_RteRecords.h"
 #include "WIN/win_ResourceId.h"
 
 #include <cstdint>

@@ -26,8 +26,8 @@
 #include "ODB/odb_Route.h"
 #include "ODB/odb_RouteTrail.h"
 #include "THR/thr_CancelRequested.h"
-#include "UNT/MDB/mdb_Jcv.h"
-#include "UNT/MDB/mdb_RteCalc.h"
+#include "UNT/MDB/graph/mdb_Jcv.h"
+#include "UNT/MDB/route/mdb_RteCalc.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -133,7 +133,7 @@ public:
     // The routing engine's host callbacks; the context of the find-maps callback is the map
     // cache (mpl::MapCachingIntf_t), that of the others the builder. Maps that cannot be
     // opened are skipped; any other exception is kept for the calculation to rethrow
-    // (art_CallbackException.h), and the engine is told to stop.
+    // (UNT/MDB/core/mdb_CallbackException.h), and the engine is told to stop.
     //
     // The map list: the product's base map first (first set), then, one per call, the
     // available maps that overlap either box, opened through the map cache and kept loaded;

@@ -1,14 +1,14 @@
 #include "ART/art_CalcRoute.h"
 
-#include "ART/art_CallbackException.h"
 #include "ART/art_RouteWorkArea.h"
+#include "UNT/MDB/core/mdb_CallbackException.h"
 
 #include "GLO/glo_Assert.h"
 #include "MPL/mpl_Exception.h"
 #include "TDB/tdb_ProductDir.h"
-#include "UNT/MDB/mdb_RteMapCache.h"
-#include "UNT/MDB/mdb_Status.h"
-#include "UNT/MDB/mdb_TrkRoute.h"
+#include "UNT/MDB/core/mdb_Status.h"
+#include "UNT/MDB/route/mdb_RteMapCache.h"
+#include "UNT/MDB/track/mdb_TrkRoute.h"
 
 #include <vector>
 
@@ -119,9 +119,9 @@ std::uint32_t RunEngine(const Engine& engine, MDB_rte_srch_wa_type& request, std
 {
     request.buffer = buffer;
     request.buffer_size = static_cast<std::uint32_t>(size);
-    ClearCallbackException();
+    mdb::ClearCallbackException();
     const std::uint32_t status = engine(request);
-    RethrowCallbackException();
+    mdb::RethrowCallbackException();
     return status;
 }
 

@@ -14,7 +14,7 @@
 // 0 the leg; any other status throws mpl::MdbException_t carrying it. What the leg's
 // construction throws passes on (art::AutoRoutingMapException_t, mpl::MdbException_t). An
 // exception of a host callback is kept while the engine runs and rethrown when it returns
-// (art_CallbackException.h).
+// (UNT/MDB/core/mdb_CallbackException.h).
 
 #include "ART/art_AutoRoute.h"
 
@@ -22,8 +22,8 @@
 #include "MPL/mpl_Map.h"
 #include "MPL/mpl_MapCachingIntf.h"
 #include "ODB/odb_Track.h"
-#include "UNT/MDB/mdb_Jcv.h"
-#include "UNT/MDB/mdb_RteCalc.h"
+#include "UNT/MDB/graph/mdb_Jcv.h"
+#include "UNT/MDB/route/mdb_RteCalc.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The routing engine's host callbacks of art::AutoRouteBuilder_t.
 
 #include "ART/art_AutoRouteBuilder.h"
-#include "ART/art_CallbackException.h"
 #include "ART/art_RouteWorkArea.h"
+#include "UNT/MDB/core/mdb_CallbackException.h"
 
 #include "GLO/glo_Assert.h"
 #include "MPL/mpl_Exception.h"
@@ -12,8 +12,8 @@
 #include "MPL/mpl_MapsDataFactory.h"
 #include "MPL/mpl_SpatialAreaIndex.h"
 #include "TDB/tdb_ProductDir.h"
-#include "UNT/MDB/mdb_RteMapCache.h"
-#include "UNT/MDB/mdb_SearchWindow.h"
+#include "UNT/MDB/core/mdb_SearchWindow.h"
+#include "UNT/MDB/route/mdb_RteMapCache.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -205,7 +205,7 @@ int AutoRouteBuilder_t::RouteMapsCallback(std::uint8_t first, MDB_rte_map_info_t
     }
     catch (...)
     {
-        KeepCallbackException();
+        mdb::KeepCallbackException();
         return 1;
     }
 }
@@ -272,7 +272,7 @@ int AutoRouteBuilder_t::FindMapsCallback(const scposn_type* position,
     }
     catch (...)
     {
-        KeepCallbackException();
+        mdb::KeepCallbackException();
     }
     return filled;
 }
@@ -294,7 +294,7 @@ int AutoRouteBuilder_t::JcvMapsCallback(MDB_jcv_wa_type* workArea, std::uint8_t 
     }
     catch (...)
     {
-        KeepCallbackException();
+        mdb::KeepCallbackException();
         return gcNoJcvFile;
     }
 }
@@ -317,7 +317,7 @@ int AutoRouteBuilder_t::ProgressCallback(std::uint8_t event, const MDB_rte_node_
     }
     catch (...)
     {
-        KeepCallbackException();
+        mdb::KeepCallbackException();
         return 0;
     }
 }

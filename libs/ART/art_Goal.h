@@ -7,8 +7,8 @@
 #include "ART/art_AbstNode.h"
 
 #include "MPL/mpl_Map.h"
-#include "UNT/MDB/mdb_RteGuidanceRecords.h"
-#include "UNT/MDB/mdb_RteRecords.h"
+#include "UNT/MDB/graph/mdb_RteRecords.h"
+#include "UNT/MDB/guidance/mdb_RteGuidanceRecords.h"
 
 #include "GLO/glo_TimeSpan.h"
 

@@ -1,7 +1,7 @@
 #include "ART/art_Node.h"
 
 #include "MPL/mpl_Exception.h"
-#include "UNT/MDB/mdb_RteAdjList.h"
+#include "UNT/MDB/graph/mdb_RteAdjList.h"
 
 namespace art
 {
@@ -31,7 +31,7 @@ Node_t::Node_t(const MDB_rte_node_id_type& record, std::uint32_t linkId,
     MDB_rte_node_info_type info{};
     info.node_id = mSegpoint.node_id;
     mpl::MdbAssert(MDB_get_node_info(&nodWa, &block, &info), __FILE__, __LINE__, mpl::MdbStrict,
-                   record.map_id);
+                   record.map_id, "MDB_get_node_info");
     mPosition = scposn_type{info.lat, info.lon};
 
     MDB_ulnk_hdr_type header{};

@@ -12,9 +12,9 @@
 #include "ART/art_AbstNode.h"
 
 #include "MPL/mpl_MapReference.h"
-#include "UNT/MDB/mdb_LinkRoute.h"
-#include "UNT/MDB/mdb_RteNod.h"
-#include "UNT/MDB/mdb_RteRecords.h"
+#include "UNT/MDB/graph/mdb_LinkRoute.h"
+#include "UNT/MDB/graph/mdb_RteNod.h"
+#include "UNT/MDB/graph/mdb_RteRecords.h"
 
 namespace art
 {

@@ -1,7 +1,7 @@
 #include "ART/art_NodeList.h"
 
 #include "GLO/glo_Assert.h"
-#include "UNT/MDB/mdb_RteGuidanceRecords.h"
+#include "UNT/MDB/guidance/mdb_RteGuidanceRecords.h"
 
 #include <memory>
 

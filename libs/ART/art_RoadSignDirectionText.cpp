@@ -4,6 +4,7 @@
 #include "GLO/glo_String.h"
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_Link.h"
+#include "UNT/MDB/core/mdb_Status.h"
 #include "WIN/win_ResourceString.h"
 
 #include <vector>
@@ -111,13 +112,14 @@ std::wstring RoadSignDirectionText(const mpl::MapReference_t& map,
     std::uint32_t references[gcSignLabelRoom] = {};
     std::uint8_t count = 0;
     std::wstring exit, road, dest;
-    if (MDB_get_road_sign_text(&work, &sign, references, gcSignLabelRoom, &count) == 0)
+    if (MDB_get_road_sign_text(&work, &sign, references, gcSignLabelRoom, &count) ==
+        MDB_STATUS_SUCCESS)
         for (std::uint8_t i = 0; i < count && i < gcSignLabelRoom; ++i)
         {
             char buffer[gcSignLabelBytes] = {};
             mpl::MdbAssert(
                 MDB_get_road_sign_label(&work, references[i], buffer, gcSignLabelBytes, 0, 0),
-                __FILE__, __LINE__, mpl::MdbStrict, m.Id());
+                __FILE__, __LINE__, mpl::MdbStrict, m.Id(), "MDB_get_road_sign_label");
             buffer[gcSignLabelBytes - 1] = 0;
             const std::wstring label = glo::wstring(buffer, m.Encoding(), false);
             switch (mdb_road_sign_lbl_kind(references[i]))

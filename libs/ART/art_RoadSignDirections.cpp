@@ -3,9 +3,10 @@
 
 #include "ART/art_AutoRoutingMapException.h"
 #include "ART/art_RoadSignDirectionText.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "MPL/mpl_Exception.h"
-#include "UNT/MDB/mdb_RoadSign.h"
+#include "UNT/MDB/guidance/mdb_RoadSign.h"
 
 #include <algorithm>
 
@@ -27,9 +28,10 @@ std::vector<MDB_rte_sign_loc_type> StretchSigns(const AutoRoute_t::RouteSeg_t& s
     walk.lnk_id = stretch.linkId;
     std::vector<MDB_rte_sign_loc_type> signs;
     int status = MDB_get_1st_road_sign(&map.WorkArea(), &walk);
-    for (; status == 0; status = MDB_get_nxt_road_sign(&map.WorkArea(), &walk))
+    for (; status == MDB_STATUS_SUCCESS; status = MDB_get_nxt_road_sign(&map.WorkArea(), &walk))
         signs.push_back(walk.loc);
-    mpl::MdbAssert(status, __FILE__, __LINE__, mpl::MdbNotFoundOk, map.Id());
+    mpl::MdbAssert(status, __FILE__, __LINE__, mpl::MdbNotFoundOk, map.Id(),
+                   signs.empty() ? "MDB_get_1st_road_sign" : "MDB_get_nxt_road_sign");
     return signs;
 }
 

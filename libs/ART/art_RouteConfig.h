@@ -9,7 +9,7 @@
 
 #include "GLO/glo_AutoPtr.h"
 #include "ODB/odb_RoutePreferencesIntf.h"
-#include "UNT/MDB/mdb_RteConfig.h"
+#include "UNT/MDB/graph/mdb_RteConfig.h"
 
 namespace art
 {

@@ -1,8 +1,8 @@
 #include "ART/art_RouteWorkArea.h"
 
 #include "MPL/mpl_Exception.h"
-#include "UNT/MDB/mdb_RteDriver.h"
-#include "UNT/MDB/mdb_RteNod.h"
+#include "UNT/MDB/graph/mdb_RteNod.h"
+#include "UNT/MDB/route/mdb_RteDriver.h"
 
 namespace art
 {
@@ -14,6 +14,6 @@ RouteNodeWorkArea_t::~RouteNodeWorkArea_t()
 void OpenRteNodWorkArea(const mpl::Map_t& map, MDB_rte_nod_wa_type& nodWa, bool ownFiles)
 {
     mpl::MdbAssert(MDB_open_rte_nod_work_area(&map.WorkArea(), &nodWa, ownFiles, ownFiles),
-                   __FILE__, __LINE__, mpl::MdbStrict, map.Id());
+                   __FILE__, __LINE__, mpl::MdbStrict, map.Id(), "MDB_open_rte_nod_work_area");
 }
 } // namespace art

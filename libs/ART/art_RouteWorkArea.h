@@ -3,7 +3,7 @@
 // calculation or a leg's directions.
 
 #include "MPL/mpl_Map.h"
-#include "UNT/MDB/mdb_LinkRoute.h"
+#include "UNT/MDB/graph/mdb_LinkRoute.h"
 
 namespace art
 {

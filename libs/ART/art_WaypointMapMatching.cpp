@@ -2,7 +2,7 @@
 
 #include "MAP/map_Nearest.h"
 #include "MAP/map_PresetFilters.h"
-#include "UNT/MDB/mdb_ObjectId.h"
+#include "UNT/MDB/core/mdb_ObjectId.h"
 
 #include <vector>
 

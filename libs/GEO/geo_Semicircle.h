@@ -15,6 +15,7 @@ inline constexpr double gcTwoPi = 6.28318530717958;
 inline constexpr double gcDegreesPerRadian = 57.29577951308238;
 inline constexpr double gcRadiansPerDegree = gcPi / 180.0;
 inline constexpr double gcSemicirclesPerRadian = 683565275.5764323;
+inline constexpr double gcRadiansPerSemicircle = gcPi / 2147483648.0;
 inline constexpr double gcSemicirclesPerDegree = 11930464.711111112;
 
 // The unsigned extent between two angles, in semicircles.

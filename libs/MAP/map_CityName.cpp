@@ -5,8 +5,8 @@
 #include "MAP/map_Nearest.h"
 #include "MAP/map_PresetFilters.h"
 
+#include "MPL/filter/mpl_Filter.h"
 #include "MPL/mpl_Exception.h"
-#include "MPL/mpl_Filter.h"
 #include "MPL/mpl_MapFactory.h"
 #include "WIN/win_DebugServer.h"
 

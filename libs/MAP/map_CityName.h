@@ -4,8 +4,8 @@
 // points.
 
 #include "MAP/map_DisplayIntf.h"
-#include "MAP/map_MapAreaNearestResult.h"
 #include "MAP/map_MapPointNearestResult.h"
+#include "MAP/map_MapShapeNearestResult.h"
 #include "MAP/map_NearestMapAccess.h"
 
 #include "GEO/geo_Box.h"

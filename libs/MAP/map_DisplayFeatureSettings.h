@@ -26,7 +26,7 @@
 
 #include "GLO/glo_AutoPtr.h"
 #include "GLO/glo_Optional.h"
-#include "MPL/mpl_Filter.h"
+#include "MPL/filter/mpl_Filter.h"
 #include "WIN/win_CriticalSection.h"
 #include "WIN/win_RegKey.h"
 

@@ -1,8 +1,8 @@
 #include "MAP/map_Elevation.h"
 
+#include "MPL/filter/mpl_Filter.h"
 #include "MPL/mpl_Criteria.h"
 #include "MPL/mpl_Exception.h"
-#include "MPL/mpl_Filter.h"
 #include "MPL/mpl_Map.h"
 #include "MPL/mpl_MapFactory.h"
 

@@ -2,10 +2,9 @@
 
 #include "MAP/map_FeatureTypes.h"
 #include "MAP/map_MapAddressNearestResult.h"
-#include "MAP/map_MapAreaNearestResult.h"
 #include "MAP/map_MapIntersectionNearestResult.h"
-#include "MAP/map_MapLineNearestResult.h"
 #include "MAP/map_MapPointNearestResult.h"
+#include "MAP/map_MapShapeNearestResult.h"
 
 #include "GEO/geo_Line.h"
 #include "GEO/geo_Vector.h"

@@ -12,7 +12,7 @@
 #include "MAP/map_Nearest.h"
 #include "MAP/map_NearestResultIntf.h"
 
-#include "MPL/mpl_Filter.h"
+#include "MPL/filter/mpl_Filter.h"
 
 namespace map
 {

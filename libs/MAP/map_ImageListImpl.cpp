@@ -11,7 +11,7 @@
 
 #include "GDI/gdi_DibSection.h"
 #include "GDI/gdi_ImageResource.h"
-#include "UNT/MDB/mdb_PointInfo.h"
+#include "UNT/MDB/tile/mdb_PointInfo.h"
 #include "WIN/win_ResourceId.h"
 
 #include <string>

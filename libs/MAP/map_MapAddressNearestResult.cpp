@@ -2,15 +2,13 @@
 
 #include "MAP/map_NearestProperties.h"
 
-#include "GLO/glo_Assert.h"
-
 namespace map
 {
 MapAddressNearestResult_t::MapAddressNearestResult_t(
     const mpl::Map_t& map, const std::wstring& name, const MDB_nrst_adrs_side_type& address,
     const MDB_nrst_linfo_type& lineRecord, const mpl::Line_t& line, const MDB_omap_id_type& id,
     const NearestMapAccess_t& access)
-    : mMap(map), mName(name), mAddress(address), mPosition(lineRecord.nrst_posn), mId(id),
+    : MapPlaceNearestResult_t(name, lineRecord.nrst_posn, id), mMap(map), mAddress(address),
       mLine(line), mAccess(&access)
 {
 }
@@ -18,16 +16,6 @@ MapAddressNearestResult_t::MapAddressNearestResult_t(
 void MapAddressNearestResult_t::DisplayProperties() const
 {
     PropertiesDisplay().DisplayProperties(mName, mAddress, mMap, mPosition);
-}
-
-const gdi::CoreGraphicsImage_t& MapAddressNearestResult_t::Image() const
-{
-    throw glo::Assert_t(__FILE__, __LINE__);
-}
-
-gdi::Rect_t MapAddressNearestResult_t::ImageRect() const
-{
-    throw glo::Assert_t(__FILE__, __LINE__);
 }
 
 void MapAddressNearestResult_t::ReadAddress() const

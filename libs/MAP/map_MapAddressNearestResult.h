@@ -13,7 +13,7 @@
 
 namespace map
 {
-class MapAddressNearestResult_t : public MapNearestResultIntf_t
+class MapAddressNearestResult_t : public MapPlaceNearestResult_t
 {
 public:
     // The position is the line record's nearest point. access: the map calls that read the
@@ -24,21 +24,8 @@ public:
                               const MDB_omap_id_type& id,
                               const NearestMapAccess_t& access = NearestMapAccess());
 
-    glo::Optional_t<double> Depth() const override { return {}; }
     void DisplayProperties() const override;
-    glo::Optional_t<double> Elevation() const override { return {}; }
     bool HasProperties() const override { return true; }
-    bool HasImage() const override { return false; }
-    // Halt: an address has no image.
-    const gdi::CoreGraphicsImage_t& Image() const override;
-    gdi::Rect_t ImageRect() const override;
-    std::wstring Name() const override { return mName; }
-    glo::Optional_t<geo::Position_t> NearestPosition() const override { return mPosition; }
-
-    std::uint32_t FeatureId() const override { return 0xFFFFFFFFu; }
-    std::uint16_t Type() const override { return 0; }
-    std::uint8_t SubType() const override { return 0; }
-    MDB_omap_id_type OmapId() const override { return mId; }
     bool HasExtendedInfo() const override { return true; }
     // The street is the name and the phone empty; the other texts are read at the first
     // asking. An engine failure while reading passes to the caller, and the next asking
@@ -55,10 +42,7 @@ private:
     void ReadAddress() const;
 
     mpl::Map_t mMap;
-    std::wstring mName;
     MDB_nrst_adrs_side_type mAddress;
-    geo::Position_t mPosition;
-    MDB_omap_id_type mId;
     mpl::Line_t mLine;
     mutable bool mAddressRead = false;
     mutable std::wstring mStreet;

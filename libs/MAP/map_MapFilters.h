@@ -7,7 +7,7 @@
 // The lists are built on first use and never change; any thread may read them. The
 // generators keep no state.
 
-#include "MPL/mpl_Filter.h"
+#include "MPL/filter/mpl_Filter.h"
 
 #include <cstdint>
 #include <vector>

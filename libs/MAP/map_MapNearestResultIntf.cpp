@@ -43,4 +43,14 @@ bool MapNearestResultIntf_t::PostalCodeIsBeforeCity() const
 {
     throw glo::Assert_t(__FILE__, __LINE__);
 }
+
+const gdi::CoreGraphicsImage_t& MapPlaceNearestResult_t::Image() const
+{
+    throw glo::Assert_t(__FILE__, __LINE__);
+}
+
+gdi::Rect_t MapPlaceNearestResult_t::ImageRect() const
+{
+    throw glo::Assert_t(__FILE__, __LINE__);
+}
 } // namespace map

@@ -1,5 +1,6 @@
 #include "MAP/map_MapUtilities.h"
 
+#include "GEO/geo_GreatCircle.h"
 #include "MAP/map_DisplaySettings.h"
 
 #include "GEO/geo_Box.h"
@@ -19,8 +20,6 @@ namespace
 constexpr double gcDetailIncrement = 0.5849625007211562;
 constexpr double gcMinusLn2 = -0.6931471805599453;
 constexpr double gcFinestResolution = 32.0;
-// Metres of one semicircle along the equator: 6378137 m * pi / 2^31.
-constexpr double gcMetresPerSemicircle = 0.009330691929342794;
 
 std::uint8_t ResolutionOfScale(double scale, int detail)
 {
@@ -129,7 +128,7 @@ float DrawnPointDiameter(const double& scale, float maximum)
 {
     float diameter = 1.0f;
     if (scale != 0)
-        diameter = static_cast<float>(1.0 / (scale * gcMetresPerSemicircle) * 100.0);
+        diameter = static_cast<float>(1.0 / (scale * geo::gcMetresPerSemicircle) * 100.0);
     if (diameter == 0)
         diameter = 1.0f;
     return std::min(diameter, maximum);

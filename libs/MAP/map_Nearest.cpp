@@ -3,6 +3,7 @@
 #include "MAP/map_FeatureTypes.h"
 #include "MAP/map_NearestNames.h"
 #include "MAP/map_PresetFilters.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "MPL/mpl_MapUnits.h"
 
@@ -116,7 +117,7 @@ MDB_omap_id_type Nearest_t::ObjectId(std::uint8_t kind, const MDB_bld_omap_id_in
 {
     MDB_omap_id_type id;
     const int status = MDB_bld_omap_id(kind, &id, &input);
-    glo::Assert(status == 0, __FILE__, __LINE__);
+    glo::Assert(status == MDB_STATUS_SUCCESS, __FILE__, __LINE__);
     return id;
 }
 

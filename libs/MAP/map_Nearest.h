@@ -11,14 +11,14 @@
 
 #include "MAP/map_NearestMapAccess.h"
 
+#include "MPL/filter/mpl_Filter.h"
 #include "MPL/mpl_Features.h"
-#include "MPL/mpl_Filter.h"
 #include "MPL/mpl_Map.h"
 
 #include "GEO/geo_Box.h"
 #include "GEO/geo_Position.h"
 #include "GLO/glo_Optional.h"
-#include "UNT/MDB/mdb_ObjectId.h"
+#include "UNT/MDB/core/mdb_ObjectId.h"
 
 #include <cstdint>
 #include <string>

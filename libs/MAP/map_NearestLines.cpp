@@ -2,13 +2,14 @@
 
 #include "MAP/map_Nearest.h"
 
+#include "GEO/geo_Semicircle.h"
 #include "MAP/map_FeatureTypes.h"
 #include "MAP/map_NearestNames.h"
 #include "MAP/map_PresetFilters.h"
 
 #include "GLO/glo_Assert.h"
 #include "MAT/mat_Units.h"
-#include "UNT/MDB/mdb_Math.h"
+#include "UNT/MDB/core/mdb_Math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,11 +32,6 @@ constexpr std::uint32_t gcNearestLineLabel = 0x1886C;
 constexpr std::uint32_t gcNearestRoadLabel = 0x886C;
 constexpr std::uint32_t gcNearestCrossingLabel = 0x86C;
 
-constexpr double gcDegreesPerRadian = 57.29577951308238;
-constexpr double gcRadiansPerSemicircle = 1.4629180792671582e-9;
-constexpr double gcPi = 3.14159265358979;
-constexpr double gcTwoPi = 6.28318530717958;
-constexpr double gcHalfPi = 1.570796326794895;
 // 15 degrees in favour of a road leaving to the right.
 constexpr double gcRightTurnBonus = 0.261799;
 
@@ -264,7 +260,7 @@ Nearest_t::NearestIntersection(const NearestLine_t& line, const geo::Position_t&
 {
     glo::Optional_t<NearestIntersection_t> result;
     const std::uint64_t allowed = 2 * static_cast<std::uint64_t>(mCircle.Radius().Value());
-    const double radians = heading / gcDegreesPerRadian;
+    const double radians = heading / geo::gcDegreesPerRadian;
     for (const MapInfo_t& info : mMaps)
     {
         if (!info.lines)
@@ -282,7 +278,7 @@ Nearest_t::NearestIntersection(const NearestLine_t& line, const geo::Position_t&
                 const scposn_type at = crossing.front().posn;
                 const std::size_t count =
                     std::min<std::size_t>(crossing.front().count, crossing.size());
-                double best = gcPi;
+                double best = geo::gcPi;
                 glo::Optional_t<std::size_t> chosen;
                 for (std::size_t k = 0; k < count; ++k)
                 {
@@ -335,16 +331,16 @@ std::int32_t LineBearing(const geo::Position_t& a, const geo::Position_t& b)
 
 double CalculateXRoadDelta(double heading, const geo::Position_t& a, const geo::Position_t& b)
 {
-    double road = LineBearing(a, b) * gcRadiansPerSemicircle;
+    double road = LineBearing(a, b) * geo::gcRadiansPerSemicircle;
     if (road < 0)
-        road += gcTwoPi;
+        road += geo::gcTwoPi;
     if (heading < 0)
-        heading += gcTwoPi;
+        heading += geo::gcTwoPi;
     double difference = std::fabs(road - heading);
-    const bool wrapped = difference > gcPi;
+    const bool wrapped = difference > geo::gcPi;
     if (wrapped)
-        difference -= gcPi;
-    double delta = std::fabs(gcHalfPi - difference);
+        difference -= geo::gcPi;
+    double delta = std::fabs(geo::gcPi / 2 - difference);
     if ((road > heading) == wrapped)
         delta -= gcRightTurnBonus;
     return delta;

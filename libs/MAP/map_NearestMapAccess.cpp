@@ -184,7 +184,7 @@ MDB_chart_meta_tag_type NearestMapAccess_t::ChartMetadata(const mpl::Map_t& map,
     MDB_chart_meta_tag_type record{};
     record.number = number;
     const int status = MDB_get_chart_metadata(&map.WorkArea(), &record);
-    mpl::MdbAssert(status, __FILE__, __LINE__, mpl::MdbStrict, map.Id());
+    mpl::MdbAssert(status, __FILE__, __LINE__, mpl::MdbStrict, map.Id(), "MDB_get_chart_metadata");
     return record;
 }
 

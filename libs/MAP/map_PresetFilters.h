@@ -2,7 +2,7 @@
 // The map display's fixed feature-type filters of areas, lines and points. Each is one
 // process-wide filter built on its first call and read-only afterwards; any thread may use it.
 
-#include "MPL/mpl_Filter.h"
+#include "MPL/filter/mpl_Filter.h"
 
 namespace map
 {

@@ -16,8 +16,8 @@
 
 #include "MAT/mat_UnitConverterTable.h"
 #include "MAT/mat_Units.h"
+#include "MPL/filter/mpl_Filter.h"
 #include "MPL/mpl_CustomDrawTypesCache.h"
-#include "MPL/mpl_Filter.h"
 #include "MPL/mpl_TitleCase.h"
 
 namespace map

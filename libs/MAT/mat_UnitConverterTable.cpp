@@ -3,6 +3,7 @@
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "MAT/mat_UnitConverter.h"
+#include "MAT/mat_UnitFactors.h"
 #include "WIN/win_Encoding.h"
 #include "WIN/win_ResourceId.h"
 #include "WIN/win_ResourceString.h"
@@ -17,9 +18,6 @@ namespace
 template <class Unit> using ConverterMap_t = std::map<Unit, const UnitConverterIntf_t*>;
 
 constexpr double scMax = std::numeric_limits<double>::max();
-constexpr double scFoot = 0.3048;
-constexpr double scMile = 1609.344;
-constexpr double scNauticalMile = 1852;
 constexpr double scGallon = 3.785411784;
 constexpr double scImperialGallon = 4.54609;
 
@@ -96,9 +94,9 @@ const ConverterMap_t<AreaUnits_t>& AreaConverterTable()
 
 const ConverterMap_t<DepthUnits_t>& DepthConverterTable()
 {
-    static const ConversionFunctor_t theFathomsFunctor(6 * scFoot, 6 * scFoot);
+    static const ConversionFunctor_t theFathomsFunctor(6 * gcMetresPerFoot, 6 * gcMetresPerFoot);
     static const UnitConverter_t mcDepthFathoms = Row(L"fa", L"fa", theFathomsFunctor, 0, 10);
-    static const ConversionFunctor_t theFeetFunctor(scFoot, scFoot);
+    static const ConversionFunctor_t theFeetFunctor(gcMetresPerFoot, gcMetresPerFoot);
     static const UnitConverter_t mcDepthFeet = Row(L"ft", L"ft", theFeetFunctor, 0, 10);
     static const ConversionFunctor_t theMetersFunctor(1, 1);
     static const UnitConverter_t mcDepthMeters = Row(L"m", L"m", theMetersFunctor, 0, 100);
@@ -124,9 +122,9 @@ struct DistanceRows_t
     }
 
     const ConversionFunctor_t mMetricFunctor{1, 1000};
-    const ConversionFunctor_t mNauticalFeetFunctor{scFoot, scNauticalMile};
-    const ConversionFunctor_t mNauticalMetersFunctor{1, scNauticalMile};
-    const ConversionFunctor_t mStatuteFunctor{scFoot, scMile};
+    const ConversionFunctor_t mNauticalFeetFunctor{gcMetresPerFoot, gcMetresPerNauticalMile};
+    const ConversionFunctor_t mNauticalMetersFunctor{1, gcMetresPerNauticalMile};
+    const ConversionFunctor_t mStatuteFunctor{gcMetresPerFoot, gcMetresPerMile};
     const UnitConverter_t mMetric;
     const UnitConverter_t mNauticalFeet;
     const UnitConverter_t mNauticalMeters;
@@ -149,7 +147,7 @@ const ConverterMap_t<DistUnitsTypes_t>& ScaleDistanceConverterTable()
 
 const ConverterMap_t<ElevationUnits_t>& ElevationConverterTable()
 {
-    static const ConversionFunctor_t theFeetFunctor(scFoot, scFoot);
+    static const ConversionFunctor_t theFeetFunctor(gcMetresPerFoot, gcMetresPerFoot);
     static const UnitConverter_t mcElevationFeet = Row(L"ft", L"ft", theFeetFunctor, scMax, 0);
     static const ConversionFunctor_t theMetersFunctor(1, 1);
     static const UnitConverter_t mcElevationMeters = Row(L"m", L"m", theMetersFunctor, scMax, 0);
@@ -195,7 +193,7 @@ const ConverterMap_t<DistUnitsTypes_t>& PaceConverterTable()
 {
     static const ConversionFunctor_t theMetricFunctor(0.001, 0.001);
     static const UnitConverter_t mcPaceMetric = Row(L"/km", L"/km", theMetricFunctor, 0, 2);
-    static const ConversionFunctor_t theStatuteFunctor(1 / scMile, 1 / scMile);
+    static const ConversionFunctor_t theStatuteFunctor(1 / gcMetresPerMile, 1 / gcMetresPerMile);
     static const UnitConverter_t mcPaceStatute = Row(L"/mi", L"/mi", theStatuteFunctor, 0, 2);
     static const ConverterMap_t<DistUnitsTypes_t> table{{DistUnitsMetric, &mcPaceMetric},
                                                         {DistUnitsStatute, &mcPaceStatute}};
@@ -207,8 +205,8 @@ const ConverterMap_t<DistUnitsTypes_t>& SpeedConverterTable()
     static const ConversionFunctor_t theMetricFunctor(1 / 3.6, 1 / 3.6);
     static const UnitConverter_t mcSpeedMetric =
         Row(L"km/h", L"km/h", "kph", "kph", theMetricFunctor, 0, 5);
-    static const ConversionFunctor_t theNauticalFunctor(scNauticalMile / 3600,
-                                                        scNauticalMile / 3600);
+    static const ConversionFunctor_t theNauticalFunctor(gcMetresPerNauticalMile / 3600,
+                                                        gcMetresPerNauticalMile / 3600);
     static const UnitConverter_t mcSpeedNautical = Row(L"kt", L"kt", theNauticalFunctor, 0, 5);
     static const ConversionFunctor_t theStatuteFunctor(0.44704, 0.44704);
     static const UnitConverter_t mcSpeedStatute = Row(L"mph", L"mph", theStatuteFunctor, 0, 5);
@@ -266,7 +264,7 @@ const ConverterMap_t<DistUnitsTypes_t>& DimensionConverterTable()
 {
     static const ConversionFunctor_t theMetricFunctor(1, 1);
     static const UnitConverter_t mcDistanceMetric = Row(L"m", L"m", theMetricFunctor, 0, 50);
-    static const ConversionFunctor_t theStatuteFunctor(scFoot, scFoot);
+    static const ConversionFunctor_t theStatuteFunctor(gcMetresPerFoot, gcMetresPerFoot);
     static const UnitConverter_t mcDistanceStatute = Row(L"ft", L"ft", theStatuteFunctor, 0, 50);
     static const ConverterMap_t<DistUnitsTypes_t> table{
         {DistUnitsMetric, &mcDistanceMetric},

@@ -11,7 +11,7 @@
 #include "DSK/dsk_Geometry.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
-#include "MPL/mpl_FileMedia.h"
+#include "MPL/media/mpl_FileMedia.h"
 #include "MPL/mpl_MapFactory.h"
 #include "ODX/odx_CopyFile.h"
 #include "ODX/odx_ExcessText.h"

@@ -1,5 +1,6 @@
 #include "MIC/mic_MapSetEdits.h"
 
+#include "MIC/mic_CreateMapImage.h"
 #include "MIC/mic_SizeEstimate.h"
 #include "MIC/mic_SplitMapDatabase.h"
 
@@ -8,6 +9,7 @@
 #include "ODX/odx_MapImageServices.h"
 #include "TDB/tdb_Region.h"
 #include "TDB/tdb_RegionDir.h"
+#include "THR/thr_TransferPhase.h"
 
 #include <vector>
 
@@ -38,6 +40,32 @@ bool EditSplit(const odb::Database_t& mapSet, const std::vector<std::uint64_t>& 
         image.mMaps.assign(part.Database()->maps().begin(), part.Database()->maps().end());
     }
     return split;
+}
+
+// The build's phases as the device layer names them.
+class EditPhases_t : public MapImagePhaseChangeIntf_t
+{
+public:
+    explicit EditPhases_t(const odx::MapImagePhaseChanged_t& changed) : mChanged(changed) {}
+    void BuildingMdr() override { mChanged(thr::TransferPhase_t::eBuildingIndexFiles); }
+    void BuildingTrf() override { mChanged(thr::TransferPhase_t::eBuildingTrafficFiles); }
+    void BuildingImg() override { mChanged(thr::TransferPhase_t::eBuildingMapSet); }
+
+private:
+    const odx::MapImagePhaseChanged_t& mChanged;
+};
+
+void EditCreateMapImage(tui::MessageBoxIntf_t& box, thr::Progress_t& progress,
+                        const thr::CancelRequested_t& cancel,
+                        const odx::MapImagePhaseChanged_t& changed, const std::wstring& imagePath,
+                        const odb::Database_t& mapSet, const std::wstring& deviceName,
+                        const glo::Optional_t<std::uint64_t>& availableSpace,
+                        const glo::Optional_t<std::wstring>& partNumber, bool includeDem,
+                        bool useEntireDisk, bool leaveOutRouting)
+{
+    EditPhases_t phases(changed);
+    CreateMapImage(box, progress, cancel, phases, imagePath, mapSet, deviceName, availableSpace,
+                   partNumber, includeDem, useEntireDisk, leaveOutRouting);
 }
 } // namespace
 
@@ -89,6 +117,7 @@ void InstallMapImageServices()
     services.AddMapsInPartialProductToDb = &AddMapsInPartialProductToDb;
     services.SplitNMapDatabase = &EditSplit;
     services.AdditionalFilesSizeEstimate = &AdditionalFilesSizeEstimate;
+    services.CreateMapImage = &EditCreateMapImage;
     odx::InstallMapImageServices(services);
 }
 } // namespace mic

@@ -19,7 +19,8 @@ void AddMapsInPartialProductToDb(const tdb::Product_t& product,
 // Every map of the product.
 void RemoveMapsInProductFromDb(const tdb::Product_t& product, odb::Database_t& mapSet);
 
-// Hands the device layer the map set edits above, the split of map sets and the size of
-// additional files (odx::InstallMapImageServices). At start-up of a program that sends maps.
+// Hands the device layer the map set edits above, the split of map sets, the size of
+// additional files and the image build (odx::InstallMapImageServices). At start-up of a
+// program that sends maps.
 void InstallMapImageServices();
 } // namespace mic

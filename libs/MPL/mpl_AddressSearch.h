@@ -5,7 +5,7 @@
 // search state that holds the engine's results: 50 slots and the index of the current one.
 // The directory fills the slots and walks them (Current, ClearIndex, Increment).
 
-#include "UNT/MDB/mdb_MdrAdrSearch.h"
+#include "UNT/MDB/index/mdb_MdrAdrSearch.h"
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>

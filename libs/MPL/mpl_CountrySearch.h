@@ -8,7 +8,7 @@
 
 #include "MPL/mpl_SearchType.h"
 
-#include "UNT/MDB/mdb_MdrRecords.h"
+#include "UNT/MDB/index/mdb_MdrRecords.h"
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>

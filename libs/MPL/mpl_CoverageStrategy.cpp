@@ -1,14 +1,15 @@
 #include "MPL/mpl_CoverageStrategy.h"
 
+#include "MPL/filter/mpl_Filter.h"
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_Features.h"
-#include "MPL/mpl_Filter.h"
 #include "MPL/mpl_Map.h"
 #include "MPL/mpl_MapsDataFactory.h"
 #include "MPL/mpl_SpatialAreaIndex.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "TDB/tdb_ProductDir.h"
-#include "UNT/MDB/mdb_Areas.h"
+#include "UNT/MDB/tile/mdb_Areas.h"
 
 #include <sstream>
 
@@ -50,7 +51,8 @@ void CoverageAreas(const Map_t& map, std::uint8_t resolution, const Visit_t& vis
     Area_t area;
     MDB_work_area_tag_type& workArea = map.WorkArea();
     for (int status = MDB_get_1st_area(&workArea, &area.main, gcCoveragePointCap, nullptr);
-         status == 0; status = MDB_get_nxt_area(&workArea, &area.main, gcCoveragePointCap, nullptr))
+         status == MDB_STATUS_SUCCESS;
+         status = MDB_get_nxt_area(&workArea, &area.main, gcCoveragePointCap, nullptr))
         visit(area.main);
 }
 

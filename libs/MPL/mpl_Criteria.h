@@ -2,7 +2,7 @@
 // What an area, line or point search of one map looks for: the level (by its resolution), the
 // box searched and the feature types let through; the nearest-area search adds the position.
 
-#include "MPL/mpl_Filter.h"
+#include "MPL/filter/mpl_Filter.h"
 
 #include "GEO/geo_Box.h"
 #include "GEO/geo_Position.h"

@@ -4,10 +4,11 @@
 #include "MPL/mpl_Features.h"
 #include "MPL/mpl_Language.h"
 #include "MPL/mpl_Map.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_String.h"
-#include "UNT/MDB/mdb_PointInfo.h"
+#include "UNT/MDB/tile/mdb_PointInfo.h"
 #include "WIN/win_Encoding.h"
 #include "WIN/win_PathNames.h"
 #include "WIN/win_WPath.h"
@@ -27,7 +28,7 @@ constexpr std::uint32_t gcTypNoBrand = 0xFFFFFFFF;
 // A style look-up: found, not found, or an engine failure thrown.
 bool TypStyleFound(int status, std::uint16_t line)
 {
-    if (status == 0)
+    if (status == MDB_STATUS_SUCCESS)
         return true;
     if (status == gcTypNotFound || status == gcTypStopped)
         return false;
@@ -98,7 +99,7 @@ void CustomDrawTypes_t::Open(const std::wstring& path)
     mHandle.prefix = parts.Folder();
     const std::string name = glo::string(parts.BaseExtension(), win::AsciiEncoding());
     const int status = MDB_typ_open(&mTypWa, name.c_str(), &mHandle);
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
     {
         // The engine keeps the file of a bad header: let go of it, so that the object reads
         // as closed and the file is not left open.
@@ -143,13 +144,14 @@ bool CustomDrawTypes_t::GetLineInfoEx(std::uint16_t type, std::uint8_t subtype,
 bool CustomDrawTypes_t::GetAreaPattern(const MDB_typ_carea_tag_type& area,
                                        std::uint32_t* pixels) const
 {
-    return MDB_typ_expand_carea_info(&area, 1, pixels) == 0;
+    return MDB_typ_expand_carea_info(&area, 1, pixels) == MDB_STATUS_SUCCESS;
 }
 
 bool CustomDrawTypes_t::GetLinePattern(const MDB_typ_cline_tag_type& line,
                                        std::uint32_t* pixels) const
 {
-    return MDB_typ_expand_cline_info(&line, 1, pixels, gcTypPatternSide * line.pattern_rows) == 0;
+    return MDB_typ_expand_cline_info(&line, 1, pixels, gcTypPatternSide * line.pattern_rows) ==
+           MDB_STATUS_SUCCESS;
 }
 
 void CustomDrawTypes_t::GetAreaZOrder(bool fromStart, std::vector<Filter_t>& layers) const
@@ -164,10 +166,10 @@ void CustomDrawTypes_t::GetAreaZOrder(bool fromStart, std::vector<Filter_t>& lay
         std::uint32_t count = 0;
         const int status = MDB_typ_read_area_lyrs(&mTypWa, &position, types, masks, &count,
                                                   gcTypLayerRoom, !fromStart);
-        MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0);
+        MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0, "MDB_typ_read_area_lyrs");
         // Separators at the end of the table give a last read without types: no layer (an
         // empty filter would pass every area type).
-        if (status != 0 || count == 0)
+        if (status != MDB_STATUS_SUCCESS || count == 0)
             return;
         Filter_t layer(Filter_t::Inclusive);
         for (std::uint32_t i = 0; i < count; ++i)
@@ -188,8 +190,8 @@ void CustomDrawTypes_t::GetPointInfo(std::uint16_t type, std::uint8_t subtype,
         return;
     MDB_typ_cpnt_info_type style{};
     const int status = MDB_typ_get_cpnt_info(&mTypWa, type, subtype, &style);
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0);
-    if (status == 0)
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0, "MDB_typ_get_cpnt_info");
+    if (status == MDB_STATUS_SUCCESS)
         point.CustomImageInfo() = style;
 }
 
@@ -215,7 +217,8 @@ bool CustomDrawTypes_t::GetPointBrandedInfo(const Point_t& point, const Map_t& m
     if (MDB_get_brand_id(&map.WorkArea(), &point.main, &brand) != 0 || brand == gcTypNoBrand)
         return false;
     return MDB_typ_get_cbrand_image_info(brand, &mTypWa, &image, 1, width, height) == 0 ||
-           MDB_typ_get_cbrand_image_info(brand, &mTypWa, &image, 0, width, height) == 0;
+           MDB_typ_get_cbrand_image_info(brand, &mTypWa, &image, 0, width, height) ==
+               MDB_STATUS_SUCCESS;
 }
 
 bool CustomDrawTypes_t::GetPointCustomInfo(const Point_t& point, unsigned int, unsigned int,
@@ -224,8 +227,8 @@ bool CustomDrawTypes_t::GetPointCustomInfo(const Point_t& point, unsigned int, u
     if (!IsOpen())
         return false;
     const int status = MDB_typ_get_cpnt_info(&mTypWa, point.main.type, point.main.subtype, &style);
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0);
-    return status == 0;
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0, "MDB_typ_get_cpnt_info");
+    return status == MDB_STATUS_SUCCESS;
 }
 
 bool CustomDrawTypes_t::GetPointSymbol(const CustomDrawPoint_t& point, std::uint32_t* pixels) const
@@ -255,7 +258,7 @@ bool CustomDrawTypes_t::GetSymbol(const MDB_typ_image_info_type& image, bool bra
         return false;
     CustomSymbolBuffers_t buffers(image);
     MDB_typ_image_type raw = buffers.Image();
-    int status = 0;
+    int status = MDB_STATUS_SUCCESS;
     if (brand)
         status = MDB_typ_get_cbrand_image(&mTypWa, &image, &raw, 1);
     else
@@ -264,7 +267,7 @@ bool CustomDrawTypes_t::GetSymbol(const MDB_typ_image_info_type& image, bool bra
         style.image = image;
         status = MDB_typ_get_cpnt_sym(&mTypWa, &style, &raw, 1);
     }
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         return false;
     return MDB_typ_expand_cpnt_info(&image, &raw, 1, pixels,
                                     std::uint32_t{image.width} * image.height) == 0;
@@ -273,13 +276,13 @@ bool CustomDrawTypes_t::GetSymbol(const MDB_typ_image_info_type& image, bool bra
 bool CustomDrawTypes_t::GetPointBrandSymbolInfo(const MDB_typ_image_info_type& image,
                                                 MDB_typ_image_type& raw) const
 {
-    return IsOpen() && MDB_typ_get_cbrand_image(&mTypWa, &image, &raw, 1) == 0;
+    return IsOpen() && MDB_typ_get_cbrand_image(&mTypWa, &image, &raw, 1) == MDB_STATUS_SUCCESS;
 }
 
 bool CustomDrawTypes_t::GetPointCustomSymbolInfo(const MDB_typ_cpnt_info_type& style,
                                                  MDB_typ_image_type& raw) const
 {
-    return IsOpen() && MDB_typ_get_cpnt_sym(&mTypWa, &style, &raw, 1) == 0;
+    return IsOpen() && MDB_typ_get_cpnt_sym(&mTypWa, &style, &raw, 1) == MDB_STATUS_SUCCESS;
 }
 
 bool CustomDrawTypes_t::GetDescription(std::uint32_t id, char* text, unsigned int size) const
@@ -288,7 +291,7 @@ bool CustomDrawTypes_t::GetDescription(std::uint32_t id, char* text, unsigned in
         return false;
     const int status =
         MDB_typ_get_desc(&mTypWa, static_cast<std::int32_t>(id), MDB_get_language(), text, size);
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0);
-    return status == 0;
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0, "MDB_typ_get_desc");
+    return status == MDB_STATUS_SUCCESS;
 }
 } // namespace mpl

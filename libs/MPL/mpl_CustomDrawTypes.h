@@ -10,11 +10,11 @@
 // an engine failure other than "not found"; the point, description and draw-order look-ups
 // check through MdbAssert (black box, then MdbException_t); symbols never throw.
 
-#include "MPL/mpl_Filter.h"
+#include "MPL/filter/mpl_Filter.h"
 #include "MPL/mpl_HostFiles.h"
 
 #include "GLO/glo_Optional.h"
-#include "UNT/MDB/mdb_Typ.h"
+#include "UNT/MDB/sidefiles/mdb_Typ.h"
 
 #include <cstdint>
 #include <string>

@@ -9,12 +9,12 @@
 // cursors, and its map list), and the list of found items keeps no copy of the criteria: the
 // criteria must outlive the search and serve one search at a time.
 
+#include "MPL/filter/mpl_MdrFilter.h"
 #include "MPL/mpl_CscFilterInfo.h"
-#include "MPL/mpl_MdrFilter.h"
 #include "MPL/mpl_SearchType.h"
 #include "MPL/mpl_SpellRecord.h"
 
-#include "UNT/MDB/mdb_MdrFeatFind.h"
+#include "UNT/MDB/index/mdb_MdrFeatFind.h"
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>

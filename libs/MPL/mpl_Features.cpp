@@ -1,7 +1,7 @@
 #include "MPL/mpl_Features.h"
 
 #include "GEO/geo_MapEngineTypes.h"
-#include "UNT/MDB/mdb_PntInPolygon.h"
+#include "UNT/MDB/tile/mdb_PntInPolygon.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,10 +4,10 @@
 // or area owns its shape (the engine's position list) and copies it.
 
 #include "GEO/geo_Position.h"
-#include "UNT/MDB/mdb_Areas.h"
-#include "UNT/MDB/mdb_ClassFields.h"
-#include "UNT/MDB/mdb_Lines.h"
-#include "UNT/MDB/mdb_Points.h"
+#include "UNT/MDB/tile/mdb_Areas.h"
+#include "UNT/MDB/tile/mdb_ClassFields.h"
+#include "UNT/MDB/tile/mdb_Lines.h"
+#include "UNT/MDB/tile/mdb_Points.h"
 
 namespace mpl
 {

@@ -2,8 +2,11 @@
 
 #include "MPL/mpl_MdrMapCache.h"
 #include "MPL/mpl_SidFile.h"
+#include "UNT/MDB/core/mdb_CallbackException.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "FIL/fil_CachedReadFile.h"
+#include "FIL/fil_Exception.h"
 #include "GLO/glo_String.h"
 #include "WIN/win_Encoding.h"
 
@@ -52,8 +55,14 @@ int HostFilesOpen(MDB_user_hndl_type_struct* host, MDB_file_hndl_type* slot, con
         *slot = HostFileAdopt(file);
         return 0;
     }
-    catch (const std::exception&)
+    catch (const fil::FileNotFound_t&)
     {
+        // Not there after all (a listing older than the folder): an answer, not an error.
+        return 1;
+    }
+    catch (...)
+    {
+        mdb::KeepCallbackException();
         return 1;
     }
 }
@@ -75,10 +84,16 @@ std::filesystem::path HostFilesStandardPath(const std::wstring& prefix, const ch
     namespace fs = std::filesystem;
     const fs::path joined(glo::Utf8(prefix) + name);
     const fs::path folder = joined.has_parent_path() ? joined.parent_path() : fs::path(".");
-    const fs::path base = fs::canonical(folder);
-    const fs::path target = fs::canonical(joined);
+    // A name that is not there is an answer (no such file), not an error.
+    std::error_code missing;
+    const fs::path base = fs::canonical(folder, missing);
+    if (missing)
+        return fs::path();
+    const fs::path target = fs::canonical(joined, missing);
+    if (missing)
+        return fs::path();
     const auto [end, at] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
-    if (end != base.end() || at == target.end() || !fs::is_regular_file(target))
+    if (end != base.end() || at == target.end() || !fs::is_regular_file(target, missing))
         return fs::path();
     return target;
 }
@@ -97,8 +112,9 @@ int HostFilesStandardOpen(MDB_user_hndl_type_struct* host, MDB_file_hndl_type* s
             glo::FromUtf8(path.string()), fil::CachedReadFile_t::gcDefaultPages)));
         return 0;
     }
-    catch (const std::exception&)
+    catch (...)
     {
+        mdb::KeepCallbackException();
         return 1;
     }
 }
@@ -120,6 +136,8 @@ int HostFilesRead(MDB_file_hndl_type handle, std::int32_t offset, void* destinat
         return 1;
     try
     {
+        if (offset >= 0 && static_cast<std::uint64_t>(offset) > file->Size())
+            return 1;
         if (offset >= 0)
             file->AbsoluteSeek(static_cast<std::uint64_t>(offset));
         // A read across the end gives what there is; the rest is zeroed, never left stale.
@@ -131,8 +149,9 @@ int HostFilesRead(MDB_file_hndl_type handle, std::int32_t offset, void* destinat
             ltoh->callback(destination, ltoh->user);
         return 0;
     }
-    catch (const std::exception&)
+    catch (...)
     {
+        mdb::KeepCallbackException();
         return 1;
     }
 }
@@ -145,19 +164,22 @@ std::uint32_t HostFilesSeek(MDB_file_hndl_type handle, std::int32_t offset, int 
     try
     {
         std::uint64_t position = 0;
-        if (mode == 0 && offset >= 0)
+        const std::uint64_t size = file->Size();
+        const std::int64_t to = static_cast<std::int64_t>(file->CurrentPosition()) + offset;
+        if (mode == 0 && offset >= 0 && static_cast<std::uint64_t>(offset) <= size)
             position = file->AbsoluteSeek(static_cast<std::uint64_t>(offset));
-        else if (mode == 1)
+        else if (mode == 1 && to >= 0 && static_cast<std::uint64_t>(to) <= size)
             position = file->RelativeSeek(offset);
-        else if (mode == 2 && offset >= 0 && static_cast<std::uint64_t>(offset) <= file->Size())
-            position = file->AbsoluteSeek(file->Size() - static_cast<std::uint64_t>(offset));
+        else if (mode == 2 && offset >= 0 && static_cast<std::uint64_t>(offset) <= size)
+            position = file->AbsoluteSeek(size - static_cast<std::uint64_t>(offset));
         else
             return gcHostFilesBadPosition;
         return position >= gcHostFilesBadPosition ? gcHostFilesBadPosition
                                                   : static_cast<std::uint32_t>(position);
     }
-    catch (const std::exception&)
+    catch (...)
     {
+        mdb::KeepCallbackException();
         return gcHostFilesBadPosition;
     }
 }
@@ -172,8 +194,9 @@ std::uint32_t HostFilesTell(MDB_file_hndl_type handle)
                    ? 0
                    : static_cast<std::uint32_t>(position);
     }
-    catch (const std::exception&)
+    catch (...)
     {
+        mdb::KeepCallbackException();
         return 0;
     }
 }
@@ -192,8 +215,9 @@ std::uint32_t HostFilesPage(MDB_file_hndl_type handle, const std::uint8_t** data
             *data = nullptr;
         return n;
     }
-    catch (const std::exception&)
+    catch (...)
     {
+        mdb::KeepCallbackException();
         *data = nullptr;
         return 0;
     }
@@ -205,8 +229,9 @@ bool HostFilesIsOmp(const char*, const char*, MDB_user_hndl_type_struct* host)
     {
         return host && host->database.IsOpen() && host->database.CompressedMaps();
     }
-    catch (const std::exception&)
+    catch (...)
     {
+        mdb::KeepCallbackException();
         return false;
     }
 }
@@ -266,7 +291,7 @@ std::vector<std::uint8_t> ReadSortImage(MDB_file_hndl_type file)
     if (size == 0 || size > cSortFileCap)
         return {};
     std::vector<std::uint8_t> bytes(size);
-    if (mdb_fread(file, 0, bytes.data(), size, nullptr) != 0)
+    if (mdb_fread(file, 0, bytes.data(), size, nullptr) != MDB_STATUS_SUCCESS)
         return {};
     return bytes;
 }

@@ -1,14 +1,17 @@
 #pragma once
 // The map library's side of the engine's file hooks: the host handle of one open map, and the
 // hooks that open, read and close the map's subfiles through the handle's maps database.
-// The hooks never throw: a failure of the database or the file gives status 1 (a seek
-// 0xFFFFFFFF), as the engine's hook table states (mdb_Hooks.h). A read across the end of a
+// The hooks never throw: a refusal (no such file, a position beyond the end) gives status 1 (a
+// seek 0xFFFFFFFF), as the engine's hook table states (mdb_Hooks.h); so does an exception of
+// the database or the file, which the hook keeps for its thread (mdb_CallbackException.h) and
+// the map library's status check rethrows once the engine has returned (mpl::MdbAssert,
+// Map_t::Open), so that a disk error never reads as a missing file. A read across the end of a
 // file gives the bytes there and zeros after them; the plain-file opener (TYP and traffic
 // files) opens one plain name in the folder of the handle's prefix, nothing outside it
 // (docs/map-databases.md).
 
 #include "MPL/mpl_MapsDatabase.h"
-#include "UNT/MDB/mdb_Hooks.h"
+#include "UNT/MDB/core/mdb_Hooks.h"
 
 #include "FIL/fil_FileIntf.h"
 #include "GLO/glo_RefCounter.h"

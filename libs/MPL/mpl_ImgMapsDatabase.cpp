@@ -1,6 +1,6 @@
 #include "MPL/mpl_ImgMapsDatabase.h"
 
-#include "MPL/mpl_FileMedia.h"
+#include "MPL/media/mpl_FileMedia.h"
 #include "MPL/mpl_MapsDatabaseNames.h"
 
 #include "DSK/dsk_File.h"

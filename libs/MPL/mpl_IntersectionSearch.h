@@ -4,7 +4,7 @@
 // set) and the search state that holds the engine's results: 50 slots and the index of the
 // current one. The directory fills the slots and walks them (Current, ClearIndex, Increment).
 
-#include "UNT/MDB/mdb_MdrIntrsctn.h"
+#include "UNT/MDB/index/mdb_MdrIntrsctn.h"
 
 #include <cstdint>
 #include <set>

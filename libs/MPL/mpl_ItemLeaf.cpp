@@ -1,7 +1,7 @@
 #include "MPL/mpl_ItemLeaf.h"
 
-#include "MPL/mpl_Filter.h"
-#include "MPL/mpl_MdrFilter.h"
+#include "MPL/filter/mpl_Filter.h"
+#include "MPL/filter/mpl_MdrFilter.h"
 
 namespace mpl
 {

@@ -4,8 +4,8 @@
 #include "MPL/mpl_GenericLabels.h"
 #include "MPL/mpl_HostFiles.h"
 #include "MPL/mpl_TitleCase.h"
-#include "UNT/MDB/mdb_Hooks.h"
-#include "UNT/MDB/mdb_WorkArea.h"
+#include "UNT/MDB/core/mdb_Hooks.h"
+#include "UNT/MDB/core/mdb_WorkArea.h"
 
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_ReportError.h"

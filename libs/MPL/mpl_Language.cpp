@@ -1,6 +1,6 @@
 #include "MPL/mpl_Language.h"
 
-#include "UNT/MDB/mdb_Hooks.h"
+#include "UNT/MDB/core/mdb_Hooks.h"
 
 #include <algorithm>
 #include <array>

@@ -8,7 +8,7 @@
 #include "MPL/mpl_Features.h"
 
 #include "GEO/geo_Polyline.h"
-#include "UNT/MDB/mdb_NetLinks.h"
+#include "UNT/MDB/tile/mdb_NetLinks.h"
 
 #include <cstddef>
 #include <cstdint>

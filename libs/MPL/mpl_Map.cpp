@@ -3,10 +3,12 @@
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_LabelHooks.h"
 #include "MPL/mpl_Language.h"
+#include "UNT/MDB/core/mdb_CallbackException.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_String.h"
-#include "UNT/MDB/mdb_SearchWindow.h"
+#include "UNT/MDB/core/mdb_SearchWindow.h"
 
 namespace mpl
 {
@@ -101,6 +103,8 @@ void Map_t::Prepare(std::uint32_t productId, const MapsDatabase_t& database)
 void Map_t::ThrowOpenFailure(int status, const std::wstring& mapName,
                              const std::wstring* sortName) const
 {
+    // What a file hook met explains the failure better than the status.
+    mdb::RethrowCallbackException();
     std::wstring text = L"Image: " + mHandle->database.Path() + L"\nMap: " + mapName + L"\n";
     if (sortName)
         text += L"Sort: " + *sortName + L"\n";
@@ -124,9 +128,11 @@ void Map_t::Open(std::uint32_t productId, const MapsDatabase_t& database,
     Prepare(productId, database);
     const std::string map = glo::string(mapName, win::AsciiEncoding());
     const std::string sort = glo::string(sortName, win::AsciiEncoding());
+    mdb::ClearCallbackException();
     const int status = MDB_open(&WorkArea(), map.c_str(), sort.c_str(), mHandle.Get());
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         ThrowOpenFailure(status, mapName, &sortName);
+    mdb::ClearCallbackException();
     mOpen = true;
     FinishOpen();
 }
@@ -137,9 +143,11 @@ void Map_t::Open(std::uint32_t productId, const MapsDatabase_t& database,
     Prepare(productId, database);
     const std::string map = glo::string(mapName, win::AsciiEncoding());
     MDB_work_area_tag_type& wa = WorkArea();
+    mdb::ClearCallbackException();
     const int status = MDB_open(&wa, map.c_str(), nullptr, mHandle.Get());
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         ThrowOpenFailure(status, mapName, nullptr);
+    mdb::ClearCallbackException();
     mOpen = true;
     wa.srt_wa = sort;
     if (MDB_fopen_chk(sort.srt_file))
@@ -228,7 +236,7 @@ void Map_t::ReadInfo(std::uint32_t slots, std::vector<std::uint32_t>* ids) const
 {
     MDB_map_info_tag_type record{};
     const int status = MDB_get_map_info(&WorkArea(), &record, slots, ids ? ids->data() : nullptr);
-    MdbAssert(status, __FILE__, __LINE__, MdbStrict, Id());
+    MdbAssert(status, __FILE__, __LINE__, MdbStrict, Id(), "MDB_get_map_info");
     mInfo = record;
 }
 

@@ -9,10 +9,10 @@
 // kept until Close. Calling a member that needs an open map on a closed one is a programming
 // error and halts (glo::Assert); engine failures throw mpl::MdbException_t (mpl_Exception.h).
 
+#include "MPL/filter/mpl_Filter.h"
 #include "MPL/mpl_Criteria.h"
 #include "MPL/mpl_EntryPoint.h"
 #include "MPL/mpl_Features.h"
-#include "MPL/mpl_Filter.h"
 #include "MPL/mpl_HostFiles.h"
 #include "MPL/mpl_LabelCache.h"
 #include "MPL/mpl_MapJapan.h"
@@ -27,20 +27,20 @@
 #include "GLO/glo_SearchIter.h"
 #include "GLO/glo_SmartPtr.h"
 #include "TDB/tdb_MapExtents.h"
-#include "UNT/MDB/mdb_Csc.h"
-#include "UNT/MDB/mdb_ExitService.h"
-#include "UNT/MDB/mdb_Japan.h"
-#include "UNT/MDB/mdb_LinkRoute.h"
-#include "UNT/MDB/mdb_LocalFields.h"
-#include "UNT/MDB/mdb_MapInfo.h"
-#include "UNT/MDB/mdb_Marine.h"
-#include "UNT/MDB/mdb_NearestAddr.h"
-#include "UNT/MDB/mdb_NrstLines.h"
-#include "UNT/MDB/mdb_NrstPoints.h"
-#include "UNT/MDB/mdb_NrstXlines.h"
-#include "UNT/MDB/mdb_PointInfo.h"
-#include "UNT/MDB/mdb_Points.h"
-#include "UNT/MDB/mdb_TextEntities.h"
+#include "UNT/MDB/graph/mdb_LinkRoute.h"
+#include "UNT/MDB/search/mdb_NearestAddr.h"
+#include "UNT/MDB/search/mdb_NrstLines.h"
+#include "UNT/MDB/search/mdb_NrstPoints.h"
+#include "UNT/MDB/search/mdb_NrstXlines.h"
+#include "UNT/MDB/sidefiles/mdb_MapInfo.h"
+#include "UNT/MDB/tile/mdb_Csc.h"
+#include "UNT/MDB/tile/mdb_ExitService.h"
+#include "UNT/MDB/tile/mdb_Japan.h"
+#include "UNT/MDB/tile/mdb_LocalFields.h"
+#include "UNT/MDB/tile/mdb_Marine.h"
+#include "UNT/MDB/tile/mdb_PointInfo.h"
+#include "UNT/MDB/tile/mdb_Points.h"
+#include "UNT/MDB/tile/mdb_TextEntities.h"
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>
@@ -135,8 +135,9 @@ public:
     ~Map_t() override;
 
     // Opens the map mapName of the database with the sort table sortName (ASCII names). On an
-    // engine failure throws MdbException_t with "Image: ", "Map: " and "Sort: " lines; the map
-    // is then not open (it still holds its work area until Close or the next Open).
+    // engine failure throws MdbException_t with "Image: ", "Map: " and "Sort: " lines, or what
+    // a file of the database threw while the engine read it; the map is then not open (it
+    // still holds its work area until Close or the next Open).
     void Open(std::uint32_t productId, const MapsDatabase_t& database, const std::wstring& mapName,
               const std::wstring& sortName);
     // Opens the map without a sort table of its own and reads the sort table of an open sort

@@ -5,7 +5,7 @@
 #include "MPL/mpl_TitleCase.h"
 
 #include "GLO/glo_String.h"
-#include "UNT/MDB/mdb_AddressNumber.h"
+#include "UNT/MDB/tile/mdb_AddressNumber.h"
 
 namespace mpl
 {
@@ -54,7 +54,7 @@ std::uint32_t Map_t::CscLabelId(unsigned index, std::uint8_t kind, std::uint16_t
     record.kind = kind;
     record.label = 0xFFFFFFFF;
     const int status = mdb_csc_get_rec(&WorkArea(), &record);
-    MdbAssert(status, __FILE__, line, MdbStrict, Id());
+    MdbAssert(status, __FILE__, line, MdbStrict, Id(), "mdb_csc_get_rec");
     return record.label;
 }
 

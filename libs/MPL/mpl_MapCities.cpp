@@ -3,8 +3,9 @@
 
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_NameCompare.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
-#include "UNT/MDB/mdb_Csc.h"
+#include "UNT/MDB/tile/mdb_Csc.h"
 
 namespace mpl
 {
@@ -37,7 +38,7 @@ void Map_t::GetCityInfo(unsigned index, MDB_ucity_type& city) const
     if (index == gcCityNone)
         return;
     const int status = MDB_get_city_info(&WorkArea(), &city, true);
-    MdbAssert(status, __FILE__, __LINE__, MdbStrict, 0);
+    MdbAssert(status, __FILE__, __LINE__, MdbStrict, 0, "MDB_get_city_info");
 }
 
 FoundMdbCities_t Map_t::FindCities(const MdbCityCriteria_t& criteria) const
@@ -54,14 +55,14 @@ FoundMdbCity_t* Map_t::FindFirstCity(MdbCitySearch_t& search,
     std::uint32_t exact = 0;
     int status = MDB_splfnd_nrst_city(&workArea, criteria.Text().c_str(), gcCityPointsOnly,
                                       gcCityNone, gcCityNone, &search.Record(), &exact);
-    if (status == 0 && CityPrefixMode(search.Record()))
+    if (status == MDB_STATUS_SUCCESS && CityPrefixMode(search.Record()))
     {
         mCitySearchName = criteria.Text();
         if (!NamePartialEqual_t(SortWorkArea())(mCitySearchName, search.Label()))
-            status = 3;
+            status = MDB_STATUS_NOTHING;
     }
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0);
-    if (status != 0)
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0, "MDB_splfnd_nrst_city");
+    if (status != MDB_STATUS_SUCCESS)
         return nullptr;
     FoundMdbCity_t* found = nullptr;
     search.ProduceResult(found);
@@ -71,11 +72,11 @@ FoundMdbCity_t* Map_t::FindFirstCity(MdbCitySearch_t& search,
 void Map_t::FindNextCity(FoundMdbCity_t*& found, MdbCitySearch_t& search) const
 {
     int status = MDB_splfnd_nxt_city(&WorkArea(), &search.Record());
-    if (status == 0 && CityPrefixMode(search.Record()) &&
+    if (status == MDB_STATUS_SUCCESS && CityPrefixMode(search.Record()) &&
         !NamePartialEqual_t(SortWorkArea())(mCitySearchName, search.Label()))
-        status = 3;
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0);
-    if (status == 0)
+        status = MDB_STATUS_NOTHING;
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0, "MDB_splfnd_nxt_city");
+    if (status == MDB_STATUS_SUCCESS)
     {
         search.ProduceResult(found);
         return;

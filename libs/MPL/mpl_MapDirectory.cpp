@@ -3,12 +3,13 @@
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_FeatureSearch.h"
 #include "MPL/mpl_TitleCase.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_String.h"
-#include "UNT/MDB/mdb_Hooks.h"
-#include "UNT/MDB/mdb_MdrCityFind.h"
-#include "UNT/MDB/mdb_MdrLabels.h"
+#include "UNT/MDB/core/mdb_Hooks.h"
+#include "UNT/MDB/index/mdb_MdrCityFind.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -52,9 +53,9 @@ glo::Optional_t<std::wstring> MapDirectorySortName(const std::vector<std::wstrin
     return glo::Optional_t<std::wstring>();
 }
 
-void MapDirectoryCheck(int status, std::uint16_t line)
+void MapDirectoryCheck(int status, std::uint16_t line, const char* function)
 {
-    MdbAssert(status, __FILE__, line, MdbStrict, 0);
+    MdbAssert(status, __FILE__, line, MdbStrict, 0, function);
 }
 } // namespace
 
@@ -96,9 +97,9 @@ void MapDirectory_t::Open(std::uint16_t familyId, const MapsDatabase_t& database
     mHandle.family_id = familyId;
     const int status = MDB_mdr_open(&mWorkArea, mdr.c_str(),
                                     sortName.IsKnown() ? sort.c_str() : nullptr, &mHandle);
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         MDB_mdr_close(&mWorkArea);
-    MdbAssert(status, __FILE__, __LINE__, MdbStrict, 0);
+    MdbAssert(status, __FILE__, __LINE__, MdbStrict, 0, "MDB_mdr_open");
 
     if (mWorkArea.srt_wa.code_page == 0)
         mWorkArea.srt_wa.code_page = gcMapDirectoryDefaultCodePage;
@@ -114,7 +115,7 @@ void MapDirectory_t::Open(std::uint16_t familyId, const MapsDatabase_t& database
         const int huffman = MDB_mdr_init_huff_tbl(&mWorkArea);
         if (huffman != 0)
             Close();
-        MdbAssert(huffman, __FILE__, __LINE__, MdbStrict, 0);
+        MdbAssert(huffman, __FILE__, __LINE__, MdbStrict, 0, "MDB_mdr_init_huff_tbl");
     }
     AttachSortImage();
 }
@@ -266,7 +267,7 @@ std::uint32_t MapDirectory_t::ConvertMapRNumToId(std::uint32_t mapRNum) const
     std::uint32_t id = 0;
     const int status = MDB_mdr_map_rnum_to_id(&mWorkArea, mapRNum, &id);
     const std::wstring record = L"RecNum: " + std::to_wstring(mapRNum) + L"\n";
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         throw MdbException_t(__FILE__, __LINE__, status, record + L"Bad record num\n");
     if (id == 0)
         throw Exception_t(__FILE__, __LINE__, record + L"Bad map id result\n");
@@ -277,7 +278,7 @@ std::uint32_t MapDirectory_t::ConvertMapIdToRNum(std::uint32_t mapId) const
 {
     std::uint32_t record = 0;
     const int status = MDB_mdr_map_id_to_rnum(&mWorkArea, mapId, &record);
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         throw MdbException_t(__FILE__, __LINE__, status,
                              L"MapId: " + std::to_wstring(mapId) + L"\nBad map id\n");
     return record;
@@ -302,7 +303,7 @@ void MapDirectory_t::GetMapIds(std::set<std::uint32_t>& ids) const
 void MapDirectory_t::GetFeatureInfo(std::uint32_t record, MDB_mdr_ufeat_type& info) const
 {
     info = {};
-    MapDirectoryCheck(MDB_mdr_get_feat(&mWorkArea, &info, record), __LINE__);
+    MapDirectoryCheck(MDB_mdr_get_feat(&mWorkArea, &info, record), __LINE__, "MDB_mdr_get_feat");
 }
 
 void MapDirectory_t::GetStreetInfo(std::uint32_t record, MDB_mdr_ustreet_type& info,
@@ -311,96 +312,107 @@ void MapDirectory_t::GetStreetInfo(std::uint32_t record, MDB_mdr_ustreet_type& i
 {
     info = {};
     MapDirectoryCheck(MDB_mdr_get_lloc_rec(&mWorkArea, &info, record, level, blockMode, block),
-                      __LINE__);
+                      __LINE__, "MDB_mdr_get_lloc_rec");
 }
 
 void MapDirectory_t::GetCityInfo(std::uint32_t record, MDB_mdr_ucity_type& info) const
 {
     info = {};
-    MapDirectoryCheck(MDB_mdr_get_city(&mWorkArea, &info, record), __LINE__);
+    MapDirectoryCheck(MDB_mdr_get_city(&mWorkArea, &info, record), __LINE__, "MDB_mdr_get_city");
 }
 
 void MapDirectory_t::GetStateOldInfo(std::uint32_t record, MDB_mdr_ustate_type& info) const
 {
     info = {};
-    MapDirectoryCheck(MDB_mdr_get_state(&mWorkArea, &info, record), __LINE__);
+    MapDirectoryCheck(MDB_mdr_get_state(&mWorkArea, &info, record), __LINE__, "MDB_mdr_get_state");
 }
 
 void MapDirectory_t::GetStateAlphaInfo(std::uint32_t record, MDB_mdr_ustate_alpha_type& info) const
 {
     info = {};
-    MapDirectoryCheck(MDB_mdr_get_state_alpha(&mWorkArea, &info, record), __LINE__);
+    MapDirectoryCheck(MDB_mdr_get_state_alpha(&mWorkArea, &info, record), __LINE__,
+                      "MDB_mdr_get_state_alpha");
 }
 
 void MapDirectory_t::GetStateSpellInfo(std::uint32_t record,
                                        MDB_mdr_ustate_alpha_spl_type& info) const
 {
     info = {};
-    MapDirectoryCheck(MDB_mdr_get_state_alpha_spl(&mWorkArea, &info, record), __LINE__);
+    MapDirectoryCheck(MDB_mdr_get_state_alpha_spl(&mWorkArea, &info, record), __LINE__,
+                      "MDB_mdr_get_state_alpha_spl");
 }
 
 void MapDirectory_t::GetPostalCodeInfo(std::uint32_t record, MDB_mdr_upcode_type& info) const
 {
     info = {};
-    MapDirectoryCheck(MDB_mdr_get_pcode(&mWorkArea, &info, record), __LINE__);
+    MapDirectoryCheck(MDB_mdr_get_pcode(&mWorkArea, &info, record), __LINE__, "MDB_mdr_get_pcode");
 }
 
 void MapDirectory_t::GetCountryOldInfo(std::uint32_t record, MDB_mdr_ucountry_type& info) const
 {
     info = {};
-    MapDirectoryCheck(MDB_mdr_get_country(&mWorkArea, &info, record), __LINE__);
+    MapDirectoryCheck(MDB_mdr_get_country(&mWorkArea, &info, record), __LINE__,
+                      "MDB_mdr_get_country");
 }
 
 void MapDirectory_t::GetCountryAlphaInfo(std::uint32_t record,
                                          MDB_mdr_ucntry_alpha_type& info) const
 {
     info = {};
-    MapDirectoryCheck(MDB_mdr_get_cntry_alpha(&mWorkArea, &info, record), __LINE__);
+    MapDirectoryCheck(MDB_mdr_get_cntry_alpha(&mWorkArea, &info, record), __LINE__,
+                      "MDB_mdr_get_cntry_alpha");
 }
 
 void MapDirectory_t::GetCountrySpellInfo(std::uint32_t record,
                                          MDB_mdr_ucntry_alpha_spl_type& info) const
 {
     info = {};
-    MapDirectoryCheck(MDB_mdr_get_cntry_alpha_spl(&mWorkArea, &info, record), __LINE__);
+    MapDirectoryCheck(MDB_mdr_get_cntry_alpha_spl(&mWorkArea, &info, record), __LINE__,
+                      "MDB_mdr_get_cntry_alpha_spl");
 }
 
 void MapDirectory_t::GetPlsStateInfo(std::uint32_t record, MDB_mdr_pls_ustate_type& info) const
 {
     info = {};
-    MapDirectoryCheck(MDB_mdr_get_pls_state(&mWorkArea, record, &info), __LINE__);
+    MapDirectoryCheck(MDB_mdr_get_pls_state(&mWorkArea, record, &info), __LINE__,
+                      "MDB_mdr_get_pls_state");
 }
 
 void MapDirectory_t::GetPlsTownshipInfo(std::uint32_t record,
                                         MDB_mdr_pls_utownship_type& info) const
 {
     info = {};
-    MapDirectoryCheck(MDB_mdr_get_pls_township(&mWorkArea, record, &info), __LINE__);
+    MapDirectoryCheck(MDB_mdr_get_pls_township(&mWorkArea, record, &info), __LINE__,
+                      "MDB_mdr_get_pls_township");
 }
 
 void MapDirectory_t::GetPlsRangeInfo(std::uint32_t record, MDB_mdr_pls_urange_type& info) const
 {
     info = {};
-    MapDirectoryCheck(MDB_mdr_get_pls_range(&mWorkArea, record, &info), __LINE__);
+    MapDirectoryCheck(MDB_mdr_get_pls_range(&mWorkArea, record, &info), __LINE__,
+                      "MDB_mdr_get_pls_range");
 }
 
 void MapDirectory_t::GetPlsSectionInfo(std::uint32_t record, MDB_mdr_pls_usection_type& info) const
 {
     info = {};
-    MapDirectoryCheck(MDB_mdr_get_pls_section(&mWorkArea, record, &info), __LINE__);
+    MapDirectoryCheck(MDB_mdr_get_pls_section(&mWorkArea, record, &info), __LINE__,
+                      "MDB_mdr_get_pls_section");
 }
 
 void MapDirectory_t::GetPlsObjectInfo(std::uint32_t record, MDB_mdr_pls_uobj_type& info) const
 {
     info = {};
-    MapDirectoryCheck(MDB_mdr_get_pls_obj(&mWorkArea, record, &info), __LINE__);
+    MapDirectoryCheck(MDB_mdr_get_pls_obj(&mWorkArea, record, &info), __LINE__,
+                      "MDB_mdr_get_pls_obj");
 }
 
 std::uint32_t MapDirectory_t::GetCityNumMatches(std::uint32_t city) const
 {
     std::uint32_t first = 0xFFFFFFFF;
     std::uint32_t count = 0;
-    MapDirectoryCheck(MDB_mdr_find_exact_city_matches(&mWorkArea, city, &first, &count), __LINE__);
+    MapDirectoryCheck(MDB_mdr_find_exact_city_matches(&mWorkArea, city, &first, &count), __LINE__,
+                      "MDB_mdr_find_exact_city_matches");
     return count;
 }
 
@@ -428,20 +440,23 @@ std::uint32_t MapDirectory_t::CityFeatureCount() const
     if (mWorkArea.feat_hdr_tbl.count == 0)
         return 0;
     std::uint32_t first[2] = {};
-    MapDirectoryCheck(MDB_mdr_get_feat_hdr_rec(&mWorkArea, first, 1), __LINE__);
+    MapDirectoryCheck(MDB_mdr_get_feat_hdr_rec(&mWorkArea, first, 1), __LINE__,
+                      "MDB_mdr_get_feat_hdr_rec");
     if (first[0] != gcMapDirectoryCityGroup)
         return 0;
     if (mWorkArea.feat_hdr_tbl.count == 1)
         return mWorkArea.feat_tbl.count;
     std::uint32_t second[2] = {};
-    MapDirectoryCheck(MDB_mdr_get_feat_hdr_rec(&mWorkArea, second, 2), __LINE__);
+    MapDirectoryCheck(MDB_mdr_get_feat_hdr_rec(&mWorkArea, second, 2), __LINE__,
+                      "MDB_mdr_get_feat_hdr_rec");
     return second[1] - first[1];
 }
 
 std::uint32_t MapDirectory_t::CityFeatureIndex(std::uint32_t groupRecord) const
 {
     std::uint32_t values[2] = {};
-    MapDirectoryCheck(MDB_mdr_get_feat_grp_rec(&mWorkArea, values, groupRecord), __LINE__);
+    MapDirectoryCheck(MDB_mdr_get_feat_grp_rec(&mWorkArea, values, groupRecord), __LINE__,
+                      "MDB_mdr_get_feat_grp_rec");
     const unsigned size = mWorkArea.feat_grp_tbl.rec_size;
     if (size < 2 || size > 5)
         return values[1];
@@ -458,8 +473,8 @@ std::uint32_t MapDirectory_t::CityGroupIndexForString(const std::wstring& name) 
     search.AcceptCriteria(criteria, SortWorkArea());
     const int status =
         MDB_mdr_splfnd_nrst_feat(&mWorkArea, criteria.Text().c_str(), &search.Record(), 0);
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0);
-    if (status != 0)
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0, "MDB_mdr_splfnd_nrst_feat");
+    if (status != MDB_STATUS_SUCCESS)
         return 0;
     std::uint32_t group = 0;
     std::uint32_t subtype = 0;
@@ -467,7 +482,7 @@ std::uint32_t MapDirectory_t::CityGroupIndexForString(const std::wstring& name) 
     MapDirectoryCheck(MDB_mdr_get_grp_stype_for_feat_id(
                           &mWorkArea, static_cast<std::uint32_t>(search.Record().feature), &group,
                           &subtype, &position),
-                      __LINE__);
+                      __LINE__, "MDB_mdr_get_grp_stype_for_feat_id");
     return position;
 }
 
@@ -484,7 +499,8 @@ std::wstring MapDirectory_t::LabelText(const void* record, std::uint8_t kind, st
     char text[gcMdrLabelBuffer] = {};
     const std::uint32_t engineOptions = (options & ~gcLabelTitleCase) | MDB_MDR_LBL_INDEX_CODE_PAGE;
     MapDirectoryCheck(
-        MDB_mdr_get_lbl(&mWorkArea, record, kind, text, gcMdrLabelBuffer, engineOptions), line);
+        MDB_mdr_get_lbl(&mWorkArea, record, kind, text, gcMdrLabelBuffer, engineOptions), line,
+        "MDB_mdr_get_lbl");
     std::wstring label = glo::wstring(std::string(text, ::strnlen(text, sizeof text)), Encoding());
     if (options & gcLabelTitleCase)
         TitleCase(label, Locale());

@@ -22,10 +22,10 @@
 #include "GEO/geo_Position.h"
 #include "GLO/glo_Optional.h"
 #include "GLO/glo_SearchIter.h"
-#include "UNT/MDB/mdb_Mdr.h"
-#include "UNT/MDB/mdb_MdrLloc.h"
-#include "UNT/MDB/mdb_MdrPls.h"
-#include "UNT/MDB/mdb_MdrRecords.h"
+#include "UNT/MDB/index/mdb_Mdr.h"
+#include "UNT/MDB/index/mdb_MdrLloc.h"
+#include "UNT/MDB/index/mdb_MdrPls.h"
+#include "UNT/MDB/index/mdb_MdrRecords.h"
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>

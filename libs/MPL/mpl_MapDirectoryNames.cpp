@@ -1,10 +1,11 @@
 #include "MPL/mpl_MapDirectory.h"
 
 #include "MPL/mpl_NameCompare.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_String.h"
-#include "UNT/MDB/mdb_MdrCountry.h"
+#include "UNT/MDB/index/mdb_MdrCountry.h"
 
 #include <algorithm>
 #include <cstring>
@@ -179,8 +180,8 @@ void MapDirectory_t::BuildCountryTables() const
             MDB_mdr_cntry_spell_sws_type walk{};
             walk.name = name;
             walk.name_size = gcNameTableBuffer;
-            for (int status = MDB_mdr_get_first_cntry(&mWorkArea, &walk); status == 0;
-                 status = MDB_mdr_get_next_cntry(&mWorkArea, &walk))
+            for (int status = MDB_mdr_get_first_cntry(&mWorkArea, &walk);
+                 status == MDB_STATUS_SUCCESS; status = MDB_mdr_get_next_cntry(&mWorkArea, &walk))
             {
                 const auto position = static_cast<std::uint32_t>(walk.position);
                 MDB_mdr_ucntry_alpha_spl_type spell{};
@@ -225,8 +226,8 @@ void MapDirectory_t::BuildStateTables() const
             walk.cntry_lbl = country;
             walk.cntry_lbl_size = gcNameTableBuffer;
             walk.owner = -1;
-            for (int status = MDB_mdr_get_first_state(&mWorkArea, &walk); status == 0;
-                 status = MDB_mdr_get_next_state(&mWorkArea, &walk))
+            for (int status = MDB_mdr_get_first_state(&mWorkArea, &walk);
+                 status == MDB_STATUS_SUCCESS; status = MDB_mdr_get_next_state(&mWorkArea, &walk))
             {
                 const auto position = static_cast<std::uint32_t>(walk.position);
                 MDB_mdr_ustate_alpha_spl_type spell{};

@@ -1,6 +1,7 @@
 #include "MPL/mpl_MapDirectory.h"
 
 #include "MPL/mpl_Exception.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "GLO/glo_Assert.h"
 
@@ -23,9 +24,9 @@ Found* PlsFirstChild(const MapDirectory_t& directory, Search& search, std::uint3
     if (parent == 0)
         return nullptr;
     const int status = range(&directory.WorkArea(), parent, &search.current, &search.last);
-    if (status == 3)
+    if (status == MDB_STATUS_NOTHING)
         return nullptr;
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         throw SearchException_t(__FILE__, line, status, std::to_wstring(parent));
     if (search.current > search.last)
         return nullptr;

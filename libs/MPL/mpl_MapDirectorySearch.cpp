@@ -2,18 +2,19 @@
 
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_MdrMapCache.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "FIL/fil_Exception.h"
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_String.h"
-#include "UNT/MDB/mdb_AddressNumber.h"
-#include "UNT/MDB/mdb_Label.h"
-#include "UNT/MDB/mdb_Lines.h"
-#include "UNT/MDB/mdb_MdrPcodeFind.h"
-#include "UNT/MDB/mdb_MdrPcodeFndrAdrSearch.h"
-#include "UNT/MDB/mdb_MdrPcodeSplfnd.h"
-#include "UNT/MDB/mdb_NearestAddr.h"
-#include "UNT/MDB/mdb_PostcodeFinder.h"
+#include "UNT/MDB/index/mdb_MdrPcodeFind.h"
+#include "UNT/MDB/index/mdb_MdrPcodeFndrAdrSearch.h"
+#include "UNT/MDB/index/mdb_MdrPcodeSplfnd.h"
+#include "UNT/MDB/search/mdb_NearestAddr.h"
+#include "UNT/MDB/tile/mdb_AddressNumber.h"
+#include "UNT/MDB/tile/mdb_Label.h"
+#include "UNT/MDB/tile/mdb_Lines.h"
+#include "UNT/MDB/tile/mdb_PostcodeFinder.h"
 #include "WIN/win_DebugServer.h"
 
 #include <cmath>
@@ -28,8 +29,6 @@ namespace
 constexpr std::uint32_t gcDirectorySearchAny = 0xFFFFFFFF;
 constexpr std::size_t gcDirectorySearchCrossingBuffer = 102400;
 constexpr std::uint16_t gcDirectorySearchExtractPoints = 0x101;
-// Engine angle units per radian (2^31 for a half turn).
-constexpr double gcDirectorySearchAngleUnits = 683565275.5764323;
 constexpr double gcDirectorySearchHouseOffset = 512.0;
 
 // The first result of a name search: null when nothing is found, the search's new item on 0,
@@ -37,13 +36,13 @@ constexpr double gcDirectorySearchHouseOffset = 512.0;
 template <class Found, class Search, class Criteria, class Produce>
 Found* DirectorySearchFirst(const MapDirectory_t& directory, Search& search,
                             const Criteria& criteria, int status, std::uint16_t line,
-                            Produce produce)
+                            const char* function, Produce produce)
 {
-    if (status == 3)
+    if (status == MDB_STATUS_NOTHING)
         return nullptr;
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         throw SearchException_t(__FILE__, line, status,
-                                glo::wstring(criteria.Text(), directory.Encoding()));
+                                glo::wstring(criteria.Text(), directory.Encoding()), function);
     Found* found = nullptr;
     produce(search, found);
     return found;
@@ -52,11 +51,11 @@ Found* DirectorySearchFirst(const MapDirectory_t& directory, Search& search,
 // The next result of a name search: the item refilled on 0, deleted at the end (3 or 4).
 template <class Found, class Search, class Produce>
 void DirectorySearchNext(Found*& current, Search& search, int status, std::uint16_t line,
-                         Produce produce)
+                         const char* function, Produce produce)
 {
-    if (status == 0)
+    if (status == MDB_STATUS_SUCCESS)
         return produce(search, current);
-    MdbAssert(status, __FILE__, line, MdbNotFoundOk, 0);
+    MdbAssert(status, __FILE__, line, MdbNotFoundOk, 0, function);
     delete current;
     current = nullptr;
 }
@@ -80,9 +79,9 @@ std::uint32_t DirectorySearchMatches(const MapDirectory_t& directory, std::uint3
     const int status = MDB_mdr_get_street_mtch_list(
         &directory.WorkArea(), street, matches.data(), &count, capacity, maps.data(),
         static_cast<std::uint32_t>(maps.size()), false, &filter, true, nullptr);
-    if (status == 2 || count > capacity)
+    if (status == MDB_STATUS_LIMIT || count > capacity)
         return capacity;
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         return 0;
     return count;
 }
@@ -128,16 +127,17 @@ FoundCity_t* MapDirectory_t::FindFirstCity(CitySearch_t& search,
     search.AcceptCriteria(criteria, SortWorkArea());
     const int status =
         MDB_mdr_splfnd_nrst_city(&mWorkArea, criteria.Text().c_str(), &search.Record(), 0);
-    return DirectorySearchFirst<FoundCity_t>(*this, search, criteria, status, __LINE__,
-                                             [](CitySearch_t& s, FoundCity_t*& f)
-                                             { s.ProduceResult(f); });
+    return DirectorySearchFirst<FoundCity_t>(
+        *this, search, criteria, status, __LINE__, "MDB_mdr_splfnd_nrst_city",
+        [](CitySearch_t& s, FoundCity_t*& f) { s.ProduceResult(f); });
 }
 
 void MapDirectory_t::FindNextCity(FoundCity_t*& current, CitySearch_t& search) const
 {
     glo::Assert(IsOpen(), __FILE__, __LINE__);
     DirectorySearchNext(current, search, MDB_mdr_splfnd_nxt_city(&mWorkArea, &search.Record()),
-                        __LINE__, [](CitySearch_t& s, FoundCity_t*& f) { s.ProduceResult(f); });
+                        __LINE__, "MDB_mdr_splfnd_nxt_city",
+                        [](CitySearch_t& s, FoundCity_t*& f) { s.ProduceResult(f); });
 }
 
 FoundEuroPostalCodes_t
@@ -156,7 +156,7 @@ MapDirectory_t::FindFirstEuroPostalCode(EuroPostalCodeSearch_t& search,
     const int status =
         MDB_mdr_splfnd_nrst_pcode_fndr(&mWorkArea, criteria.Text().c_str(), &search.Record());
     return DirectorySearchFirst<FoundEuroPostalCode_t>(
-        *this, search, criteria, status, __LINE__,
+        *this, search, criteria, status, __LINE__, "MDB_mdr_splfnd_nrst_pcode_fndr",
         [](EuroPostalCodeSearch_t& s, FoundEuroPostalCode_t*& f) { s.ProduceResult(f); });
 }
 
@@ -166,6 +166,7 @@ void MapDirectory_t::FindNextEuroPostalCode(FoundEuroPostalCode_t*& current,
     glo::Assert(IsOpen(), __FILE__, __LINE__);
     DirectorySearchNext(
         current, search, MDB_mdr_splfnd_nxt_pcode_fndr(&mWorkArea, &search.Record()), __LINE__,
+        "MDB_mdr_splfnd_nxt_pcode_fndr",
         [](EuroPostalCodeSearch_t& s, FoundEuroPostalCode_t*& f) { s.ProduceResult(f); });
 }
 
@@ -182,17 +183,18 @@ FoundFeature_t* MapDirectory_t::FindFirstFeature(FeatureSearch_t& search,
     search.AcceptCriteria(criteria, SortWorkArea());
     const int status =
         MDB_mdr_splfnd_nrst_feat(&mWorkArea, criteria.Text().c_str(), &search.Record(), 0);
-    return DirectorySearchFirst<FoundFeature_t>(*this, search, criteria, status, __LINE__,
-                                                [this](FeatureSearch_t& s, FoundFeature_t*& f)
-                                                { s.ProduceResult(f, *this); });
+    return DirectorySearchFirst<FoundFeature_t>(
+        *this, search, criteria, status, __LINE__, "MDB_mdr_splfnd_nrst_feat",
+        [this](FeatureSearch_t& s, FoundFeature_t*& f) { s.ProduceResult(f, *this); });
 }
 
 void MapDirectory_t::FindNextFeature(FoundFeature_t*& current, FeatureSearch_t& search) const
 {
     glo::Assert(IsOpen(), __FILE__, __LINE__);
-    DirectorySearchNext(
-        current, search, MDB_mdr_splfnd_next_feat(&mWorkArea, &search.Record()), __LINE__,
-        [this](FeatureSearch_t& s, FoundFeature_t*& f) { s.ProduceResult(f, *this); });
+    DirectorySearchNext(current, search, MDB_mdr_splfnd_next_feat(&mWorkArea, &search.Record()),
+                        __LINE__, "MDB_mdr_splfnd_next_feat",
+                        [this](FeatureSearch_t& s, FoundFeature_t*& f)
+                        { s.ProduceResult(f, *this); });
 }
 
 FoundPostalCodes_t MapDirectory_t::FindPostalCodes(const PostalCodeCriteria_t& criteria) const
@@ -208,9 +210,9 @@ FoundPostalCode_t* MapDirectory_t::FindFirstPostalCode(PostalCodeSearch_t& searc
     search.AcceptCriteria(criteria, SortWorkArea());
     const int status =
         MDB_mdr_splfnd_nrst_pcode(&mWorkArea, criteria.Text().c_str(), &search.Record());
-    return DirectorySearchFirst<FoundPostalCode_t>(*this, search, criteria, status, __LINE__,
-                                                   [](PostalCodeSearch_t& s, FoundPostalCode_t*& f)
-                                                   { s.ProduceResult(f); });
+    return DirectorySearchFirst<FoundPostalCode_t>(
+        *this, search, criteria, status, __LINE__, "MDB_mdr_splfnd_nrst_pcode",
+        [](PostalCodeSearch_t& s, FoundPostalCode_t*& f) { s.ProduceResult(f); });
 }
 
 void MapDirectory_t::FindNextPostalCode(FoundPostalCode_t*& current,
@@ -218,7 +220,7 @@ void MapDirectory_t::FindNextPostalCode(FoundPostalCode_t*& current,
 {
     glo::Assert(IsOpen(), __FILE__, __LINE__);
     DirectorySearchNext(current, search, MDB_mdr_splfnd_nxt_pcode(&mWorkArea, &search.Record()),
-                        __LINE__,
+                        __LINE__, "MDB_mdr_splfnd_nxt_pcode",
                         [](PostalCodeSearch_t& s, FoundPostalCode_t*& f) { s.ProduceResult(f); });
 }
 
@@ -235,17 +237,18 @@ FoundStreet_t* MapDirectory_t::FindFirstStreet(StreetSearch_t& search,
     search.AcceptCriteria(criteria, SortWorkArea());
     const int status = MDB_mdr_splfnd_nrst_street(&mWorkArea, criteria.Text().c_str(),
                                                   &search.Record(), MDB_MDR_SPL_BODY_NAME);
-    return DirectorySearchFirst<FoundStreet_t>(*this, search, criteria, status, __LINE__,
-                                               [this](StreetSearch_t& s, FoundStreet_t*& f)
-                                               { s.ProduceResult(f, *this); });
+    return DirectorySearchFirst<FoundStreet_t>(
+        *this, search, criteria, status, __LINE__, "MDB_mdr_splfnd_nrst_street",
+        [this](StreetSearch_t& s, FoundStreet_t*& f) { s.ProduceResult(f, *this); });
 }
 
 void MapDirectory_t::FindNextStreet(FoundStreet_t*& current, StreetSearch_t& search) const
 {
     glo::Assert(IsOpen(), __FILE__, __LINE__);
-    DirectorySearchNext(
-        current, search, MDB_mdr_splfnd_nxt_street(&mWorkArea, &search.Record()), __LINE__,
-        [this](StreetSearch_t& s, FoundStreet_t*& f) { s.ProduceResult(f, *this); });
+    DirectorySearchNext(current, search, MDB_mdr_splfnd_nxt_street(&mWorkArea, &search.Record()),
+                        __LINE__, "MDB_mdr_splfnd_nxt_street",
+                        [this](StreetSearch_t& s, FoundStreet_t*& f)
+                        { s.ProduceResult(f, *this); });
 }
 
 FoundAddresses_t MapDirectory_t::FindAddresses(const AddressCriteria_t& criteria) const
@@ -278,7 +281,7 @@ MDB_mdr_ainfo_type* MapDirectory_t::FindFirstAddress(AddressSearch_t& search,
                              criteria.PostalCode(), search.Results(), search.Capacity(), line.Get(),
                              search.Capacity(), mapResults.data(),
                              static_cast<std::uint16_t>(mapResults.size()), 0, nullptr, 0);
-        if (status != 0 || !ProcessAddressResults(search))
+        if (status != MDB_STATUS_SUCCESS || !ProcessAddressResults(search))
             return nullptr;
         search.ClearIndex();
         auto* first = new MDB_mdr_ainfo_type();
@@ -317,7 +320,7 @@ MapDirectory_t::FindFirstEuroAddress(AddressSearch_t& search,
             &mWorkArea, criteria.Text().c_str(), criteria.PostalCodeFinder(), search.Results(),
             search.Capacity(), merged.data(), static_cast<std::uint16_t>(merged.size()), line.Get(),
             search.Capacity(), mapResults.data(), static_cast<std::uint16_t>(mapResults.size()));
-        if (status != 0 || !ProcessAddressResults(search))
+        if (status != MDB_STATUS_SUCCESS || !ProcessAddressResults(search))
             return nullptr;
         search.ClearIndex();
         auto* first = new MDB_mdr_ainfo_type();
@@ -377,7 +380,7 @@ bool MapDirectory_t::ProcessAddressResults(AddressSearch_t& search) const
         }
         else
         {
-            double a = address.heading / gcDirectorySearchAngleUnits;
+            double a = address.heading / geo::gcSemicirclesPerRadian;
             a += result.side == 0 ? -std::numbers::pi / 2 : std::numbers::pi / 2;
             result.lat +=
                 static_cast<std::int32_t>(std::trunc(gcDirectorySearchHouseOffset * std::cos(a)));
@@ -435,7 +438,7 @@ MapDirectory_t::FindFirstIntersection(IntersectionSearch_t& search,
             criteria.PostalCode(), line1.Get(), line2.Get(), search.Capacity(), search.Results(),
             search.Capacity(), mapResults.data(), static_cast<std::uint32_t>(mapResults.size()),
             buffer.data(), static_cast<std::uint32_t>(buffer.size()));
-        if (status != 0)
+        if (status != MDB_STATUS_SUCCESS)
             return nullptr;
         search.ClearIndex();
         auto* found = new MDB_mdr_iinfo_type();
@@ -463,7 +466,7 @@ bool MapDirectory_t::FindEuroPostalCodePosition(std::uint32_t finder,
                                                 EuroPostalCodePosition_t& position) const
 {
     MDB_mdr_upcode_fndr_type record{};
-    if (MDB_mdr_get_pcode_fndr(&mWorkArea, &record, finder) != 0)
+    if (MDB_mdr_get_pcode_fndr(&mWorkArea, &record, finder) != MDB_STATUS_SUCCESS)
         return false;
     const std::uint32_t mapId = ConvertMapRNumToId(record.map_rnum);
     position.map = OpenMdrMap(FamilyId(), mapId);
@@ -474,7 +477,8 @@ bool MapDirectory_t::FindEuroPostalCodePosition(std::uint32_t finder,
     std::uint8_t flag = 0;
     char text[33] = {};
     if (MDB_get_pcode_fndr_info(&position.map.WorkArea(), record.fndr_ndx, record.key_byte, &at,
-                                &postcode, &flag, text, 32, MDB_LBL_MAP_CODE_PAGE, nullptr) != 0)
+                                &postcode, &flag, text, 32, MDB_LBL_MAP_CODE_PAGE,
+                                nullptr) != MDB_STATUS_SUCCESS)
         return false;
     position.productId = FindMapInFamily(FamilyId(), mapId).mProductId;
     position.position = geo::Position_t(geo::Semicircle_t(at.lat), geo::Semicircle_t(at.lon));

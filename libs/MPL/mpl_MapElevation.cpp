@@ -4,8 +4,9 @@
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_Map.h"
 #include "MPL/mpl_SearchCriteria.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
-#include "UNT/MDB/mdb_Dem.h"
+#include "UNT/MDB/sidefiles/mdb_Dem.h"
 
 #include <algorithm>
 
@@ -83,7 +84,7 @@ int Map_t::InitializeDem(std::uint8_t resolution) const
     std::uint32_t used = 0;
     const int status = MDB_dem_init_read(&wa, level, mDemBuffer.data(),
                                          static_cast<std::uint32_t>(mDemBuffer.size()), &used);
-    MdbAssert(status, __FILE__, __LINE__, MdbStrict, Id());
+    MdbAssert(status, __FILE__, __LINE__, MdbStrict, Id(), "MDB_dem_init_read");
     return 0;
 }
 
@@ -95,7 +96,7 @@ glo::Optional_t<double> Map_t::GetDemElevation(const geo::Position_t& position) 
     scposn_type at{};
     at.cvt(position);
     std::int32_t elevation = 0;
-    if (MDB_dem_get_pnt(&WorkArea(), &at, 1, &elevation) != 0)
+    if (MDB_dem_get_pnt(&WorkArea(), &at, 1, &elevation) != MDB_STATUS_SUCCESS)
         return {};
     return DemElevationMeters(elevation);
 }

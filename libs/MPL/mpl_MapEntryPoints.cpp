@@ -2,9 +2,10 @@
 #include "MPL/mpl_Map.h"
 
 #include "MPL/mpl_Exception.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "GEO/geo_MapEngineTypes.h"
-#include "UNT/MDB/mdb_EntryPoint.h"
+#include "UNT/MDB/tile/mdb_EntryPoint.h"
 
 #include <cstring>
 #include <string>
@@ -29,7 +30,7 @@ MDB_upinfo_tag_type Map_t::ExtendedPoint(const Point_t& point, unsigned options)
     AssertOpen(__LINE__);
     MDB_upinfo_tag_type info{};
     const int status = MDB_get_pinfo_with_opts(&WorkArea(), &info, &point.main, options);
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         throw MdbException_t(
             __FILE__, __LINE__, status,
             L"Map: " + std::to_wstring(Id()) + L"\nError getting extended point info.\nId: " +
@@ -62,7 +63,7 @@ std::vector<EntryPoint_t> Map_t::GetEntryPoints(const Point_t& point) const
     const MDB_upinfo_tag_type info = ExtendedPoint(point, gcEntryPointInfoOptions);
     MDB_entry_pnt_sws_type walker{};
     walker.pinfo = &info;
-    for (int status = MDB_get_1st_entry_point(&WorkArea(), &walker); status == 0;
+    for (int status = MDB_get_1st_entry_point(&WorkArea(), &walker); status == MDB_STATUS_SUCCESS;
          status = MDB_get_nxt_entry_point(&WorkArea(), &walker))
     {
         EntryPoint_t entry;

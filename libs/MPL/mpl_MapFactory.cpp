@@ -4,12 +4,13 @@
 #include "MPL/mpl_HostFiles.h"
 #include "MPL/mpl_MapSorting.h"
 #include "MPL/mpl_MapsDataFactory.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "DSK/dsk_Exception.h"
 #include "GLO/glo_Assert.h"
 #include "TDB/tdb_ProductDir.h"
 #include "THR/thr_CancelRequested.h"
-#include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Srt.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -141,8 +142,9 @@ void MapFactoryImpl_t::OpenSortWorkArea()
     InstallHostFileHooks();
     const std::string fileName = info.mSortFileName + ".SRT";
     mSortWorkArea.code_page = info.mCodePage;
-    const bool opened = mdb_fopen(&mHost, &mSortWorkArea.srt_file, fileName.c_str()) == 0 &&
-                        MDB_open_srt_work_area(&mSortWorkArea, info.mSortId, 0) == 0;
+    const bool opened =
+        mdb_fopen(&mHost, &mSortWorkArea.srt_file, fileName.c_str()) == 0 &&
+        MDB_open_srt_work_area(&mSortWorkArea, info.mSortId, 0) == MDB_STATUS_SUCCESS;
     mEncoding = info.mEncoding;
     if (!opened)
     {

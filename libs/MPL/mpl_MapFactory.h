@@ -19,8 +19,8 @@
 #include "GEO/geo_Position.h"
 #include "GLO/glo_Optional.h"
 #include "THR/thr_ThreadLocalCache.h"
-#include "UNT/MDB/mdb_Hooks.h"
-#include "UNT/MDB/mdb_WorkArea.h"
+#include "UNT/MDB/core/mdb_Hooks.h"
+#include "UNT/MDB/core/mdb_WorkArea.h"
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_MapUnits.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "GLO/glo_Assert.h"
 
@@ -38,7 +39,7 @@ Point_t Map_t::Point(std::uint32_t index) const
     Point_t point;
     MDB_init_pnt(&point.main, index);
     const int status = MDB_get_pnt(&WorkArea(), &point.main, &point.aux);
-    MdbAssert(status, __FILE__, __LINE__, MdbStrict, Id());
+    MdbAssert(status, __FILE__, __LINE__, MdbStrict, Id(), "MDB_get_pnt");
     return point;
 }
 
@@ -48,7 +49,7 @@ Line_t Map_t::Line(std::uint32_t index) const
     Line_t line;
     MDB_init_line(&line.main, index);
     const int status = MDB_get_line(&WorkArea(), &line.main, gcFeatureWholeShape, &line.aux);
-    MdbAssert(status, __FILE__, __LINE__, MdbStrict, Id());
+    MdbAssert(status, __FILE__, __LINE__, MdbStrict, Id(), "MDB_get_line");
     return line;
 }
 
@@ -58,7 +59,7 @@ Area_t Map_t::Area(std::uint32_t index) const
     Area_t area;
     MDB_init_area(&area.main, index);
     const int status = MDB_get_area(&WorkArea(), &area.main, gcFeatureWholeShape, &area.aux);
-    MdbAssert(status, __FILE__, __LINE__, MdbStrict, Id());
+    MdbAssert(status, __FILE__, __LINE__, MdbStrict, Id(), "MDB_get_area");
     return area;
 }
 
@@ -71,7 +72,8 @@ bool Map_t::GetLocalPointSymbol(const Point_t& point, std::uint32_t& symbol) con
 {
     if (!FeatureFieldSet(point.main.lcl, gcMdbLclPoint, gcFeatureSymbol))
         return false;
-    return MDB_get_lcl_pnt_symbol(&WorkArea(), point.main.lcl.field[gcFeatureSymbol], &symbol) == 0;
+    return MDB_get_lcl_pnt_symbol(&WorkArea(), point.main.lcl.field[gcFeatureSymbol], &symbol) ==
+           MDB_STATUS_SUCCESS;
 }
 
 bool Map_t::GetLocalAreaFillStyle(const Area_t& area, std::uint8_t& style) const
@@ -91,7 +93,7 @@ bool Map_t::LineStyleOverride(Line_t& line) const
     glo::Assert(field != -1, __FILE__, __LINE__);
     std::uint8_t colour = 0;
     std::uint8_t style = 0;
-    if (MDB_get_lcl_color_style(&WorkArea(), field, &colour, &style) != 0)
+    if (MDB_get_lcl_color_style(&WorkArea(), field, &colour, &style) != MDB_STATUS_SUCCESS)
         return false;
     line.aux.color.colour = colour;
     line.aux.color.line_style = style;
@@ -130,7 +132,8 @@ bool Map_t::GetLocalLineClearance(const Line_t& line, MDB_lcl_clear_info_tag_typ
 bool Map_t::GetLocalAreaClearance(const Area_t& area, MDB_lcl_clear_info_tag_type& info) const
 {
     AssertOpen(__LINE__);
-    return MDB_get_lcl_clear_info(&WorkArea(), area.main.lcl.field[gcFeatureClearance], &info) == 0;
+    return MDB_get_lcl_clear_info(&WorkArea(), area.main.lcl.field[gcFeatureClearance], &info) ==
+           MDB_STATUS_SUCCESS;
 }
 
 bool Map_t::HasLocalHeightDepth(const Line_t& line) const
@@ -149,7 +152,7 @@ MDB_lcl_hgtdepth_type Map_t::GetLocalHeightDepth(const Line_t& line) const
     MDB_lcl_hgtdepth_type record{};
     const int status = MDB_get_lcl_hgtdepth(
         &WorkArea(), line.main.ual.lcl.field[gcFeatureLineHeightDepth], &record);
-    MdbAssert(status, __FILE__, __LINE__, MdbStrict, Id());
+    MdbAssert(status, __FILE__, __LINE__, MdbStrict, Id(), "MDB_get_lcl_hgtdepth");
     return record;
 }
 
@@ -159,7 +162,7 @@ MDB_lcl_hgtdepth_type Map_t::GetLocalHeightDepth(const Area_t& area) const
     MDB_lcl_hgtdepth_type record{};
     const int status =
         MDB_get_lcl_hgtdepth(&WorkArea(), area.main.lcl.field[gcFeatureAreaHeightDepth], &record);
-    MdbAssert(status, __FILE__, __LINE__, MdbStrict, Id());
+    MdbAssert(status, __FILE__, __LINE__, MdbStrict, Id(), "MDB_get_lcl_hgtdepth");
     return record;
 }
 

@@ -4,8 +4,9 @@
 
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_Map.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
-#include "UNT/MDB/mdb_JapanFind.h"
+#include "UNT/MDB/search/mdb_JapanFind.h"
 
 namespace mpl
 {
@@ -14,10 +15,10 @@ namespace
 constexpr std::uint32_t gcJpnAlternateFlags = 0x78;
 
 // 3 and 4 pass; other statuses throw.
-bool JpnFound(int status, std::uint16_t line)
+bool JpnFound(int status, std::uint16_t line, const char* function)
 {
-    MdbAssert(status, __FILE__, line, MdbNotFoundOk, 0);
-    return status == 0;
+    MdbAssert(status, __FILE__, line, MdbNotFoundOk, 0, function);
+    return status == MDB_STATUS_SUCCESS;
 }
 
 template <class Found> void JpnEnd(Found*& found)
@@ -42,19 +43,19 @@ bool Map_t::HasJpnAddressAlternateSearch() const
 void Map_t::GetJpnPrefectureInfo(unsigned index, MDB_unpacked_prefecture_type& record) const
 {
     const int status = MDB_get_prefecture_rec(&WorkArea(), index, &record);
-    MdbAssert(status, __FILE__, __LINE__, MdbStrict, 0);
+    MdbAssert(status, __FILE__, __LINE__, MdbStrict, 0, "MDB_get_prefecture_rec");
 }
 
 void Map_t::GetJpnCityInfo(unsigned index, MDB_unpacked_prefecture_city_type& record) const
 {
     const int status = MDB_get_prefecture_city_rec(&WorkArea(), index, &record);
-    MdbAssert(status, __FILE__, __LINE__, MdbStrict, 0);
+    MdbAssert(status, __FILE__, __LINE__, MdbStrict, 0, "MDB_get_prefecture_city_rec");
 }
 
 void Map_t::GetJpnHousingAreaInfo(unsigned index, MDB_unpacked_housing_area_type& record) const
 {
     const int status = MDB_get_housing_area_rec(&WorkArea(), index, &record);
-    MdbAssert(status, __FILE__, __LINE__, MdbStrict, 0);
+    MdbAssert(status, __FILE__, __LINE__, MdbStrict, 0, "MDB_get_housing_area_rec");
 }
 
 void Map_t::AddJpnAddresses(std::uint32_t prefecture, std::uint32_t city,
@@ -124,7 +125,7 @@ Map_t::FindFirstJpnPrefecture(MdbJpnPrefectureSearch_t& search,
     search.AcceptCriteria(criteria, SortWorkArea());
     const int status = MDB_splfnd_nrst_prefecture(&WorkArea(), criteria.Text().c_str(),
                                                   &search.Record(), HasJpnAddressAlternateSearch());
-    if (!JpnFound(status, __LINE__))
+    if (!JpnFound(status, __LINE__, "MDB_splfnd_nrst_prefecture"))
         return nullptr;
     FoundMdbJpnPrefecture_t* found = nullptr;
     if (search.Record().skey != 0)
@@ -141,7 +142,8 @@ Map_t::FindFirstJpnPrefecture(MdbJpnPrefectureSearch_t& search,
 void Map_t::FindNextJpnPrefecture(FoundMdbJpnPrefecture_t*& found,
                                   MdbJpnPrefectureSearch_t& search) const
 {
-    if (!JpnFound(MDB_splfnd_nxt_prefecture(&WorkArea(), &search.Record()), __LINE__))
+    if (!JpnFound(MDB_splfnd_nxt_prefecture(&WorkArea(), &search.Record()), __LINE__,
+                  "MDB_splfnd_nxt_prefecture"))
         return JpnEnd(found);
     if (search.Record().skey != 0)
         return search.ProduceResult(found);
@@ -156,7 +158,7 @@ FoundMdbJpnCity_t* Map_t::FindFirstJpnCity(MdbJpnCitySearch_t& search,
     search.AcceptCriteria(criteria, SortWorkArea());
     const int status = MDB_splfnd_nrst_prefecture_city(
         &WorkArea(), criteria.Text().c_str(), &search.Record(), HasJpnAddressAlternateSearch());
-    if (!JpnFound(status, __LINE__))
+    if (!JpnFound(status, __LINE__, "MDB_splfnd_nrst_prefecture_city"))
         return nullptr;
     FoundMdbJpnCity_t* found = nullptr;
     if (search.Record().skey != 0)
@@ -172,7 +174,8 @@ FoundMdbJpnCity_t* Map_t::FindFirstJpnCity(MdbJpnCitySearch_t& search,
 
 void Map_t::FindNextJpnCity(FoundMdbJpnCity_t*& found, MdbJpnCitySearch_t& search) const
 {
-    if (!JpnFound(MDB_splfnd_nxt_prefecture_city(&WorkArea(), &search.Record()), __LINE__))
+    if (!JpnFound(MDB_splfnd_nxt_prefecture_city(&WorkArea(), &search.Record()), __LINE__,
+                  "MDB_splfnd_nxt_prefecture_city"))
         return JpnEnd(found);
     if (search.Record().skey != 0)
         return search.ProduceResult(found);
@@ -189,7 +192,7 @@ Map_t::FindFirstJpnHousingArea(MdbJpnHousingAreaSearch_t& search,
     search.AcceptCriteria(criteria, SortWorkArea());
     const int status = MDB_splfnd_nrst_housing_area(
         &WorkArea(), criteria.Text().c_str(), &search.Record(), HasJpnAddressAlternateSearch());
-    if (!JpnFound(status, __LINE__))
+    if (!JpnFound(status, __LINE__, "MDB_splfnd_nrst_housing_area"))
         return nullptr;
     FoundMdbJpnHousingArea_t* found = nullptr;
     if (search.Record().skey != 0)
@@ -206,7 +209,8 @@ Map_t::FindFirstJpnHousingArea(MdbJpnHousingAreaSearch_t& search,
 void Map_t::FindNextJpnHousingArea(FoundMdbJpnHousingArea_t*& found,
                                    MdbJpnHousingAreaSearch_t& search) const
 {
-    if (!JpnFound(MDB_splfnd_nxt_housing_area(&WorkArea(), &search.Record()), __LINE__))
+    if (!JpnFound(MDB_splfnd_nxt_housing_area(&WorkArea(), &search.Record()), __LINE__,
+                  "MDB_splfnd_nxt_housing_area"))
         return JpnEnd(found);
     if (search.Record().skey != 0)
         return search.ProduceResult(found);

@@ -4,9 +4,10 @@
 
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_LabelCase.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "GLO/glo_HexDump.h"
-#include "UNT/MDB/mdb_LabelChoice.h"
+#include "UNT/MDB/tile/mdb_LabelChoice.h"
 
 #include <cwchar>
 #include <sstream>
@@ -60,7 +61,7 @@ std::wstring Map_t::GetLabel(void* record, unsigned long size, std::uint8_t kind
         MDB_get_lbl_id_ex(&WorkArea(), record, kind, reinterpret_cast<char*>(mLabelBuffer.data()),
                           static_cast<std::uint32_t>(gcLabelChars * sizeof(wchar_t)),
                           options & ~gcLabelTitleCase, nullptr);
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         throw MdbException_t(__FILE__, __LINE__, status, LabelFailureText(record, size, kind));
     std::wstring text(mLabelBuffer.data(), wcsnlen(mLabelBuffer.data(), gcLabelChars));
     if (options & gcLabelTitleCase)
@@ -72,7 +73,7 @@ void Map_t::GetLabelId(void* record, unsigned long size, std::uint8_t kind,
                        std::uint32_t options) const
 {
     const int status = MDB_get_lbl_id_ex(&WorkArea(), record, kind, nullptr, 0, options, nullptr);
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         throw MdbException_t(__FILE__, __LINE__, status, LabelFailureText(record, size, kind));
 }
 
@@ -177,7 +178,7 @@ std::wstring Map_t::PostalCode(std::uint32_t postalCodeIndex) const
     AssertOpen(__LINE__);
     std::uint32_t labelId = 0;
     const int status = mdb_pcode2lbl_id(&WorkArea(), postalCodeIndex, &labelId);
-    MdbAssert(status, __FILE__, __LINE__, MdbStrict, Id());
+    MdbAssert(status, __FILE__, __LINE__, MdbStrict, Id(), "mdb_pcode2lbl_id");
     try
     {
         return GetLabel(labelId, 0);

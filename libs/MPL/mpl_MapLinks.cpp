@@ -3,9 +3,10 @@
 
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_Map.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "GLO/glo_Exception.h"
-#include "UNT/MDB/mdb_NetLinks.h"
+#include "UNT/MDB/tile/mdb_NetLinks.h"
 
 #include <cstring>
 
@@ -26,15 +27,15 @@ MDB_light_flash_type* Map_t::GetFirstLightFlash(MDB_light_flash_sws_type& search
 {
     MDB_light_flash_type flash{};
     const int status = MDB_get_1st_light_flash(&WorkArea(), &aux, &search, &flash);
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
-    return status == 0 ? new MDB_light_flash_type(flash) : nullptr;
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id(), "MDB_get_1st_light_flash");
+    return status == MDB_STATUS_SUCCESS ? new MDB_light_flash_type(flash) : nullptr;
 }
 
 void Map_t::GetNextLightFlash(MDB_light_flash_type*& flash, MDB_light_flash_sws_type& search) const
 {
     const int status = MDB_get_nxt_light_flash(&WorkArea(), &search, flash);
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
-    if (status == 0)
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id(), "MDB_get_nxt_light_flash");
+    if (status == MDB_STATUS_SUCCESS)
         return;
     delete flash;
     flash = nullptr;
@@ -50,15 +51,15 @@ MDB_light_sctr_type* Map_t::GetFirstLightSector(MDB_light_sctr_sws_type& search,
 {
     MDB_light_sctr_type sector{};
     const int status = MDB_get_1st_light_sctr(&WorkArea(), &aux, &search, &sector);
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
-    return status == 0 ? new MDB_light_sctr_type(sector) : nullptr;
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id(), "MDB_get_1st_light_sctr");
+    return status == MDB_STATUS_SUCCESS ? new MDB_light_sctr_type(sector) : nullptr;
 }
 
 void Map_t::GetNextLightSector(MDB_light_sctr_type*& sector, MDB_light_sctr_sws_type& search) const
 {
     const int status = MDB_get_nxt_light_sctr(&WorkArea(), &search, sector);
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
-    if (status == 0)
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id(), "MDB_get_nxt_light_sctr");
+    if (status == MDB_STATUS_SUCCESS)
         return;
     delete sector;
     sector = nullptr;
@@ -77,7 +78,7 @@ void Map_t::JoinTextEntity(TextEntity_t& entity, TextEntityWorkspace_t& search) 
     {
         // A text is never handed out cut short: any failure here throws.
         MdbAssert(MDB_get_nxt_txt_entity(&WorkArea(), &search.state), __FILE__, __LINE__, MdbStrict,
-                  Id());
+                  Id(), "MDB_get_nxt_txt_entity");
         entity.text.append(search.buffer);
     }
     entity.Type(static_cast<std::uint8_t>(search.state.type));
@@ -91,8 +92,8 @@ TextEntity_t* Map_t::GetFirstTextEntity(TextEntityWorkspace_t& search,
     search.state.buffer = search.buffer;
     search.state.capacity = sizeof search.buffer;
     const int status = MDB_get_1st_txt_entity(&WorkArea(), &search.state);
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
-    if (status != 0)
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id(), "MDB_get_1st_txt_entity");
+    if (status != MDB_STATUS_SUCCESS)
         return nullptr;
     auto* entity = new TextEntity_t;
     try
@@ -112,8 +113,8 @@ void Map_t::GetNextTextEntity(TextEntity_t*& entity, TextEntityWorkspace_t& sear
     // The range copies its workspace: the engine's buffer is always this one's.
     search.state.buffer = search.buffer;
     const int status = MDB_get_nxt_txt_entity(&WorkArea(), &search.state);
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
-    if (status == 0)
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id(), "MDB_get_nxt_txt_entity");
+    if (status == MDB_STATUS_SUCCESS)
     {
         JoinTextEntity(*entity, search);
         return;
@@ -132,15 +133,15 @@ Line_t* Map_t::GetFirstLinkLine(MDB_ulnk_hdr_type& search, const MDB_ulnk_hdr_ty
     search = link;
     Line_t line;
     const int status = MDB_get_lnk_1st_line(&WorkArea(), &search, &line.main, gcMapLinksPointCap);
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
-    return status == 0 ? new Line_t(line) : nullptr;
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id(), "MDB_get_lnk_1st_line");
+    return status == MDB_STATUS_SUCCESS ? new Line_t(line) : nullptr;
 }
 
 void Map_t::GetNextLinkLine(Line_t*& line, MDB_ulnk_hdr_type& search) const
 {
     const int status = MDB_get_lnk_next_line(&WorkArea(), &search, &line->main, gcMapLinksPointCap);
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
-    if (status == 0)
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id(), "MDB_get_lnk_next_line");
+    if (status == MDB_STATUS_SUCCESS)
         return;
     delete line;
     line = nullptr;
@@ -150,7 +151,7 @@ std::uint16_t Map_t::GetLinkLineIndex(MDB_ulnk_hdr_type& link, unsigned int& lin
 {
     std::uint16_t index = 0;
     MdbAssert(MDB_line_2_lnk_feat_ndx(&WorkArea(), &link, line, &index), __FILE__, __LINE__,
-              MdbStrict, Id());
+              MdbStrict, Id(), "MDB_line_2_lnk_feat_ndx");
     return index;
 }
 } // namespace mpl

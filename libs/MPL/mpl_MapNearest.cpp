@@ -1,13 +1,14 @@
 #include "MPL/mpl_Map.h"
 
 #include "MPL/mpl_Exception.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "GEO/geo_MapEngineTypes.h"
 #include "GLO/glo_Case.h"
 #include "GLO/glo_String.h"
-#include "UNT/MDB/mdb_LabelChoice.h"
-#include "UNT/MDB/mdb_LinkXref.h"
-#include "UNT/MDB/mdb_NrstAreas.h"
+#include "UNT/MDB/search/mdb_LinkXref.h"
+#include "UNT/MDB/search/mdb_NrstAreas.h"
+#include "UNT/MDB/tile/mdb_LabelChoice.h"
 
 namespace mpl
 {
@@ -32,8 +33,9 @@ std::uint16_t NearestCount(std::size_t size)
 } // namespace
 
 // 0 gives true, 3 and 4 false; other statuses throw.
-#define MPL_NEAREST_CHECK(status)                                                                  \
-    (MdbAssert((status), __FILE__, __LINE__, MdbNotFoundOk, Id()), (status) == 0)
+#define MPL_NEAREST_CHECK(status, function)                                                        \
+    (MdbAssert((status), __FILE__, __LINE__, MdbNotFoundOk, Id(), (function)),                     \
+     (status) == MDB_STATUS_SUCCESS)
 
 bool Map_t::GetNrstArea(const geo::Position_t& position, mdb_ual_type_tag& area) const
 {
@@ -41,7 +43,7 @@ bool Map_t::GetNrstArea(const geo::Position_t& position, mdb_ual_type_tag& area)
         return false;
     const scposn_type at = NearestAt(position);
     const int status = MDB_get_nrst_area(&WorkArea(), &at, &area, gcNearestReadOption, nullptr);
-    return MPL_NEAREST_CHECK(status);
+    return MPL_NEAREST_CHECK(status, "MDB_get_nrst_area");
 }
 
 bool Map_t::GetNrstLines(const geo::Position_t& position, MDB_uline_type& line,
@@ -53,7 +55,7 @@ bool Map_t::GetNrstLines(const geo::Position_t& position, MDB_uline_type& line,
     const scposn_type at = NearestAt(position);
     const int status =
         MDB_get_nrst_lines(&WorkArea(), &at, &line, gcNearestReadOption, &info, count, &address);
-    return MPL_NEAREST_CHECK(status);
+    return MPL_NEAREST_CHECK(status, "MDB_get_nrst_lines");
 }
 
 bool Map_t::GetNrstLines(const geo::Position_t& position, MDB_uline_type& line,
@@ -64,7 +66,7 @@ bool Map_t::GetNrstLines(const geo::Position_t& position, MDB_uline_type& line,
     const scposn_type at = NearestAt(position);
     const int status =
         MDB_get_nrst_lines(&WorkArea(), &at, &line, gcNearestReadOption, &info, count, nullptr);
-    return MPL_NEAREST_CHECK(status);
+    return MPL_NEAREST_CHECK(status, "MDB_get_nrst_lines");
 }
 
 bool Map_t::GetNrstAddressInfo(const MDB_uline_type& line, MDB_nrst_linfo_type info,
@@ -77,7 +79,7 @@ bool Map_t::GetNrstAddressInfo(const MDB_uline_type& line, MDB_nrst_linfo_type i
     copy.Main(line);
     const int status =
         MDB_get_nrst_adr(&WorkArea(), &copy.main, gcNearestReadOption, &info, &address);
-    return MPL_NEAREST_CHECK(status);
+    return MPL_NEAREST_CHECK(status, "MDB_get_nrst_adr");
 }
 
 bool Map_t::GetNrstXLines(const geo::Position_t& position, MDB_uline_type& line,
@@ -90,7 +92,7 @@ bool Map_t::GetNrstXLines(const geo::Position_t& position, MDB_uline_type& line,
     const int status = MDB_get_nrst_xlines(&WorkArea(), &at, &line, &crossing, gcNearestReadOption,
                                            &info, static_cast<std::uint16_t>(count & 0x7FFF),
                                            static_cast<std::uint8_t>(count >> 15));
-    return MPL_NEAREST_CHECK(status);
+    return MPL_NEAREST_CHECK(status, "MDB_get_nrst_xlines");
 }
 
 bool Map_t::XrefLine(const geo::Position_t& position, MDB_uline_type& line,
@@ -100,7 +102,7 @@ bool Map_t::XrefLine(const geo::Position_t& position, MDB_uline_type& line,
         return false;
     const scposn_type at = NearestAt(position);
     const int status = MDB_get_lnk_xref(&WorkArea(), &at, &line, gcNearestReadOption, &info);
-    return MPL_NEAREST_CHECK(status);
+    return MPL_NEAREST_CHECK(status, "MDB_get_lnk_xref");
 }
 
 std::string Map_t::NamePattern(const std::wstring& name) const
@@ -115,8 +117,8 @@ bool Map_t::NrstPoints(const geo::Position_t& position, MDB_upnt_type& point,
     const scposn_type at = NearestAt(position);
     const int status = MDB_get_nrst_pnts(&WorkArea(), &at, &point, results.data(),
                                          NearestCount(results.size()), &input);
-    MdbAssert(status, __FILE__, line, MdbNotFoundOk, Id());
-    return status == 0;
+    MdbAssert(status, __FILE__, line, MdbNotFoundOk, Id(), "MDB_get_nrst_pnts");
+    return status == MDB_STATUS_SUCCESS;
 }
 
 bool Map_t::GetNrstPoints(const geo::Position_t& position, MDB_upnt_type& point,

@@ -2,8 +2,9 @@
 #include "MPL/mpl_Map.h"
 
 #include "MPL/mpl_HostFiles.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
-#include "UNT/MDB/mdb_Photo.h"
+#include "UNT/MDB/tile/mdb_Photo.h"
 
 #include <exception>
 
@@ -69,7 +70,7 @@ std::vector<std::uint32_t> Map_t::GetExtendedInfoPhotoIndices(const MDB_upinfo_t
         MDB_upnt_type point{};
         MDB_aux_info_tag_type aux{};
         MDB_init_pnt(&point, reference | gcPhotosAuxPoint);
-        if (MDB_get_pnt(&wa, &point, &aux) != 0)
+        if (MDB_get_pnt(&wa, &point, &aux) != MDB_STATUS_SUCCESS)
             continue;
         // The photo number is the class field's word at 4, the value of the union's view.
         photos.push_back(static_cast<std::uint32_t>(aux.depth.value));

@@ -12,8 +12,8 @@
 
 #include "GEO/geo_Box.h"
 #include "GLO/glo_SmartPtr.h"
-#include "UNT/MDB/mdb_Lines.h"
-#include "UNT/MDB/mdb_MapInfo.h"
+#include "UNT/MDB/sidefiles/mdb_MapInfo.h"
+#include "UNT/MDB/tile/mdb_Lines.h"
 
 #include <cstdint>
 #include <vector>

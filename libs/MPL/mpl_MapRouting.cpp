@@ -3,14 +3,15 @@
 
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_Map.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "GLO/glo_Assert.h"
 #include "TDB/tdb_ProductDir.h"
-#include "UNT/MDB/mdb_Lines.h"
-#include "UNT/MDB/mdb_NetLinks.h"
-#include "UNT/MDB/mdb_NextExit.h"
-#include "UNT/MDB/mdb_NrstNodes.h"
-#include "UNT/MDB/mdb_Seams.h"
+#include "UNT/MDB/core/mdb_Seams.h"
+#include "UNT/MDB/guidance/mdb_NextExit.h"
+#include "UNT/MDB/search/mdb_NrstNodes.h"
+#include "UNT/MDB/tile/mdb_Lines.h"
+#include "UNT/MDB/tile/mdb_NetLinks.h"
 
 #include <cmath>
 #include <new>
@@ -87,7 +88,7 @@ void Map_t::GetLnkHdr(unsigned int linkIndex, bool withRouting, MDB_ulnk_hdr_typ
     header.link_id = linkIndex;
     MdbAssert(
         MDB_get_lnk_hdr(&WorkArea(), &header, withRouting ? 1 : 0, nullptr, gcMapRoutingPointCap),
-        __FILE__, __LINE__, MdbStrict, Id());
+        __FILE__, __LINE__, MdbStrict, Id(), "MDB_get_lnk_hdr");
 }
 
 MDB_rte_aseg_info_tag_type Map_t::GetNodeSegpoint(unsigned int linkIndex, unsigned int node) const
@@ -98,7 +99,7 @@ MDB_rte_aseg_info_tag_type Map_t::GetNodeSegpoint(unsigned int linkIndex, unsign
     info.node_id = node;
     Line_t scratch;
     MdbAssert(MDB_get_node_segpoint(&WorkArea(), &scratch.main, gcMapRoutingPointCap, &info),
-              __FILE__, __LINE__, MdbStrict, Id());
+              __FILE__, __LINE__, MdbStrict, Id(), "MDB_get_node_segpoint");
     return info;
 }
 
@@ -110,7 +111,7 @@ std::uint16_t Map_t::GetNodeSegpointIdx(unsigned int linkIndex, unsigned int nod
     GetLnkHdr(linkIndex, false, header);
     std::uint16_t index = 0;
     MdbAssert(MDB_get_node_segpoint_idx(&WorkArea(), node, &header, &index, nullptr), __FILE__,
-              __LINE__, MdbStrict, Id());
+              __LINE__, MdbStrict, Id(), "MDB_get_node_segpoint_idx");
     return index;
 }
 
@@ -118,7 +119,8 @@ MDB_ex_rd_type Map_t::ExitRoad(unsigned int exitIndex) const
 {
     MDB_ex_rd_type exits{};
     exits.highway = exitIndex;
-    MdbAssert(MDB_get_road_exit_list(&WorkArea(), &exits), __FILE__, __LINE__, MdbStrict, Id());
+    MdbAssert(MDB_get_road_exit_list(&WorkArea(), &exits), __FILE__, __LINE__, MdbStrict, Id(),
+              "MDB_get_road_exit_list");
     return exits;
 }
 
@@ -132,12 +134,12 @@ MDB_ex_srvc_type* Map_t::GetFirstService(ServiceSearch_t& search,
 {
     std::uint16_t count = 0;
     MdbAssert(MDB_get_n_exit_srvcs(&WorkArea(), firstService, &count), __FILE__, __LINE__,
-              MdbStrict, 0);
+              MdbStrict, 0, "MDB_get_n_exit_srvcs");
     search.current = firstService;
     search.end = firstService + count;
     MDB_ex_srvc_type service{};
     service.number = firstService;
-    if (MDB_get_exit_srvc(&WorkArea(), &service) != 0)
+    if (MDB_get_exit_srvc(&WorkArea(), &service) != MDB_STATUS_SUCCESS)
         return nullptr;
     return new MDB_ex_srvc_type(service);
 }
@@ -149,8 +151,8 @@ void Map_t::GetNextService(MDB_ex_srvc_type*& service, ServiceSearch_t& search) 
     {
         service->number = search.current;
         const int status = MDB_get_exit_srvc(&WorkArea(), service);
-        MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
-        if (status == 0)
+        MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id(), "MDB_get_exit_srvc");
+        if (status == MDB_STATUS_SUCCESS)
             return;
     }
     delete service;

@@ -3,9 +3,10 @@
 #include "MPL/mpl_Map.h"
 
 #include "MPL/mpl_Exception.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
-#include "UNT/MDB/mdb_FeatureTypes.h"
-#include "UNT/MDB/mdb_NrstAreas.h"
+#include "UNT/MDB/search/mdb_NrstAreas.h"
+#include "UNT/MDB/tile/mdb_FeatureTypes.h"
 
 #include <memory>
 #include <string>
@@ -24,14 +25,14 @@ constexpr std::int16_t gcSearchPointTypes = 512;
 
 bool SearchEnded(int status)
 {
-    return status == 3 || status == 4;
+    return status == MDB_STATUS_NOTHING || status == MDB_STATUS_STOPPED;
 }
 
 using FlistReader_t = int (*)(MDB_work_area_tag_type*, std::uint16_t*, std::int16_t, std::uint16_t*,
                               std::uint32_t*, MDB_rgn_fltr_type*, std::uint16_t, std::uint16_t*);
 
-bool SearchHaveData(MDB_work_area_tag_type& workArea, FlistReader_t reader, std::int16_t capacity,
-                    std::uint32_t mapId)
+bool SearchHaveData(MDB_work_area_tag_type& workArea, FlistReader_t reader, const char* function,
+                    std::int16_t capacity, std::uint32_t mapId)
 {
     std::vector<std::uint16_t> types(static_cast<std::size_t>(capacity));
     std::vector<std::uint32_t> masks(static_cast<std::size_t>(capacity));
@@ -39,10 +40,10 @@ bool SearchHaveData(MDB_work_area_tag_type& workArea, FlistReader_t reader, std:
     std::uint16_t regions = 0;
     const int status =
         reader(&workArea, types.data(), capacity, &count, masks.data(), nullptr, 0, &regions);
-    if (status == 3)
+    if (status == MDB_STATUS_NOTHING)
         return false;
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, mapId);
-    return status == 0 && count > 0;
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, mapId, function);
+    return status == MDB_STATUS_SUCCESS && count > 0;
 }
 } // namespace
 
@@ -72,19 +73,22 @@ Criteria_t Map_t::PointCriteria() const
 bool Map_t::HaveAreaData() const
 {
     AssertOpen(__LINE__);
-    return SearchHaveData(WorkArea(), MDB_get_area_flist, gcSearchAreaTypes, Id());
+    return SearchHaveData(WorkArea(), MDB_get_area_flist, "MDB_get_area_flist", gcSearchAreaTypes,
+                          Id());
 }
 
 bool Map_t::HaveLineData() const
 {
     AssertOpen(__LINE__);
-    return SearchHaveData(WorkArea(), MDB_get_line_flist, gcSearchLineTypes, Id());
+    return SearchHaveData(WorkArea(), MDB_get_line_flist, "MDB_get_line_flist", gcSearchLineTypes,
+                          Id());
 }
 
 bool Map_t::HavePointData() const
 {
     AssertOpen(__LINE__);
-    return SearchHaveData(WorkArea(), MDB_get_pnt_flist, gcSearchPointTypes, Id());
+    return SearchHaveData(WorkArea(), MDB_get_pnt_flist, "MDB_get_pnt_flist", gcSearchPointTypes,
+                          Id());
 }
 
 void Map_t::SetSearchProgressCallback(std::uint8_t (*progress)(std::uint8_t, std::uint8_t, void*),
@@ -135,7 +139,7 @@ Area_t* Map_t::GetFirstArea(int&, const Criteria_t& criteria) const
     const int status = MDB_get_1st_area(&WorkArea(), &area->main, gcSearchReadOption, &area->aux);
     if (SearchEnded(status))
         return nullptr;
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         ThrowSearchFailure(status, __LINE__);
     return area.release();
 }
@@ -143,9 +147,9 @@ Area_t* Map_t::GetFirstArea(int&, const Criteria_t& criteria) const
 void Map_t::GetNextArea(Area_t*& area, int&) const
 {
     const int status = MDB_get_nxt_area(&WorkArea(), &area->main, gcSearchReadOption, &area->aux);
-    if (status != 0 && !SearchEnded(status))
+    if (status != MDB_STATUS_SUCCESS && !SearchEnded(status))
         ThrowSearchFailure(status, __LINE__);
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
     {
         delete area;
         area = nullptr;
@@ -160,7 +164,7 @@ Line_t* Map_t::GetFirstLine(int&, const Criteria_t& criteria) const
     const int status = MDB_get_1st_line(&WorkArea(), &line->main, gcSearchReadOption, &line->aux);
     if (SearchEnded(status))
         return nullptr;
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         ThrowSearchFailure(status, __LINE__);
     return line.release();
 }
@@ -168,9 +172,9 @@ Line_t* Map_t::GetFirstLine(int&, const Criteria_t& criteria) const
 void Map_t::GetNextLine(Line_t*& line, int&) const
 {
     const int status = MDB_get_nxt_line(&WorkArea(), &line->main, gcSearchReadOption, &line->aux);
-    if (status != 0 && !SearchEnded(status))
+    if (status != MDB_STATUS_SUCCESS && !SearchEnded(status))
         ThrowSearchFailure(status, __LINE__);
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
     {
         delete line;
         line = nullptr;
@@ -185,7 +189,7 @@ Point_t* Map_t::GetFirstPoint(int&, const Criteria_t& criteria) const
     const int status = MDB_get_1st_pnt(&WorkArea(), &point->main, &point->aux);
     if (SearchEnded(status))
         return nullptr;
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         ThrowSearchFailure(status, __LINE__);
     return point.release();
 }
@@ -193,9 +197,9 @@ Point_t* Map_t::GetFirstPoint(int&, const Criteria_t& criteria) const
 void Map_t::GetNextPoint(Point_t*& point, int&) const
 {
     const int status = MDB_get_nxt_pnt(&WorkArea(), &point->main, &point->aux);
-    if (status != 0 && !SearchEnded(status))
+    if (status != MDB_STATUS_SUCCESS && !SearchEnded(status))
         ThrowSearchFailure(status, __LINE__);
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
     {
         delete point;
         point = nullptr;
@@ -210,16 +214,16 @@ Area_t* Map_t::GetFirstNrstArea(scposn_type& at, const NrstCriteria_t& criteria)
     auto area = std::make_unique<Area_t>();
     const int status =
         MDB_get_1st_nrst_area(&WorkArea(), &at, &area->main, gcSearchReadOption, &area->aux);
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
-    return status == 0 ? area.release() : nullptr;
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id(), "MDB_get_1st_nrst_area");
+    return status == MDB_STATUS_SUCCESS ? area.release() : nullptr;
 }
 
 void Map_t::GetNextNrstArea(Area_t*& area, scposn_type& at) const
 {
     const int status =
         MDB_get_nxt_nrst_area(&WorkArea(), &at, &area->main, gcSearchReadOption, &area->aux);
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
-    if (status != 0)
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id(), "MDB_get_nxt_nrst_area");
+    if (status != MDB_STATUS_SUCCESS)
     {
         delete area;
         area = nullptr;

@@ -1,5 +1,6 @@
 #include "MPL/mpl_MapUnits.h"
 
+#include "MAT/mat_UnitFactors.h"
 #include "MPL/mpl_Exception.h"
 
 #include "MAT/mat_UnitConverterTable.h"
@@ -10,8 +11,6 @@ namespace mpl
 {
 namespace
 {
-constexpr double gcMapUnitsFoot = 0.3048;
-
 glo::Optional_t<double> MapUnitsLeadingNumber(const std::wstring& label)
 {
     std::wistringstream stream(label);
@@ -27,15 +26,15 @@ double MdbUnitsToMeters(const double& value, unsigned char units)
     switch (units)
     {
     case 0:
-        return value * gcMapUnitsFoot;
+        return value * mat::gcMetresPerFoot;
     case 1:
-        return value / 10 * gcMapUnitsFoot;
+        return value / 10 * mat::gcMetresPerFoot;
     case 2:
         return value;
     case 3:
         return value / 10;
     case 4:
-        return value * 6 * gcMapUnitsFoot;
+        return value * 6 * mat::gcMetresPerFoot;
     default:
         throw MapException_t(__FILE__, __LINE__,
                              L"Unknown units code " + std::to_wstring(units) + L" in map data");

@@ -3,7 +3,7 @@
 // of a label text, which maps write in feet.
 
 #include "GLO/glo_Optional.h"
-#include "UNT/MDB/mdb_LocalFields.h"
+#include "UNT/MDB/tile/mdb_LocalFields.h"
 
 #include <string>
 

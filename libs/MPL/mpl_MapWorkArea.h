@@ -2,7 +2,7 @@
 // The reference-counted owner of one map engine work area, shared by a map and its copies.
 
 #include "GLO/glo_RefCounter.h"
-#include "UNT/MDB/mdb_WorkArea.h"
+#include "UNT/MDB/core/mdb_WorkArea.h"
 
 #include <cstdint>
 #include <memory>

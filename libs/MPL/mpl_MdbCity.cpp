@@ -5,8 +5,8 @@
 
 #include "GLO/glo_Case.h"
 #include "GLO/glo_String.h"
-#include "UNT/MDB/mdb_Csc.h"
-#include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Srt.h"
+#include "UNT/MDB/tile/mdb_Csc.h"
 
 namespace mpl
 {
@@ -31,7 +31,7 @@ std::wstring FoundMdbCity_t::Name(const Map_t& map, unsigned flags) const
     MDB_ucity_type info{};
     info.city = mCity;
     MdbAssert(MDB_get_city_info(&map.WorkArea(), &info, true), __FILE__, __LINE__, MdbStrict,
-              map.Id());
+              map.Id(), "MDB_get_city_info");
     if (info.label == gcMdbCityNoLabel)
         return {};
     return map.GetLabel(info.label, flags);

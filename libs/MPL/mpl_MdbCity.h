@@ -7,7 +7,7 @@
 #include "MPL/mpl_SearchType.h"
 #include "MPL/mpl_SpellRecord.h"
 
-#include "UNT/MDB/mdb_SplfndCity.h"
+#include "UNT/MDB/search/mdb_SplfndCity.h"
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>

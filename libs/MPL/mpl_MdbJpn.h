@@ -10,7 +10,7 @@
 #include "MPL/mpl_SearchType.h"
 #include "MPL/mpl_SpellRecord.h"
 
-#include "UNT/MDB/mdb_JapanFind.h"
+#include "UNT/MDB/search/mdb_JapanFind.h"
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>

@@ -3,12 +3,13 @@
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_MapFactory.h"
 #include "MPL/mpl_MapIndex.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "GLO/glo_MRUCache.h"
 #include "THR/thr_ThreadLocalCache.h"
-#include "UNT/MDB/mdb_Hooks.h"
-#include "UNT/MDB/mdb_Mdr.h"
-#include "UNT/MDB/mdb_MdrLabels.h"
+#include "UNT/MDB/core/mdb_Hooks.h"
+#include "UNT/MDB/index/mdb_Mdr.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
 
 #include <memory>
 #include <mutex>
@@ -116,7 +117,7 @@ int MdrMapCacheLoad(MDB_mdr_work_area_type* directory, std::uint32_t record)
         cache.lastRecord = gcMdrNoRecord;
         cache.lastWorkArea = nullptr;
         std::uint32_t mapId = 0;
-        if (MDB_mdr_map_rnum_to_id(directory, record, &mapId) != 0)
+        if (MDB_mdr_map_rnum_to_id(directory, record, &mapId) != MDB_STATUS_SUCCESS)
             return 1;
         // The map holds the factory's sort bytes: later product changes of the factory by
         // other records leave it readable.

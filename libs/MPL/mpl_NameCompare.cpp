@@ -1,7 +1,7 @@
 #include "MPL/mpl_NameCompare.h"
 
 #include "GLO/glo_String.h"
-#include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Srt.h"
 
 #include <algorithm>
 #include <cstdint>

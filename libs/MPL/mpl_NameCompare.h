@@ -5,7 +5,7 @@
 // wide forms convert both texts with their encoding first. Each serves the thread that owns
 // the sort work area.
 
-#include "UNT/MDB/mdb_WorkArea.h"
+#include "UNT/MDB/core/mdb_WorkArea.h"
 #include "WIN/win_Encoding.h"
 
 #include <string>

@@ -4,7 +4,8 @@
 #include "GLO/glo_String.h"
 #include "TDB/tdb_ProductDir.h"
 #include "THR/thr_ThreadLocalCache.h"
-#include "UNT/MDB/mdb_SqlLookup.h"
+#include "UNT/MDB/core/mdb_Status.h"
+#include "UNT/MDB/sql/mdb_SqlLookup.h"
 #include "WIN/win_CriticalSection.h"
 #include "WIN/win_FileOperations.h"
 
@@ -157,7 +158,8 @@ std::vector<unsigned int> NamedTrailSearch_t::FindTrailsByName(const unsigned in
     const std::string pattern = TrailNamePattern(name);
     std::vector<unsigned int> ids(maxCount);
     std::uint32_t count = 0;
-    if (MDB_find_trails_by_name(&workArea, pattern.c_str(), ids.data(), maxCount, &count) != 0)
+    if (MDB_find_trails_by_name(&workArea, pattern.c_str(), ids.data(), maxCount, &count) !=
+        MDB_STATUS_SUCCESS)
         return {};
     ids.resize(count < maxCount ? count : maxCount);
     return ids;
@@ -172,9 +174,10 @@ NamedTrailSearch_t::FindTrailSegments(const unsigned int& productId,
         return segments;
     const NamedTrailWorkArea_t workArea;
     MDB_bbox_type box{};
-    if (MDB_get_trail_bbox(&workArea, trailId, &box) != 0)
+    if (MDB_get_trail_bbox(&workArea, trailId, &box) != MDB_STATUS_SUCCESS)
         return segments;
-    if (MDB_iterate_trail_segs(&workArea, trailId, &TrailCollectSegment, &segments, &box) != 0)
+    if (MDB_iterate_trail_segs(&workArea, trailId, &TrailCollectSegment, &segments, &box) !=
+        MDB_STATUS_SUCCESS)
         segments.clear();
     return segments;
 }
@@ -186,7 +189,7 @@ bool NamedTrailSearch_t::GetTrailInfo(const unsigned int& productId, const unsig
         return false;
     const NamedTrailWorkArea_t workArea;
     std::memset(&info, 0, sizeof info);
-    if (MDB_get_trail_info(&workArea, trailId, &info) != 0)
+    if (MDB_get_trail_info(&workArea, trailId, &info) != MDB_STATUS_SUCCESS)
         return false;
     TrailTerminate(info.name, MDB_TRAIL_NAME_SIZE, info.name_len);
     TrailTerminate(info.desc, MDB_TRAIL_DESC_SIZE, info.desc_len);
@@ -205,7 +208,7 @@ bool NamedTrailSearch_t::GetTrailIcon(const unsigned int& productId, const unsig
     icon.clear();
     icon.resize(size);
     std::uint32_t read = 0;
-    return MDB_get_trail_icon(&workArea, trailId, icon.data(), size, &read) == 0;
+    return MDB_get_trail_icon(&workArea, trailId, icon.data(), size, &read) == MDB_STATUS_SUCCESS;
 }
 
 NamedTrailSearch_t& NamedTrailSearch()

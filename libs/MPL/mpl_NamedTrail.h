@@ -8,8 +8,8 @@
 #include "GLO/glo_NonCopyable.h"
 #include "GLO/glo_RefCounter.h"
 #include "THR/thr_Stack.h"
-#include "UNT/MDB/mdb_NamedTrail.h"
-#include "UNT/MDB/mdb_SqlFileSystem.h"
+#include "UNT/MDB/sql/mdb_NamedTrail.h"
+#include "UNT/MDB/sql/mdb_SqlFileSystem.h"
 
 #include <boost/shared_ptr.hpp>
 

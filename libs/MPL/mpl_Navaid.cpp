@@ -2,6 +2,7 @@
 
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_Map.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include <utility>
 
@@ -39,7 +40,7 @@ Navaid_t::Navaid_t(const Map_t& map, const Point_t& point)
 {
     const int status =
         MDB_get_lcl_navaid(mWorkArea, static_cast<std::int32_t>(mReference), &mNavaid);
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         throw MdbException_t("MPL_Navaid", 33, status, L"");
     mBuoyColor = mNavaid.colour;
     InitLights();
@@ -47,10 +48,10 @@ Navaid_t::Navaid_t(const Map_t& map, const Point_t& point)
     MDB_lcl_navaid_type lights = NavaidLightWalk(mNavaid);
     MDB_lcl_navaid_light_type light{};
     MDB_lcl_navaid_light_sector_type sector{};
-    if (MDB_get_nxt_lcl_navaid_light(mWorkArea, &lights, &light) == 0)
+    if (MDB_get_nxt_lcl_navaid_light(mWorkArea, &lights, &light) == MDB_STATUS_SUCCESS)
     {
         MDB_lcl_navaid_light_type sectors = NavaidSectorWalk(light);
-        if (MDB_get_nxt_lcl_navaid_light_sector(mWorkArea, &sectors, &sector) == 0)
+        if (MDB_get_nxt_lcl_navaid_light_sector(mWorkArea, &sectors, &sector) == MDB_STATUS_SUCCESS)
             mLightColor = sector.colour;
     }
 }
@@ -63,14 +64,14 @@ void Navaid_t::InitLights()
     {
         Light_t light;
         int status = MDB_get_nxt_lcl_navaid_light(mWorkArea, &lights, &light.light);
-        if (status != 0)
+        if (status != MDB_STATUS_SUCCESS)
             throw MdbException_t("MPL_Navaid", 143, status, L"");
         MDB_lcl_navaid_light_type sectors = NavaidSectorWalk(light.light);
         for (std::uint8_t count = 0; count < light.light.sector_count; ++count)
         {
             MDB_lcl_navaid_light_sector_type sector{};
             status = MDB_get_nxt_lcl_navaid_light_sector(mWorkArea, &sectors, &sector);
-            if (status != 0)
+            if (status != MDB_STATUS_SUCCESS)
                 throw MdbException_t("MPL_Navaid", 164, status, L"");
             light.sectors.push_back(sector);
         }

@@ -5,7 +5,7 @@
 
 #include "MPL/mpl_Features.h"
 
-#include "UNT/MDB/mdb_LocalFieldsPoints.h"
+#include "UNT/MDB/tile/mdb_LocalFieldsPoints.h"
 
 #include <cstdint>
 #include <vector>

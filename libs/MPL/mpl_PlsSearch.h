@@ -8,7 +8,7 @@
 
 #include "MPL/mpl_Features.h"
 
-#include "UNT/MDB/mdb_MdrPls.h"
+#include "UNT/MDB/index/mdb_MdrPls.h"
 
 #include <cstdint>
 #include <string>

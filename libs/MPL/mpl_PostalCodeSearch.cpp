@@ -4,7 +4,6 @@
 
 #include "GLO/glo_Case.h"
 #include "GLO/glo_String.h"
-#include "UNT/MDB/mdb_Srt.h"
 
 namespace mpl
 {
@@ -22,30 +21,11 @@ void PostalCodeCriteria_t::Name(const std::wstring& text)
     mText = glo::string(text, mEncoding);
 }
 
-std::wstring FoundPostalCode_t::Name(const MapDirectory_t& directory, unsigned) const
+std::wstring PostalCodeLabel(const MapDirectory_t& directory, std::uint32_t stringOffset)
 {
-    if (mEntry.str_offset == gcMdrNone)
+    if (stringOffset == gcMdrNone)
         return {};
-    return directory.GetLabel(mEntry.str_offset, 0);
-}
-
-std::wstring FoundPostalCode_t::DisplayName(const MapDirectory_t& directory) const
-{
-    return Name(directory, 0);
-}
-
-void PostalCodeSearch_t::AcceptCriteria(const PostalCodeCriteria_t& criteria,
-                                        MDB_srt_wa_tag_type& sort)
-{
-    MDB_mdr_pcode_sws_type& record = mRecord.Get();
-    if (!criteria.Maps().empty())
-    {
-        record.maps = criteria.Maps().data();
-        record.map_count = static_cast<std::int32_t>(criteria.Maps().size());
-    }
-    record.hdr.typed_len =
-        static_cast<std::uint8_t>(MDB_chr_coll_elem_cnt(&sort, criteria.Text().c_str()));
-    record.hdr.options = criteria.Mode();
+    return directory.GetLabel(stringOffset, 0);
 }
 
 void PostalCodeSearch_t::ProduceResult(FoundPostalCode_t*& found)

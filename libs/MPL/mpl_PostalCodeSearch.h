@@ -1,7 +1,9 @@
 #pragma once
 // A search for postal codes in the map directory of a family: the criteria (the typed text
 // upper-cased in the directory's encoding, the map set, the mode), the search state (the
-// engine's postal-code spell-find record with its text buffer) and the found postal code.
+// engine's postal-code spell-find record with its text buffer) and the found postal code. The
+// search by postal-code finders (mpl_EuroPostalCodeSearch.h) takes the same criteria and shares
+// the found item's and the search's parts written here.
 //
 // The engine record points into the criteria (its map list), and the list of found items
 // keeps no copy of the criteria: the criteria must outlive the search.
@@ -9,7 +11,8 @@
 #include "MPL/mpl_SearchType.h"
 #include "MPL/mpl_SpellRecord.h"
 
-#include "UNT/MDB/mdb_MdrPcodeSplfnd.h"
+#include "UNT/MDB/core/mdb_Srt.h"
+#include "UNT/MDB/index/mdb_MdrPcodeSplfnd.h"
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>
@@ -42,41 +45,81 @@ private:
     SearchType_t mMode;
 };
 
-class FoundPostalCode_t
+// The directory's label at a string offset; empty for gcMdrNone.
+std::wstring PostalCodeLabel(const MapDirectory_t& directory, std::uint32_t stringOffset);
+
+// A found item of a postal-code search: the engine's count of equal names (as it left it),
+// the record number and the engine's entry, whose label is the item's name.
+template <class EntryRecord> class FoundPostalCodeEntry_t
+{
+public:
+    std::uint32_t Match() const { return mMatch; }
+    const EntryRecord& Entry() const { return mEntry; }
+
+    // The label as stored (flags are ignored); empty when it has none.
+    std::wstring Name(const MapDirectory_t& directory, unsigned) const
+    {
+        return PostalCodeLabel(directory, mEntry.str_offset);
+    }
+    std::wstring DisplayName(const MapDirectory_t& directory) const { return Name(directory, 0); }
+
+protected:
+    FoundPostalCodeEntry_t() = default;
+    FoundPostalCodeEntry_t(std::uint32_t match, std::uint32_t record, const EntryRecord& entry)
+        : mMatch(match), mRecord(record), mEntry(entry)
+    {
+    }
+
+    std::uint32_t mMatch = 0;
+    std::uint32_t mRecord = gcMdrNone;
+    EntryRecord mEntry{};
+};
+
+class FoundPostalCode_t : public FoundPostalCodeEntry_t<MDB_mdr_upcode_type>
 {
 public:
     FoundPostalCode_t() = default;
     FoundPostalCode_t(std::uint32_t match, std::uint32_t postalCode,
                       const MDB_mdr_upcode_type& entry)
-        : mMatch(match), mPostalCode(postalCode), mEntry(entry)
+        : FoundPostalCodeEntry_t(match, postalCode, entry)
     {
     }
 
-    // The engine's run length of equal postal codes, as it left it.
-    std::uint32_t Match() const { return mMatch; }
-    std::uint32_t PostalCode() const { return mPostalCode; }
-    const MDB_mdr_upcode_type& Entry() const { return mEntry; }
-
-    // The postal code's label as stored (flags are ignored); empty when it has none.
-    std::wstring Name(const MapDirectory_t& directory, unsigned flags) const;
-    std::wstring DisplayName(const MapDirectory_t& directory) const;
-
-private:
-    std::uint32_t mMatch = 0;
-    std::uint32_t mPostalCode = gcMdrNone;
-    MDB_mdr_upcode_type mEntry{};
+    std::uint32_t PostalCode() const { return mRecord; }
 };
 
-class PostalCodeSearch_t
+// The search state of a postal-code spell-find: the engine record with its text buffer,
+// narrowed to the criteria's maps, its typed length counted in collation elements.
+template <class SpellRecord> class PostalCodeSpellSearch_t
 {
 public:
-    void AcceptCriteria(const PostalCodeCriteria_t& criteria, MDB_srt_wa_tag_type& sort);
+    SpellRecord& Record() { return mRecord.Get(); }
+    const SpellRecord& Record() const { return mRecord.Get(); }
+
+protected:
+    void Accept(const PostalCodeCriteria_t& criteria, MDB_srt_wa_tag_type& sort)
+    {
+        auto& record = mRecord.Get();
+        if (!criteria.Maps().empty())
+        {
+            record.maps = criteria.Maps().data();
+            record.map_count = static_cast<std::int32_t>(criteria.Maps().size());
+        }
+        record.hdr.typed_len =
+            static_cast<std::uint8_t>(MDB_chr_coll_elem_cnt(&sort, criteria.Text().c_str()));
+        record.hdr.options = criteria.Mode();
+    }
+
+    SpellRecord_t<SpellRecord> mRecord;
+};
+
+class PostalCodeSearch_t : public PostalCodeSpellSearch_t<MDB_mdr_pcode_sws_type>
+{
+public:
+    void AcceptCriteria(const PostalCodeCriteria_t& criteria, MDB_srt_wa_tag_type& sort)
+    {
+        Accept(criteria, sort);
+    }
     void ProduceResult(FoundPostalCode_t*& found);
-
-    MDB_mdr_pcode_sws_type& Record() { return mRecord.Get(); }
-    const MDB_mdr_pcode_sws_type& Record() const { return mRecord.Get(); }
-
-private:
-    SpellRecord_t<MDB_mdr_pcode_sws_type> mRecord;
 };
 } // namespace mpl

@@ -6,7 +6,7 @@
 // the criteria are made (halts otherwise) and must outlive them; the setters act on the map
 // at once. One thread, like the map.
 
-#include "MPL/mpl_Filter.h"
+#include "MPL/filter/mpl_Filter.h"
 
 #include "GEO/geo_Box.h"
 #include "GLO/glo_Optional.h"

@@ -9,7 +9,7 @@
 // programs) go through ValidateTypes first, which answers false instead of halting.
 // Read-only once built: any thread may read.
 
-#include "MPL/mpl_Filter.h"
+#include "MPL/filter/mpl_Filter.h"
 #include "MPL/mpl_ItemComposite.h"
 
 #include <memory>

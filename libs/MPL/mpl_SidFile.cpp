@@ -3,8 +3,9 @@
 #include "MPL/mpl_HostFiles.h"
 #include "MPL/mpl_MapFactory.h"
 #include "MPL/mpl_ProductFileFactory.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
-#include "UNT/MDB/mdb_Sid.h"
+#include "UNT/MDB/sidefiles/mdb_Sid.h"
 
 #include <mutex>
 
@@ -15,7 +16,7 @@ SidFile_t::SidFile_t(const glo::SmartPtr_t<fil::FileIntf_t>& file) : mFile(file)
     MDB_sid_wa_type workArea;
     MDB_sid_init_wa(&workArea);
     MDB_file_hndl_type handle = AdoptHostFile(mFile);
-    mValid = mdb_sid_open_wa(handle, &workArea) == 0;
+    mValid = mdb_sid_open_wa(handle, &workArea) == MDB_STATUS_SUCCESS;
     if (mValid)
         mContentType = workArea.content_type;
     if (workArea.sid_file != nullptr && workArea.sid_file != handle)

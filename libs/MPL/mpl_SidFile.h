@@ -9,7 +9,7 @@
 #include "FIL/fil_FileIntf.h"
 #include "GLO/glo_RefCounter.h"
 #include "GLO/glo_SmartPtr.h"
-#include "UNT/MDB/mdb_Hooks.h"
+#include "UNT/MDB/core/mdb_Hooks.h"
 
 #include <cstdint>
 #include <map>

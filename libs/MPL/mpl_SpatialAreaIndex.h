@@ -7,7 +7,7 @@
 #include "GEO/geo_BoundingBox.h"
 #include "GEO/geo_Box.h"
 #include "GEO/geo_SpatialMap.h"
-#include "UNT/MDB/mdb_Lines.h"
+#include "UNT/MDB/tile/mdb_Lines.h"
 
 #include <cstdint>
 

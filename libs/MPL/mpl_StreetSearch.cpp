@@ -4,7 +4,7 @@
 
 #include "GLO/glo_Case.h"
 #include "GLO/glo_String.h"
-#include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Srt.h"
 
 namespace mpl
 {

@@ -12,7 +12,7 @@
 #include "MPL/mpl_SearchType.h"
 #include "MPL/mpl_SpellRecord.h"
 
-#include "UNT/MDB/mdb_MdrStreetFind.h"
+#include "UNT/MDB/index/mdb_MdrStreetFind.h"
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>

@@ -1,12 +1,13 @@
 #include "MPL/mpl_TimeZoneMap.h"
 
-#include "MPL/mpl_Filter.h"
+#include "MPL/filter/mpl_Filter.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "GLO/glo_ReportError.h"
-#include "UNT/MDB/mdb_Areas.h"
-#include "UNT/MDB/mdb_PntInPolygon.h"
-#include "UNT/MDB/mdb_SearchWindow.h"
-#include "UNT/MDB/mdb_TimeZone.h"
+#include "UNT/MDB/core/mdb_SearchWindow.h"
+#include "UNT/MDB/tile/mdb_Areas.h"
+#include "UNT/MDB/tile/mdb_PntInPolygon.h"
+#include "UNT/MDB/tile/mdb_TimeZone.h"
 
 #include <algorithm>
 
@@ -40,7 +41,7 @@ bool TimeZoneMap_t::Section()
     if (length == 0 || length > gcTimeZoneSectionMax)
         return false;
     mSection.resize(length);
-    mSectionGood = MDB_read_tz_section(&workArea, mSection.data(), length) == 0;
+    mSectionGood = MDB_read_tz_section(&workArea, mSection.data(), length) == MDB_STATUS_SUCCESS;
     return mSectionGood;
 }
 
@@ -78,7 +79,8 @@ bool TimeZoneMap_t::Search(Area_t& slot, const geo::Position_t& position, std::i
     mMap.ValidAreaTypes(Filter_t(gcTimeZoneAreaType, gcTimeZoneAreaType, Filter_t::Inclusive));
     workArea.search.single_subdiv = 0;
     for (int status = MDB_get_1st_area(&workArea, &slot.main, gcTimeZonePointCap, nullptr);
-         status == 0; status = MDB_get_nxt_area(&workArea, &slot.main, gcTimeZonePointCap, nullptr))
+         status == MDB_STATUS_SUCCESS;
+         status = MDB_get_nxt_area(&workArea, &slot.main, gcTimeZonePointCap, nullptr))
     {
         if (Test(slot.main, position, engineTime, answer) != eZoneMiss)
             return answer.valid;

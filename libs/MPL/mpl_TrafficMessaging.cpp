@@ -2,7 +2,7 @@
 
 #include "FIL/fil_Exception.h"
 #include "GLO/glo_String.h"
-#include "UNT/MDB/mdb_Trf.h"
+#include "UNT/MDB/sidefiles/mdb_Trf.h"
 #include "WIN/win_WPath.h"
 
 namespace mpl

@@ -4,7 +4,7 @@
 // outside it.
 
 #include "MPL/mpl_HostFiles.h"
-#include "UNT/MDB/mdb_WorkArea.h"
+#include "UNT/MDB/core/mdb_WorkArea.h"
 
 #include <string>
 

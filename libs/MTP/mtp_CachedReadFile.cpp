@@ -19,19 +19,19 @@ ObjectIdLookup_t& Lookup()
     static ObjectIdLookup_t lookup;
     return lookup;
 }
-
-ObjectId_t IdOf(const std::wstring& path)
-{
-    if (!Lookup())
-        throw glo::CommunicationsError_t(__FILE__, __LINE__, std::wstring());
-    return Lookup()(path);
-}
 } // namespace
 
 ObjectIdLookup_t SetObjectIdLookup(ObjectIdLookup_t lookup)
 {
     std::swap(Lookup(), lookup);
     return lookup;
+}
+
+ObjectId_t LookUpObjectId(const std::wstring& path)
+{
+    if (!Lookup())
+        throw glo::CommunicationsError_t(__FILE__, __LINE__, std::wstring());
+    return Lookup()(path);
 }
 
 std::uint32_t Page_t::Read(Controller_t& controller, const std::wstring& name, const ObjectId_t& id,
@@ -57,7 +57,7 @@ CachedReadFile_t::CachedReadFile_t(Controller_t& controller, const ObjectId_t& i
 }
 
 CachedReadFile_t::CachedReadFile_t(const std::wstring& path, std::size_t pages)
-    : CachedReadFile_t(Controller(), IdOf(path), path, pages)
+    : CachedReadFile_t(Controller(), LookUpObjectId(path), path, pages)
 {
 }
 

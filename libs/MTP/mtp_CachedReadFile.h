@@ -39,6 +39,9 @@ private:
 using ObjectIdLookup_t = std::function<ObjectId_t(const std::wstring& path)>;
 // Returns the look-up installed before.
 ObjectIdLookup_t SetObjectIdLookup(ObjectIdLookup_t lookup);
+// The object behind the mirror path through the installed look-up; glo::CommunicationsError_t
+// when none is installed or the path is unknown.
+ObjectId_t LookUpObjectId(const std::wstring& path);
 
 class CachedReadFile_t : public fil::FileIntf_t
 {

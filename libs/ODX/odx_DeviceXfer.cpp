@@ -5,7 +5,7 @@
 #include "FIL/fil_File.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
-#include "MPL/mpl_FileMedia.h"
+#include "MPL/media/mpl_FileMedia.h"
 #include "ODX/odx_Exception.h"
 #include "ODX/odx_WriteAccess.h"
 #include "THR/thr_PhasedProgress.h"

@@ -96,9 +96,12 @@ public:
     static constexpr win::Duration_t gcSendTimeout = win::Duration_t::FromSeconds(15.0);
 
     // Maps and region update files (odx_GpsMaps.cpp).
-    // False, asking nothing: no map image is built for these units yet.
+    // Without a map-transfer capability false, asking nothing; otherwise the unit's map
+    // region decides (state 4 asks the erase question).
     bool SupportsMapXfer(MessageBox_t& messageBox) override;
-    // Throws odx::Exception_t (naming the unit) until map images can be built.
+    // Builds the image of the database's maps for the unit's map space (odx::CreateMapImage),
+    // with elevation data where the unit takes it. A unit without map installation, a refused
+    // region and more maps than the unit holds are told and end with glo::ExitThread_t.
     void BuildMapImage(const odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
                        MessageBox_t& messageBox, win::SmartTempFile_t& image) override;
     // Asks the unit for its map region (state 4 asks the erase question; a refusal ends with

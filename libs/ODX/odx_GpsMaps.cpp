@@ -11,9 +11,11 @@
 #include "ODX/odx_ExcessText.h"
 #include "ODX/odx_Gps.h"
 #include "ODX/odx_IOAProgressAdapter.h"
+#include "ODX/odx_MapImageServices.h"
 #include "ODX/odx_PreprogrammedWarning.h"
 #include "ODX/odx_RegionFile.h"
 #include "ODX/odx_VtlFile.h"
+#include "THR/thr_CancelRequested.h"
 #include "TUI/tui_MessageBox.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_ResourceString.h"
@@ -103,18 +105,46 @@ template <class T> void Log(const char* text, const T& value)
 }
 } // namespace
 
-bool Gps_t::SupportsMapXfer(MessageBox_t&)
+bool Gps_t::SupportsMapXfer(MessageBox_t& messageBox)
 {
-    // No map image is built for these units yet: the wizard offers no map transfer, so
-    // nothing asks for one.
-    return false;
+    if (!Device_t::SupportsMapXfer(messageBox))
+        return false;
+    thr::CancelRequestedFunctor_t never(nullptr);
+    const std::unique_ptr<iol::Link_t> link = GetLink(never);
+    ioa::OmapRgnInfo_t info;
+    ioa::Channel_t(*link).GetOmapRgnInfo(info);
+    return OmapRgnInfoIsOK(info, XferDirection_t::eToDevice, messageBox);
 }
 
-void Gps_t::BuildMapImage(const odb::Database_t&, Cancel_t&, XferProgress_t&, MessageBox_t&,
-                          win::SmartTempFile_t&)
+void Gps_t::BuildMapImage(const odb::Database_t& database, Cancel_t& cancel,
+                          XferProgress_t& progress, MessageBox_t& messageBox,
+                          win::SmartTempFile_t& image)
 {
-    throw Exception_t(__FILE__, __LINE__,
-                      L"Map images cannot be built for " + DisplayName() + L" yet.");
+    const std::unique_ptr<iol::Link_t> link = GetLink(cancel);
+    iog::Channel_t channel(*link);
+    if (!channel.Protocols().SupportsMapInstallation())
+    {
+        messageBox.Ask(NoMapTransferMessage(), tui::gcStyleWarning);
+        throw glo::ExitThread_t();
+    }
+    // The link is this operation's own and goes with it.
+    link->Timeout(gcSendTimeout);
+    const ioa::OmapRgnInfo_t info =
+        UpdateOmapRgnInfo(XferDirection_t::eToDevice, messageBox, channel);
+    const std::size_t maps = database.maps().size();
+    if (maps > info.mMaxItems)
+    {
+        const win::WResourceString_t text(
+            win::ResourceId_t(L"The map set contains %1$@ too many items to fit in the GPS.",
+                              L"ODX"),
+            __FILE__, __LINE__);
+        messageBox.Ask(text.Replace(std::to_wstring(maps - info.mMaxItems), __FILE__, __LINE__),
+                       tui::gcStyleWarning);
+        throw glo::ExitThread_t();
+    }
+    CreateMapImage(messageBox, progress, cancel, image.Path(), database, DisplayName(),
+                   glo::Optional_t<std::uint64_t>(info.mMapSpace), {},
+                   channel.Protocols().SupportsDEM(), UseEntireDisk(), false);
 }
 
 void Gps_t::SendMapImage(const win::SmartTempFile_t& image, const odb::Database_t&,

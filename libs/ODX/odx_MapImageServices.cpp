@@ -1,6 +1,8 @@
 #include "ODX/odx_MapImageServices.h"
 
 #include "GLO/glo_Exception.h"
+#include "THR/thr_PhasedProgress.h"
+#include "THR/thr_TransferPhase.h"
 
 #include <mutex>
 #include <utility>
@@ -56,5 +58,19 @@ std::uint64_t AdditionalFilesSizeEstimate(const odb::Database_t& mapSet, Device_
 {
     return Installed(Services().AdditionalFilesSizeEstimate, "AdditionalFilesSizeEstimate")(mapSet,
                                                                                             device);
+}
+
+void CreateMapImage(tui::MessageBoxIntf_t& box, XferProgress_t& progress,
+                    const thr::CancelRequested_t& cancel, const std::wstring& imagePath,
+                    const odb::Database_t& mapSet, const std::wstring& deviceName,
+                    const glo::Optional_t<std::uint64_t>& availableSpace,
+                    const glo::Optional_t<std::wstring>& partNumber, bool includeDem,
+                    bool useEntireDisk, bool leaveOutRouting)
+{
+    const MapImagePhaseChanged_t phases = [&progress](thr::TransferPhase_t phase)
+    { progress.Phase(phase, 0); };
+    Installed(Services().CreateMapImage, "CreateMapImage")(
+        box, progress, cancel, phases, imagePath, mapSet, deviceName, availableSpace, partNumber,
+        includeDem, useEntireDisk, leaveOutRouting);
 }
 } // namespace odx

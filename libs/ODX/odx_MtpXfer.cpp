@@ -4,6 +4,7 @@
 #include "FIL/fil_File.h"
 #include "GLO/glo_Case.h"
 #include "MTP/mtp_CachedReadFile.h"
+#include "MTP/mtp_CardMedia.h"
 #include "ODX/odx_DeviceXfer.h"
 #include "ODX/odx_Drives.h"
 #include "ODX/odx_Exception.h"
@@ -270,11 +271,17 @@ std::uint64_t MtpXfer_t::FreeSpace(const std::wstring& path) const
     return space;
 }
 
-glo::SmartPtr_t<dsk::Media_t> MtpXfer_t::MediaPointer(const std::wstring&, bool,
+glo::SmartPtr_t<dsk::Media_t> MtpXfer_t::MediaPointer(const std::wstring& path, bool,
                                                       const std::wstring&,
                                                       const thr::CancelRequested_t&) const
 {
-    throw CommunicationsError_t(__FILE__, __LINE__, std::wstring());
+    const std::wstring absolute = AbsolutePath(path);
+    const mtp::Object_t* object = Lookup(absolute);
+    // As on a volume, only a file is an image.
+    if (object == nullptr || object->IsFolder())
+        throw CommunicationsError_t(__FILE__, __LINE__, std::wstring());
+    return glo::SmartPtr_t<dsk::Media_t>(
+        new mtp::CardMedia_t(mtp::Controller(), {mDeviceKey, object->keyText}, absolute));
 }
 
 glo::Time_t MtpXfer_t::ModificationDate(const std::wstring& path) const

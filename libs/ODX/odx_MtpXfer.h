@@ -64,8 +64,10 @@ public:
     std::uint64_t FreeSpace() const override;
     // Counting the size of the file at the path.
     std::uint64_t FreeSpace(const std::wstring& path) const override;
-    // Not yet available: throws CommunicationsError_t.
-    glo::SmartPtr_t<dsk::Media_t> MediaPointer(const std::wstring& path, bool writable,
+    // A read-only medium reading the object straight from the device (mtp::CardMedia_t);
+    // CommunicationsError_t for a path that is no file of the storage. The flag, text and
+    // cancel test are not used.
+    glo::SmartPtr_t<dsk::Media_t> MediaPointer(const std::wstring& path, bool readOnly,
                                                const std::wstring& text,
                                                const thr::CancelRequested_t& cancel) const override;
     // 0 when the device gives none.

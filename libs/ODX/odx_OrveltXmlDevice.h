@@ -18,6 +18,7 @@
 #include "ODX/odx_OrveltDeviceFileIntf.h"
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,6 +54,53 @@ public:
     // Only the place the description gives; empty where it names none (an entry leading off
     // the device is left out).
     std::wstring CustomPoiLocation(const std::wstring& name) override;
+
+    // Map images (odx_OrveltXmlDeviceMaps.cpp), where the description puts them. With
+    // capability 5 the device keeps several map sets as files of their own ("NMaps");
+    // capability 6 adds the named-trails databases of the maps' families. A description that
+    // names no place for map images gives odx::CommunicationsError_t (empty reason).
+    //
+    // The image files in the folders of built-in, pre-programmed and supplemental maps and in
+    // "Orvelt" and "Map" (one level each, the names upper-cased as the device compares them),
+    // absolute, base maps left out.
+    std::vector<std::wstring> MapLocations() override;
+    // The base map files the description names that exist, absolute and upper-cased.
+    std::vector<std::wstring> BaseMapLocations() override;
+    // An empty map set is logged and ends with glo::ExitThread_t. Otherwise as on a memory
+    // card (odx_RemovableMedia.h), with the elevation data included.
+    void BuildMapImage(const odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                       MessageBox_t& messageBox, win::SmartTempFile_t& image) override;
+    // As on a memory card; without capability 5 the user is asked again before
+    // factory-programmed maps are replaced.
+    void SendMapImage(const win::SmartTempFile_t& image, const odb::Database_t& database,
+                      const std::wstring& name, Cancel_t& cancel, XferProgress_t& progress,
+                      MessageBox_t& messageBox) override;
+    // The named-trails databases into the description's "NamedTrails" folder, named by their
+    // part numbers.
+    void SendAdditionalFiles(const std::set<std::uint32_t>& ids, Cancel_t& cancel,
+                             XferProgress_t& progress, MessageBox_t& messageBox) override;
+    // With capability 6, the named-trails databases of the products' families.
+    void AdditionalFilesInfo(const std::set<std::uint32_t>& ids,
+                             std::multimap<Capability_t, std::wstring>& files,
+                             std::uint64_t& totalSize) override;
+    // Replaces the database's content with the maps of the supplemental image and, with
+    // capability 5, of the map sets that are not built in. A damaged image removes every map
+    // read so far and the next image is read.
+    void ReceiveSupplementalMaps(odb::Database_t& database, Cancel_t& cancel,
+                                 XferProgress_t& progress, MessageBox_t& messageBox) override;
+    // The map sets ("NMaps") and the built-in images, relative; the progress is not used.
+    std::set<std::wstring> ReceiveMapNames(const Cancel_t& cancel,
+                                           XferProgress_t* progress) override;
+    std::set<std::wstring> ReceiveSystemMapNames(const Cancel_t& cancel,
+                                                 XferProgress_t* progress) override;
+    // The free space at the supplemental maps' place.
+    std::uint64_t ReceiveMapSpace() override;
+    // Fills the cache of base map locations from the description.
+    void GetPossibleBaseMapLocations() const;
+    // The absolute path of the image of the data type ("SupplementalMaps" when none is given)
+    // to write or read; sending prefers the image format of the first map's product.
+    std::wstring LocationForMapXfer(const odb::Database_t& maps, XferDirection_t direction,
+                                    const glo::Optional_t<std::wstring>& dataType = {}) const;
 
     virtual std::wstring XmlFilePath() const = 0;
     // Of the device path as given (not made relative).
@@ -149,5 +197,7 @@ private:
 
     glo::AutoPtr<AsyncDeviceXferIntf_t> mAsync;
     mutable std::wstring mDisplayName;
+    // Upper-cased absolute paths; filled again while empty.
+    mutable std::set<std::wstring> mBaseMapLocations;
 };
 } // namespace odx

@@ -8,6 +8,7 @@
 #include "GLO/glo_SmartPtr.h"
 #include "ODX/odx_Device.h"
 #include "ODX/odx_OrveltDeviceFileIntf.h"
+#include "ODX/odx_XferDirection.h"
 
 #include <cstdint>
 #include <string>
@@ -40,6 +41,41 @@ public:
     std::vector<std::wstring> BaseMapLocations() override;
     // The free space for a map image, counting the image already there.
     std::uint64_t ReceiveMapSpace() override;
+
+    // Map images (odx_RemovableMediaMaps.cpp). With capability 5 every image is a file of its
+    // own in the map folder; without it one image at one place, which a new one replaces.
+    // Capability 6 adds the named-trails databases of the maps' families.
+    //
+    // With capability 0 or 1, once odx::IsOkToOverwriteMapSet allows replacing the image at
+    // the standard path.
+    bool SupportsMapXfer(MessageBox_t& messageBox) override;
+    // Builds the image through the map image builder (odx::CreateMapImage) for the free space
+    // at its place. Without capability 5 the user is asked before factory-programmed maps are
+    // replaced; No ends with glo::ExitThread_t.
+    void BuildMapImage(const odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                       MessageBox_t& messageBox, win::SmartTempFile_t& image) override;
+    // Copies the built image to its place; with capability 5 under the name given, made
+    // unique ("Trip.img", "Trip 2.img", ...). An image larger than the free space is told
+    // (odx::ExcessText) and ends with glo::ExitThread_t.
+    void SendMapImage(const win::SmartTempFile_t& image, const odb::Database_t& database,
+                      const std::wstring& name, Cancel_t& cancel, XferProgress_t& progress,
+                      MessageBox_t& messageBox) override;
+    // The named-trails databases into "Orvelt/SQL", named by their part numbers.
+    void SendAdditionalFiles(const std::set<std::uint32_t>& ids, Cancel_t& cancel,
+                             XferProgress_t& progress, MessageBox_t& messageBox) override;
+    // With capability 6, the named-trails databases of the products' families.
+    void AdditionalFilesInfo(const std::set<std::uint32_t>& ids,
+                             std::multimap<Capability_t, std::wstring>& files,
+                             std::uint64_t& totalSize) override;
+    // Replaces the database's content with the maps of the image at its place; a damaged
+    // image leaves it without maps, no image leaves it empty.
+    void ReceiveSupplementalMaps(odb::Database_t& database, Cancel_t& cancel,
+                                 XferProgress_t& progress, MessageBox_t& messageBox) override;
+    // The absolute path of the image to write or read: the standard path, or with a parent
+    // description the place it gives for "SupplementalMaps" ("NMaps" with capability 5),
+    // odx::CommunicationsError_t when it gives none. Sending prefers the image format of the
+    // first map's product.
+    std::wstring LocationForMapXfer(const odb::Database_t& maps, XferDirection_t direction) const;
     // 3 and 4.
     std::vector<std::uint32_t> SupportedJnxFileFormats() const override;
     bool SupportsFileIntf() const override;

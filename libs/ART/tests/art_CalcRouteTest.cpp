@@ -2,15 +2,15 @@
 // engine and a refusing allocator, the engine's statuses, and a real leg on a writer-made map.
 #include "ART/art_CalcRoute.h"
 
-#include "ART/art_CallbackException.h"
 #include "ART/art_RouteConfig.h"
+#include "UNT/MDB/core/mdb_CallbackException.h"
 
 #include "art_TestLegs.h"
 
 #include "MPL/mpl_Exception.h"
 #include "ODB/odb_Track.h"
-#include "UNT/MDB/mdb_RteCalc.h"
-#include "UNT/MDB/mdb_TrkRoute.h"
+#include "UNT/MDB/route/mdb_RteCalc.h"
+#include "UNT/MDB/track/mdb_TrkRoute.h"
 
 #include <gtest/gtest.h>
 
@@ -332,7 +332,7 @@ std::uint32_t CallbackFailedEngine(MDB_rte_srch_wa_type*)
     }
     catch (...)
     {
-        art::KeepCallbackException();
+        mdb::KeepCallbackException();
     }
     return 1;
 }

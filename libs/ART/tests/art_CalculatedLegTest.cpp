@@ -7,7 +7,7 @@
 
 #include "art_TestLegs.h"
 
-#include "UNT/MDB/mdb_RteCalc.h"
+#include "UNT/MDB/route/mdb_RteCalc.h"
 #include "mapwriter/mdbw_RoadSign.h"
 
 #include <gtest/gtest.h>

@@ -3,15 +3,15 @@
 #include "ART/art_AutoRouteBuilder.h"
 
 #include "ART/art_CalcRoute.h"
-#include "ART/art_CallbackException.h"
 #include "ART/art_RouteConfig.h"
+#include "UNT/MDB/core/mdb_CallbackException.h"
 
 #include "art_TestLegs.h"
 #include "art_TestMaps.h"
 
 #include "THR/thr_CancelRequested.h"
-#include "UNT/MDB/mdb_RteDriver.h"
-#include "UNT/MDB/mdb_RteNod.h"
+#include "UNT/MDB/graph/mdb_RteNod.h"
+#include "UNT/MDB/route/mdb_RteDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -166,7 +166,7 @@ TEST_F(EngineCallbacks, FindMapsSkipsTheMapsTheEngineHoldsAndFillsAtMostTheRoom)
     EXPECT_EQ(areas[0].user_handle, &product.Map(0x100).UserHandle());
     (void)MDB_close_rte_nod_work_area(&areas[0]);
     // Nothing was kept for the calculation to rethrow.
-    EXPECT_NO_THROW(art::RethrowCallbackException());
+    EXPECT_NO_THROW(mdb::RethrowCallbackException());
 }
 
 TEST_F(EngineCallbacks, AMissingJunctionViewFileIsStatusThree)

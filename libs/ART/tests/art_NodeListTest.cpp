@@ -6,7 +6,7 @@
 #include "art_TestMaps.h"
 
 #include "MPL/mpl_Exception.h"
-#include "UNT/MDB/mdb_ObjectId.h"
+#include "UNT/MDB/core/mdb_ObjectId.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "MAP/map_CityName.h"
 #include "MAP/map_MapIntersectionNearestResult.h"
-#include "MAP/map_MapLineNearestResult.h"
+#include "MAP/map_MapShapeNearestResult.h"
 
 #include "WIN/win_DebugServer.h"
 

@@ -4,10 +4,9 @@
 
 #include "MAP/map_FindNear.h"
 #include "MAP/map_MapAddressNearestResult.h"
-#include "MAP/map_MapAreaNearestResult.h"
 #include "MAP/map_MapIntersectionNearestResult.h"
-#include "MAP/map_MapLineNearestResult.h"
 #include "MAP/map_MapPointNearestResult.h"
+#include "MAP/map_MapShapeNearestResult.h"
 #include "MAP/map_SymbolTables.h"
 
 #include "MAT/mat_Units.h"

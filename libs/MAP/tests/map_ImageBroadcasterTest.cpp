@@ -7,7 +7,7 @@
 #include "GLO/glo_Exception.h"
 #include "TDB/tdb_ProductDir.h"
 #include "TST/tst_ScratchFolder.h"
-#include "UNT/MDB/tests/mdb_SqlTestDb.h"
+#include "UNT/MDB/sql/tests/mdb_SqlTestDb.h"
 #include "WIN/tests/win_TestTree.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "MAP/map_MapFilters.h"
 
 #include "MAT/mat_Units.h"
-#include "MPL/mpl_Filter.h"
+#include "MPL/filter/mpl_Filter.h"
 #include "TST/tst_FreshProcess.h"
 
 #include <gtest/gtest.h>

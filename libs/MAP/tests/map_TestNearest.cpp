@@ -3,7 +3,7 @@
 #include "MPL/tests/mpl_TestMaps.h"
 
 #include "TST/tst_ScratchFolder.h"
-#include "UNT/MDB/mdb_SearchWindow.h"
+#include "UNT/MDB/core/mdb_SearchWindow.h"
 
 #include "mapwriter/mdbw_Label.h"
 #include "mapwriter/mdbw_NrstTile.h"

@@ -3,7 +3,7 @@
 #include "MPL/mpl_FolderMapsDatabase.h"
 
 #include "TDB/tdb_ProductDir.h"
-#include "UNT/MDB/mdb_Typ.h"
+#include "UNT/MDB/sidefiles/mdb_Typ.h"
 #include "WIN/tests/win_TestTree.h"
 #include "mapwriter/mdbw_LocalFields.h"
 #include "mapwriter/mdbw_Tile.h"

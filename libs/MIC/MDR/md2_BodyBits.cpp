@@ -3,9 +3,10 @@
 // state and country, and the name-prefix accelerators gathered on the way.
 #include "MIC/MDR/md2_Builder.h"
 
-#include "UNT/MDB/mdb_MdrLabels.h"
-#include "UNT/MDB/mdb_MdrRecords.h"
-#include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Status.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
+#include "UNT/MDB/index/mdb_MdrRecords.h"
 #include "UTL/utl_bit_buffer.h"
 
 #include <cstring>
@@ -54,7 +55,7 @@ struct builder_t::City_t
 builder_t::City_t builder_t::reach_city(std::uint32_t number, const char* error)
 {
     City_t city;
-    if (MDB_mdr_get_city(&m_wa, &city.record, number) != 0)
+    if (MDB_mdr_get_city(&m_wa, &city.record, number) != MDB_STATUS_SUCCESS)
         throw mdr::Exception_t(__FILE__, __LINE__, error);
     city.first = city.record.lloc_rnum;
     city.block_start = (city.record.map_lbl & gcMd2Bit23) != 0;
@@ -71,7 +72,7 @@ builder_t::City_t builder_t::reach_city(std::uint32_t number, const char* error)
         city.own_records = city.first != 0;
     else if (city.record.own_name && city.block_start)
     {
-        if (MDB_mdr_get_city_lloc_blk_info(&m_wa, number, &city.block) != 0)
+        if (MDB_mdr_get_city_lloc_blk_info(&m_wa, number, &city.block) != MDB_STATUS_SUCCESS)
             throw mdr::Exception_t(__FILE__, __LINE__, error);
         city.own_records = city.block.entries >= 1;
     }
@@ -178,12 +179,12 @@ std::uint32_t builder_t::area_start(bool country, std::uint32_t spell, const cha
     if (country)
     {
         MDB_mdr_ucntry_alpha_spl_type record;
-        if (MDB_mdr_get_cntry_alpha_spl(&m_wa, &record, spell) != 0)
+        if (MDB_mdr_get_cntry_alpha_spl(&m_wa, &record, spell) != MDB_STATUS_SUCCESS)
             throw mdr::Exception_t(__FILE__, __LINE__, error);
         return record.lloc_ref;
     }
     MDB_mdr_ustate_alpha_spl_type record;
-    if (MDB_mdr_get_state_alpha_spl(&m_wa, &record, spell) != 0)
+    if (MDB_mdr_get_state_alpha_spl(&m_wa, &record, spell) != MDB_STATUS_SUCCESS)
         throw mdr::Exception_t(__FILE__, __LINE__, error);
     return record.lloc_ref;
 }

@@ -2,9 +2,10 @@
 // the walks collect, the feature names and their index, and progress.
 #include "MIC/MDR/md2_Builder.h"
 
-#include "UNT/MDB/mdb_Fuzzy.h"
-#include "UNT/MDB/mdb_MdrLabels.h"
-#include "UNT/MDB/mdb_MdrRecords.h"
+#include "UNT/MDB/core/mdb_Fuzzy.h"
+#include "UNT/MDB/core/mdb_Status.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
+#include "UNT/MDB/index/mdb_MdrRecords.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_SafeReplace.h"
 
@@ -205,7 +206,7 @@ void builder_t::pack_feat_ndx_tbl()
     for (std::uint32_t n = 1; n <= m_wa.feat_tbl.count; ++n)
     {
         MDB_mdr_ufeat_type feature;
-        if (MDB_mdr_get_feat(&m_wa, &feature, n) != 0)
+        if (MDB_mdr_get_feat(&m_wa, &feature, n) != MDB_STATUS_SUCCESS)
             throw mdr::Exception_t(__FILE__, __LINE__, "Error reading feature record");
         if (previous == feature.str_offset)
             continue;

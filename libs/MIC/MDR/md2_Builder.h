@@ -13,8 +13,8 @@
 // cannot be made and a local time that cannot be had are mdr::Assert_t.
 
 #include "MIC/MDR/mdr_Exception.h"
-#include "UNT/MDB/mdb_Mdr.h"
-#include "UNT/MDB/mdb_MdrLloc.h"
+#include "UNT/MDB/index/mdb_Mdr.h"
+#include "UNT/MDB/index/mdb_MdrLloc.h"
 
 #include <array>
 #include <cstdint>

@@ -22,6 +22,25 @@ private:
     std::string mMessage;
 };
 
+// A read of the source index that the engine refused: the engine reader (whose name names the
+// table), the record and the engine's status, all in the message too ("city table
+// (MDB_mdr_get_city), record 12: engine status 1").
+class StatusError_t : public Exception_t
+{
+public:
+    StatusError_t(const char* file, std::uint16_t line, const char* reader, std::uint32_t record,
+                  int status);
+
+    const std::string& Reader() const { return mReader; }
+    std::uint32_t Record() const { return mRecord; }
+    int Status() const { return mStatus; }
+
+private:
+    std::string mReader;
+    std::uint32_t mRecord;
+    int mStatus;
+};
+
 // A failed internal check, or a source the trimmer cannot handle.
 class Assert_t : public Exception_t
 {

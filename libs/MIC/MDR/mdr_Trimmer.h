@@ -10,8 +10,8 @@
 #include "MIC/MDR/mdr_Bloom.h"
 #include "MIC/MDR/mdr_Exception.h"
 #include "MIC/MDR/mdr_Header.h"
-#include "UNT/MDB/mdb_Mdr.h"
-#include "UNT/MDB/mdb_MdrRecords.h"
+#include "UNT/MDB/index/mdb_Mdr.h"
+#include "UNT/MDB/index/mdb_MdrRecords.h"
 
 #include <array>
 #include <cstddef>
@@ -599,15 +599,6 @@ inline std::uint32_t TrimBitsFor(std::uint32_t n)
     while (bits < 32 && (n >> bits) != 0)
         ++bits;
     return bits;
-}
-
-// A little-endian value of width bytes (at most 4).
-inline std::uint32_t TrimLe(const std::uint8_t* bytes, std::uint32_t width)
-{
-    std::uint32_t value = 0;
-    for (std::uint32_t i = 0; i < width; ++i)
-        value |= std::uint32_t{bytes[i]} << (8 * i);
-    return value;
 }
 
 // value appended little-endian in width bytes; bytes beyond the fourth are 0.

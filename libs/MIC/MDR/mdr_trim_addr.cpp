@@ -3,7 +3,9 @@
 // table; the street-like record reader and the name order shared by the address packers.
 #include "MIC/MDR/mdr_Trimmer.h"
 
-#include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_LittleEndian.h"
+#include "UNT/MDB/core/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include <algorithm>
 #include <cstring>
@@ -76,8 +78,8 @@ std::uint32_t Trimmer_t::pack_addr_pcode_tbl(std::uint32_t offset)
     for (const std::uint32_t n : kept)
     {
         MDB_mdr_upcode_type pcode{};
-        if (MDB_mdr_get_pcode(&mSrcWa, &pcode, n) != 0)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_pcode(&mSrcWa, &pcode, n); status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_pcode", n, status);
         TrimPutLe(out, NewMapRnum(pcode.map_rnum), mMapRnumSz);
         TrimPutLe(out, pcode.pcode_ndx, index_width);
         if (out.size() >= 4096)
@@ -140,7 +142,7 @@ std::uint32_t Trimmer_t::pack_addr_lloc_ndx(std::uint32_t offset)
     for (std::uint32_t e = 2; e <= count; ++e)
     {
         const std::uint8_t* record = entry(e);
-        const std::uint32_t street = TrimLe(record + prefix, rec - prefix);
+        const std::uint32_t street = mdb_le(record + prefix, rec - prefix);
         for (; m < mKeptStreetRnums.size() && mKeptStreetRnums[m] < street; ++m)
             ++passed;
         if (m == mKeptStreetRnums.size())

@@ -4,8 +4,9 @@
 // from it.
 #include "MIC/MDR/mdr_Trimmer.h"
 
-#include "UNT/MDB/mdb_MdrLabels.h"
-#include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Status.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -98,8 +99,9 @@ std::uint32_t Trimmer_t::pack_addr_city_tbl(std::uint32_t offset)
     for (std::uint32_t f = 0; f < kept.size(); ++f)
     {
         MDB_mdr_ucity_type city{};
-        if (MDB_mdr_get_city(&mSrcWa, &city, kept[f]) != 0)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_city(&mSrcWa, &city, kept[f]);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_city", kept[f], status);
         if (has_lloc_tbl)
             mScFirstLlocRnums.push_back(city.lloc_rnum);
         mKeptCityRefMap[kept[f]] = feat_by_position ? f + 1 : city.city_ndx;
@@ -116,7 +118,7 @@ std::uint32_t Trimmer_t::pack_addr_city_tbl(std::uint32_t offset)
         {
             char text[gcMdrLabelBuffer] = {};
             if (MDB_mdr_get_lbl(&mSrcWa, &city.str_offset, MDB_MDR_LBL_STRING, text, sizeof text,
-                                MDB_MDR_LBL_INDEX_CODE_PAGE) != 0)
+                                MDB_MDR_LBL_INDEX_CODE_PAGE) != MDB_STATUS_SUCCESS)
                 throw Exception_t(__FILE__, __LINE__);
             text[2] = '\0';
             if (accel.empty() || mdb_chr_strncmp_lvls(srt, text, last_key.c_str(), 16, 0) != 0)

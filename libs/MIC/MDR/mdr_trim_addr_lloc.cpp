@@ -3,8 +3,9 @@
 // with the body flags of their prefix and suffix variants, and the name accelerators.
 #include "MIC/MDR/mdr_Trimmer.h"
 
-#include "UNT/MDB/mdb_MdrLabels.h"
-#include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Status.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -85,7 +86,8 @@ void Trimmer_t::ReadStreetParts(const MDB_mdr_ustreet_type& street, std::string&
     const auto read = [&](std::uint8_t kind, std::uint32_t options, std::string& out)
     {
         text[0] = '\0';
-        if (MDB_mdr_get_lbl(&mSrcWa, &street, kind, text, sizeof text, options) != 0)
+        if (MDB_mdr_get_lbl(&mSrcWa, &street, kind, text, sizeof text, options) !=
+            MDB_STATUS_SUCCESS)
             throw Exception_t(__FILE__, __LINE__);
         text[sizeof text - 1] = '\0';
         out.assign(text);
@@ -475,7 +477,7 @@ std::uint32_t Trimmer_t::pack_lloc_tbl_w_prior_pfx_sfx(std::uint32_t offset, std
         if (refers_to_streets)
         {
             const std::uint32_t ref = street.ref;
-            if (ref == 0 || MDB_mdr_get_street(&mSrcWa, &street, ref) != 0)
+            if (ref == 0 || MDB_mdr_get_street(&mSrcWa, &street, ref) != MDB_STATUS_SUCCESS)
                 throw Exception_t(__FILE__, __LINE__);
         }
         const bool crossed = bounds.Crosses(n);

@@ -4,7 +4,8 @@
 // capped at the largest 32-bit count.
 #include "MIC/MDR/mdr_Trimmer.h"
 
-#include "UNT/MDB/mdb_MdrRecords.h"
+#include "UNT/MDB/core/mdb_Status.h"
+#include "UNT/MDB/index/mdb_MdrRecords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,15 +90,17 @@ std::uint32_t Trimmer_t::get_old_feat_city_cnt()
     if (mSrcWa.feat_hdr_tbl.count == 0)
         return 0;
     std::uint32_t first[2] = {};
-    if (MDB_mdr_get_feat_hdr_rec(&mSrcWa, first, 1) != 0)
-        throw Exception_t(__FILE__, __LINE__);
+    if (const int status = MDB_mdr_get_feat_hdr_rec(&mSrcWa, first, 1);
+        status != MDB_STATUS_SUCCESS)
+        throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_feat_hdr_rec", 1, status);
     if ((first[0] & 0xFF) != 1)
         return 0;
     if (mSrcWa.feat_hdr_tbl.count == 1)
         return mSrcWa.feat_tbl.count;
     std::uint32_t second[2] = {};
-    if (MDB_mdr_get_feat_hdr_rec(&mSrcWa, second, 2) != 0)
-        throw Exception_t(__FILE__, __LINE__);
+    if (const int status = MDB_mdr_get_feat_hdr_rec(&mSrcWa, second, 2);
+        status != MDB_STATUS_SUCCESS)
+        throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_feat_hdr_rec", 2, status);
     return second[1] >= first[1] ? second[1] - first[1] : 0;
 }
 

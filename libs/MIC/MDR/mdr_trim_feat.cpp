@@ -4,9 +4,11 @@
 #include "MIC/MDR/mdr_Trimmer.h"
 
 #include "MIC/MDR/mdr_FeatRecords.h"
+#include "UNT/MDB/core/mdb_LittleEndian.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
-#include "UNT/MDB/mdb_MdrLabels.h"
-#include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Srt.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -85,14 +87,14 @@ std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
     {
         const std::uint32_t s = mKeptFeatRnums[k - 1];
         const std::uint8_t* rec = source.Get(s);
-        const std::uint32_t src_map = TrimLe(rec, mSrcMapRnumSz);
+        const std::uint32_t src_map = mdb_le(rec, mSrcMapRnumSz);
         if (src_map >= new_maps.size() || new_maps[src_map] == 0)
             throw Exception_t(__FILE__, __LINE__);
         TrimPutLe(out, new_maps[src_map], mMapRnumSz);
         const std::uint8_t* at = rec + mSrcMapRnumSz;
         out.insert(out.end(), at, at + lay.pos_w);
         at += lay.pos_w;
-        std::uint32_t label = TrimLe(at, lay.lbl_w);
+        std::uint32_t label = mdb_le(at, lay.lbl_w);
         at += lay.lbl_w;
         const std::size_t label_at = out.size();
         TrimPutLe(out, label, lay.lbl_w);
@@ -100,7 +102,7 @@ std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
         {
             const std::size_t city_at = out.size();
             out.insert(out.end(), at, at + lay.city_w);
-            const std::uint32_t city = lay.city_w <= 4 ? TrimLe(at, lay.city_w) : 0;
+            const std::uint32_t city = lay.city_w <= 4 ? mdb_le(at, lay.city_w) : 0;
             if ((f & 0x11) == 0x11 && city >= 0x8001)
             {
                 const std::uint32_t mapped = get_feat_city_rnum(city & ~city_top) | city_top;
@@ -111,10 +113,10 @@ std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
         }
         if (lay.second_w != 0 && !mTwoByteLabels)
         {
-            std::uint32_t str_offset = TrimLe(at, lay.second_w);
+            std::uint32_t str_offset = mdb_le(at, lay.second_w);
             char text[gcMdrLabelBuffer] = {};
             if (MDB_mdr_get_lbl(&mSrcWa, &str_offset, MDB_MDR_LBL_STRING, text, sizeof text,
-                                MDB_MDR_LBL_INDEX_CODE_PAGE) != 0)
+                                MDB_MDR_LBL_INDEX_CODE_PAGE) != MDB_STATUS_SUCCESS)
                 throw Exception_t(__FILE__, __LINE__);
             text[4] = '\0';
             if (accel.empty() ||
@@ -143,7 +145,7 @@ std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
         at += lay.flag_w;
         if (lay.link_w != 0)
         {
-            const std::uint32_t t = TrimLe(at, lay.link_w);
+            const std::uint32_t t = mdb_le(at, lay.link_w);
             const std::uint32_t link_at = pos + flushed + static_cast<std::uint32_t>(out.size());
             if (t == 0)
             {
@@ -241,7 +243,7 @@ std::uint32_t Trimmer_t::pack_feat_ndx(std::uint32_t pos)
     for (std::uint32_t r = 2; r <= count; ++r)
     {
         const std::uint8_t* record = source.Get(r);
-        const std::uint32_t m = TrimLe(record + prefix, src_w);
+        const std::uint32_t m = mdb_le(record + prefix, src_w);
         for (; cursor < mKeptFeatRnums.size() && mKeptFeatRnums[cursor] < m; ++cursor)
             ++since;
         if (cursor == mKeptFeatRnums.size())
@@ -293,8 +295,9 @@ void Trimmer_t::pack_feat_grp_and_hdr_tbls(std::uint32_t pos, std::uint32_t& grp
     for (std::uint32_t h = 0; h < headers; ++h)
     {
         std::uint32_t values[2];
-        if (MDB_mdr_get_feat_hdr_rec(&mSrcWa, values, h + 1) != 0)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_feat_hdr_rec(&mSrcWa, values, h + 1);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_feat_hdr_rec", h + 1, status);
         ranges[h] = {values[0], values[1]};
     }
     // The range of each kept group record (headers when it lies before every range).
@@ -326,8 +329,9 @@ void Trimmer_t::pack_feat_grp_and_hdr_tbls(std::uint32_t pos, std::uint32_t& grp
     for (std::uint32_t j = 0; j < n; ++j)
     {
         std::uint32_t values[2];
-        if (MDB_mdr_get_feat_grp_rec(&mSrcWa, values, kept[j]) != 0)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_feat_grp_rec(&mSrcWa, values, kept[j]);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_feat_grp_rec", kept[j], status);
         // Group records mostly follow the features: try the kept feature after the last one.
         const std::uint32_t source_feat = values[1] & ~src_flag;
         std::uint32_t number = next_guess + 1;
@@ -336,8 +340,9 @@ void Trimmer_t::pack_feat_grp_and_hdr_tbls(std::uint32_t pos, std::uint32_t& grp
             throw Exception_t(__FILE__, __LINE__);
         next_guess = number;
         MDB_mdr_ufeat_type feat{};
-        if (MDB_mdr_get_feat(&mSrcWa, &feat, source_feat) != 0)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_feat(&mSrcWa, &feat, source_feat);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_feat", source_feat, status);
         if (j == 0)
         {
             previous_sub = values[0];

@@ -3,7 +3,8 @@
 // table copied.
 #include "MIC/MDR/mdr_Trimmer.h"
 
-#include "UNT/MDB/mdb_BitBuffer.h"
+#include "UNT/MDB/core/mdb_BitBuffer.h"
+#include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UTL/utl_bit_buffer.h"
 
 namespace mdr
@@ -133,7 +134,7 @@ std::uint32_t Trimmer_t::pack_phone_num_tbls(std::uint32_t pos, bool second_set)
     ReadFileBytes(static_cast<std::int32_t>(mSrcHdr.Offset(index)), ndx.data(), ndx_size);
     for (std::uint32_t at = 0; at + ndx_rec <= ndx_size; at += ndx_rec)
     {
-        const std::uint32_t v = TrimLe(ndx.data() + at, ndx_rec);
+        const std::uint32_t v = mdb_le(ndx.data() + at, ndx_rec);
         if (v == 0)
             continue;
         if (v > count + 1)

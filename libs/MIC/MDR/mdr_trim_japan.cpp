@@ -3,7 +3,8 @@
 // children, then the level directory.
 #include "MIC/MDR/mdr_Trimmer.h"
 
-#include "UNT/MDB/mdb_BitBuffer.h"
+#include "UNT/MDB/core/mdb_BitBuffer.h"
+#include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UTL/utl_bit_buffer.h"
 
 #include <algorithm>
@@ -292,11 +293,11 @@ std::uint32_t Trimmer_t::pack_japan_addr_tbls(std::uint32_t offset)
         japan_addr_dir_type& dir = dirs[level - 1];
         const std::uint64_t at = dir_at + std::uint64_t{level - 1} * rec;
         ReadSource(at, packed, kJapanDirPacked);
-        dir.offset = TrimLe(packed, 4);
-        dir.size = TrimLe(packed + 4, 4);
-        dir.rec_bits = TrimLe(packed + 8, 4);
-        dir.widths_a = TrimLe(packed + 12, 4);
-        dir.widths_b = TrimLe(packed + 16, 4);
+        dir.offset = mdb_le(packed, 4);
+        dir.size = mdb_le(packed + 4, 4);
+        dir.rec_bits = mdb_le(packed + 8, 4);
+        dir.widths_a = mdb_le(packed + 12, 4);
+        dir.widths_b = mdb_le(packed + 16, 4);
         dir.extra.resize(rec - kJapanDirPacked);
         if (!dir.extra.empty())
             ReadSource(at + kJapanDirPacked, dir.extra.data(),

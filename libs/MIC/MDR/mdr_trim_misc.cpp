@@ -2,6 +2,8 @@
 // tables.
 #include "MIC/MDR/mdr_Trimmer.h"
 
+#include "UNT/MDB/core/mdb_LittleEndian.h"
+#include "UNT/MDB/core/mdb_Status.h"
 #include "UTL/utl_bit_buffer.h"
 
 #include <unistd.h>
@@ -25,14 +27,6 @@ constexpr std::uint32_t kMdrKindCountAt[9] = {6, 6, 18, 26, 34, 42, 50, 58, 66};
 constexpr std::uint32_t kMdrKindTable[9] = {hdr::kFeat,      hdr::kFeat,      hdr::kStreet,
                                             hdr::kCity,      hdr::kPcode,     hdr::kCityLloc,
                                             hdr::kStateLloc, hdr::kCntryLloc, hdr::kPcodeFndr};
-
-std::uint32_t MdrMiscLe(const std::uint8_t* bytes, unsigned width)
-{
-    std::uint32_t value = 0;
-    for (unsigned i = 0; i < width; ++i)
-        value |= std::uint32_t{bytes[i]} << (8 * i);
-    return value;
-}
 
 // Width index of a kind: kinds 0 and 1 share the first.
 unsigned MdrWidthSlot(unsigned kind)
@@ -59,8 +53,8 @@ void Trimmer_t::ReadSource(std::uint64_t at, void* buf, std::uint32_t len)
     if (!mSrcFile)
         throw Assert_t(__FILE__, __LINE__);
     // The engine's reader refuses bytes outside the file and offsets from 2^31 on.
-    if (at > 0x7FFFFFFF ||
-        mdb_mdr_read(&mSrcWa, mSrcFile, static_cast<std::uint32_t>(at), buf, len) != 0)
+    if (at > 0x7FFFFFFF || mdb_mdr_read(&mSrcWa, mSrcFile, static_cast<std::uint32_t>(at), buf,
+                                        len) != MDB_STATUS_SUCCESS)
         throw Exception_t(__FILE__, __LINE__);
     mSrcPos = static_cast<std::uint32_t>(at + len);
 }
@@ -169,7 +163,7 @@ std::uint32_t Trimmer_t::pack_map_id_tbl(const std::vector<unsigned>& map_ids, s
             ReadSource(table + std::uint64_t{i - 1} * rec, records.data(), n * rec);
         }
         const std::uint8_t* record = records.data() + std::size_t{in_block} * rec;
-        const std::uint32_t id = MdrMiscLe(record, 4);
+        const std::uint32_t id = mdb_le(record, 4);
         if (!std::binary_search(wanted.begin(), wanted.end(), id))
             continue;
         if (mMapRnmBlocks.size() >= map_ids.size())
@@ -177,7 +171,7 @@ std::uint32_t Trimmer_t::pack_map_id_tbl(const std::vector<unsigned>& map_ids, s
         mMapRnumMap[i] = static_cast<std::uint32_t>(mMapRnmBlocks.size() + 1);
         rnm_info_type info;
         info.map_num = i;
-        info.offset = MdrMiscLe(record + 4, 4);
+        info.offset = mdb_le(record + 4, 4);
         // One read of the block's room (or of what the file holds), then its length word:
         // what lies beyond the length is not the block's.
         const auto read_block = [this](std::uint32_t offset, std::uint8_t* room,
@@ -185,7 +179,7 @@ std::uint32_t Trimmer_t::pack_map_id_tbl(const std::vector<unsigned>& map_ids, s
         {
             const std::uint32_t in_file = offset < mSrcWa.file_size ? mSrcWa.file_size - offset : 0;
             ReadSource(offset, room, std::max<std::uint32_t>(std::min(room_size, in_file), 2));
-            std::uint32_t length = MdrMiscLe(room, 2);
+            std::uint32_t length = mdb_le(room, 2);
             if (length > room_size && refuse_longer)
                 throw InstallationError_t(__FILE__, __LINE__);
             length = std::min(length, room_size);
@@ -198,7 +192,7 @@ std::uint32_t Trimmer_t::pack_map_id_tbl(const std::vector<unsigned>& map_ids, s
         rnm2_info_type info2;
         if (rec >= 12)
         {
-            info2.offset = MdrMiscLe(record + 8, 4);
+            info2.offset = mdb_le(record + 8, 4);
             read_block(info2.offset, info2.block.data(), kMdrRnm2BlockRoom, false);
         }
         mMapRnm2Blocks.push_back(info2);
@@ -244,7 +238,7 @@ void Trimmer_t::fetch_rnums(std::vector<std::uint32_t>& list, std::uint8_t kind,
             const std::uint32_t piece_len = std::min(bytes, piece_max);
             ReadFileBytes(first ? static_cast<std::int32_t>(start) : -1, piece, piece_len);
             for (std::uint32_t k = 0; k < piece_len; k += width)
-                list.push_back(MdrMiscLe(piece + k, width));
+                list.push_back(mdb_le(piece + k, width));
             bytes -= piece_len;
         }
     };
@@ -254,16 +248,16 @@ void Trimmer_t::fetch_rnums(std::vector<std::uint32_t>& list, std::uint8_t kind,
     {
         const std::uint8_t* block = mMapRnmBlocks[m].block.data();
         const std::uint64_t start =
-            std::uint64_t{mMapRnmBlocks[m].offset} + MdrMiscLe(block + kMdrKindListAt[kind], 4);
+            std::uint64_t{mMapRnmBlocks[m].offset} + mdb_le(block + kMdrKindListAt[kind], 4);
         if (start > 0x7FFFFFFF)
             throw Exception_t(__FILE__, __LINE__);
-        read_list(static_cast<std::uint32_t>(start), MdrMiscLe(block + kMdrKindCountAt[kind], 4));
+        read_list(static_cast<std::uint32_t>(start), mdb_le(block + kMdrKindCountAt[kind], 4));
         if (kind == 7)
         {
             const std::uint8_t* block2 = mMapRnm2Blocks[m].block.data();
             const std::uint64_t start2 =
-                std::uint64_t{mMapRnm2Blocks[m].offset} + MdrMiscLe(block2 + 2, 4);
-            const std::uint32_t n2 = MdrMiscLe(block2 + 6, 4);
+                std::uint64_t{mMapRnm2Blocks[m].offset} + mdb_le(block2 + 2, 4);
+            const std::uint32_t n2 = mdb_le(block2 + 6, 4);
             if (n2 != 0 && start2 > 0x7FFFFFFF)
                 throw Exception_t(__FILE__, __LINE__);
             if (n2 != 0)

@@ -3,7 +3,8 @@
 // and written 512 bytes at a time; both packers return their length in bits.
 #include "MIC/MDR/mdr_Trimmer.h"
 
-#include "UNT/MDB/mdb_BitBuffer.h"
+#include "UNT/MDB/core/mdb_BitBuffer.h"
+#include "UNT/MDB/core/mdb_Status.h"
 #include "UTL/utl_bit_buffer.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ struct PcodeOut_t
 
 void Trimmer_t::StartSourceBits(mdb_fbitbuf_tag_type& reader, std::uint32_t byte, std::uint32_t bit)
 {
-    if (mdb_fbitbuf_init(mSrcFile, byte, bit, &reader) != 0)
+    if (mdb_fbitbuf_init(mSrcFile, byte, bit, &reader) != MDB_STATUS_SUCCESS)
         throw Exception_t(__FILE__, __LINE__);
 }
 
@@ -61,7 +62,7 @@ std::uint32_t Trimmer_t::FetchSourceBits(mdb_fbitbuf_tag_type& reader, std::uint
     if (nbits == 0)
         return 0;
     std::uint32_t value = 0;
-    if (nbits > 32 || mdb_fbitbuf_get_bits(&reader, &value, nbits) != 0)
+    if (nbits > 32 || mdb_fbitbuf_get_bits(&reader, &value, nbits) != MDB_STATUS_SUCCESS)
         throw Exception_t(__FILE__, __LINE__);
     return value;
 }

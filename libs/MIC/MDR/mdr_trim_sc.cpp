@@ -3,7 +3,9 @@
 // records, street locations, city blocks and state blocks.
 #include "MIC/MDR/mdr_Trimmer.h"
 
-#include "UNT/MDB/mdb_MdrLabels.h"
+#include "UNT/MDB/core/mdb_LittleEndian.h"
+#include "UNT/MDB/core/mdb_Status.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
 
 #include <algorithm>
 
@@ -23,7 +25,8 @@ int Trimmer_t::fill_state_rnum_list(bool /*version2*/)
     for (std::uint32_t a = 1; a <= mSrcWa.state_alpha_tbl.count; ++a)
     {
         MDB_mdr_ustate_alpha_type alpha{};
-        if (const int status = MDB_mdr_get_state_alpha(&mSrcWa, &alpha, a); status != 0)
+        if (const int status = MDB_mdr_get_state_alpha(&mSrcWa, &alpha, a);
+            status != MDB_STATUS_SUCCESS)
             return status;
         if (mMapRnumMap.count(alpha.map_rnum) != 0)
             mKeptStateAlphaRnums.push_back(a);
@@ -31,7 +34,8 @@ int Trimmer_t::fill_state_rnum_list(bool /*version2*/)
     const std::uint32_t spells = mSrcWa.state_spell_tbl.count;
     MDB_mdr_ustate_alpha_spl_type next{};
     if (spells != 0)
-        if (const int status = MDB_mdr_get_state_alpha_spl(&mSrcWa, &next, 1); status != 0)
+        if (const int status = MDB_mdr_get_state_alpha_spl(&mSrcWa, &next, 1);
+            status != MDB_STATUS_SUCCESS)
             return status;
     for (std::uint32_t a = 1; a <= spells; ++a)
     {
@@ -39,7 +43,8 @@ int Trimmer_t::fill_state_rnum_list(bool /*version2*/)
         std::uint64_t end = std::uint64_t{mSrcWa.state_alpha_tbl.count} + 1;
         if (a < spells)
         {
-            if (const int status = MDB_mdr_get_state_alpha_spl(&mSrcWa, &next, a + 1); status != 0)
+            if (const int status = MDB_mdr_get_state_alpha_spl(&mSrcWa, &next, a + 1);
+                status != MDB_STATUS_SUCCESS)
                 return status;
             end = next.first_alpha;
         }
@@ -60,7 +65,8 @@ int Trimmer_t::fill_cntry_rnum_list(bool /*version2*/)
     for (std::uint32_t a = 1; a <= mSrcWa.cntry_alpha_tbl.count; ++a)
     {
         MDB_mdr_ucntry_alpha_type alpha{};
-        if (const int status = MDB_mdr_get_cntry_alpha(&mSrcWa, &alpha, a); status != 0)
+        if (const int status = MDB_mdr_get_cntry_alpha(&mSrcWa, &alpha, a);
+            status != MDB_STATUS_SUCCESS)
             return status;
         if (mMapRnumMap.count(alpha.map_rnum) != 0)
             mKeptCntryAlphaRnums.push_back(a);
@@ -68,7 +74,8 @@ int Trimmer_t::fill_cntry_rnum_list(bool /*version2*/)
     const std::uint32_t spells = mSrcWa.cntry_spell_tbl.count;
     MDB_mdr_ucntry_alpha_spl_type next{};
     if (spells != 0)
-        if (const int status = MDB_mdr_get_cntry_alpha_spl(&mSrcWa, &next, 1); status != 0)
+        if (const int status = MDB_mdr_get_cntry_alpha_spl(&mSrcWa, &next, 1);
+            status != MDB_STATUS_SUCCESS)
             return status;
     for (std::uint32_t a = 1; a <= spells; ++a)
     {
@@ -76,7 +83,8 @@ int Trimmer_t::fill_cntry_rnum_list(bool /*version2*/)
         std::uint64_t end = std::uint64_t{mSrcWa.cntry_alpha_tbl.count} + 1;
         if (a < spells)
         {
-            if (const int status = MDB_mdr_get_cntry_alpha_spl(&mSrcWa, &next, a + 1); status != 0)
+            if (const int status = MDB_mdr_get_cntry_alpha_spl(&mSrcWa, &next, a + 1);
+                status != MDB_STATUS_SUCCESS)
                 return status;
             end = next.first_alpha;
         }
@@ -105,17 +113,18 @@ std::uint32_t Trimmer_t::pack_state_alpha_tbl(std::uint32_t pos)
         ReadFileBytes(static_cast<std::int32_t>(mSrcHdr.Offset(hdr::kStateAlpha) +
                                                 std::uint64_t{a - 1} * src_rec),
                       rec.data(), src_rec);
-        const std::uint32_t map = TrimLe(rec.data(), mSrcMapRnumSz);
+        const std::uint32_t map = mdb_le(rec.data(), mSrcMapRnumSz);
         const std::uint8_t* at = rec.data() + mSrcMapRnumSz;
         const std::uint8_t* rec_end = rec.data() + src_rec;
-        const std::uint32_t state_ndx = TrimLe(at, 2);
+        const std::uint32_t state_ndx = mdb_le(at, 2);
         std::uint32_t city = 0;
         ScIdentity_t id{};
-        if (MDB_mdr_get_city_st_cntry(&mSrcWa, map, state_ndx, &city, &id[0], &id[1], false) != 0)
+        if (MDB_mdr_get_city_st_cntry(&mSrcWa, map, state_ndx, &city, &id[0], &id[1], false) !=
+            MDB_STATUS_SUCCESS)
             throw Exception_t(__FILE__, __LINE__);
         TrimPutLe(out, NewMapRnum(map), mMapRnumSz);
         out.insert(out.end(), at, at + 4);
-        const std::uint32_t tail = (TrimLe(at + 4, 3) & 0x3FFFFF) | (id != previous ? 0x800000 : 0);
+        const std::uint32_t tail = (mdb_le(at + 4, 3) & 0x3FFFFF) | (id != previous ? 0x800000 : 0);
         TrimPutLe(out, tail, 3);
         out.insert(out.end(), at + 7, rec_end);
         previous = id;
@@ -144,17 +153,17 @@ std::uint32_t Trimmer_t::pack_cntry_alpha_tbl(std::uint32_t pos)
         ReadFileBytes(static_cast<std::int32_t>(mSrcHdr.Offset(hdr::kCntryAlpha) +
                                                 std::uint64_t{a - 1} * src_rec),
                       rec.data(), src_rec);
-        const std::uint32_t map = TrimLe(rec.data(), mSrcMapRnumSz);
+        const std::uint32_t map = mdb_le(rec.data(), mSrcMapRnumSz);
         const std::uint8_t* at = rec.data() + mSrcMapRnumSz;
         const std::uint8_t* rec_end = rec.data() + src_rec;
         std::uint32_t city = 0, state = 0, country = 0;
-        if (MDB_mdr_get_city_st_cntry(&mSrcWa, map, TrimLe(at, 2) | 0x4000, &city, &state, &country,
+        if (MDB_mdr_get_city_st_cntry(&mSrcWa, map, mdb_le(at, 2) | 0x4000, &city, &state, &country,
                                       false) != 0)
             throw Exception_t(__FILE__, __LINE__);
         TrimPutLe(out, NewMapRnum(map), mMapRnumSz);
         out.insert(out.end(), at, at + 2);
         const std::uint32_t tail =
-            (TrimLe(at + 2, 3) & 0x3FFFFF) | (country != previous ? 0x800000 : 0);
+            (mdb_le(at + 2, 3) & 0x3FFFFF) | (country != previous ? 0x800000 : 0);
         TrimPutLe(out, tail, 3);
         out.insert(out.end(), at + 5, rec_end);
         previous = country;

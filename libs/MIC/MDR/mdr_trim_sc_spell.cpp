@@ -2,8 +2,9 @@
 // their records start blocks in, and the postal-code finder lists of states and countries.
 #include "MIC/MDR/mdr_Trimmer.h"
 
-#include "UNT/MDB/mdb_BitBuffer.h"
-#include "UNT/MDB/mdb_MdrLabels.h"
+#include "UNT/MDB/core/mdb_BitBuffer.h"
+#include "UNT/MDB/core/mdb_Status.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
 #include "UTL/utl_bit_buffer.h"
 
 #include <algorithm>
@@ -45,14 +46,15 @@ std::vector<ScSpellPlan_t> ScPlanSpells(MDB_mdr_work_area_type* wa, bool state,
         if (state)
         {
             MDB_mdr_ustate_alpha_spl_type r{};
-            if (MDB_mdr_get_state_alpha_spl(wa, &r, n) != 0)
-                throw Exception_t(__FILE__, __LINE__);
+            if (const int status = MDB_mdr_get_state_alpha_spl(wa, &r, n);
+                status != MDB_STATUS_SUCCESS)
+                throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_state_alpha_spl", n, status);
             primary = r.own_name != 0;
             return r.first_alpha;
         }
         MDB_mdr_ucntry_alpha_spl_type r{};
-        if (MDB_mdr_get_cntry_alpha_spl(wa, &r, n) != 0)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_cntry_alpha_spl(wa, &r, n); status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_cntry_alpha_spl", n, status);
         primary = r.own_name != 0;
         return r.first_alpha;
     };
@@ -74,18 +76,26 @@ std::vector<ScSpellPlan_t> ScPlanSpells(MDB_mdr_work_area_type* wa, bool state,
         if (state)
         {
             MDB_mdr_ustate_alpha_type alpha{};
-            if (MDB_mdr_get_state_alpha(wa, &alpha, *it) != 0 ||
-                MDB_mdr_get_city_st_cntry(wa, alpha.map_rnum, alpha.state_cntry_ndx & 0xFFFF, &city,
-                                          &p.state, &p.country, false) != 0)
-                throw Exception_t(__FILE__, __LINE__);
+            if (const int status = MDB_mdr_get_state_alpha(wa, &alpha, *it);
+                status != MDB_STATUS_SUCCESS)
+                throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_state_alpha", *it, status);
+            const std::uint32_t index = alpha.state_cntry_ndx & 0xFFFF;
+            if (const int status = MDB_mdr_get_city_st_cntry(wa, alpha.map_rnum, index, &city,
+                                                             &p.state, &p.country, false);
+                status != MDB_STATUS_SUCCESS)
+                throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_city_st_cntry", index, status);
         }
         else
         {
             MDB_mdr_ucntry_alpha_type alpha{};
-            if (MDB_mdr_get_cntry_alpha(wa, &alpha, *it) != 0 ||
-                MDB_mdr_get_city_st_cntry(wa, alpha.map_rnum, alpha.cntry_ndx | 0x4000, &city,
-                                          &p.state, &p.country, false) != 0)
-                throw Exception_t(__FILE__, __LINE__);
+            if (const int status = MDB_mdr_get_cntry_alpha(wa, &alpha, *it);
+                status != MDB_STATUS_SUCCESS)
+                throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_cntry_alpha", *it, status);
+            const std::uint32_t index = alpha.cntry_ndx | 0x4000;
+            if (const int status = MDB_mdr_get_city_st_cntry(wa, alpha.map_rnum, index, &city,
+                                                             &p.state, &p.country, false);
+                status != MDB_STATUS_SUCCESS)
+                throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_city_st_cntry", index, status);
         }
         if (has_lloc && first_llocs[i] != 0)
         {

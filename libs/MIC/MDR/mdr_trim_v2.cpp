@@ -3,8 +3,9 @@
 // bit-packed tables share.
 #include "MIC/MDR/mdr_Trimmer.h"
 
-#include "UNT/MDB/mdb_MdrLabels.h"
-#include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Status.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
 
 #include <algorithm>
 #include <array>
@@ -174,7 +175,7 @@ std::uint32_t Trimmer_t::create_blocked_sc_accel_tbl()
             MDB_mdr_ustreet_type loc{};
             MDB_mdr_ustreet_type street{};
             if (get_lloc_rec(&mSrcWa, &loc, kept[start - 1 + i], kind) != 0 ||
-                MDB_mdr_get_street(&mSrcWa, &street, loc.ref) != 0)
+                MDB_mdr_get_street(&mSrcWa, &street, loc.ref) != MDB_STATUS_SUCCESS)
                 throw Exception_t(__FILE__, __LINE__);
             char text[gcMdrLabelBuffer] = {};
             if (MDB_mdr_get_lbl(&mSrcWa, &street, MDB_MDR_LBL_STREET_BODY, text, sizeof text,
@@ -239,8 +240,9 @@ void Trimmer_t::FillV2ScSpellList(bool country)
         if (country)
         {
             MDB_mdr_ucntry_alpha_spl_type spell{};
-            if (MDB_mdr_get_cntry_alpha_spl(&mSrcWa, &spell, a) != 0)
-                throw Exception_t(__FILE__, __LINE__);
+            if (const int status = MDB_mdr_get_cntry_alpha_spl(&mSrcWa, &spell, a);
+                status != MDB_STATUS_SUCCESS)
+                throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_cntry_alpha_spl", a, status);
             r.alpha = spell.first_alpha;
             r.starts = {spell.lloc_ref, spell.lloc_ref2, spell.pcode_fndr_start};
             r.primary = spell.primary_rnum;
@@ -251,8 +253,9 @@ void Trimmer_t::FillV2ScSpellList(bool country)
         else
         {
             MDB_mdr_ustate_alpha_spl_type spell{};
-            if (MDB_mdr_get_state_alpha_spl(&mSrcWa, &spell, a) != 0)
-                throw Exception_t(__FILE__, __LINE__);
+            if (const int status = MDB_mdr_get_state_alpha_spl(&mSrcWa, &spell, a);
+                status != MDB_STATUS_SUCCESS)
+                throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_state_alpha_spl", a, status);
             r.alpha = spell.first_alpha;
             r.starts = {spell.lloc_ref, 0, spell.pcode_fndr_start};
             r.primary = spell.primary_rnum;
@@ -292,12 +295,12 @@ void Trimmer_t::FillV2ScSpellList(bool country)
         // The state and country identities of the first kept alpha record, as the city table
         // groups cities by them.
         std::uint32_t city = 0, state = 0, cntry = 0;
-        int status = 0;
+        int status = MDB_STATUS_SUCCESS;
         if (country)
         {
             MDB_mdr_ucntry_alpha_type alpha{};
             status = MDB_mdr_get_cntry_alpha(&mSrcWa, &alpha, *it);
-            if (status == 0)
+            if (status == MDB_STATUS_SUCCESS)
                 status =
                     MDB_mdr_get_city_st_cntry(&mSrcWa, alpha.map_rnum, alpha.cntry_ndx | 0x4000,
                                               &city, &state, &cntry, false);
@@ -306,12 +309,12 @@ void Trimmer_t::FillV2ScSpellList(bool country)
         {
             MDB_mdr_ustate_alpha_type alpha{};
             status = MDB_mdr_get_state_alpha(&mSrcWa, &alpha, *it);
-            if (status == 0)
+            if (status == MDB_STATUS_SUCCESS)
                 status = MDB_mdr_get_city_st_cntry(&mSrcWa, alpha.map_rnum,
                                                    alpha.state_cntry_ndx & 0xFFFF, &city, &state,
                                                    &cntry, false);
         }
-        if (status != 0)
+        if (status != MDB_STATUS_SUCCESS)
             throw Exception_t(__FILE__, __LINE__);
         const std::array<std::uint32_t, 3>& e = next[a - 1];
         v2_sc_spell_type v;

@@ -3,8 +3,9 @@
 // city maps the state and country tables need.
 #include "MIC/MDR/mdr_Trimmer.h"
 
-#include "UNT/MDB/mdb_MdrLabels.h"
-#include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Status.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
 
 #include <cstring>
 #include <map>
@@ -67,7 +68,7 @@ std::uint32_t Trimmer_t::PackV2Cities(std::uint32_t pos, const std::vector<std::
             MDB_mdr_ucntry_alpha_spl_type first{}, second{};
             if (MDB_mdr_get_cntry_zone(&mSrcWa, z, values) != 0 ||
                 MDB_mdr_get_cntry_alpha_spl(&mSrcWa, &first, values[1]) != 0 ||
-                MDB_mdr_get_cntry_alpha_spl(&mSrcWa, &second, values[0]) != 0)
+                MDB_mdr_get_cntry_alpha_spl(&mSrcWa, &second, values[0]) != MDB_STATUS_SUCCESS)
                 break;
             partners.insert({first.str_offset, second.str_offset});
         }
@@ -75,8 +76,9 @@ std::uint32_t Trimmer_t::PackV2Cities(std::uint32_t pos, const std::vector<std::
     const auto read_city = [this](std::uint32_t rnum)
     {
         V2CityRead_t r;
-        if (MDB_mdr_get_city(&mSrcWa, &r.city, rnum) != 0)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_city(&mSrcWa, &r.city, rnum);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_city", rnum, status);
         r.region_based = r.city.mark != 0;
         std::uint32_t name = 0, state = 0, country = 0;
         const int status =
@@ -84,7 +86,7 @@ std::uint32_t Trimmer_t::PackV2Cities(std::uint32_t pos, const std::vector<std::
                                                        &name, &state, &country, false)
                            : MDB_mdr_get_city_st_cntry(&mSrcWa, r.city.map_rnum, rnum, &name,
                                                        &state, &country, true);
-        if (status != 0)
+        if (status != MDB_STATUS_SUCCESS)
             throw Exception_t(__FILE__, __LINE__);
         if (r.region_based)
             name = r.city.str_offset;
@@ -96,7 +98,8 @@ std::uint32_t Trimmer_t::PackV2Cities(std::uint32_t pos, const std::vector<std::
     const auto label = [this](std::uint32_t offset, std::uint32_t form)
     {
         char text[gcMdrLabelBuffer] = {};
-        if (MDB_mdr_get_lbl(&mSrcWa, &offset, MDB_MDR_LBL_STRING, text, sizeof text, form) != 0)
+        if (MDB_mdr_get_lbl(&mSrcWa, &offset, MDB_MDR_LBL_STRING, text, sizeof text, form) !=
+            MDB_STATUS_SUCCESS)
             throw Exception_t(__FILE__, __LINE__);
         text[sizeof text - 1] = '\0';
         return std::string(text);

@@ -2,7 +2,8 @@
 // street locations by their place in the kept range of its state or country spelling.
 #include "MIC/MDR/mdr_Trimmer.h"
 
-#include "UNT/MDB/mdb_MdrRecords.h"
+#include "UNT/MDB/core/mdb_Status.h"
+#include "UNT/MDB/index/mdb_MdrRecords.h"
 
 namespace mdr
 {
@@ -27,8 +28,9 @@ std::uint32_t Trimmer_t::PackV2CityLlocBlock(std::uint32_t at, std::uint32_t cit
         for (std::uint32_t n = city + 1; n <= city_count; ++n)
         {
             MDB_mdr_ucity_type later{};
-            if (MDB_mdr_get_city(&mSrcWa, &later, n) != 0)
-                throw Exception_t(__FILE__, __LINE__);
+            if (const int status = MDB_mdr_get_city(&mSrcWa, &later, n);
+                status != MDB_STATUS_SUCCESS)
+                throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_city", n, status);
             if ((later.map_lbl & kV2CityGroupStart) != 0 && later.own_name != 0 &&
                 later.lloc_rnum != 0)
             {
@@ -49,8 +51,10 @@ std::uint32_t Trimmer_t::PackV2CityLlocBlock(std::uint32_t at, std::uint32_t cit
          ++cursor)
     {
         MDB_mdr_ustreet_type lloc{};
-        if (MDB_mdr_get_city_lloc(&mSrcWa, &lloc, mKeptCityLlocRnums[cursor]) != 0)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_city_lloc(&mSrcWa, &lloc, mKeptCityLlocRnums[cursor]);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_city_lloc",
+                                mKeptCityLlocRnums[cursor], status);
         // Neighbouring records of the same street location give one entry.
         if (!first && lloc.ref == previous.ref && lloc.ref_flags == previous.ref_flags)
             continue;

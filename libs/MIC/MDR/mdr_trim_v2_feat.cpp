@@ -4,8 +4,10 @@
 #include "MIC/MDR/mdr_Trimmer.h"
 
 #include "MIC/MDR/mdr_FeatRecords.h"
-#include "UNT/MDB/mdb_MdrLabels.h"
-#include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_LittleEndian.h"
+#include "UNT/MDB/core/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Status.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
 
 #include <cstring>
 #include <map>
@@ -60,16 +62,18 @@ void Trimmer_t::PackV2Features(std::uint32_t& pos)
     const std::uint32_t headers = mSrcWa.feat_hdr_tbl.count;
     if (headers == 0)
         return;
-    if (MDB_mdr_get_feat_hdr_rec(&mSrcWa, values, 1) != 0)
-        throw Exception_t(__FILE__, __LINE__);
+    if (const int status = MDB_mdr_get_feat_hdr_rec(&mSrcWa, values, 1);
+        status != MDB_STATUS_SUCCESS)
+        throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_feat_hdr_rec", 1, status);
     if (values[0] != 1)
         return;
     // Group records below the bound hold the features of group type 1.
     std::uint32_t bound = src_count + 1;
     if (headers >= 2)
     {
-        if (MDB_mdr_get_feat_hdr_rec(&mSrcWa, values, 2) != 0)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_feat_hdr_rec(&mSrcWa, values, 2);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_feat_hdr_rec", 2, status);
         bound = values[1];
     }
     std::vector<std::uint32_t> groups;
@@ -129,8 +133,9 @@ void Trimmer_t::PackV2Features(std::uint32_t& pos)
     std::uint32_t previous_second = 0;
     for (std::uint32_t i = 0; i < groups.size() && groups[i] < bound; ++i)
     {
-        if (MDB_mdr_get_feat_grp_rec(&mSrcWa, values, groups[i]) != 0)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_feat_grp_rec(&mSrcWa, values, groups[i]);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_feat_grp_rec", groups[i], status);
         const auto sub_type = static_cast<std::uint8_t>(values[0]);
         const std::uint32_t feature = values[1] & ~src_run;
         std::uint32_t ignored = 0;
@@ -138,24 +143,24 @@ void Trimmer_t::PackV2Features(std::uint32_t& pos)
             throw Assert_t(__FILE__, __LINE__);
         const std::uint32_t number = i + 1;
         const std::uint8_t* at = source.Get(feature);
-        const std::uint32_t src_map = TrimLe(at, mSrcMapRnumSz);
+        const std::uint32_t src_map = mdb_le(at, mSrcMapRnumSz);
         at += mSrcMapRnumSz;
         TrimPutLe(out, NewMapRnum(src_map), mMapRnumSz);
         out.insert(out.end(), at, at + lay.pos_w);
         at += lay.pos_w;
-        std::uint32_t label = TrimLe(at, lay.lbl_w);
+        std::uint32_t label = mdb_le(at, lay.lbl_w);
         at += lay.lbl_w;
         const std::size_t label_at = out.size();
         TrimPutLe(out, label, lay.lbl_w);
         if (lay.city_w != 0)
         {
-            std::uint32_t city = TrimLe(at, lay.city_w);
+            std::uint32_t city = mdb_le(at, lay.city_w);
             if ((f & 0x11) == 0x11 && city >= 0x8001)
                 city = get_feat_city_rnum(city & ~city_top) | city_top;
             TrimPutLe(out, city, lay.city_w);
             at += lay.city_w;
         }
-        const std::uint32_t second = lay.second_w != 0 ? TrimLe(at, lay.second_w) : 0;
+        const std::uint32_t second = lay.second_w != 0 ? mdb_le(at, lay.second_w) : 0;
         at += lay.second_w;
         if (lay.second_w != 0 && !mTwoByteLabels)
         {
@@ -194,7 +199,7 @@ void Trimmer_t::PackV2Features(std::uint32_t& pos)
         {
             // Links name source features of the same map; the link of the feature this
             // group record names is carried.
-            const std::uint32_t link = TrimLe(at, lay.link_w);
+            const std::uint32_t link = mdb_le(at, lay.link_w);
             const std::uint32_t link_at = pos + flushed + static_cast<std::uint32_t>(out.size());
             if (link == 0)
             {

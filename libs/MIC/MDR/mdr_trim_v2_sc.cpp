@@ -2,7 +2,8 @@
 // string they share with the city filter, and the country zone table.
 #include "MIC/MDR/mdr_Trimmer.h"
 
-#include "UNT/MDB/mdb_MdrLabels.h"
+#include "UNT/MDB/core/mdb_Status.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
 
 #include <algorithm>
 #include <map>
@@ -101,13 +102,17 @@ void Trimmer_t::pack_v2_cntry_alpha_and_spell_tbls(std::uint32_t pos, std::uint3
     for (const v2_sc_spell_type& e : mV2ScSpellList)
     {
         MDB_mdr_ucntry_alpha_spl_type spell{}, next{};
-        if (MDB_mdr_get_cntry_alpha_spl(&mSrcWa, &spell, e.spell_rnum) != 0)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_cntry_alpha_spl(&mSrcWa, &spell, e.spell_rnum);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_cntry_alpha_spl", e.spell_rnum,
+                                status);
         std::uint64_t end = std::uint64_t{mSrcWa.cntry_alpha_tbl.count} + 1;
         if (e.spell_rnum < spells)
         {
-            if (MDB_mdr_get_cntry_alpha_spl(&mSrcWa, &next, e.spell_rnum + 1) != 0)
-                throw Exception_t(__FILE__, __LINE__);
+            if (const int status = MDB_mdr_get_cntry_alpha_spl(&mSrcWa, &next, e.spell_rnum + 1);
+                status != MDB_STATUS_SUCCESS)
+                throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_cntry_alpha_spl",
+                                    e.spell_rnum + 1, status);
             end = next.first_alpha;
         }
         const std::uint32_t first = V2FirstAlpha(mKeptCntryAlphaRnums, spell.first_alpha, end);
@@ -198,13 +203,17 @@ void Trimmer_t::pack_v2_state_alpha_and_spell_tbls(std::uint32_t pos, std::uint3
     for (const v2_sc_spell_type& e : mV2ScSpellList)
     {
         MDB_mdr_ustate_alpha_spl_type spell{}, next{};
-        if (MDB_mdr_get_state_alpha_spl(&mSrcWa, &spell, e.spell_rnum) != 0)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_state_alpha_spl(&mSrcWa, &spell, e.spell_rnum);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_state_alpha_spl", e.spell_rnum,
+                                status);
         std::uint64_t end = std::uint64_t{mSrcWa.state_alpha_tbl.count} + 1;
         if (e.spell_rnum < spells)
         {
-            if (MDB_mdr_get_state_alpha_spl(&mSrcWa, &next, e.spell_rnum + 1) != 0)
-                throw Exception_t(__FILE__, __LINE__);
+            if (const int status = MDB_mdr_get_state_alpha_spl(&mSrcWa, &next, e.spell_rnum + 1);
+                status != MDB_STATUS_SUCCESS)
+                throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_state_alpha_spl",
+                                    e.spell_rnum + 1, status);
             end = next.first_alpha;
         }
         const std::uint32_t first = V2FirstAlpha(mKeptStateAlphaRnums, spell.first_alpha, end);
@@ -249,7 +258,8 @@ void Trimmer_t::pack_v2_state_alpha_and_spell_tbls(std::uint32_t pos, std::uint3
         const auto label = [this](std::uint32_t offset, std::uint32_t form)
         {
             char text[kV2ScLabelLength] = {};
-            if (MDB_mdr_get_lbl(&mSrcWa, &offset, MDB_MDR_LBL_STRING, text, sizeof text, form) != 0)
+            if (MDB_mdr_get_lbl(&mSrcWa, &offset, MDB_MDR_LBL_STRING, text, sizeof text, form) !=
+                MDB_STATUS_SUCCESS)
                 throw Exception_t(__FILE__, __LINE__);
             text[sizeof text - 1] = '\0';
             return std::string(text);
@@ -281,8 +291,9 @@ std::uint32_t Trimmer_t::pack_cntry_zone_tbl(std::uint32_t pos)
     for (std::uint32_t z = 1; z <= mSrcWa.cntry_zone_tbl.count; ++z)
     {
         std::uint32_t values[2] = {};
-        if (MDB_mdr_get_cntry_zone(&mSrcWa, z, values) != 0)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_cntry_zone(&mSrcWa, z, values);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_cntry_zone", z, status);
         // The reader gives the second field first: the zone country, then its member.
         const auto a = places.find(values[1]);
         const auto b = places.find(values[0]);

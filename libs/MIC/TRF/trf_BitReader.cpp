@@ -1,5 +1,7 @@
 #include "MIC/TRF/trf_BitReader.h"
 
+#include "UNT/MDB/core/mdb_Status.h"
+
 namespace trf
 {
 std::uint64_t BitPosition(const mdb_fbitbuf_tag_type& reader)
@@ -30,6 +32,6 @@ bool MoveToByte(mdb_fbitbuf_tag_type& reader, std::uint32_t position)
         reader.word = 0;
         return true;
     }
-    return mdb_fbitbuf_init(reader.file, position, 0, &reader) == 0;
+    return mdb_fbitbuf_init(reader.file, position, 0, &reader) == MDB_STATUS_SUCCESS;
 }
 } // namespace trf

@@ -4,7 +4,8 @@
 // answers false where the reader cannot go; the callers raise trf::Assert_t with their own
 // message.
 
-#include "UNT/MDB/mdb_BitBuffer.h"
+#include "UNT/MDB/core/mdb_BitBuffer.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include <cstdint>
 
@@ -17,7 +18,7 @@ namespace trf
     value = 0;
     if (n == 0)
         return true;
-    return n <= 32 && mdb_fbitbuf_get_bits(&reader, &value, n) == 0;
+    return n <= 32 && mdb_fbitbuf_get_bits(&reader, &value, n) == MDB_STATUS_SUCCESS;
 }
 // The file position of the next unread bit, in bits.
 std::uint64_t BitPosition(const mdb_fbitbuf_tag_type& reader);

@@ -2,7 +2,7 @@
 // The order of the country table of a written file: country code, then table number, then
 // extension code, each as an unsigned number.
 
-#include "UNT/MDB/mdb_Trf.h"
+#include "UNT/MDB/sidefiles/mdb_Trf.h"
 
 #include <tuple>
 

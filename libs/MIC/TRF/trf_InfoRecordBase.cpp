@@ -4,6 +4,7 @@
 #include "MIC/TRF/trf_BitReader.h"
 #include "MIC/TRF/trf_Reader.h"
 #include "MIC/TRF/trf_Writer.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include <string>
 
@@ -17,7 +18,7 @@ void InfoRecordBase_t::OpenInfoReader(const TRF_wa_type& workArea, std::uint32_t
     if (relative >= workArea.info_tbl_size)
         throw Assert_t(outOfRange, __FILE__, __LINE__);
     mReadStart = static_cast<std::uint32_t>(workArea.info_tbl_offset + relative);
-    if (mdb_fbitbuf_init(workArea.trf_file, mReadStart, 0, &reader) != 0)
+    if (mdb_fbitbuf_init(workArea.trf_file, mReadStart, 0, &reader) != MDB_STATUS_SUCCESS)
         throw Assert_t("Failed to initialize bit buffer while reading location info record",
                        __FILE__, __LINE__);
 }

@@ -4,6 +4,7 @@
 #include "MIC/TRF/trf_BitReader.h"
 #include "MIC/TRF/trf_InfoRecordBase.h"
 #include "MIC/TRF/trf_Reader.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 namespace trf
 {
@@ -35,7 +36,8 @@ void LocationBase_t::ReadIdAndOffset(const TRF_wa_type& workArea, const SubTable
                                    std::uint64_t{index} * table.recordSize;
     if (index >= table.count || position > 0xFFFFFFFFu)
         throw Assert_t(table.outOfRange, __FILE__, __LINE__);
-    if (mdb_fbitbuf_init(workArea.trf_file, static_cast<std::uint32_t>(position), 0, &reader) != 0)
+    if (mdb_fbitbuf_init(workArea.trf_file, static_cast<std::uint32_t>(position), 0, &reader) !=
+        MDB_STATUS_SUCCESS)
         throw Assert_t(table.noReader, __FILE__, __LINE__);
     std::uint32_t id = 0;
     if (!FetchBits(reader, 16, id))

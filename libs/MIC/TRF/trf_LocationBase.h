@@ -3,8 +3,8 @@
 // id and the offset of its info record.
 
 #include "MIC/TRF/trf_Header.h"
-#include "UNT/MDB/mdb_BitBuffer.h"
-#include "UNT/MDB/mdb_Trf.h"
+#include "UNT/MDB/core/mdb_BitBuffer.h"
+#include "UNT/MDB/sidefiles/mdb_Trf.h"
 #include "UTL/utl_bit_buffer.h"
 
 #include <cstdint>

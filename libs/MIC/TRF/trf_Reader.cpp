@@ -4,6 +4,8 @@
 #include "MIC/TRF/trf_BitReader.h"
 #include "MIC/TRF/trf_InfoTableRoadRecord.h"
 #include "MIC/TRF/trf_LabelSet.h"
+#include "UNT/MDB/core/mdb_LittleEndian.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,14 +15,6 @@ namespace trf
 {
 namespace
 {
-std::uint32_t ReaderLittleEndian(const std::uint8_t* bytes, std::uint32_t count)
-{
-    std::uint32_t value = 0;
-    for (std::uint32_t i = count; i-- > 0;)
-        value = value << 8 | bytes[i];
-    return value;
-}
-
 // The map table is searched in memory and its info offsets read from its records: every
 // record must hold bytes(info table size) bytes of offset and a 4-byte map id.
 void TrfCheckMapTable(const TRF_wa_type& wa)
@@ -73,12 +67,12 @@ std::uint32_t TrfFindMapIndex(const TRF_wa_type& wa, std::uint64_t position)
 void TRF_Reader_t::ReadHeader(const TRF_wa_type& workArea, trf_pckd_trf_hdr_type& header)
 {
     std::uint8_t length[2] = {};
-    if (mdb_fread(workArea.trf_file, 0, length, 2, nullptr) != 0)
+    if (mdb_fread(workArea.trf_file, 0, length, 2, nullptr) != MDB_STATUS_SUCCESS)
         throw Assert_t("Failed to get header size from TRF file", __FILE__, __LINE__);
-    const std::uint32_t count =
-        std::min<std::uint32_t>(ReaderLittleEndian(length, 2), gcHeaderSize);
+    const std::uint32_t count = std::min<std::uint32_t>(mdb_le(length, 2), gcHeaderSize);
     std::memset(header.bytes, 0, sizeof header.bytes);
-    if (count > 0 && mdb_fread(workArea.trf_file, 0, header.bytes, count, nullptr) != 0)
+    if (count > 0 &&
+        mdb_fread(workArea.trf_file, 0, header.bytes, count, nullptr) != MDB_STATUS_SUCCESS)
         throw Assert_t("Can't get TRF header from TRF file", __FILE__, __LINE__);
     TrfCheckTables(workArea);
 }
@@ -109,8 +103,7 @@ void TRF_Reader_t::GetMapIdList(const TRF_wa_type& workArea, std::vector<std::ui
     TrfCheckTables(workArea);
     ids.assign(workArea.map_count, 0);
     for (std::uint32_t i = 0; i < workArea.map_count; ++i)
-        ids[i] = ReaderLittleEndian(
-            workArea.map_tbl + std::size_t{i + 1} * workArea.map_rec_size - 4, 4);
+        ids[i] = mdb_le(workArea.map_tbl + std::size_t{i + 1} * workArea.map_rec_size - 4, 4);
 }
 
 std::uint32_t TRF_Reader_t::GetInfoBytesForMapId(const TRF_wa_type& workArea,
@@ -122,9 +115,8 @@ std::uint32_t TRF_Reader_t::GetInfoBytesForMapId(const TRF_wa_type& workArea,
     const auto offsetOf = [&workArea, offsetBytes, size](std::uint32_t i)
     {
         return i < workArea.map_count
-                   ? std::min(ReaderLittleEndian(workArea.map_tbl +
-                                                     std::size_t{i} * workArea.map_rec_size,
-                                                 offsetBytes),
+                   ? std::min(mdb_le(workArea.map_tbl + std::size_t{i} * workArea.map_rec_size,
+                                     offsetBytes),
                               size)
                    : size;
     };
@@ -135,7 +127,7 @@ std::uint32_t TRF_Reader_t::GetInfoBytesForMapId(const TRF_wa_type& workArea,
     for (std::uint32_t i = 0; i < workArea.map_count; ++i)
     {
         const std::uint8_t* record = workArea.map_tbl + std::size_t{i} * workArea.map_rec_size;
-        const std::uint32_t id = ReaderLittleEndian(record + offsetBytes, 4);
+        const std::uint32_t id = mdb_le(record + offsetBytes, 4);
         if (id != 0 && !std::binary_search(wanted.begin(), wanted.end(), id))
             continue;
         // An unsorted table gives a record whose next one starts below it no bytes.
@@ -296,7 +288,7 @@ mdb_bscf_rslt_type TRF_Reader_t::FindMapBscf(void* context, std::int32_t index)
     const auto startOf = [&wa, offsetBytes](std::int32_t i)
     {
         return static_cast<std::int32_t>(
-            ReaderLittleEndian(wa.map_tbl + std::size_t(i) * wa.map_rec_size, offsetBytes) +
+            mdb_le(wa.map_tbl + std::size_t(i) * wa.map_rec_size, offsetBytes) +
             wa.info_tbl_offset);
     };
     if (search.position < startOf(index))

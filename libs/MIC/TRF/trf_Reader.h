@@ -6,8 +6,8 @@
 // its tables before anything is read or allocated (docs/trf.md).
 
 #include "MIC/TRF/trf_InfoRecordBase.h"
-#include "UNT/MDB/mdb_BinarySearch.h"
-#include "UNT/MDB/mdb_Trf.h"
+#include "UNT/MDB/core/mdb_BinarySearch.h"
+#include "UNT/MDB/sidefiles/mdb_Trf.h"
 
 #include <cstdint>
 #include <string>

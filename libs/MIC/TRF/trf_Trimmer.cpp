@@ -2,7 +2,7 @@
 
 #include "MIC/TRF/trf_Assert.h"
 #include "MIC/TRF/trf_Reader.h"
-#include "UNT/MDB/mdb_Hooks.h"
+#include "UNT/MDB/core/mdb_Hooks.h"
 
 #include <algorithm>
 

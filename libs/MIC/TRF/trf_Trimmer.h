@@ -6,7 +6,7 @@
 // trf::Abort_t (or the callback's own exception).
 
 #include "MIC/TRF/trf_TrimmerBackEnd.h"
-#include "UNT/MDB/mdb_Trf.h"
+#include "UNT/MDB/sidefiles/mdb_Trf.h"
 
 #include <cstdint>
 #include <string>

@@ -9,7 +9,7 @@
 #include "MIC/TRF/trf_CountryLessThan.h"
 #include "MIC/TRF/trf_LabelSet.h"
 #include "MIC/TRF/trf_LocationBase.h"
-#include "UNT/MDB/mdb_Trf.h"
+#include "UNT/MDB/sidefiles/mdb_Trf.h"
 
 #include <cstdint>
 #include <deque>

@@ -5,7 +5,7 @@
 // Every failure raises trf::Assert_t.
 
 #include "MIC/TRF/trf_InfoRecordBase.h"
-#include "UNT/MDB/mdb_Trf.h"
+#include "UNT/MDB/sidefiles/mdb_Trf.h"
 
 #include <cstdint>
 #include <functional>

@@ -9,7 +9,7 @@
 #include "DSK/dsk_Partition.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
-#include "MPL/mpl_FileMedia.h"
+#include "MPL/media/mpl_FileMedia.h"
 #include "ODB/odb_Map.h"
 #include "ODB/odb_Volume.h"
 #include "ODX/odx_ExcessText.h"

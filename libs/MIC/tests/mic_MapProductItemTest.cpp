@@ -14,7 +14,7 @@
 #include "DSK/dsk_SizePlan.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
-#include "MPL/mpl_FileMedia.h"
+#include "MPL/media/mpl_FileMedia.h"
 #include "ODB/odb_Key.h"
 #include "ODB/odb_Map.h"
 #include "ODX/odx_MapImageServices.h"

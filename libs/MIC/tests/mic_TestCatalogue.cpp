@@ -118,6 +118,9 @@ void InstallCatalogueProduct(const tst::ScratchFolder_t& folder, const Catalogue
     if (!product.trfBytes.empty())
         family.mTrfPath = folder.Write(
             root + "family.trf", std::string(product.trfBytes.begin(), product.trfBytes.end()));
+    if (!product.namedTrails.empty())
+        family.mExtraFiles = glo::Optional_t<tdb::Family_t::ExtraFiles_t>(
+            tdb::Family_t::ExtraFiles_t{{tdb::gcTrailsKey, product.namedTrails}});
     if (!product.mdrBytes.empty())
     {
         folder.Write(root + "mdr/FAMILY.MDR",

@@ -46,6 +46,8 @@ struct CatalogueProduct_t
     bool understated = false;
     // Files every region lists (name, size) that are not written.
     std::vector<std::pair<std::string, std::uint32_t>> listedOnly;
+    // The family's named-trails file, relative to the product's maps folder; none when empty.
+    std::wstring namedTrails;
 
     std::uint32_t ProductId() const { return std::uint32_t{family} << 16 | number; }
 };

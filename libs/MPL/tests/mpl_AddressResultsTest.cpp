@@ -5,18 +5,18 @@
 #include "MPL/mpl_MdrMapCache.h"
 #include "MPL/tests/mpl_TestFamily.h"
 
-#include "UNT/MDB/mdb_AddressNumber.h"
-#include "UNT/MDB/mdb_Hooks.h"
-#include "UNT/MDB/mdb_Lines.h"
-#include "UNT/MDB/mdb_NearestAddr.h"
+#include "UNT/MDB/core/mdb_Hooks.h"
+#include "UNT/MDB/search/mdb_NearestAddr.h"
+#include "UNT/MDB/tile/mdb_AddressNumber.h"
+#include "UNT/MDB/tile/mdb_Lines.h"
 
+#include "UNT/MDB/tile/tests/mdb_LabelTile.h"
 #include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_Label.h"
 #include "mapwriter/mdbw_Lines.h"
 #include "mapwriter/mdbw_Mdr.h"
 #include "mapwriter/mdbw_Net.h"
 #include "mapwriter/mdbw_Subdivision.h"
-#include "mdb_LabelTile.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "MPL/tests/mpl_TestMaps.h"
 
 #include "TST/tst_ScratchFolder.h"
-#include "UNT/MDB/mdb_MdrCityFind.h"
+#include "UNT/MDB/index/mdb_MdrCityFind.h"
 
 #include "mapwriter/mdbw_MdrSpell.h"
 

@@ -7,10 +7,10 @@
 #include "MPL/mpl_MdrMapCache.h"
 #include "MPL/tests/mpl_TestFamily.h"
 
-#include "UNT/MDB/mdb_AdrMatch.h"
-#include "UNT/MDB/mdb_Intrsctn.h"
-#include "UNT/MDB/mdb_MdrMatch.h"
-#include "UNT/MDB/mdb_Seams.h"
+#include "UNT/MDB/core/mdb_Seams.h"
+#include "UNT/MDB/index/mdb_MdrMatch.h"
+#include "UNT/MDB/search/mdb_AdrMatch.h"
+#include "UNT/MDB/search/mdb_Intrsctn.h"
 
 #include "mapwriter/mdbw_MdrPcodeFndr.h"
 #include "mapwriter/mdbw_MdrSpell.h"

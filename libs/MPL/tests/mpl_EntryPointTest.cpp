@@ -6,7 +6,7 @@
 #include "MPL/mpl_Map.h"
 #include "mpl_TestMaps.h"
 
-#include "UNT/MDB/mdb_Points.h"
+#include "UNT/MDB/tile/mdb_Points.h"
 
 #include "mapwriter/mdbw_EntryPoint.h"
 #include "mapwriter/mdbw_Huffman.h"

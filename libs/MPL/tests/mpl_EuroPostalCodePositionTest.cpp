@@ -4,11 +4,11 @@
 #include "MPL/mpl_MdrMapCache.h"
 #include "MPL/tests/mpl_TestFamily.h"
 
+#include "UNT/MDB/tile/tests/mdb_LabelTile.h"
 #include "mapwriter/mdbw_Huffman.h"
 #include "mapwriter/mdbw_Label.h"
 #include "mapwriter/mdbw_MdrSpell.h"
 #include "mapwriter/mdbw_Postcode.h"
-#include "mdb_LabelTile.h"
 
 #include <gtest/gtest.h>
 

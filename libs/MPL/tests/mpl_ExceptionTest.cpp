@@ -74,6 +74,27 @@ TEST(MdbAssert, PassesByKindAndThrowsWithMapAndStatus)
     EXPECT_EQ(std::string::npos, box.find(" Error: 1 Map: 9"));
 }
 
+// The exception keeps the status, the engine function and the map, and the black box names the
+// function; the reason stays the status line.
+TEST(MdbAssert, KeepsTheStatusTheFunctionAndTheMap)
+{
+    try
+    {
+        mpl::MdbAssert(2, "caller.cpp", 11, mpl::MdbStrict, 42, "MDB_get_pnt");
+        FAIL();
+    }
+    catch (const mpl::MdbException_t& e)
+    {
+        EXPECT_EQ(2, e.Status());
+        EXPECT_EQ("MDB_get_pnt", e.Function());
+        EXPECT_EQ(42u, e.MapId());
+        EXPECT_EQ(L"Map: 42\nError code: 2\n", e.Reason());
+    }
+    EXPECT_NE(std::string::npos,
+              glo::Blackbox().CurrentText().find(
+                  " Error: 2 Map: 42\n File: caller.cpp Line: 11 Function: MDB_get_pnt"));
+}
+
 TEST(MplExceptions, TextsAndFamily)
 {
     const mpl::SearchException_t search("s.cpp", 1, 3, L"Main");

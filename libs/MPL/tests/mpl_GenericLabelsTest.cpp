@@ -8,8 +8,8 @@
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_HostFiles.h"
 #include "MPL/mpl_Map.h"
-#include "UNT/MDB/mdb_Hooks.h"
-#include "UNT/MDB/mdb_WorkArea.h"
+#include "UNT/MDB/core/mdb_Hooks.h"
+#include "UNT/MDB/core/mdb_WorkArea.h"
 
 #include "GLO/glo_String.h"
 #include "TDB/tdb_ProductDir.h"

@@ -3,7 +3,14 @@
 // confined to its folder.
 #include "MPL/mpl_HostFiles.h"
 
+#include "MPL/mpl_Exception.h"
 #include "MPL/mpl_FolderMapsDatabase.h"
+#include "UNT/MDB/core/mdb_CallbackException.h"
+#include "UNT/MDB/core/mdb_Status.h"
+
+#include "FIL/fil_CachedReadFile.h"
+#include "FIL/fil_Exception.h"
+#include "FIL/fil_Path.h"
 
 #include "TST/tst_ScratchFolder.h"
 
@@ -15,7 +22,18 @@
 
 namespace
 {
-// Counts what the engine asks of the database.
+// A file whose reads fail as a failing disk's do.
+class HostFilesDiskError_t : public fil::CachedReadFile_t
+{
+public:
+    using fil::CachedReadFile_t::CachedReadFile_t;
+    std::uint64_t Read(void*, std::uint64_t) override
+    {
+        throw fil::FileError_t(__FILE__, __LINE__, L"disk");
+    }
+};
+
+// Counts what the engine asks of the database; with failingDisk its files fail their reads.
 class HostFilesSpy_t : public mpl::FolderMapsDatabase_t
 {
 public:
@@ -23,9 +41,13 @@ public:
     glo::SmartPtr_t<fil::FileIntf_t> OpenFile(const std::wstring& name) const override
     {
         ++opens;
+        if (failingDisk)
+            return glo::SmartPtr_t<fil::FileIntf_t>(new HostFilesDiskError_t(
+                fil::PathInFolder(name, Path()), fil::CachedReadFile_t::gcDefaultPages));
         return mpl::FolderMapsDatabase_t::OpenFile(name);
     }
     mutable int opens = 0;
+    bool failingDisk = false;
 };
 
 std::string HostFilesBytes(std::size_t size)
@@ -144,6 +166,32 @@ TEST_F(HostFiles, SeeksByOriginAndRefusesWhatCannotBeReached)
     ASSERT_GT(ahead, 0u);
     EXPECT_EQ(data[0], 41);
     EXPECT_EQ(before, 41u);
+}
+
+// A refusal is the engine's answer; an exception of the file is kept for the caller, who gets
+// it once from the status check, instead of a status that reads as "not found".
+TEST_F(HostFiles, KeepWhatTheFileThrowsAndAnswerRefusalsWithoutIt)
+{
+    ASSERT_EQ(mdb_fopen(&host, &file, "A.BIN"), 0);
+    std::uint8_t byte = 0;
+    EXPECT_EQ(mdb_fread(file, 101, &byte, 1, nullptr), 1);
+    EXPECT_EQ(mdb_fseek(file, 101, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(mdb_fseek(file, -1, 1), 0xFFFFFFFFu);
+    EXPECT_NO_THROW(mdb::RethrowCallbackException());
+    (void)mdb_fclose(&file);
+
+    spy->failingDisk = true;
+    ASSERT_EQ(mdb_fopen(&host, &file, "A.BIN"), 0);
+    EXPECT_EQ(mdb_fread(file, 0, &byte, 1, nullptr), 1);
+    EXPECT_THROW(mpl::MdbAssert(MDB_STATUS_FAILURE, "here.cpp", 1, mpl::MdbStrict, 0),
+                 fil::FileError_t);
+    EXPECT_THROW(mpl::MdbAssert(MDB_STATUS_FAILURE, "here.cpp", 2, mpl::MdbStrict, 0),
+                 mpl::MdbException_t);
+
+    // A read the engine could do without: the status passes and the error is forgotten.
+    EXPECT_EQ(mdb_fread(file, 0, &byte, 1, nullptr), 1);
+    mpl::MdbAssert(MDB_STATUS_NOTHING, "here.cpp", 3, mpl::MdbNotFoundOk, 0);
+    EXPECT_NO_THROW(mdb::RethrowCallbackException());
 }
 
 TEST_F(HostFiles, CombinedMapsFollowTheDatabaseWhateverTheNames)

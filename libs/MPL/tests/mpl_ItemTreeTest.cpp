@@ -2,8 +2,8 @@
 // filters, service masks, look-ups by type and positions in the pickers.
 #include "MPL/mpl_ItemComposite.h"
 
-#include "MPL/mpl_Filter.h"
-#include "MPL/mpl_MdrFilter.h"
+#include "MPL/filter/mpl_Filter.h"
+#include "MPL/filter/mpl_MdrFilter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_MapUnits.h"
 
-#include "UNT/MDB/mdb_Hooks.h"
+#include "UNT/MDB/core/mdb_Hooks.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 #include "GLO/glo_Exception.h"
 #include "TST/tst_FreshProcess.h"
-#include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Srt.h"
 #include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_Label.h"
 #include "mapwriter/mdbw_Lines.h"

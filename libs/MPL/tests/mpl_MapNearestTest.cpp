@@ -5,7 +5,7 @@
 #include "MPL/mpl_Exception.h"
 #include "mpl_TestMaps.h"
 
-#include "UNT/MDB/mdb_SearchWindow.h"
+#include "UNT/MDB/core/mdb_SearchWindow.h"
 
 #include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_Label.h"

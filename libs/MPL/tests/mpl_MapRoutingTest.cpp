@@ -8,9 +8,9 @@
 
 #include "TDB/tdb_ProductDir.h"
 #include "TST/tst_ScratchFolder.h"
-#include "UNT/MDB/mdb_NextExit.h"
-#include "UNT/MDB/mdb_NrstNodes.h"
-#include "UNT/MDB/mdb_Seams.h"
+#include "UNT/MDB/core/mdb_Seams.h"
+#include "UNT/MDB/guidance/mdb_NextExit.h"
+#include "UNT/MDB/search/mdb_NrstNodes.h"
 #include "mapwriter/mdbw_EntryPoint.h"
 #include "mapwriter/mdbw_Huffman.h"
 #include "mapwriter/mdbw_Net.h"

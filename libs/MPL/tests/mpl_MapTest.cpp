@@ -6,9 +6,11 @@
 #include "MPL/mpl_LabelCase.h"
 #include "mpl_TestMaps.h"
 
+#include "FIL/fil_CachedReadFile.h"
+#include "FIL/fil_Exception.h"
 #include "TDB/tdb_Product.h"
-#include "UNT/MDB/mdb_LabelChoice.h"
-#include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Srt.h"
+#include "UNT/MDB/tile/mdb_LabelChoice.h"
 
 #include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_Huffman.h"
@@ -298,6 +300,43 @@ TEST(Map, FailedOpenLeavesTheMapClosed)
     map.Close();
     map.Close();
     EXPECT_FALSE(map.IsOpen());
+}
+
+// A database whose files fail every read, as a failing disk does.
+class MapTestDiskError_t : public fil::CachedReadFile_t
+{
+public:
+    using fil::CachedReadFile_t::CachedReadFile_t;
+    std::uint64_t Read(void*, std::uint64_t) override { throw Fail(); }
+    std::uint64_t ReadAt(std::uint64_t, void*, std::uint64_t) override { throw Fail(); }
+    std::uint32_t GetBuffer(const unsigned char**, std::uint32_t*) override { throw Fail(); }
+
+private:
+    static fil::FileError_t Fail() { return fil::FileError_t(__FILE__, __LINE__, L"disk"); }
+};
+
+class MapTestFailingDisk_t : public mplt::FolderDatabase_t
+{
+public:
+    using mplt::FolderDatabase_t::FolderDatabase_t;
+    glo::SmartPtr_t<fil::FileIntf_t> OpenFile(const std::wstring& name) const override
+    {
+        return glo::SmartPtr_t<fil::FileIntf_t>(new MapTestDiskError_t(Path() + name, 16));
+    }
+};
+
+// The engine answers a failed read with its status; what the file threw comes out of Open,
+// once, instead of a status that reads as a missing or damaged map.
+TEST(Map, ADiskErrorWhileOpeningIsThrownAsItself)
+{
+    MapTestFolder_t f{MapTestOptions_t{}};
+    mpl::Map_t map;
+    EXPECT_THROW(
+        map.Open(1, mpl::MapsDatabase_t(new MapTestFailingDisk_t(f.folder)), L"12345678", L""),
+        fil::FileError_t);
+    EXPECT_FALSE(map.IsOpen());
+    map.Open(1, mplt::Database(f.folder), L"12345678", L"");
+    EXPECT_TRUE(map.IsOpen());
 }
 
 TEST(Map, SortWorkAreaOfAnotherMapIsReadThroughItsOwnFile)

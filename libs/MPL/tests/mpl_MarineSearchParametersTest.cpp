@@ -2,7 +2,7 @@
 // offshore services, find-only inland services and display-only marine lines.
 #include "MPL/mpl_MarineSearchParameters.h"
 
-#include "MPL/mpl_MdrFilter.h"
+#include "MPL/filter/mpl_MdrFilter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "MPL/mpl_NameCompare.h"
 
-#include "UNT/MDB/mdb_Hooks.h"
-#include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Hooks.h"
+#include "UNT/MDB/core/mdb_Srt.h"
 #include "WIN/win_Encoding.h"
 
 #include "mapwriter/mdbw_Srt.h"

@@ -3,7 +3,7 @@
 // filters for a pair of ids and the pickers' positions.
 #include "MPL/mpl_OutdoorSearchParameters.h"
 
-#include "MPL/mpl_MdrFilter.h"
+#include "MPL/filter/mpl_MdrFilter.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "MPL/tests/mpl_MapsDatabaseFixture.h"
 #include "TST/tst_ScratchFolder.h"
-#include "UNT/MDB/mdb_Sid.h"
+#include "UNT/MDB/sidefiles/mdb_Sid.h"
 
 #include <gtest/gtest.h>
 

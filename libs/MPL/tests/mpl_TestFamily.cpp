@@ -5,6 +5,7 @@
 
 #include "TDB/tdb_ProductDir.h"
 #include "TST/tst_LeBytes.h"
+#include "UNT/MDB/tile/tests/mdb_LabelTile.h"
 #include "WIN/tests/win_TestTree.h"
 #include "mapwriter/mdbw_Huffman.h"
 #include "mapwriter/mdbw_Label.h"
@@ -13,7 +14,6 @@
 #include "mapwriter/mdbw_NrstTile.h"
 #include "mapwriter/mdbw_Postcode.h"
 #include "mapwriter/mdbw_Tile.h"
-#include "mdb_LabelTile.h"
 
 #include <cstdio>
 #include <string>

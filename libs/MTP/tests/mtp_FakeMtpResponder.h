@@ -75,6 +75,8 @@ public:
     void Refuse(std::uint16_t operation, std::uint16_t response) { mRefused[operation] = response; }
     // Partial reads answer this many bytes more than asked.
     void Overfill(std::uint32_t extra) { mOverfill = extra; }
+    // Keeps only the first bytes of the object's content: reads beyond them answer short.
+    void Cut(std::uint32_t handle, std::size_t size) { mObjects.at(handle).content.resize(size); }
     // Answers SendObjectInfo OK but without parameters.
     void OmitNewHandle() { mOmitHandle = true; }
     // Answers OpenSession with SessionAlreadyOpen and this session id.

@@ -2,6 +2,7 @@
 #include "IOA/ioa_FileSender.h"
 #include "IOG/iog_Channel.h"
 #include "ODB/odb_Database.h"
+#include "ODB/odb_Map.h"
 #include "ODX/odx_Capability.h"
 #include "ODX/odx_Exception.h"
 #include "ODX/odx_Gps.h"
@@ -159,16 +160,65 @@ TEST_F(GpsMaps, RegionStatesGiveTheirAnswerAndMessage)
     }
 }
 
-TEST_F(GpsMaps, NoUnitOffersMapTransferUntilImagesCanBeBuilt)
+TEST_F(GpsMaps, TheMapRegionDecidesWhetherMapsCanBeSent)
 {
-    Answer_t box;
-    EXPECT_FALSE(mGps->SupportsMapXfer(box));
+    const struct
+    {
+        std::uint8_t state;
+        int answer;
+        bool supported;
+        std::size_t asked;
+    } cases[] = {
+        {0, 6, true, 0}, {1, 6, false, 1}, {3, 6, false, 1}, {4, 6, true, 1}, {4, 7, false, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.state) + " answer " + std::to_string(c.answer));
+        mUnit.StartUp();
+        mUnit.Script(RegionInfo(c.state));
+        Answer_t box(c.answer);
+        EXPECT_EQ(mGps->SupportsMapXfer(box), c.supported);
+        EXPECT_EQ(box.asked.size(), c.asked);
+        EXPECT_TRUE(mUnit.script.empty());
+    }
+    // A unit without map installation is not asked.
     Protocols({{'A', 100}});
+    mUnit.log.clear();
+    Answer_t box;
     EXPECT_FALSE(mGps->SupportsMapXfer(box));
     EXPECT_TRUE(mUnit.log.empty());
     EXPECT_TRUE(box.asked.empty());
+}
+
+TEST_F(GpsMaps, ABuildStopsBeforeTheBuilderWhenTheUnitCannotTakeTheMaps)
+{
     win::SmartTempFile_t image(L"img", 0);
-    EXPECT_THROW(mGps->BuildMapImage(mDatabase, mCancel, mProgress, box, image), Exception_t);
+    for (std::uint32_t id = 1; id <= 10; ++id)
+        mDatabase.map_insert(odb::Map_t(id, L"Tile", 0x00120001, L"Topo", L""));
+
+    // As many maps as the unit holds reach the builder, which this program has not installed.
+    mUnit.StartUp();
+    mUnit.Script(RegionInfo(0));
+    Answer_t box;
+    EXPECT_THROW(mGps->BuildMapImage(mDatabase, mCancel, mProgress, box, image), glo::Exception_t);
+    EXPECT_TRUE(box.asked.empty());
+    EXPECT_EQ(mUnit.timeouts.back(), 15.0);
+
+    mDatabase.map_insert(odb::Map_t(11, L"Tile", 0x00120001, L"Topo", L""));
+    mUnit.StartUp();
+    mUnit.Script(RegionInfo(0));
+    EXPECT_THROW(mGps->BuildMapImage(mDatabase, mCancel, mProgress, box, image), glo::ExitThread_t);
+    ASSERT_EQ(box.asked.size(), 1U);
+    EXPECT_EQ(box.asked[0], std::make_pair(std::wstring(L"The map set contains 1 too many items "
+                                                        L"to fit in the GPS."),
+                                           std::uint32_t{48}));
+
+    Protocols({{'A', 100}});
+    mUnit.StartUp();
+    Answer_t refused;
+    EXPECT_THROW(mGps->BuildMapImage(mDatabase, mCancel, mProgress, refused, image),
+                 glo::ExitThread_t);
+    ASSERT_EQ(refused.asked.size(), 1U);
+    EXPECT_EQ(refused.asked[0].first, L"Your GPS does not support map transfer.");
     EXPECT_FALSE(mGps->UseEntireDisk());
 }
 

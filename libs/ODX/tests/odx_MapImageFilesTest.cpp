@@ -5,6 +5,7 @@
 #include "ODX/odx_VtlFile.h"
 
 #include "ODX/tests/odx_FaultyXfer.h"
+#include "ODX/tests/odx_ImgFixture.h"
 
 #include "BIN/bin_stringstream.h"
 #include "DSK/dsk_Directory.h"
@@ -14,7 +15,7 @@
 #include "DSK/dsk_Partition.h"
 #include "DSK/dsk_SizePlan.h"
 #include "GLO/glo_String.h"
-#include "MPL/mpl_FileMedia.h"
+#include "MPL/media/mpl_FileMedia.h"
 #include "ODB/odb_Map.h"
 #include "TDB/tdb_ProductDir.h"
 #include "TDB/tdb_RegionDir.h"
@@ -30,34 +31,15 @@
 
 namespace
 {
+using odx::test::ImgRecord;
+using odx::test::ImgU32;
+using odx::test::ImgVtl;
+using odx::test::WriteImg;
+
 // Four leaf regions, version 2.00; its older version 1.00; a product that is not installed.
 constexpr std::uint32_t gcImgTopo = 0x00A10002;
 constexpr std::uint32_t gcImgTopoOld = 0x00A30001;
 constexpr std::uint32_t gcImgStranger = 0x00A20001;
-
-std::string ImgU32(std::uint32_t value)
-{
-    return tst::LeBytes_t().U32(value).Str();
-}
-
-std::string ImgRecord(char type, const std::string& payload)
-{
-    return tst::LeBytes_t()
-        .Text(std::string(1, type))
-        .U16(static_cast<std::uint16_t>(payload.size()))
-        .Text(payload)
-        .Str();
-}
-
-// A map-set file of the (product, region) pairs.
-std::string ImgVtl(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& maps)
-{
-    std::string bytes = ImgRecord('V', std::string("SET\0\0", 5));
-    for (const auto& [product, region] : maps)
-        bytes +=
-            ImgRecord('L', ImgU32(product) + ImgU32(region) + std::string("Topo\0Tile\0\0", 11));
-    return bytes;
-}
 
 void InstallImgProduct(std::uint32_t id, const std::wstring& name, std::uint16_t version,
                        std::uint32_t regions)
@@ -97,33 +79,6 @@ void ImgCatalogue()
         return true;
     }();
     (void)installed;
-}
-
-// Writes a disk image holding the map-set file (under the name given) at the path.
-void WriteImg(const tst::ScratchFolder_t& folder, const std::string& relative,
-              const std::string& vtl, bool factory = false,
-              const std::wstring& partNumber = L"006-D1234-00",
-              const std::wstring& vtlName = L"VANTRELL.VTL")
-{
-    const std::wstring path = folder.Write(relative, "");
-    const std::wstring content = folder.Write(relative + ".vtl", vtl);
-    {
-        const thr::CancelRequestedFunctor_t never(nullptr);
-        glo::SmartPtr_t<dsk::Media_t> medium(new mpl::FileMedia_t(path, false, never));
-        glo::SmartPtr_t<dsk::Disk_t> disk(
-            new dsk::Disk_t(medium, 8, dsk::LargestGeometryFittingIn(1u << 20), false));
-        disk->PartNumber(partNumber);
-        dsk::Partition_t& partition =
-            disk->CreatePartition(L"MAPS", dsk::PartitionParams_t(512), !factory);
-        partition.Format(std::vector<unsigned long>{static_cast<unsigned long>(vtl.size())});
-        dsk::Directory_t root = partition.RootDirectory();
-        dsk::File_t file(vtlName, root, dsk::File_t::eWrite, glo::SmartPtr_t<dsk::Disk_t>());
-        dsk::CopyDskFile(content, file);
-        file.Close();
-        root.Flush();
-        disk->Close();
-    }
-    std::filesystem::remove(folder.Path(relative + ".vtl"));
 }
 
 class ImgAnswers_t : public tui::MessageBoxIntf_t

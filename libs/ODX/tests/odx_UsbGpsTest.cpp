@@ -7,6 +7,7 @@
 #include "MTP/mtp_Registry.h"
 #include "ODX/odx_Exception.h"
 #include "ODX/tests/odx_CardTestSupport.h"
+#include "WIN/tests/win_TestTree.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,9 @@ void Answer(FakeUsbUnit_t& unit, std::uint32_t unitId,
 class UsbGps : public ::testing::Test
 {
 protected:
+    // The finder reads the MTP settings: from the tests' own tree, as every other test does.
+    UsbGps() { win::test::TestTree(); }
+
     iou::test::FakeUsbBus_t mBus;
     test::AskLog_t mBox;
 };

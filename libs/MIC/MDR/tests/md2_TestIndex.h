@@ -7,7 +7,7 @@
 
 #include "mapwriter/mdbw_Mdr.h"
 
-#include "UNT/MDB/mdb_Mdr.h"
+#include "UNT/MDB/index/mdb_Mdr.h"
 
 #include <algorithm>
 #include <cstdint>

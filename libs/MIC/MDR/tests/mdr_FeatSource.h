@@ -6,7 +6,7 @@
 
 #include "mapwriter/mdbw_MdrFeat.h"
 
-#include "UNT/MDB/mdb_Mdr.h"
+#include "UNT/MDB/index/mdb_Mdr.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include "mdr_AddrSource.h"
 
 #include "TST/tst_ScratchFolder.h"
-#include "UNT/MDB/mdb_MdrLabels.h"
-#include "UNT/MDB/mdb_MdrLloc.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
+#include "UNT/MDB/index/mdb_MdrLloc.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "mdr_FeatSource.h"
 
 #include "TST/tst_ScratchFolder.h"
-#include "UNT/MDB/mdb_MdrRecords.h"
+#include "UNT/MDB/index/mdb_MdrRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "mdr_JapanSource.h"
 
 #include "TST/tst_ScratchFolder.h"
-#include "UNT/MDB/mdb_MdrJapan.h"
+#include "UNT/MDB/index/mdb_MdrJapan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 #include "MIC/MDR/mdr_Trimmer.h"
 
-#include "mdb_LabelTile.h"
+#include "UNT/MDB/tile/tests/mdb_LabelTile.h"
 #include "mdr_TestSource.h"
 
 #include "mapwriter/mdbw_MdrSpell.h"
 
 #include "TST/tst_ScratchFolder.h"
-#include "UNT/MDB/mdb_Bloom.h"
-#include "UNT/MDB/mdb_Hooks.h"
-#include "UNT/MDB/mdb_MdrCityFind.h"
-#include "UNT/MDB/mdb_MdrCountry.h"
-#include "UNT/MDB/mdb_MdrLabels.h"
-#include "UNT/MDB/mdb_MdrLloc.h"
+#include "UNT/MDB/core/mdb_Hooks.h"
+#include "UNT/MDB/index/mdb_Bloom.h"
+#include "UNT/MDB/index/mdb_MdrCityFind.h"
+#include "UNT/MDB/index/mdb_MdrCountry.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
+#include "UNT/MDB/index/mdb_MdrLloc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "MIC/MDR/mdr_Trimmer.h"
 
+#include "MIC/MDR/mdr_Exception.h"
+
 #include "mdr_TestSource.h"
 
 #include "TST/tst_ScratchFolder.h"
@@ -82,6 +84,18 @@ std::uint32_t TrimLe(const std::string& bytes, std::size_t at, unsigned width)
     for (unsigned i = 0; i < width; ++i)
         v |= std::uint32_t{static_cast<std::uint8_t>(bytes.at(at + i))} << (8 * i);
     return v;
+}
+
+// A read the engine refuses names the table, the record and the status, so that a failed image
+// build says what it could not read.
+TEST(MdrTrimmerErrors, AnEngineRefusalNamesTheTableTheRecordAndTheStatus)
+{
+    const mdr::StatusError_t e("mdr_trim_addr.cpp", 80, "MDB_mdr_get_pcode", 7, 1);
+    EXPECT_STREQ("pcode table (MDB_mdr_get_pcode), record 7: engine status 1", e.what());
+    EXPECT_EQ(7u, e.Record());
+    EXPECT_EQ(1, e.Status());
+    const mdr::Exception_t& family = e;
+    EXPECT_EQ(80, family.Line());
 }
 
 TEST(MdrBitQueue, PopsBitsAcrossBytesAndStopsAtThePartialByte)

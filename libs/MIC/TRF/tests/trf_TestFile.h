@@ -2,8 +2,8 @@
 // Opening TRF bytes through the map engine in tests: the engine's file hook serves the
 // bytes from memory in small pages, so that reads cross page boundaries.
 
-#include "UNT/MDB/mdb_Hooks.h"
-#include "UNT/MDB/mdb_Trf.h"
+#include "UNT/MDB/core/mdb_Hooks.h"
+#include "UNT/MDB/sidefiles/mdb_Trf.h"
 
 #include "mapwriter/mdbw_TileHost.h"
 #include "trfwriter/trfw_Encoder.h"

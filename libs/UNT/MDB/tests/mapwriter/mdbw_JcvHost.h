@@ -11,8 +11,8 @@
 
 #include "mapwriter/mdbw_Subfile.h"
 
-#include "UNT/MDB/mdb_Jcv.h"
-#include "UNT/MDB/mdb_Seams.h"
+#include "UNT/MDB/core/mdb_Seams.h"
+#include "UNT/MDB/graph/mdb_Jcv.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "mapwriter/mdbw_Tile.h"
 
-#include "UNT/MDB/mdb_WorkArea.h"
+#include "UNT/MDB/core/mdb_WorkArea.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "mapwriter/mdbw_Subfile.h"
 #include "mapwriter/mdbw_TileHost.h"
 
-#include "UNT/MDB/mdb_Mdr.h"
+#include "UNT/MDB/index/mdb_Mdr.h"
 
 #include <array>
 #include <cstdint>

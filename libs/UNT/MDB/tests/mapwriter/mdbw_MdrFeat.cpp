@@ -1,6 +1,6 @@
 #include "mapwriter/mdbw_MdrFeat.h"
 
-#include "UNT/MDB/mdb_MdrFeatFind.h"
+#include "UNT/MDB/index/mdb_MdrFeatFind.h"
 
 #include <algorithm>
 #include <utility>

@@ -2,7 +2,7 @@
 
 #include "mapwriter/mdbw_MdrJapan.h"
 
-#include "UNT/MDB/mdb_Mdr.h"
+#include "UNT/MDB/index/mdb_Mdr.h"
 
 #include <algorithm>
 #include <map>

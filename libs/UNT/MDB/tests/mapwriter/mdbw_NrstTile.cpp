@@ -2,6 +2,8 @@
 
 #include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_Lines.h"
+#include "mapwriter/mdbw_Net.h"
+#include "mapwriter/mdbw_Nod.h"
 #include "mapwriter/mdbw_Subdivision.h"
 
 #include <algorithm>
@@ -101,5 +103,38 @@ TileValues_t NrstTileValues(const std::vector<NrstCell_t>& cells,
         if (!types[k].empty())
             v.type_lists[k] = NrstTileTypes(types[k]);
     return v;
+}
+
+Tile_t NrstOneRoadTile(std::int32_t cell_lon, std::int32_t cell_lat, const NrstPoints_t& points,
+                       const std::vector<bool>& nodes, std::uint32_t* link)
+{
+    NodRoad_t r;
+    r.road_class = 2;
+    r.speed_class = 4;
+    r.first_node = 100;
+    r.nodes = nodes;
+    NetRoads_t roads(0);
+    NetRoad_t road;
+    road.labels = {{0x21}};
+    road.length = 4;
+    road.lines = {{0x20001}};
+    road.rte_size_code = 1;
+    road.rte_pointer = 1;
+    *link = roads.Add(road);
+    NrstCell_t c;
+    c.lon = cell_lon;
+    c.lat = cell_lat;
+    c.lines = {{6, 0x800000 | *link, points}};
+    TileValues_t v = NrstTileValues({c});
+    v.net = true;
+    v.nod = true;
+    Tile_t tile = MakeTile(v);
+    PutNetRoads(tile.Get("NET"), roads);
+    PutNetRoadTable(tile.Get("NET"), {{*link, 0}});
+    Bytes_t data = {0};
+    const Bytes_t bytes = NodRoadRecord(r);
+    data.insert(data.end(), bytes.begin(), bytes.end());
+    PutNodRoadData(tile.Get("NOD"), data);
+    return tile;
 }
 } // namespace mdbw

@@ -46,4 +46,11 @@ struct NrstCell_t
 // go into the 22-bit subdivision, numbered 0x10001 on.
 TileValues_t NrstTileValues(const std::vector<NrstCell_t>& cells,
                             const std::vector<NrstShape_t>& upper = {});
+
+// A tile of one road (label 0x21, road class 2, speed class 4, one line of type 6) through the
+// points given in the subdivision centred at (cell_lon, cell_lat), with routing nodes 100,
+// 101, ... at the points `nodes` marks: the tile most routing tests start from. link receives
+// the road's link id.
+Tile_t NrstOneRoadTile(std::int32_t cell_lon, std::int32_t cell_lat, const NrstPoints_t& points,
+                       const std::vector<bool>& nodes, std::uint32_t* link);
 } // namespace mdbw

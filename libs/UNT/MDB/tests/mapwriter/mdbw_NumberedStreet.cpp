@@ -1,10 +1,10 @@
 #include "mapwriter/mdbw_NumberedStreet.h"
 
+#include "UNT/MDB/tile/tests/mdb_LabelTile.h"
 #include "mapwriter/mdbw_AdrHeader.h"
 #include "mapwriter/mdbw_AdrStream.h"
 #include "mapwriter/mdbw_Label.h"
 #include "mapwriter/mdbw_Net.h"
-#include "mdb_LabelTile.h"
 
 #include <vector>
 

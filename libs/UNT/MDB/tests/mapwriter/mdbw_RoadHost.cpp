@@ -1,8 +1,8 @@
 #include "mapwriter/mdbw_RoadHost.h"
 
-#include "UNT/MDB/mdb_RteDriver.h"
-#include "UNT/MDB/mdb_RteMapCache.h"
-#include "UNT/MDB/mdb_RteNod.h"
+#include "UNT/MDB/graph/mdb_RteNod.h"
+#include "UNT/MDB/route/mdb_RteDriver.h"
+#include "UNT/MDB/route/mdb_RteMapCache.h"
 
 #include <cstring>
 #include <new>

@@ -8,8 +8,8 @@
 #include "mapwriter/mdbw_RoadNet.h"
 #include "mapwriter/mdbw_TileHost.h"
 
-#include "UNT/MDB/mdb_RteMultiMap.h"
-#include "UNT/MDB/mdb_WorkArea.h"
+#include "UNT/MDB/core/mdb_WorkArea.h"
+#include "UNT/MDB/route/mdb_RteMultiMap.h"
 
 #include <cstdint>
 #include <memory>

@@ -8,7 +8,7 @@
 #include "mapwriter/mdbw_Subfile.h"
 
 #include "FIL/fil_CachedReadFile.h"
-#include "UNT/MDB/mdb_Hooks.h"
+#include "UNT/MDB/core/mdb_Hooks.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
 #include "mapwriter/mdbw_Typ.h"
 
-#include "UNT/MDB/mdb_Hooks.h"
+#include "UNT/MDB/core/mdb_Hooks.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,0 +1,208 @@
+#include "UNT/MDB/tile/mdb_Subdivision.h"
+#include "UNT/MDB/core/mdb_SearchWindow.h"
+
+#include "UNT/MDB/core/tests/mdb_OpenedTile.h"
+
+#include "mapwriter/mdbw_Subdivision.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+// Two top-level subdivisions (level 1, 22 bits) west and east of 0, each with children at
+// level 0 (24 bits): 3 under the west one, 2 under the east one.
+std::vector<mdbw::SubdivSpec_t> SubdivTree()
+{
+    std::vector<mdbw::SubdivSpec_t> s(7);
+    s[0] = {1, 0, -0x1000, 0x1000, 0x400, 0x400, {}, 0};
+    s[1] = {1, 0, 0x1000, 0x1000, 0x400, 0x400, {}, 0};
+    const std::int32_t lons[] = {-0x1800, -0x1000, -0x800, 0x800, 0x1800};
+    const std::uint16_t parents[] = {1, 1, 1, 2, 2};
+    for (unsigned i = 0; i < 5; ++i)
+    {
+        s[2 + i] = {0, parents[i], lons[i], 0x1000, 0x300, 0x300, {}, 0};
+        s[2 + i].sections[0] = mdbw::PointRecord(static_cast<std::uint8_t>(i + 1), 0, 0, 0);
+    }
+    return s;
+}
+
+mdbw::TileValues_t SubdivValues(const std::vector<mdbw::SubdivSpec_t>& subdivs)
+{
+    mdbw::TileValues_t v;
+    v.levels = {{0, 24, 0}, {1, 22, 0}};
+    mdbw::PutSubdivisions(v, subdivs);
+    return v;
+}
+
+std::vector<std::uint16_t> SubdivWalk(MDB_work_area_tag_type* wa, const MDB_bbox_type& outer,
+                                      const MDB_bbox_type& inner = *MDB_get_invalid_bbox())
+{
+    wa->search.srch_bbox.outer = outer;
+    wa->search.srch_bbox.inner = inner;
+    std::vector<std::uint16_t> numbers;
+    std::uint16_t n = 0;
+    for (int status = MDB_get_1st_rgn(wa, &n); status == 0; status = MDB_get_nxt_rgn(wa, &n))
+        numbers.push_back(n);
+    return numbers;
+}
+
+constexpr MDB_bbox_type kSubdivWorld = {0x40000000, 0x7FFFFFFF, -0x40000000, INT32_MIN};
+
+TEST(Subdivision, WalkVisitsOnlyChildrenOfParentsInTheWindow)
+{
+    mdbt::OpenedTile_t tile(mdbw::MakeTile(SubdivValues(SubdivTree())), false);
+    ASSERT_EQ(tile.Open(), 0);
+    MDB_work_area_tag_type* wa = tile.Wa();
+    EXPECT_EQ(SubdivWalk(wa, kSubdivWorld), (std::vector<std::uint16_t>{3, 4, 5, 6, 7}));
+    // A window east of 0: the west parent lies outside, so none of its children is visited,
+    // although child 5 (reaching 0x800 + 0x300 level units east) would meet it.
+    const MDB_bbox_type east = {0x200000, 0x7FFFFFFF, 0, 0x100};
+    EXPECT_EQ(SubdivWalk(wa, east), (std::vector<std::uint16_t>{6, 7}));
+    // An inner box holding child 6 wholly leaves it out.
+    const MDB_bbox_type inner = {0x140000, 0x0C0000, 0x0C0000, 0x040000};
+    EXPECT_EQ(SubdivWalk(wa, east, inner), (std::vector<std::uint16_t>{7}));
+    // The top level.
+    wa->search.rsltn_level = 1;
+    EXPECT_EQ(SubdivWalk(wa, kSubdivWorld), (std::vector<std::uint16_t>{1, 2}));
+}
+
+TEST(Subdivision, RecordsUnpackCentreBoxAndSections)
+{
+    std::vector<mdbw::SubdivSpec_t> s = SubdivTree();
+    s[0].half_width = 0; // 0 stands for 0x8000
+    // Points and lines only: one pointer.
+    s[3].sections[0] = {1, 2, 3, 4, 5, 6, 7, 8};
+    s[3].sections[2] = {9, 9, 9};
+    mdbt::OpenedTile_t tile(mdbw::MakeTile(SubdivValues(s)), true);
+    ASSERT_EQ(tile.Open(), 0);
+    MDB_work_area_tag_type* wa = tile.Wa();
+    ASSERT_EQ(mdb_get_rlrec(wa, 1, false), 0);
+    EXPECT_EQ(wa->subdiv.bbox.west, -0x100000 - (0x8000 << 10));
+    EXPECT_EQ(wa->subdiv.bbox.east, -0x100000 + (0x8000 << 10));
+    EXPECT_EQ(wa->subdiv.bbox.north, 0x100000 + (0x400 << 10));
+    EXPECT_EQ(wa->subdiv.first_child, 3);
+
+    ASSERT_EQ(mdb_get_rlrec(wa, 4, false), 0);
+    EXPECT_EQ(wa->subdiv.level, 0);
+    EXPECT_EQ(wa->subdiv.centre.lon, -0x100000);
+    EXPECT_EQ(wa->subdiv.first_child, 0);
+    EXPECT_EQ(wa->subdiv.rgn_length, 2u + 8 + 3);
+    ASSERT_EQ(mdb_get_rrec(wa), 0);
+    const MDB_rgn_section_type* sec = wa->subdiv.sections;
+    EXPECT_EQ(sec[MDB_SECTION_POINTS].start, 2u);
+    EXPECT_EQ(sec[MDB_SECTION_POINTS].length, 8u);
+    EXPECT_EQ(sec[MDB_SECTION_SECOND_POINTS].start, 10u);
+    EXPECT_EQ(sec[MDB_SECTION_SECOND_POINTS].length, 0u);
+    EXPECT_EQ(sec[MDB_SECTION_LINES].start, 10u);
+    EXPECT_EQ(sec[MDB_SECTION_LINES].length, 3u);
+    EXPECT_EQ(sec[MDB_SECTION_AREAS].length, 0u);
+
+    MDB_bbox_type box = {};
+    ASSERT_EQ(MDB_get_rgn_bbox(wa, &box, 2), 0);
+    EXPECT_EQ(box.west, 0x100000 - (0x400 << 10));
+    EXPECT_EQ(wa->tre.subdiv_number, 2);
+    EXPECT_EQ(mdb_get_rlrec(wa, 8, false), 1);
+    EXPECT_EQ(mdb_get_rlrec(wa, 0, false), 1);
+    EXPECT_EQ(wa->tre.subdiv_number, 0);
+}
+
+TEST(Subdivision, MostDetailedLevelUses14ByteRecords)
+{
+    // 100 subdivisions at the top level, three children (101 to 103) under the first.
+    std::vector<mdbw::SubdivSpec_t> s(103);
+    for (unsigned i = 0; i < 100; ++i)
+        s[i] = {1, 0, static_cast<std::int32_t>(i) * 0x100, 0, 0x40, 0x40, {}, 0};
+    for (unsigned i = 0; i < 3; ++i)
+        s[100 + i] = {0, 1, 0x10 * static_cast<std::int32_t>(i + 1), 0x20, 0x10, 0x10, {}, 0};
+    mdbt::OpenedTile_t tile(mdbw::MakeTile(SubdivValues(s)), false);
+    ASSERT_EQ(tile.Open(), 0);
+    ASSERT_EQ(mdb_get_rlrec(tile.Wa(), 103, false), 0);
+    EXPECT_EQ(tile.Wa()->subdiv.centre.lon, 0x30 << 8);
+    EXPECT_EQ(tile.Wa()->subdiv.centre.lat, 0x20 << 8);
+    ASSERT_EQ(mdb_get_rlrec(tile.Wa(), 100, false), 0);
+    EXPECT_EQ(tile.Wa()->subdiv.centre.lon, 99 * 0x100 << 8);
+}
+
+TEST(Subdivision, BadRgnOffsetsAndPointersGiveFailure)
+{
+    const mdbw::TileValues_t good = SubdivValues(SubdivTree());
+    struct Case_t
+    {
+        const char* name;
+        std::uint32_t record_at; // byte of the TRE table to change
+        std::uint8_t value;
+        std::uint16_t number;
+    };
+    // Subdivision 4's data starts at offset 8 (record 4 of 16 bytes: 2 × 16 + 14 = 46).
+    const Case_t cases[] = {
+        {"next offset backwards", 2 * 16 + 2 * 14, 0x00, 4},
+        {"data past the RGN area", 2 * 16 + 5 * 14, 0xF0, 7},
+    };
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mdbw::TileValues_t v = good;
+        v.subdivision_table[c.record_at] = c.value;
+        mdbt::OpenedTile_t tile(mdbw::MakeTile(v), false);
+        ASSERT_EQ(tile.Open(), 0);
+        EXPECT_EQ(mdb_get_rlrec(tile.Wa(), c.number, false), 1);
+        EXPECT_EQ(tile.Wa()->tre.subdiv_number, 0);
+    }
+    // A section pointer beyond the subdivision's data.
+    std::vector<mdbw::SubdivSpec_t> s = SubdivTree();
+    s[3].sections[2] = {1, 2};
+    mdbw::TileValues_t v = SubdivValues(s);
+    v.rgn_data[8] = 0x40; // the pointer of subdivision 4
+    mdbt::OpenedTile_t tile(mdbw::MakeTile(v), false);
+    ASSERT_EQ(tile.Open(), 0);
+    ASSERT_EQ(mdb_get_rlrec(tile.Wa(), 4, false), 0);
+    EXPECT_EQ(mdb_get_rrec(tile.Wa()), 1);
+}
+
+TEST(Subdivision, ExtendedLocationsAndRegionMasks)
+{
+    mdbw::TileValues_t v = SubdivValues(SubdivTree());
+    v.date.year = 2005;
+    // Records for every subdivision and one more: extended points (bit 2), a one-byte region
+    // mask (bit 10, width bits 4-5 = 0) and extra section 4 (bit 17). The parents' masks hold
+    // their children's.
+    v.ext_offsets_flags = 0x4 | 0x400 | 0x20000;
+    v.ext_offsets_rec_size = 10;
+    const std::uint32_t points[] = {0, 0, 0, 5, 5, 9, 20, 30};
+    const std::uint8_t regions[] = {3, 6, 1, 2, 1, 4, 2, 0};
+    for (unsigned i = 0; i < 8; ++i)
+        v.ext_offsets = mdbw::Concat(
+            {v.ext_offsets, mdbw::Le32(points[i]), {regions[i]}, mdbw::Le32(i * 3), {0}});
+    mdbt::OpenedTile_t tile(mdbw::MakeTile(v), false);
+    ASSERT_EQ(tile.Open(), 0);
+    MDB_work_area_tag_type* wa = tile.Wa();
+    ASSERT_EQ(mdb_get_rlrec(wa, 6, true), 0);
+    EXPECT_EQ(wa->subdiv.aux.offset[MDB_AUX_POINTS], 9u);
+    EXPECT_EQ(wa->subdiv.aux.length[MDB_AUX_POINTS], 11u);
+    EXPECT_EQ(wa->subdiv.aux.region_mask, 4u);
+    EXPECT_EQ(wa->subdiv.aux.offset[MDB_AUX_EXTRA4], 15u);
+    EXPECT_EQ(wa->subdiv.aux.length[MDB_AUX_EXTRA4], 3u);
+    EXPECT_EQ(mdb_get_rlrec(wa, 2, true), 0);
+    EXPECT_EQ(wa->subdiv.aux.region_mask, 6u);
+    // The walk with a region filter mask keeps subdivisions sharing a bit with it.
+    wa->search.srch_bbox.outer = kSubdivWorld;
+    wa->search.srch_bbox.inner = *MDB_get_invalid_bbox();
+    ASSERT_EQ(mdb_reset_srch_wa(wa), 0);
+    wa->search.region_mask = 1;
+    std::vector<std::uint16_t> numbers;
+    while (mdb_get_nxt_rgn(wa, 0) == 0)
+        numbers.push_back(wa->tre.subdiv_number);
+    EXPECT_EQ(numbers, (std::vector<std::uint16_t>{3, 5}));
+}
+
+TEST(Subdivision, IndexFieldSizes)
+{
+    const std::pair<std::uint32_t, std::uint8_t> cases[] = {
+        {0, 0}, {1, 1}, {256, 1}, {257, 2}, {65536, 2}, {65537, 3}, {0x1000001, 4}};
+    for (const auto& [count, bytes] : cases)
+        EXPECT_EQ(mdb_get_ndx_fld_sz(count), bytes) << count;
+}
+} // namespace
