@@ -256,7 +256,7 @@ public:
     // GlobalId that IsValidAdventureId refuses fails before any field is taken. Throws
     // adv::FailedRead_t; what was taken before a later failure stays. Announces nothing.
     void ReadAdvFileImpl(const std::wstring& path);
-    // ReadAdvFileImpl.
+    // Reads the metadata file at the path through ReadAdvFileImpl, whose failures pass on.
     void ReadAdvFile(const std::wstring& path) { ReadAdvFileImpl(path); }
     // The stored title is empty (Title() then gives the default title).
     bool TitleIsDefault() const { return mMetadata.Title().empty(); }
@@ -369,12 +369,14 @@ public:
     // Replaces the whole metadata and announces the kind, then opens a transaction of the
     // database (left open) and, while the database records, pushes an adv::MetadataChanged_t
     // holding the metadata it replaced: the undo of a metadata change, which records its own
-    // inverse. No equality test.
+    // inverse. No equality test. A changed main track id has the track's values and the
+    // waypoint order computed again first.
     void Metadata(const AdventureMetadata_t& metadata, MetadataType_t kind);
     // An unchanged id does nothing; otherwise it is stored, a transaction of the database is
     // opened (left open), the metadata before is recorded as adv::MetadataChanged_t while
     // the database records, and CoverPhoto is announced.
     void CoverPhotoId(const glo::Optional_t<odb::WaypointId_t>& id);
+    // That waypoint as the cover photo, as above.
     void CoverPhotoId(const odb::WaypointId_t& id)
     {
         CoverPhotoId(glo::Optional_t<odb::WaypointId_t>(id));
