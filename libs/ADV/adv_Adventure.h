@@ -282,7 +282,9 @@ public:
     // track when it has points: start position, length (rounded), duration (capped at
     // gcMaxDurationSeconds), ascent and descent, maximum elevation.
     void CalculateTrackProperties();
-    // The bounding box (the database's extents) and the score (adv::DatabaseScore).
+    // The bounding box (the database's extents) and the score (adv::DatabaseScore). The box
+    // is taken when it is next read: every completed transaction comes here, and the walk
+    // over every record would be most of an edit's cost.
     void CalculateDatabaseProperties();
     // Every waypoint of the database, by FindDistanceIntoTrack against the track.
     WaypointOrder_t CalculateWaypointOrder(const odb::Track_t& track) const;
@@ -327,8 +329,9 @@ public:
     const glo::Optional_t<double>& Ascent() const { return mAscent; }
     const glo::Optional_t<double>& Descent() const { return mDescent; }
     const glo::Optional_t<double>& MaxElevation() const { return mMaxElevation; }
-    // The extents of the database; unknown for an empty one.
-    const glo::Optional_t<geo::Box_t>& BoundingBox() const { return mBoundingBox; }
+    // The extents of the database, taken at the first read after a property calculation;
+    // unknown for an empty database.
+    const glo::Optional_t<geo::Box_t>& BoundingBox() const;
     // The first point of the main track.
     const geo::Position_t& StartPosition() const { return mStartPosition; }
     std::uint32_t Score() const { return mScore; }
@@ -610,7 +613,9 @@ private:
     glo::Optional_t<double> mAscent;
     glo::Optional_t<double> mDescent;
     glo::Optional_t<double> mMaxElevation;
-    glo::Optional_t<geo::Box_t> mBoundingBox;
+    mutable glo::Optional_t<geo::Box_t> mBoundingBox;
+    // The box is to be taken from the database when next read.
+    mutable bool mBoundingBoxStale = false;
     geo::Position_t mStartPosition;
     std::uint32_t mScore = 0;
     std::wstring mDeviceName;

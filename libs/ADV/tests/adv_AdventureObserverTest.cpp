@@ -320,8 +320,23 @@ TEST_F(AdventureObserver, EveryCompletedTransactionMarksDirtyAndComputesTheBox)
     mAdventure->TransactionComplete();
     EXPECT_TRUE(mAdventure->Dirty());
     EXPECT_EQ(mRecorder.mEvents, (Events_t{"database"}));
+    ASSERT_TRUE(mAdventure->BoundingBox().IsKnown());
+    EXPECT_FALSE(mAdventure->BoundingBox().Value().Contains(At(5000, 0)));
 
-    InTransaction([](odb::Database_t& db) { db.trk_erase(TrackKey(L"T")); });
+    // The box follows every completed transaction.
+    InTransaction([](odb::Database_t& db)
+                  { db.wpt_insert(WaypointKey(L"Far"), WaypointAt(At(5000, 0))); });
+    EXPECT_TRUE(mAdventure->BoundingBox().Value().Contains(At(5000, 0)));
+    InTransaction([](odb::Database_t& db)
+                  { db.wpt_update(WaypointKey(L"Far"), WaypointAt(At(9000, 0)), true); });
+    ASSERT_TRUE(mAdventure->BoundingBox().IsKnown());
+    EXPECT_TRUE(mAdventure->BoundingBox().Value().Contains(At(9000, 0)));
+    InTransaction(
+        [](odb::Database_t& db)
+        {
+            db.wpt_erase(WaypointKey(L"Far"));
+            db.trk_erase(TrackKey(L"T"));
+        });
     EXPECT_FALSE(mAdventure->BoundingBox().IsKnown());
     EXPECT_EQ(mAdventure->MainTrackId().Name(), L"T");
 }
