@@ -169,6 +169,15 @@ TEST_F(AdventureObserver, TheLastTrackErasedKeepsItsIdAndTheNextInsertedBecomesM
     EXPECT_EQ(mAdventure->Length(), 0u);
     EXPECT_TRUE(mAdventure->WaypointOrder().empty());
     EXPECT_EQ(mRecorder.mEvents, (Events_t{"metadata 16", "trk_erase T"}));
+    // Undone, the track comes back as the main track with its values; redone, it goes again.
+    mAdventure->TransactionComplete();
+    mAdventure->Undo();
+    EXPECT_EQ(mAdventure->MainTrackId().Name(), L"T");
+    EXPECT_EQ(mAdventure->Length(), 200u);
+    EXPECT_EQ(mAdventure->WaypointOrder().size(), 1u);
+    mAdventure->Redo();
+    EXPECT_EQ(mAdventure->Database().trk_size(), 0u);
+    EXPECT_EQ(mAdventure->Length(), 0u);
 
     Database().trk_insert(TrackKey(L"V"), EquatorTrack(4, 100));
     EXPECT_EQ(mAdventure->MainTrackId().Name(), L"V");
