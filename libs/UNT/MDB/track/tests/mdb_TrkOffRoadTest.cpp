@@ -152,6 +152,8 @@ TEST(TrkOffRoadTest, MillionPointZigzagFinishesWithinTolerance)
                      100000000 + i * 300});
     }
     const std::vector<std::uint32_t> kept = KeptIndices(p);
+    // As many as the splitting has always kept on this track.
+    EXPECT_EQ(kept.size(), 636708u);
     ASSERT_GE(kept.size(), 2u);
     EXPECT_EQ(kept.front(), 0u);
     EXPECT_EQ(kept.back(), p.size() - 1);
