@@ -482,6 +482,31 @@ TEST(MdrTrim, TrimmedIndexOpensWithTheEngine)
     }
 }
 
+// A version-1 trim rebuilds no zone table, Bloom filter or delimiter string: the source's
+// words for them would name bytes of the source in the trimmed file.
+TEST(MdrTrim, Version1DropsTheSourcesZoneAndBloomWords)
+{
+    mdrtest::SourceOptions_t o;
+    o.extra = [](mdbw::MdrWriter_t& w)
+    {
+        w.Put32(640, 3);
+        w.PutPhoneTable(644, Bytes_t(8, 0x11), 4, 0);
+        for (const std::uint32_t at : {668u, 680u, 692u})
+            w.PutArea(at, Bytes_t(64, 0x22), 5);
+        w.PutBloomDelimiters(", -");
+        for (std::uint32_t at = 708; at < 728; at += 4)
+            w.Put32(at, 0x33333333);
+    };
+    TrimFixture_t f(mdrtest::TestSource(o));
+    mdr::Trimmer_t t(*f.opened.Wa());
+    t.TrimMdr(f.folder.W("TRIM.MDR"), {102}, nullptr, nullptr);
+    const std::string out = f.folder.Read("TRIM.MDR");
+    for (std::uint32_t at = 640; at < 728; ++at)
+        ASSERT_EQ(TrimLe(out, at, 1), 0u) << at;
+    mdbw::MdrOpened_t reopened({{"FAMILY.MDR", Bytes_t(out.begin(), out.end())}});
+    EXPECT_EQ(reopened.Open(), 0);
+}
+
 TEST(MdrTrim, FailuresAndCancellationLeaveNoPartialFile)
 {
     TrimFixture_t f(mdrtest::TestSource());
