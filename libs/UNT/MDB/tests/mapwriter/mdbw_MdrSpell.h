@@ -28,6 +28,8 @@ struct MdrSpellCity_t
     bool group_start = false;
     // The label id of its name in its map; 0: 0x10.
     std::uint32_t label = 0;
+    // Its name from a copy of its own in the string table (another label number).
+    bool own_string = false;
 };
 
 struct MdrSpellStreet_t
