@@ -166,7 +166,7 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
             const Bytes_t r = MdrLe(ref, 1);
             records.insert(records.end(), r.begin(), r.end());
         }
-        w.PutTable(286, records, 1, 0x800);
+        w.PutTable(286, records, 1, 0x800 | spec.city_lloc_flags);
     }
     if (spec.no_state_tables)
         w.Put32(310, 0x800);

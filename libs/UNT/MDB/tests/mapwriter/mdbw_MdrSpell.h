@@ -94,6 +94,8 @@ struct MdrSpellSpec_t
     // City street-location table: 1-byte records, each a street record number (its flags:
     // 0x800 compact references to the street table).
     std::vector<std::uint32_t> city_llocs;
+    // Further flags of the city street-location table (bits 12-14: its accelerator number).
+    std::uint32_t city_lloc_flags = 0;
     // Country street-location table: 1-byte records, each a street record number (its flags:
     // 0x1000 references to the street table).
     std::vector<std::uint32_t> country_llocs;
