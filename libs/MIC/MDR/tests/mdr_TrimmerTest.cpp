@@ -220,14 +220,15 @@ TEST(MdrTrimmerHeader, SourceHeaderLengths)
 TEST(MdrTrimmerHeader, LongerSourceHeaderIsCutTo772)
 {
     Bytes_t source = mdrtest::TestSource();
-    // Claim a longer header: the bytes behind 772 (the body) must not be read into it.
-    source[0] = 0x10;
+    // Claim a longer header: the bytes behind 772 (the body) must not be read into it. (The
+    // claim stays short of the index's type lists, whose first descriptor ends at 780.)
+    source[0] = 0x08;
     source[1] = 0x03;
     mdbw::MdrOpened_t opened({{"FAMILY.MDR", source}});
     ASSERT_EQ(opened.Open(), 0);
     TrimmerProbe_t t(*opened.Wa());
     t.InitHeaders();
-    EXPECT_EQ(t.SourceHeader().U16(0), 784u);
+    EXPECT_EQ(t.SourceHeader().U16(0), 776u);
     EXPECT_EQ(t.NewHeader().U16(0), 772u);
     EXPECT_EQ(t.NewHeader().U32(29), t.SourceHeader().U32(29));
 }
