@@ -43,8 +43,9 @@ void ReadRegionFileHeader(bin::istream& in)
     Check(!in.fail(), __FILE__, __LINE__);
     std::array<char, 4> magic{};
     in.read(magic.data(), magic.size());
-    Check(!in.fail() && in.gcount() == magic.size() && magic == gcRegionFileMagic, __FILE__,
-          __LINE__);
+    Check(!in.fail() && in.gcount() == magic.size(), __FILE__, __LINE__);
+    if (magic != gcRegionFileMagic)
+        throw BadRegionFileSignature_t(__FILE__, __LINE__);
     std::uint16_t version = 0;
     in >> version;
     Check(!in.fail() && version == gcRegionFileVersion, __FILE__, __LINE__);
