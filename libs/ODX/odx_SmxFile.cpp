@@ -5,6 +5,7 @@
 #include "GUI/gui_Alert.h"
 #include "ODB/odb_Database.h"
 #include "ODX/odx_WholeRead.h"
+#include "THR/thr_CancelRequested.h"
 #include "THR/thr_Progress.h"
 #include "WIN/win_ResourceString.h"
 #include "WIN/win_SmartTempFile.h"

@@ -1,10 +1,8 @@
 #include "ODX/odx_AdmFile.h"
 
-#include "ADM/adm_Exception.h"
 #include "ADM/tests/adm_TestSupport.h"
 #include "DSK/dsk_Directory.h"
 #include "DSK/dsk_Disk.h"
-#include "DSK/dsk_Exception.h"
 #include "DSK/dsk_File.h"
 #include "DSK/dsk_Geometry.h"
 #include "DSK/dsk_Partition.h"
@@ -22,6 +20,8 @@
 #include "WIN/win_AppMetaData.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <string>
@@ -266,31 +266,23 @@ TEST_F(AdmFile, ADamagedCardIsToldAndLeavesTheDatabaseAsItWas)
     const std::wstring version = Written(mUserData, XferTypes_t(true), gcCardSpace, "version.adm");
     Replace(version, L"USERDATA.WPT",
             adm::test::WaypointFile({}, adm::test::AdmBuilder(), 0, 0, 200));
-    // No image at all.
+    // No image at all, and no regular file.
     const std::wstring noImage = mScratch.Write("garbage.adm", std::string(4096, 'x'));
+    const std::wstring pipe = mScratch.W("pipe.adm");
+    ASSERT_EQ(::mkfifo(glo::Utf8(pipe).c_str(), 0600), 0);
 
     const struct
     {
         std::wstring path;
         std::wstring told;
-    } cases[] = {{route, unreadable}, {version, newer}, {noImage, unreadable}};
+    } cases[] = {{route, unreadable}, {version, newer}, {noImage, unreadable}, {pipe, unreadable}};
     for (const auto& c : cases)
     {
         odb::Database_t database(odb::Name_t(L"Card"), 32);
         ReadAdmFile(mProgress, mNever, good, Kinds(false, false, true), database);
         mBox.asked.clear();
-        try
-        {
-            ReadAdmFile(mBox, mProgress, mNever, c.path, XferTypes_t(true), database);
-            ADD_FAILURE() << "no exception";
-        }
-        catch (const adm::Exception_t&)
-        {
-        }
-        catch (const dsk::BadStream_t&)
-        {
-            EXPECT_EQ(c.path, noImage);
-        }
+        EXPECT_THROW(ReadAdmFile(mBox, mProgress, mNever, c.path, XferTypes_t(true), database),
+                     glo::Exception_t);
         EXPECT_EQ(Contents(database), L"| | Walk");
         ASSERT_EQ(mBox.asked.size(), 1u);
         EXPECT_EQ(mBox.asked[0].first, c.told) << glo::Utf8(c.path);

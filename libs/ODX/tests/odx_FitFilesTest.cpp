@@ -1,6 +1,7 @@
 #include "ODX/odx_FitFiles.h"
 
 #include "GLO/glo_GpsTime.h"
+#include "GLO/glo_String.h"
 #include "GPXEX/gpxex_Symbols.h"
 #include "ODB/odb_Database.h"
 #include "ODX/fitex_FitListener.h"
