@@ -12,6 +12,7 @@
 #include "GPXEX/gpxex_DocumentFactory.h"
 #include "MPL/media/mpl_FileMedia.h"
 #include "ODB/odb_Database.h"
+#include "ODX/odx_Exception.h"
 #include "ODX/tests/odx_CardTestSupport.h"
 #include "ODX/tests/odx_UserDataFixture.h"
 #include "THR/thr_CancelRequested.h"
@@ -229,6 +230,36 @@ TEST_F(AdmFile, AMapPartitionReadsAsEmptyAndGetsTheUserDataBehindIt)
     EXPECT_TRUE(disk->GetPartition(0).RootDirectory().FileExists(L"VANTRELL.VTL"));
     EXPECT_EQ(disk->GetPartition(1).Label(), L"USERDATA");
     EXPECT_EQ(Contents(Read(path, XferTypes_t(true))), L"Alpha Bravo Charlie | Way | Walk");
+}
+
+TEST_F(AdmFile, AnImageOfThreePartitionsReadsAsEmptyAndIsNotWritten)
+{
+    const std::wstring path = NewFile("three.img");
+    {
+        glo::SmartPtr_t<dsk::Media_t> medium(new mpl::FileMedia_t(path, false, mNever));
+        const dsk::Geometry_t geometry = dsk::LargestGeometryFittingIn(gcCardSpace);
+        const glo::SmartPtr_t<dsk::Disk_t> disk(new dsk::Disk_t(medium, 8, geometry, false));
+        const auto third = static_cast<std::uint32_t>(geometry.Sectors() / 3);
+        for (const wchar_t* label : {L"ONE", L"TWO", L"USERDATA"})
+            disk->CreatePartition(label, dsk::PartitionParams_t(third), true).Format(16);
+        {
+            dsk::File_t waypoints(L"USERDATA.WPT", disk->GetPartition(2).RootDirectory(),
+                                  dsk::File_t::eWrite, disk);
+            waypoints.Write("kept", 4);
+            waypoints.Close();
+        }
+        disk->Close();
+    }
+    const std::vector<unsigned char> before = FileBytes(path, L"USERDATA.WPT");
+    EXPECT_EQ(Contents(Read(path, XferTypes_t(true))), L"| |");
+
+    PhaseNames_t phases;
+    const glo::SmartPtr_t<dsk::Disk_t> disk = Open(path);
+    EXPECT_THROW(WriteAdmImage(mProgress, phases, mUserData, XferTypes_t(true), disk), Exception_t);
+    EXPECT_EQ(phases.names, "");
+    disk->Close();
+    EXPECT_EQ(Open(path)->PartitionCount(), 3u);
+    EXPECT_EQ(FileBytes(path, L"USERDATA.WPT"), before);
 }
 
 TEST_F(AdmFile, AUserDataPartitionIsFormattedAnew)

@@ -111,6 +111,15 @@ TEST_F(GpxFile, AWriteTakesTheChosenKindsOfACopy)
     EXPECT_EQ(Contents(database), L"Alpha Bravo Charlie | Way | Walk");
 }
 
+TEST_F(GpxFile, ACancelledWriteLeavesTheFileAsItWas)
+{
+    const odb::Database_t database = Read(test::Kinds(true, true, true));
+    const std::wstring out = mScratch.Write("out.gpx", "old");
+    WriteGpxFile(database, XferTypes_t(true), gpxex::WriteExtensionMode_t::Both, out,
+                 test::CancelAfter_t(1));
+    EXPECT_EQ(mScratch.Read("out.gpx"), "old");
+}
+
 TEST_F(GpxFile, ALibraryReadsIntoItsGeographicDatabase)
 {
     ofi::Database_t library;

@@ -176,6 +176,19 @@ TEST_F(SmxFile, AFileThatIsNoHistoryIsToldAndFails)
     }
 }
 
+TEST_F(SmxFile, ACancelledReadLeavesTheDatabaseAsItWas)
+{
+    odb::Database_t database(odb::Name_t(L"Test"), 32);
+    database.wpt_insert(odb::WaypointId_t(odb::Name_t(L"Kept"), odb::WaypointType_t::UserWaypoint),
+                        odb::Waypoint_t());
+    // Cancelled after the first location: the reader stops, and what it read goes too.
+    EXPECT_THROW(ReadSmxFile(mProgress, mScratch.Write("history.smx", History()), XferTypes_t(true),
+                             database, test::CancelAfter_t(1)),
+                 glo::Terminate_t);
+    EXPECT_EQ(Contents(database), L"Kept | |");
+    EXPECT_TRUE(mNotices.shown.empty());
+}
+
 TEST_F(SmxFile, ValuesThatGpxRefusesFailTheReadWithoutANotice)
 {
     odb::Database_t database(odb::Name_t(L"Test"), 32);
