@@ -19,8 +19,12 @@
 #include "THR/thr_Progress.h"
 #include "TUI/tui_MessageBox.h"
 #include "WIN/win_AppMetaData.h"
+#include "WIN/win_RegularFile.h"
 #include "WIN/win_ResourceString.h"
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <limits>
 
 namespace odx
@@ -62,6 +66,27 @@ std::wstring NotEnoughSpaceText(const std::wstring& cardName)
                           L"ODX"),
         __FILE__, __LINE__);
     return text.Replace(cardName, __FILE__, __LINE__);
+}
+
+// The image file as a medium, opened through its descriptor, so that what is read or written
+// is the regular file that was checked, reached through no link at its end (a link is
+// fil::BadFile_t, a file that cannot be opened fil::FileNotFound_t and the like).
+glo::SmartPtr_t<dsk::Media_t> ImageMedium(const std::wstring& path, bool readOnly,
+                                          const thr::CancelRequested_t& cancel)
+{
+    std::uint64_t size = 0;
+    const int fd = win::OpenRegularFile(path, size, O_NOFOLLOW | (readOnly ? 0 : O_RDWR));
+    if (fd == win::gcNotRegularFile || (fd < 0 && errno == ELOOP))
+        throw fil::BadFile_t(__FILE__, __LINE__, path);
+    if (fd < 0)
+    {
+        if (errno == EROFS)
+            throw fil::FileWriteProtectError_t(__FILE__, __LINE__, path);
+        if (errno == EACCES)
+            throw fil::FilePermissionError_t(__FILE__, __LINE__, path);
+        throw fil::FileNotFound_t(__FILE__, __LINE__, path);
+    }
+    return glo::SmartPtr_t<dsk::Media_t>(new mpl::FileMedia_t(fd, path, readOnly, cancel));
 }
 
 // The user-data partition of an image to read; null when it has none.
@@ -146,7 +171,7 @@ void WriteList(const std::wstring& name, const dsk::Directory_t& root,
 void ReadAdmFile(thr::Progress_t& progress, const thr::CancelRequested_t& cancel,
                  const std::wstring& path, const XferTypes_t& types, odb::Database_t& database)
 {
-    glo::SmartPtr_t<dsk::Media_t> medium(new mpl::FileMedia_t(path, true, cancel));
+    glo::SmartPtr_t<dsk::Media_t> medium = ImageMedium(path, true, cancel);
     const glo::SmartPtr_t<dsk::Disk_t> disk(new dsk::Disk_t(medium, gcOpenCacheBlocks));
     progress.Increment(1);
     thr::Progress_t own;
@@ -251,7 +276,7 @@ void WriteAdmFile(tui::MessageBoxIntf_t& questions, const thr::CancelRequested_t
         questions.Ask(NotEnoughSpaceText(cardName), tui::gcStyleWarning);
         throw glo::ExitThread_t();
     };
-    glo::SmartPtr_t<dsk::Media_t> medium(new mpl::FileMedia_t(path, false, cancel));
+    glo::SmartPtr_t<dsk::Media_t> medium = ImageMedium(path, false, cancel);
     const std::uint64_t bytes = freeSpace.IsKnown() && freeSpace.Value() < gcLargestImage
                                     ? freeSpace.Value()
                                     : gcLargestImage;

@@ -48,10 +48,12 @@ public:
     virtual void TransferringTracks() = 0;
 };
 
-// Opens the image file (a regular file) read-only, counts one step on the progress and reads
-// the image. A damaged image (dsk::BadStream_t, dsk::BadImageHeader_t, fil::BadFile_t,
-// fil::BadFilePosition_t) or ADM file (adm::InvalidFileFormat_t, adm::VersionMismatch_t)
-// fails the read and leaves the database as it was.
+// Opens the image file read-only, counts one step on the progress and reads the image. Only a
+// regular file reached through no link at its end is opened: anything else is fil::BadFile_t,
+// a file that cannot be opened fil::FileNotFound_t (or its kin). A damaged image (dsk::BadStream_t,
+// dsk::BadImageHeader_t, fil::BadFile_t, fil::BadFilePosition_t) or ADM file
+// (adm::InvalidFileFormat_t, adm::VersionMismatch_t) fails the read and leaves the database as it
+// was.
 void ReadAdmFile(thr::Progress_t& progress, const thr::CancelRequested_t& cancel,
                  const std::wstring& path, const XferTypes_t& types, odb::Database_t& database);
 // The same, telling the user (style 48, table "ODX") about a card that cannot be read before
@@ -67,10 +69,11 @@ void ReadAdmImage(thr::Progress_t& progress, AdmImagePhaseChangeIntf_t& listener
                   odb::Database_t& database);
 
 // Makes a new image in the existing file at the path (callers pass a temporary file that
-// they then send to the card), of the largest geometry that fits the free space (none given,
-// or 4,294,967,295 bytes and more, counts as 4,294,967,295), and writes the chosen kinds into
-// it. When nothing fits, or the image runs full, the user is told that the card (named in the
-// text) has not enough free space, and the transfer ends with glo::ExitThread_t.
+// they then send to the card; a regular file reached through no link, as for reading), of the
+// largest geometry that fits the free space (none given, or 4,294,967,295 bytes and more, counts as
+// 4,294,967,295), and writes the chosen kinds into it. When nothing fits, or the image runs full,
+// the user is told that the card (named in the text) has not enough free space, and the transfer
+// ends with glo::ExitThread_t.
 void WriteAdmFile(tui::MessageBoxIntf_t& questions, const thr::CancelRequested_t& cancel,
                   const odb::Database_t& database, const XferTypes_t& types,
                   const std::wstring& cardName, const glo::Optional_t<std::uint64_t>& freeSpace,

@@ -7,6 +7,7 @@
 #include "DSK/dsk_Geometry.h"
 #include "DSK/dsk_Partition.h"
 #include "DSK/dsk_SizePlan.h"
+#include "FIL/fil_Exception.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "GPXEX/gpxex_DocumentFactory.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -202,6 +204,21 @@ TEST_F(AdmFile, ACardWithoutRoomIsToldAndEndsTheTransfer)
     }
 }
 
+TEST_F(AdmFile, AnImageIsWrittenOnlyIntoARegularFileReachedThroughNoLink)
+{
+    const std::wstring target = mScratch.Write("target.adm", "old");
+    const std::wstring link = mScratch.W("link.adm");
+    ASSERT_EQ(::symlink(glo::Utf8(target).c_str(), glo::Utf8(link).c_str()), 0);
+    EXPECT_THROW(
+        WriteAdmFile(mBox, mNever, mUserData, XferTypes_t(true), L"CARD", gcCardSpace, link),
+        fil::BadFile_t);
+    EXPECT_EQ(mScratch.Read("target.adm"), "old");
+    EXPECT_THROW(WriteAdmFile(mBox, mNever, mUserData, XferTypes_t(true), L"CARD", gcCardSpace,
+                              mScratch.W("missing.adm")),
+                 fil::FileNotFound_t);
+    EXPECT_TRUE(mBox.asked.empty());
+}
+
 TEST_F(AdmFile, AMapPartitionReadsAsEmptyAndGetsTheUserDataBehindIt)
 {
     const std::wstring path = NewFile("maps.img");
@@ -297,16 +314,22 @@ TEST_F(AdmFile, ADamagedCardIsToldAndLeavesTheDatabaseAsItWas)
     const std::wstring version = Written(mUserData, XferTypes_t(true), gcCardSpace, "version.adm");
     Replace(version, L"USERDATA.WPT",
             adm::test::WaypointFile({}, adm::test::AdmBuilder(), 0, 0, 200));
-    // No image at all, and no regular file.
+    // No image at all, no regular file, and a link to a good image.
     const std::wstring noImage = mScratch.Write("garbage.adm", std::string(4096, 'x'));
     const std::wstring pipe = mScratch.W("pipe.adm");
     ASSERT_EQ(::mkfifo(glo::Utf8(pipe).c_str(), 0600), 0);
+    const std::wstring link = mScratch.W("link.adm");
+    ASSERT_EQ(::symlink(glo::Utf8(good).c_str(), glo::Utf8(link).c_str()), 0);
 
     const struct
     {
         std::wstring path;
         std::wstring told;
-    } cases[] = {{route, unreadable}, {version, newer}, {noImage, unreadable}, {pipe, unreadable}};
+    } cases[] = {{route, unreadable},
+                 {version, newer},
+                 {noImage, unreadable},
+                 {pipe, unreadable},
+                 {link, unreadable}};
     for (const auto& c : cases)
     {
         odb::Database_t database(odb::Name_t(L"Card"), 32);
