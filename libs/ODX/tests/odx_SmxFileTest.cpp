@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -147,26 +150,36 @@ TEST_F(SmxFile, LocationsAndSamplesKeepTheirValues)
 
 TEST_F(SmxFile, AFileThatIsNoHistoryIsToldAndFails)
 {
-    const struct
-    {
-        std::string name;
-        std::string bytes;
-    } cases[] = {
-        {"cut.smx", History().substr(0, History().size() / 2)},
-        {"other.smx", test::gcUserDataGpx},
-        {"dtd.smx", "<?xml version=\"1.0\"?><!DOCTYPE StridemarkDatabase [<!ENTITY e \"x\">]>" +
-                        History().substr(History().find('\n') + 1)},
+    // A link to a good history, a named pipe (which would block a plain reader), a file too
+    // large and one that is not there cannot be read either.
+    const std::wstring good = mScratch.Write("good.smx", History());
+    const std::wstring link = mScratch.W("link.smx");
+    ASSERT_EQ(::symlink(glo::Utf8(good).c_str(), glo::Utf8(link).c_str()), 0);
+    const std::wstring pipe = mScratch.W("pipe.smx");
+    ASSERT_EQ(::mkfifo(glo::Utf8(pipe).c_str(), 0600), 0);
+    // Beyond 128 MiB, sparse: refused before it is read.
+    const std::wstring large = mScratch.Write("large.smx", History());
+    ASSERT_EQ(::truncate(glo::Utf8(large).c_str(), (off_t{128} << 20) + 1), 0);
+    const std::wstring paths[] = {
+        mScratch.Write("cut.smx", History().substr(0, History().size() / 2)),
+        mScratch.Write("other.smx", test::gcUserDataGpx),
+        mScratch.Write("dtd.smx",
+                       "<?xml version=\"1.0\"?><!DOCTYPE StridemarkDatabase [<!ENTITY e \"x\">]>" +
+                           History().substr(History().find('\n') + 1)),
+        link,
+        pipe,
+        large,
+        mScratch.W("missing.smx"),
     };
-    for (const auto& c : cases)
+    for (const std::wstring& path : paths)
     {
         odb::Database_t database(odb::Name_t(L"Test"), 32);
         database.wpt_insert(
             odb::WaypointId_t(odb::Name_t(L"Kept"), odb::WaypointType_t::UserWaypoint),
             odb::Waypoint_t());
         mNotices.shown.clear();
-        const std::wstring path = mScratch.Write(c.name, c.bytes);
         EXPECT_THROW(Read(path, Kinds(false, false, true), database), glo::XsltException_t)
-            << c.name;
+            << glo::Utf8(path);
         EXPECT_EQ(Contents(database), L"Kept | |");
         EXPECT_EQ(mNotices.shown,
                   std::vector<std::wstring>{L"There was a problem communicating with the Orvelt "
