@@ -50,9 +50,9 @@ struct RegionRecord_t
     bool operator==(const RegionRecord_t&) const = default;
 };
 
-// Opens the file and reads its header records; BadRegionFile_t when it cannot be opened or
-// the header is not that of a region update file (BadRegionFileSignature_t for a wrong
-// signature).
+// Opens the file, a regular file reached through no link at its end, and reads its header
+// records; BadRegionFile_t when it cannot be opened so or the header is not that of a region
+// update file (BadRegionFileSignature_t for a wrong signature).
 void OpenRegionFile(bin::ifstream& in, const std::wstring& path);
 // Reads the header records from the start of the stream; BadRegionFile_t as above.
 void ReadRegionFileHeader(bin::istream& in);
