@@ -267,7 +267,8 @@ TEST_F(RegionUpload, ACancelledDataTransferStillCompletesTheRegion)
         EXPECT_EQ(error.Reason(), L"There was a problem copying the map file to the device.  "
                                   L"Please confirm that the device is plugged in and turned on "
                                   L"and try again.");
-        EXPECT_EQ(error.File(), "libs/IOL/iol_Link.cpp");
+        // The place of the cancellation, in the link (the path's start depends on the build).
+        EXPECT_TRUE(error.File().ends_with("libs/IOL/iol_Link.cpp")) << error.File();
     }
     EXPECT_EQ(Sent(), (std::vector<std::string>{"75 5", "45 5"}));
 }
