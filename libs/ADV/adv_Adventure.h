@@ -52,11 +52,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace thr
+{
+class CancelRequested_t;
+}
 
 namespace adv
 {
@@ -251,6 +257,9 @@ public:
     void WriteAdvFile(const std::wstring& path) const;
     // With an order of the caller's instead of the adventure's own.
     void WriteAdvFile(const std::wstring& path, const WaypointOrder_t& order) const;
+    // With a list of user-data files of the caller's instead of the adventure's own.
+    void WriteAdvFile(const std::wstring& path, const WaypointOrder_t& order,
+                      const UserDataFiles_t& files) const;
     // Reads the document at the path into the adventure: a regular file, never through a
     // link, of at most gcMaxMetadataFileBytes, validated against the adventure schema. A
     // GlobalId that IsValidAdventureId refuses fails before any field is taken. Throws
@@ -447,6 +456,45 @@ public:
     // Deletes the publish folder with its contents when it exists (a link at its place is
     // removed, not followed). Throws what win::RemoveFolderAndContents throws.
     void RemovePublishFolder();
+
+    // ---- Custom maps and satellite imagery (adv_CustomMaps.cpp) ----
+    // Imports every KMZ file of the package folder itself (a regular file, not a link, its
+    // extension ".kmz" in any case) into a temporary database, unpacked into
+    // "KmlOverlays/<base>/<base>/"; a non-empty import is merged into the own database, which
+    // completes its transaction, and DatabaseUpdated is announced. The importer's status is
+    // not looked at; its exceptions and the merge's pass on, the files merged before stay.
+    void UpdateDatabaseFromKmzFiles();
+    // One line per custom map that breaks a limit of adv_CustomMapLimits.h or has an image
+    // that cannot be read, in key order: "- <name>: " and the localised texts (table "ADV")
+    // "Too many images", "Image has too many pixels", "Incorrect image type", "Image file is
+    // too large", "Image cannot be read" that apply, in this order, joined by ", ". Image
+    // sizes come from the files' headers. Throws odb::InvalidOverlay_t for a ground overlay
+    // without a usable image path and the database's key error for a missing one.
+    std::list<std::wstring> GetCustomMapWarnings() const;
+    // Whether the database holds a JNX overlay.
+    bool HasCorvaineImage() const;
+    // Per JNX overlay in key order: "Image Name: <name>\nProvider: <provider>\n".
+    std::vector<std::wstring> CorvaineImageDetails() const;
+
+    // ---- The publish folder (adv_AdventurePublish.cpp) ----
+    // Long steps test the cancel request and end with glo::Terminate_t; what they wrote
+    // before stays.
+    //
+    // The publish folder made afresh, holding only an empty "WebPreview/". Throws what
+    // win::RemoveFolderAndContents and win::CreateDirectory throw.
+    void CreatePublishFolder();
+    // One KMZ file per custom map that meets the limits and whose images all read, named
+    // after the map as one safe file name (numbered on a clash) that stays inside the publish
+    // folder. Returns the names of the maps left out for a failed write or a name that leads
+    // outside; the maps that break a limit are those GetCustomMapWarnings names. Tests the
+    // cancel request before each map, each image and the write.
+    std::vector<std::wstring> CreatePublishKmls(const thr::CancelRequested_t& cancel);
+    // Writes "metadata.adv" into the publish folder with the order and, as its user-data
+    // files, every file of the publish folder itself in listing order (".gpx" GpsData, ".kmz"
+    // CustomMaps, any other GeotaggedPhotos, compared without case), by file name. The
+    // adventure's own list of user-data files is not changed. Tests the cancel request
+    // before each entry. Throws adv::FailedWrite_t as WriteAdvFile does.
+    void CreatePublishMetadata(const WaypointOrder_t& order, const thr::CancelRequested_t& cancel);
 
     // ---- Observers ----
     // The broadcaster holds them by reference; they are not owned.
