@@ -52,6 +52,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <set>
@@ -59,6 +60,14 @@
 #include <utility>
 #include <vector>
 
+namespace map
+{
+class MapCache_t;
+}
+namespace tdb
+{
+class Product_t;
+}
 namespace thr
 {
 class CancelRequested_t;
@@ -496,6 +505,34 @@ public:
     // before each entry. Throws adv::FailedWrite_t as WriteAdvFile does.
     void CreatePublishMetadata(const WaypointOrder_t& order, const thr::CancelRequested_t& cancel);
 
+    // ---- The publish GPX file and preview track (adv_AdventurePublishFiles.cpp) ----
+    // The ground elevation at a position from a product's elevation data (map::GetDemElevation).
+    using DemElevation_t = std::function<glo::Optional_t<double>(
+        const geo::Position_t&, const tdb::Product_t&, const map::MapCache_t&)>;
+    // Writes "adventure.gpx" into the publish folder (GPX 1.1, extension mode 0) from a
+    // prepared copy of the database, and returns the waypoint order that fits it. The copy:
+    // each route also as a track of its course (3 m filter, elevations from the product of
+    // the cache's base map, only the first point timed) and cut to its vias with the Direct
+    // profile (6); tracks without links, the main track thinned to gcMaxSmallTrackPoints
+    // (the order recomputed against it) and every other long track too; photo paths cut to
+    // file names; links dropped from every waypoint but photos and videos, a geocache keeping
+    // only a link to its listing site; a cache of the geocaching site as a user waypoint (the
+    // same key, so routes keep it) whose description is the latest visit of the visits
+    // database (adv_VisitsDatabase.h). The file is replaced whole (win::SafeReplace); a failed
+    // write throws adv::FailedWrite_t. Throws glo::Terminate_t on cancellation (no file is
+    // touched) and tdb::ProductDir_t::ProductNotFound_t for a base map of no installed product.
+    WaypointOrder_t CreateGpxFile(const map::MapCache_t& mapCache,
+                                  const thr::CancelRequested_t& cancel) const;
+    WaypointOrder_t CreateGpxFile(const map::MapCache_t& mapCache,
+                                  const thr::CancelRequested_t& cancel,
+                                  const DemElevation_t& elevation) const;
+    // Writes "previewTrack.odb" into the publish folder (made when missing): a database of
+    // the own one's name and waypoint name length holding only the main track, without links,
+    // thinned to gcMaxPreviewTrackPoints. Without a main track nothing is written. The file
+    // is replaced whole; a failure throws adv::FailedWrite_t and leaves the old file.
+    // glo::Terminate_t on cancellation, before the file is touched.
+    void CreatePreviewTrack(const thr::CancelRequested_t& cancel) const;
+
     // ---- Observers ----
     // The broadcaster holds them by reference; they are not owned.
     void Attach(odb::Observer_t& observer) { mBroadcaster.Attach(&observer); }
@@ -700,4 +737,11 @@ inline constexpr std::size_t gcMaxFileNameByteLength = 45;
 // The most points of a track that HasLargeTracks does not count as large; the adventure's
 // GPX file thins a longer track to this many.
 inline constexpr std::size_t gcMaxSmallTrackPoints = 40000;
+// The most points of the preview track.
+inline constexpr std::size_t gcMaxPreviewTrackPoints = 1000;
+// The hosts of the geocache listing sites: a geocache's first link keeps its place in the
+// publish GPX file only when it points at its site's host (the opencaching site for an open
+// cache, the geocaching site for every other).
+inline constexpr wchar_t gcGeocachingListingHost[] = L"www.geocaching.example";
+inline constexpr wchar_t gcOpenCachingListingHost[] = L"www.opencaching.example";
 } // namespace adv
