@@ -28,6 +28,7 @@
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_PathNames.h"
 #include "WIN/win_ResourceId.h"
+#include "WIN/win_ResourceString.h"
 #include "WIN/win_SafeReplace.h"
 #include "WIN/win_WPath.h"
 

@@ -19,6 +19,7 @@
 #include "WIN/win_FoundFile.h"
 #include "WIN/win_PathNames.h"
 #include "WIN/win_ResourceId.h"
+#include "WIN/win_ResourceString.h"
 #include "WIN/win_WPath.h"
 
 #include <filesystem>
