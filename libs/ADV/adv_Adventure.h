@@ -52,11 +52,26 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <list>
 #include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace map
+{
+class MapCache_t;
+}
+namespace tdb
+{
+class Product_t;
+}
+namespace thr
+{
+class CancelRequested_t;
+}
 
 namespace adv
 {
@@ -251,6 +266,9 @@ public:
     void WriteAdvFile(const std::wstring& path) const;
     // With an order of the caller's instead of the adventure's own.
     void WriteAdvFile(const std::wstring& path, const WaypointOrder_t& order) const;
+    // With a list of user-data files of the caller's instead of the adventure's own.
+    void WriteAdvFile(const std::wstring& path, const WaypointOrder_t& order,
+                      const UserDataFiles_t& files) const;
     // Reads the document at the path into the adventure: a regular file, never through a
     // link, of at most gcMaxMetadataFileBytes, validated against the adventure schema. A
     // GlobalId that IsValidAdventureId refuses fails before any field is taken. Throws
@@ -452,6 +470,73 @@ public:
     // Deletes the publish folder with its contents when it exists (a link at its place is
     // removed, not followed). Throws what win::RemoveFolderAndContents throws.
     void RemovePublishFolder();
+
+    // ---- Custom maps and satellite imagery (adv_CustomMaps.cpp) ----
+    // Imports every KMZ file of the package folder itself (a regular file, not a link, its
+    // extension ".kmz" in any case) into a temporary database, unpacked into
+    // "KmlOverlays/<base>/<base>/"; a non-empty import is merged into the own database, which
+    // completes its transaction, and DatabaseUpdated is announced. The importer's status is
+    // not looked at; its exceptions and the merge's pass on, the files merged before stay.
+    void UpdateDatabaseFromKmzFiles();
+    // One line per custom map that breaks a limit of adv_CustomMapLimits.h or has an image
+    // that cannot be read, in key order: "- <name>: " and the localised texts (table "ADV")
+    // "Too many images", "Image has too many pixels", "Incorrect image type", "Image file is
+    // too large", "Image cannot be read" that apply, in this order, joined by ", ". Image
+    // sizes come from the files' headers. Throws odb::InvalidOverlay_t for a ground overlay
+    // without a usable image path and the database's key error for a missing one.
+    std::list<std::wstring> GetCustomMapWarnings() const;
+    // Whether the database holds a JNX overlay.
+    bool HasCorvaineImage() const;
+    // Per JNX overlay in key order: "Image Name: <name>\nProvider: <provider>\n".
+    std::vector<std::wstring> CorvaineImageDetails() const;
+
+    // ---- The publish folder (adv_AdventurePublish.cpp) ----
+    // Long steps test the cancel request and end with glo::Terminate_t; what they wrote
+    // before stays.
+    //
+    // The publish folder made afresh, holding only an empty "WebPreview/". Throws what
+    // win::RemoveFolderAndContents and win::CreateDirectory throw.
+    void CreatePublishFolder();
+    // One KMZ file per custom map that meets the limits and whose images all read, named
+    // after the map as one safe file name (numbered on a clash) that stays inside the publish
+    // folder. Returns the names of the maps left out for a failed write or a name that leads
+    // outside; the maps that break a limit are those GetCustomMapWarnings names. Tests the
+    // cancel request before each map, each image and the write.
+    std::vector<std::wstring> CreatePublishKmls(const thr::CancelRequested_t& cancel);
+    // Writes "metadata.adv" into the publish folder with the order and, as its user-data
+    // files, every file of the publish folder itself in listing order (".gpx" GpsData, ".kmz"
+    // CustomMaps, any other GeotaggedPhotos, compared without case), by file name. The
+    // adventure's own list of user-data files is not changed. Tests the cancel request
+    // before each entry. Throws adv::FailedWrite_t as WriteAdvFile does.
+    void CreatePublishMetadata(const WaypointOrder_t& order, const thr::CancelRequested_t& cancel);
+
+    // ---- The publish GPX file and preview track (adv_AdventurePublishFiles.cpp) ----
+    // The ground elevation at a position from a product's elevation data (map::GetDemElevation).
+    using DemElevation_t = std::function<glo::Optional_t<double>(
+        const geo::Position_t&, const tdb::Product_t&, const map::MapCache_t&)>;
+    // Writes "adventure.gpx" into the publish folder (GPX 1.1, extension mode 0) from a
+    // prepared copy of the database, and returns the waypoint order that fits it. The copy:
+    // each route also as a track of its course (3 m filter, elevations from the product of
+    // the cache's base map, only the first point timed) and cut to its vias with the Direct
+    // profile (6); tracks without links, the main track thinned to gcMaxSmallTrackPoints
+    // (the order recomputed against it) and every other long track too; photo paths cut to
+    // file names; links dropped from every waypoint but photos and videos, a geocache keeping
+    // only a link to its listing site; a cache of the geocaching site as a user waypoint (the
+    // same key, so routes keep it) whose description is the latest visit of the visits
+    // database (adv_VisitsDatabase.h). The file is replaced whole (win::SafeReplace); a failed
+    // write throws adv::FailedWrite_t. Throws glo::Terminate_t on cancellation (no file is
+    // touched) and tdb::ProductDir_t::ProductNotFound_t for a base map of no installed product.
+    WaypointOrder_t CreateGpxFile(const map::MapCache_t& mapCache,
+                                  const thr::CancelRequested_t& cancel) const;
+    WaypointOrder_t CreateGpxFile(const map::MapCache_t& mapCache,
+                                  const thr::CancelRequested_t& cancel,
+                                  const DemElevation_t& elevation) const;
+    // Writes "previewTrack.odb" into the publish folder (made when missing): a database of
+    // the own one's name and waypoint name length holding only the main track, without links,
+    // thinned to gcMaxPreviewTrackPoints. Without a main track nothing is written. The file
+    // is replaced whole; a failure throws adv::FailedWrite_t and leaves the old file.
+    // glo::Terminate_t on cancellation, before the file is touched.
+    void CreatePreviewTrack(const thr::CancelRequested_t& cancel) const;
 
     // ---- Observers ----
     // The broadcaster holds them by reference; they are not owned.
@@ -659,4 +744,11 @@ inline constexpr std::size_t gcMaxFileNameByteLength = 45;
 // The most points of a track that HasLargeTracks does not count as large; the adventure's
 // GPX file thins a longer track to this many.
 inline constexpr std::size_t gcMaxSmallTrackPoints = 40000;
+// The most points of the preview track.
+inline constexpr std::size_t gcMaxPreviewTrackPoints = 1000;
+// The hosts of the geocache listing sites: a geocache's first link keeps its place in the
+// publish GPX file only when it points at its site's host (the opencaching site for an open
+// cache, the geocaching site for every other).
+inline constexpr wchar_t gcGeocachingListingHost[] = L"www.geocaching.example";
+inline constexpr wchar_t gcOpenCachingListingHost[] = L"www.opencaching.example";
 } // namespace adv
