@@ -6,6 +6,8 @@
 
 #include "ADV/adv_Adventure.h"
 #include "DOC/doc_Input.h"
+#include "GEO/geo_Polyline.h"
+#include "GEO/geo_Position.h"
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Exception.h"
 #include "GUI/gui_Alert.h"
@@ -30,6 +32,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
