@@ -98,6 +98,63 @@ TEST(MdrTrimmerErrors, AnEngineRefusalNamesTheTableTheRecordAndTheStatus)
     EXPECT_EQ(80, family.Line());
 }
 
+// Failures of a real trim name what they could not use: the table, the record or byte, and
+// the engine's status where the engine refused the read.
+TEST(MdrTrimmerErrors, FailuresNameTheTableTheRecordAndTheStatus)
+{
+    mdrtest::SourceOptions_t o;
+    o.cities = 20;
+    const Bytes_t good = mdrtest::TestSource(o);
+    const std::uint32_t table = good[29] | good[30] << 8 | good[31] << 16 | good[32] << 24;
+    Bytes_t farBlock = good;
+    for (unsigned i = 0; i < 4; ++i)
+        farBlock[table + 4 + i] = static_cast<std::uint8_t>(0x00FFFFF0u >> (8 * i));
+    mdbw::MdrWriter_t w;
+    std::vector<mdbw::MdrMapRnums_t> maps(1);
+    maps[0].id = 7;
+    w.PutMapIds(maps, {});
+    w.PutTable(71, Bytes_t(5, 1), 2);
+    const Bytes_t oddList = w.Bytes();
+
+    struct Case_t
+    {
+        const char* what;
+        const Bytes_t& source;
+        std::vector<unsigned> maps;
+        std::vector<std::string> named;
+    };
+    for (const Case_t& c :
+         {Case_t{"a record-number block the engine cannot read",
+                 farBlock,
+                 {101},
+                 {"source index (mdb_mdr_read)", "byte 16777200", "engine status 1"}},
+          Case_t{"a map the index does not hold",
+                 good,
+                 {104},
+                 {"map id table", "0 of the 1 requested maps"}},
+          Case_t{"a feature list of odd records",
+                 oddList,
+                 {7},
+                 {"feature list 2 table", "record size 2", "size 5"}}})
+    {
+        SCOPED_TRACE(c.what);
+        TrimFixture_t f(c.source);
+        TrimmerProbe_t t(*f.opened.Wa());
+        try
+        {
+            t.EstimateSize(c.maps);
+            t.Output(f.OpenScratch(), 1000);
+            t.pack_feat_list_tbl(0, 2);
+            ADD_FAILURE() << "no failure";
+        }
+        catch (const mdr::Exception_t& e)
+        {
+            for (const std::string& part : c.named)
+                EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(MdrBitQueue, PopsBitsAcrossBytesAndStopsAtThePartialByte)
 {
     const std::uint8_t data[] = {0xA5, 0x0F};
