@@ -11,6 +11,9 @@
 //
 // A library and its geographic database are used by one thread at a time; nothing locks.
 
+#include "DOC/doc_Info.h"
+#include "DOC/doc_Input.h"
+#include "DOC/doc_Output.h"
 #include "GLO/glo_AutoPtr.h"
 #include "GLO/glo_Optional.h"
 #include "GLO/glo_RefCounter.h"
@@ -164,6 +167,21 @@ public:
     void RebuildViaOnlyTableForList(const std::int32_t& list) const;
     // Empties the tree, lists and key tables and enters the root folder; nothing else changes.
     void ResetListData();
+
+    // The list data file (ofi_DatabaseFile.cpp; layout in docs/library.md).
+    //
+    // Writes the folders, the lists and the list-to-item key tables as records after the
+    // header the output has written.
+    void WriteListTablesToStream(doc::Output_t& out) const;
+    // Replaces the tree, the lists and the key tables by the file's, reading every data
+    // version up to the current one (the caller has checked the header). Afterwards every
+    // folder and list is listed once, by its parent, below the root. Throws odb::BadStream_t
+    // for a damaged record or a parent cycle and ofi::UnknownListCriteria_t for a criterion
+    // code out of range; the tables then hold what was read so far.
+    void ReadListTablesFromStream(doc::Input_t& in);
+    // Takes out of the children, and of the children of the folders among them at any depth,
+    // the folders and lists the library does not hold.
+    void RemoveNonexistantChildItems(OrderedItems_t& children);
 
     // Transactions and journals.
     // Opens a list transaction: tells the observers, clears the redo journal and marks the
@@ -654,6 +672,9 @@ private:
     bool UniqueItemsOf(const ListIds_t& lists, WaypointIds_t& waypoints, RouteIds_t& routes,
                        TrackIds_t& tracks, KmlOverlayIds_t& kml, JnxOverlayIds_t& jnx) const;
 
+    // After reading: refuses a parent cycle, lists each folder and list once, by the first
+    // folder that lists it, and puts what no folder lists into the root.
+    void ValidateTree();
     // The smart-list side (ofi_DatabaseFollow.cpp): whether the list would hold the record,
     // and the ids of the lists whose type passes, ascending.
     template <class Id, class Item>
@@ -704,6 +725,9 @@ private:
     glo::Optional_t<std::int32_t> mUnlistedDataList;
     bool mJournaling = true;
 };
+
+// The header of list data files: the geographic database files' with the type "DifO".
+const doc::Info_t& GetListInfo();
 
 // Takes the waypoints out of the routes, each route (which must exist, a fatal assertion) in
 // id order: every run of consecutive vias in the set is erased through an automatic router
