@@ -210,6 +210,35 @@ TEST_F(DataFileTest, OldFilesPlaceTheirListsByIndexAndTakeSmartTypes)
     EXPECT_EQ(week.Criteria()[0]->CriteriaType(), eDateCreated);
 }
 
+TEST_F(DataFileTest, EachVersionReadsWhatItCarries)
+{
+    // Before 116: no index; the lists go to the root in id order.
+    OldFile_t plain(110);
+    plain.List(7, L"Seven", 0);
+    plain.List(2, L"Two", 0);
+    ReadRecords(library, plain.Bytes(), 110);
+    EXPECT_EQ(RootLists(library), (std::vector<std::int32_t>{2, 7}));
+
+    // Type 9 carries trip-day fields from 162 on, a plain list before.
+    const auto dayList = [](std::uint16_t version)
+    {
+        OldFile_t file(version);
+        file.List(0, L"Day", List_t::eTripDay,
+                  [](bin::ostream& s, doc::Output_t& out)
+                  {
+                      s << std::int32_t(gcAllData);
+                      TripDayList_t(odb::Name_t(L"Day"), odb::Name_t(), 3, {}, 1).Write(out);
+                  });
+        return file.Bytes();
+    };
+    ReadRecords(library, dayList(161), 161);
+    EXPECT_EQ(dynamic_cast<const TripDayList_t*>(library.GetList(0).Get()), nullptr);
+    ReadRecords(library, dayList(175), 175);
+    const auto* day = dynamic_cast<const TripDayList_t*>(library.GetList(0).Get());
+    ASSERT_NE(day, nullptr);
+    EXPECT_EQ(day->DayNumber(), 3u);
+}
+
 TEST_F(DataFileTest, OldOverlayPairsNameWhicheverOverlayExists)
 {
     OldFile_t file(129);
