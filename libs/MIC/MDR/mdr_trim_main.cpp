@@ -83,6 +83,12 @@ void Trimmer_t::UpdateHeader()
     // source offset would leave the trimmed file without one.
     if (mV2Packing)
         mNewHdr.Set32(704, 0);
+    // A version-1 trim rebuilds neither the country range end (640), the zone table (644), the
+    // Bloom filters (668 to 703) and their delimiter string (704) nor the words after them
+    // (708): the source's offsets and counts mean nothing in the trimmed file.
+    else
+        for (std::uint32_t at = 640; at < 728; ++at)
+            mNewHdr.Set8(at, 0);
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr)

@@ -277,14 +277,15 @@ TEST(MdrTrimmerHeader, SourceHeaderLengths)
 TEST(MdrTrimmerHeader, LongerSourceHeaderIsCutTo772)
 {
     Bytes_t source = mdrtest::TestSource();
-    // Claim a longer header: the bytes behind 772 (the body) must not be read into it.
-    source[0] = 0x10;
+    // Claim a longer header: the bytes behind 772 (the body) must not be read into it. (The
+    // claim stays short of the index's type lists, whose first descriptor ends at 780.)
+    source[0] = 0x08;
     source[1] = 0x03;
     mdbw::MdrOpened_t opened({{"FAMILY.MDR", source}});
     ASSERT_EQ(opened.Open(), 0);
     TrimmerProbe_t t(*opened.Wa());
     t.InitHeaders();
-    EXPECT_EQ(t.SourceHeader().U16(0), 784u);
+    EXPECT_EQ(t.SourceHeader().U16(0), 776u);
     EXPECT_EQ(t.NewHeader().U16(0), 772u);
     EXPECT_EQ(t.NewHeader().U32(29), t.SourceHeader().U32(29));
 }
@@ -537,6 +538,31 @@ TEST(MdrTrim, TrimmedIndexOpensWithTheEngine)
         mdr::Trimmer_t again(*reopened.Wa());
         EXPECT_THROW(again.EstimateSize({102}), mdr::Assert_t);
     }
+}
+
+// A version-1 trim rebuilds no zone table, Bloom filter or delimiter string: the source's
+// words for them would name bytes of the source in the trimmed file.
+TEST(MdrTrim, Version1DropsTheSourcesZoneAndBloomWords)
+{
+    mdrtest::SourceOptions_t o;
+    o.extra = [](mdbw::MdrWriter_t& w)
+    {
+        w.Put32(640, 3);
+        w.PutPhoneTable(644, Bytes_t(8, 0x11), 4, 0);
+        for (const std::uint32_t at : {668u, 680u, 692u})
+            w.PutArea(at, Bytes_t(64, 0x22), 5);
+        w.PutBloomDelimiters(", -");
+        for (std::uint32_t at = 708; at < 728; at += 4)
+            w.Put32(at, 0x33333333);
+    };
+    TrimFixture_t f(mdrtest::TestSource(o));
+    mdr::Trimmer_t t(*f.opened.Wa());
+    t.TrimMdr(f.folder.W("TRIM.MDR"), {102}, nullptr, nullptr);
+    const std::string out = f.folder.Read("TRIM.MDR");
+    for (std::uint32_t at = 640; at < 728; ++at)
+        ASSERT_EQ(TrimLe(out, at, 1), 0u) << at;
+    mdbw::MdrOpened_t reopened({{"FAMILY.MDR", Bytes_t(out.begin(), out.end())}});
+    EXPECT_EQ(reopened.Open(), 0);
 }
 
 TEST(MdrTrim, FailuresAndCancellationLeaveNoPartialFile)
