@@ -726,10 +726,10 @@ private:
     // The change protocol, which every operation that changes a table runs in this order:
     // opens the transaction, marks the tables changed, makes the change, records its undo
     // action (recordUndo calls Record), tells the observers. The undo action reaches the
-    // journal as soon as the tables hold the change and before any observer runs: a change
-    // that throws records nothing, and an observer that throws leaves a change that undo
-    // still reverses. With journal false no transaction is opened and nothing is recorded.
-    // Returns what the change returns.
+    // journal as soon as the tables hold the change and before any observer runs (erases:
+    // CommitErase): a change that throws records nothing, and an observer that throws leaves
+    // a change that undo still reverses. With journal false no transaction is opened and nothing is
+    // recorded. Returns what the change returns.
     template <class Change, class RecordUndo, class Notify>
     auto Commit(std::initializer_list<tables> marked, Change change, RecordUndo recordUndo,
                 Notify notify, bool journal = true);
@@ -740,6 +740,13 @@ private:
         return Commit(
             marked, change, [] {}, notify);
     }
+    // The protocol of an erase: as Commit, but the observers hear of the erase before its undo
+    // action reaches the journal, so that the actions they push meanwhile (the list
+    // memberships a library records as lost) are undone after the record is back. The undo
+    // action is pushed also when an observer throws.
+    template <class Change, class RecordUndo, class Notify>
+    auto CommitErase(std::initializer_list<tables> marked, Change change, RecordUndo recordUndo,
+                     Notify notify, bool journal = true);
     // A change without undo action that, with journal false, opens no transaction and marks
     // nothing either: the paths and ground overlays that other changes bring along.
     template <class Change, class Notify>
@@ -826,6 +833,29 @@ auto Database_t::Commit(std::initializer_list<tables> marked, Change change, Rec
         notify();
         return result;
     }
+}
+
+template <class Change, class RecordUndo, class Notify>
+auto Database_t::CommitErase(std::initializer_list<tables> marked, Change change,
+                             RecordUndo recordUndo, Notify notify, bool journal)
+{
+    const auto notifyThenRecord = [&]
+    {
+        try
+        {
+            notify();
+        }
+        catch (...)
+        {
+            if (journal)
+                recordUndo();
+            throw;
+        }
+        if (journal)
+            recordUndo();
+    };
+    return Commit(
+        marked, change, [] {}, notifyThenRecord, journal);
 }
 
 // The waypoint key with the number appended to as much of its name as the maximum length
