@@ -16,6 +16,16 @@ void StampRequest(VIZ::Proto::TransactionRequest& request,
     request.set_transaction_count(count);
 }
 
+std::string WireText(const std::wstring& text)
+{
+    return glo::Utf8(text);
+}
+
+std::wstring WideText(const std::string& text)
+{
+    return glo::FromUtf8(text);
+}
+
 bool ParseResponse(const std::string& body, VIZ::Proto::TransactionResponse& response)
 {
     if (response.ParseFromString(body))
