@@ -164,7 +164,7 @@ void BM_LibraryMove(benchmark::State& state)
     }
 }
 
-void BM_LibraryAdd(benchmark::State& state)
+void BM_LibraryAddLists(benchmark::State& state)
 {
     TreeData_t& tree = TreeOf(state.range(0));
     for (auto _ : state)
@@ -226,7 +226,7 @@ void BM_MultimapRebuild(benchmark::State& state)
 
 BENCHMARK(BM_LibraryCleanUp)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryMove)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibraryAdd)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibraryAddLists)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryRemoveFolder)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathSet)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MultimapRebuild)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
@@ -240,7 +240,7 @@ KELVANE_BENCH_MAIN(LibraryTree)
     std::printf("Times over the path-clash check with an unordered set of path strings:\n");
     reporter.PrintTimeRatios("BM_LibraryCleanUp", "BM_PathSet");
     reporter.PrintTimeRatios("BM_LibraryMove", "BM_PathSet");
-    reporter.PrintTimeRatios("BM_LibraryAdd", "BM_PathSet");
+    reporter.PrintTimeRatios("BM_LibraryAddLists", "BM_PathSet");
     std::printf("Times over one rebuild of the pairs into a multimap:\n");
     reporter.PrintTimeRatios("BM_LibraryRemoveFolder", "BM_MultimapRebuild");
     benchmark::Shutdown();

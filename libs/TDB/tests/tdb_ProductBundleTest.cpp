@@ -113,7 +113,11 @@ TEST_F(ProductBundle, ABundleWithoutAReadableDescriptionNamesTheVersion1File)
     // A named pipe is never opened: it could block the reader.
     std::filesystem::create_directories(mScratch.Path("Fifo.omap"));
     ASSERT_EQ(mkfifo(mScratch.Path("Fifo.omap/Info_v2.xml").c_str(), 0600), 0);
-    for (const char* name : {"Empty.omap", "Fifo.omap"})
+    // Nor is a link, even to a good description inside the bundle.
+    Bundle("Link", BundleXml(2, "<Name>L</Name><DataFormat>NT</DataFormat><ID>9</ID>"), "real.xml");
+    std::filesystem::create_symlink(mScratch.Path("Link.omap/real.xml"),
+                                    mScratch.Path("Link.omap/Info_v2.xml"));
+    for (const char* name : {"Empty.omap", "Fifo.omap", "Link.omap"})
     {
         try
         {
