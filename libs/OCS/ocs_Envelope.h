@@ -33,8 +33,8 @@ void StampRequest(VIZ::Proto::TransactionRequest& request,
 bool ParseResponse(const std::string& body, VIZ::Proto::TransactionResponse& response);
 
 // Every text of the protocol is UTF-8 on the wire (adventure and server ids are not converted
-// at all): the wire form of a wide text, and the wide text of a wire one (empty when it is no
-// UTF-8).
+// at all): the wire form of a wide text, and the wide text of a wire one up to its first zero
+// byte (empty when it is no UTF-8).
 std::string WireText(const std::wstring& text);
 std::wstring WideText(const std::string& text);
 

@@ -232,3 +232,34 @@ TEST(Envelope, TheRegisteredServicesTravelUnchangedInBothDirections)
     EXPECT_EQ(back.service_response(0).list_response().files(0).files(0).name(), "track.gpx");
 }
 } // namespace
+
+// The protocol's decoder reads what the system's UTF-8 converter reads, and refuses what it
+// refuses, whole.
+TEST(Envelope, WireTextsDecodeAsTheConverterDecodesThem)
+{
+    const struct
+    {
+        std::string bytes;
+        std::wstring expected;
+    } cases[] = {
+        {"plain", L"plain"},
+        {"J\xc3\xa4ne \xe2\x82\xac \xf0\x9f\x97\xbb", L"J\u00e4ne \u20ac \U0001F5FB"},
+        {"\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf\xf4\x8f\xbf\xbf",
+         L"\u0080\u07ff\u0800\uffff\U0010FFFF"},
+        {std::string("cut\0off", 7), L"cut"},
+        {"\xc0\xaf", L""},         // overlong "/"
+        {"\xe0\x9f\xbf", L""},     // overlong three bytes
+        {"\xed\xa0\x80", L""},     // a surrogate
+        {"\xf4\x90\x80\x80", L""}, // above U+10FFFF
+        {"\xf5\x80\x80\x80", L""}, // no lead byte
+        {"ok \xc3", L""},          // cut short
+        {"\xe2\x82 ", L""},        // a continuation missing
+        {"\x80", L""},             // a continuation alone
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(ocs::WideText(c.bytes), c.expected) << Hex(c.bytes);
+        EXPECT_EQ(ocs::WideText(c.bytes), glo::FromUtf8(c.bytes)) << Hex(c.bytes);
+    }
+    EXPECT_EQ(ocs::WireText(L"J\u00e4ne \U0001F5FB"), "J\xc3\xa4ne \xf0\x9f\x97\xbb");
+}
