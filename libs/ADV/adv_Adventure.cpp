@@ -9,6 +9,7 @@
 #include "ADV/adv_BundlePaths.h"
 #include "ADV/adv_Exception.h"
 #include "ADV/adv_PackageNames.h"
+#include "ADV/adv_TrackDistances.h"
 #include "ADV/adv_WaypointOrder.h"
 #include "GLO/glo_Exception.h"
 #include "ODB/odb_Key.h"
@@ -186,6 +187,8 @@ void Adventure_t::InitializeBundlePaths()
 
 void Adventure_t::AttachToDatabase()
 {
+    // Filled without the adventure observing: an index of the main track may be out of date.
+    mMainTrackPlacement.reset();
     mDatabase.attach(*this);
 }
 

@@ -53,6 +53,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +64,7 @@ class AdventureRecipe_t;
 class AdventureSummary_t;
 // Boost.MultiIndex: adv_WaypointOrder.h is included only where an order is walked.
 class WaypointOrder_t;
+class TrackPlacement_t;
 
 // The reference count comes first: g++ 12 at -O2 takes a release through a base that lies at
 // an offset inside the object for a free of a pointer that starts no heap block
@@ -254,6 +256,8 @@ public:
     // GlobalId that IsValidAdventureId refuses fails before any field is taken. Throws
     // adv::FailedRead_t; what was taken before a later failure stays. Announces nothing.
     void ReadAdvFileImpl(const std::wstring& path);
+    // ReadAdvFileImpl.
+    void ReadAdvFile(const std::wstring& path) { ReadAdvFileImpl(path); }
     // The stored title is empty (Title() then gives the default title).
     bool TitleIsDefault() const { return mMetadata.Title().empty(); }
 
@@ -323,8 +327,8 @@ public:
     const glo::Optional_t<double>& Ascent() const { return mAscent; }
     const glo::Optional_t<double>& Descent() const { return mDescent; }
     const glo::Optional_t<double>& MaxElevation() const { return mMaxElevation; }
-    // Empty for an empty database.
-    const geo::Box_t& BoundingBox() const { return mBoundingBox; }
+    // The extents of the database; unknown for an empty one.
+    const glo::Optional_t<geo::Box_t>& BoundingBox() const { return mBoundingBox; }
     // The first point of the main track.
     const geo::Position_t& StartPosition() const { return mStartPosition; }
     std::uint32_t Score() const { return mScore; }
@@ -342,6 +346,8 @@ public:
     bool IsDeleted() const { return mDeleted; }
     // Narrow UTF-8; names the package folder.
     const std::string& Id() const { return mId; }
+    // Replaces the id; nothing is journaled or announced and the package paths stay.
+    void Id(const std::string& id) { mId = id; }
     const UserDataFiles_t& DeviceUserDataFiles() const { return mDeviceUserDataFiles; }
     // Narrow UTF-8; empty while unpublished.
     const std::string& ServerId() const { return mServerId; }
@@ -369,6 +375,10 @@ public:
     // opened (left open), the metadata before is recorded as adv::MetadataChanged_t while
     // the database records, and CoverPhoto is announced.
     void CoverPhotoId(const glo::Optional_t<odb::WaypointId_t>& id);
+    void CoverPhotoId(const odb::WaypointId_t& id)
+    {
+        CoverPhotoId(glo::Optional_t<odb::WaypointId_t>(id));
+    }
 
     // ---- What the sharing service reports (adv_AdventureServiceValues.cpp) ----
     // Each stores a changed value and announces its kind (Author, Comments, OverallRating,
@@ -450,10 +460,21 @@ public:
     void Attach(odb::Observer_t& observer) { mBroadcaster.Attach(&observer); }
     void Detach(odb::Observer_t& observer) { mBroadcaster.Detach(&observer); }
 
-    // ---- Undo and redo (adv_AdventureJournals.cpp) ----
+    // ---- Transactions, undo and redo (adv_AdventureJournals.cpp) ----
+    // The database's: every observer hears the start (the adventure empties its redo journal
+    // then, except while it plays a journal back) and the completion (the adventure computes
+    // its database properties, marks itself unsaved and announces DatabaseUpdated).
+    void StartTransaction() { mDatabase.StartTransaction(); }
+    void TransactionComplete() { mDatabase.transaction_complete(); }
+    // Undoes the actions of a transaction still open, recording them nowhere.
+    void RollbackTransaction() { mUndoJournal.rollback(); }
+    // On: the database records into the undo journal; off: into no journal, the metadata
+    // setters record nothing and Undo and Redo do nothing.
+    void JournalingEnabled(bool enabled);
+    bool JournalingEnabled() const { return mJournalingEnabled; }
     // Each plays one transaction back while journaling is on and its journal is not empty,
-    // recording into the other journal; the recording journal and the playing-back flag are
-    // restored when an action throws.
+    // recording into the other journal; the undo journal records again and the playing-back
+    // flag is clear afterwards, also when an action throws (which passes on).
     void Undo() override;
     void Redo() override;
     virtual bool IsUndoEmpty() const;
@@ -466,9 +487,80 @@ public:
 
 private:
     // ---- As observer of its own database (adv_AdventureObserver.cpp) ----
+    // Each passes the notification on to the adventure's observers, after keeping the main
+    // track, the cover photo, the waypoint order and the derived values current (those that
+    // keep nothing only pass it on). Vehicle, map, route-0 and volume notifications are
+    // neither handled nor passed on.
+    void visit_clear() override;
+    void visit_insert(const std::int64_t& key, const odb::GeocacheVisit_t& visit) override;
+    void visit_update(const std::int64_t& key, const odb::GeocacheVisit_t& visit) override;
+    void visit_erase(const std::int64_t& key) override;
+    void govl_clear() override;
+    void govl_erase(const odb::KmlGroundOverlayId_t& key) override;
+    void govl_update(const odb::KmlGroundOverlayId_t& key,
+                     const odb::KmlGroundOverlay_t& overlay) override;
+    void kovl_change_key(const odb::KmlOverlayDataId_t& oldKey,
+                         const odb::KmlOverlayDataId_t& newKey) override;
+    void kovl_clear() override;
+    void kovl_erase(const odb::KmlOverlayDataId_t& key) override;
+    void kovl_insert(const odb::KmlOverlayDataId_t& key, const odb::KmlOverlayData_t& data,
+                     const odb::GroundOverlayMap_t& groundOverlays) override;
+    void kovl_update(const odb::KmlOverlayDataId_t& key,
+                     const odb::KmlOverlayData_t& data) override;
+    void jovl_change_key(const odb::JnxOverlayDataId_t& oldKey,
+                         const odb::JnxOverlayDataId_t& newKey) override;
+    void jovl_clear() override;
+    void jovl_erase(const odb::JnxOverlayDataId_t& key) override;
+    void jovl_insert(const odb::JnxOverlayDataId_t& key,
+                     const odb::JnxOverlayData_t& data) override;
+    void jovl_update(const odb::JnxOverlayDataId_t& key,
+                     const odb::JnxOverlayData_t& data) override;
+    void rte_change_key(const odb::RouteId_t& oldKey, const odb::RouteId_t& newKey) override;
+    void rte_clear() override;
+    void rte_erase(const odb::RouteId_t& key) override;
+    void rte_insert(const odb::RouteId_t& key, const odb::Route_t& route) override;
+    void rte_update(const odb::RouteId_t& key, const odb::Route_t& route) override;
+    void trk_append(const odb::TrackId_t& key, const odb::Trackpoint_t& point) override;
+    void trk_change_key(const odb::TrackId_t& oldKey, const odb::TrackId_t& newKey) override;
+    void trk_clear() override;
+    void trk_erase(const odb::TrackId_t& key) override;
+    void trk_insert(const odb::TrackId_t& key, const odb::Track_t& track) override;
+    void trk_remove_endpoint(const odb::TrackId_t& key) override;
+    void trk_update(const odb::TrackId_t& key, const odb::Track_t& track) override;
+    void wpt_change_key(const odb::WaypointId_t& oldKey, const odb::WaypointId_t& newKey) override;
+    void wpt_clear() override;
+    void wpt_erase(const odb::WaypointId_t& key) override;
+    void wpt_insert(const odb::WaypointId_t& key, const odb::Waypoint_t& waypoint) override;
+    void wpt_update(const odb::WaypointId_t& key, const odb::Waypoint_t& waypoint) override;
+    // Passed on, then the redo journal emptied (not while a journal is played back).
+    void start_transaction() override;
     // The database properties, the unsaved-changes flag, DatabaseUpdated, then the
     // notification passed on.
     void transaction_complete(const odb::TableChanges_t& changes) override;
+    // Each erased waypoint as a wpt_erase of its own (passed on too), the main track as
+    // trk_erase keeps it, then the bulk erase passed on.
+    void bulk_erase(const std::set<odb::WaypointId_t>& waypoints,
+                    const std::set<odb::RouteId_t>& routes, const std::set<odb::TrackId_t>& tracks,
+                    const std::set<odb::KmlOverlayDataId_t>& kmlOverlays,
+                    const std::set<odb::JnxOverlayDataId_t>& jnxOverlays,
+                    const std::set<odb::KmlGroundOverlayId_t>& groundOverlays) override;
+
+    // The upkeep's changes of the main track and the cover photo: recorded for undo while the
+    // database records (the database change that caused them does not bring them back), then
+    // announced. The main track's values and the waypoint order follow it.
+    void UpkeepMainTrack(const odb::TrackId_t& id);
+    void UpkeepCoverPhoto(const glo::Optional_t<odb::WaypointId_t>& id);
+    // A photo waypoint with a photo becomes the cover photo while there is none.
+    void AdoptCoverPhoto(const odb::WaypointId_t& id, const odb::Waypoint_t& waypoint);
+    // The main track's record came, went or changed, or the main track id did: its values and
+    // the waypoint order are computed again (an empty order without the track), and with
+    // announce WaypointOrder is announced.
+    void MainTrackChanged(bool announce);
+    // The main track moved to the first remaining track after its erase; without tracks it
+    // stays and its values are cleared.
+    void MainTrackErased();
+    // The index of the main track's points for placing waypoints, made when first needed.
+    const TrackPlacement_t* MainTrackPlacement() const;
 
     // Opens a transaction of the database (left open) and, while it records, pushes an
     // adv::MetadataChanged_t of the metadata before a change of the kind.
@@ -523,7 +615,7 @@ private:
     glo::Optional_t<double> mAscent;
     glo::Optional_t<double> mDescent;
     glo::Optional_t<double> mMaxElevation;
-    geo::Box_t mBoundingBox;
+    glo::Optional_t<geo::Box_t> mBoundingBox;
     geo::Position_t mStartPosition;
     std::uint32_t mScore = 0;
     std::wstring mDeviceName;
@@ -549,6 +641,9 @@ private:
     bool mPlayingBack = false;
     mutable bool mDirty = false;
     bool mJournalingEnabled = true;
+    // Made from the main track when a waypoint is placed, dropped whenever that track's record
+    // or the main track id changes.
+    mutable std::unique_ptr<TrackPlacement_t> mMainTrackPlacement;
 };
 
 // The largest metadata document read, in bytes.
