@@ -2,6 +2,7 @@
 
 #include "ADV/adv_Adventure.h"
 #include "GLO/glo_Assert.h"
+#include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "OCS/ocs_Envelope.h"
 #include "OCS/transaction.pb.h"
@@ -117,7 +118,10 @@ void AdventureMetadataToServerMetadata(const adv::Adventure_t& adventure, pa::MM
         metadata.set_ascent(adventure.Ascent().Value());
     if (adventure.Descent().IsKnown())
         metadata.set_descent(adventure.Descent().Value());
-    SetBox(*metadata.mutable_bounding_box(), adventure.BoundingBox());
+    // An adventure without data has no extents, and no metadata the service takes.
+    if (!adventure.BoundingBox().IsKnown())
+        throw glo::OutOfRange_t(__FILE__, __LINE__, L"The adventure has no bounding box.");
+    SetBox(*metadata.mutable_bounding_box(), adventure.BoundingBox().Value());
     SetPoint(*metadata.mutable_start_position(), adventure.StartPosition().Lat(),
              adventure.StartPosition().Lon());
     const std::wstring cover = CoverArtName(adventure);

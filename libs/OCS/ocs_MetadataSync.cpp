@@ -16,6 +16,24 @@ namespace
 {
 namespace pa = VIZ::Proto::Adventures;
 
+// Turns the adventure's undo journaling off, and back to what it was when it goes.
+class JournalingPaused_t
+{
+public:
+    explicit JournalingPaused_t(adv::Adventure_t& adventure)
+        : mAdventure(adventure), mWasEnabled(adventure.JournalingEnabled())
+    {
+        mAdventure.JournalingEnabled(false);
+    }
+    ~JournalingPaused_t() { mAdventure.JournalingEnabled(mWasEnabled); }
+    JournalingPaused_t(const JournalingPaused_t&) = delete;
+    JournalingPaused_t& operator=(const JournalingPaused_t&) = delete;
+
+private:
+    adv::Adventure_t& mAdventure;
+    const bool mWasEnabled;
+};
+
 adv::ServerState_t SyncedState(pa::State state)
 {
     switch (state)
@@ -63,6 +81,7 @@ void SyncAdventureWithMetadata(const pa::Metadata& metadata, adv::Adventure_t& a
     win::DebugServer_t& log = win::DebugServer();
     if (log.Enabled())
         log.PrintStr(("Enter SyncAdventureWithMetadata: " + adventure.Id() + " \n").c_str());
+    const JournalingPaused_t paused(adventure);
     if (metadata.has_unique_id())
         adventure.ServerId(metadata.unique_id());
     if (metadata.has_web_preview_url())

@@ -171,6 +171,7 @@ TEST(MetadataSync, OnlyTheFieldsPresentAreApplied)
     EXPECT_EQ(adventure->DatePosted().Value().Get(), 5);
     EXPECT_FALSE(adventure->ServerState().IsKnown());
     EXPECT_TRUE(adventure->Dirty());
+    EXPECT_TRUE(adventure->JournalingEnabled());
     EXPECT_NE(ocs::test::DebugLog().find("Enter SyncAdventureWithMetadata: sync-1 \n"),
               std::string::npos);
 }
@@ -213,6 +214,8 @@ TEST(MetadataSync, TheServiceValuesReplaceTheLocalOnes)
     EXPECT_EQ(adventure->DeviceName(), L"Remote device");
     EXPECT_EQ(adventure->CoverArtImageName(), L"c.jpg");
     EXPECT_TRUE(adventure->ServerState().Value() == adv::ServerState_t::Draft);
+    // Nothing of it can be undone.
+    EXPECT_TRUE(adventure->IsUndoEmpty());
 
     // An empty tag list keeps the tags; a stamp no time holds keeps the date; the other
     // states.
@@ -235,4 +238,35 @@ TEST(MetadataSync, TheServiceValuesReplaceTheLocalOnes)
     }
 }
 
+// Refuses every change of the title.
+class TitleRefused_t : public adv::Observer_t
+{
+public:
+    void MetadataUpdated(const adv::Adventure_t&, adv::MetadataType_t kind) override
+    {
+        if (kind == adv::MetadataType_t::Title)
+            throw glo::Exception_t(__FILE__, __LINE__, L"refused", "", false);
+    }
+};
+
+TEST(MetadataSync, JournalingIsAsBeforeAlsoWhenASetterThrows)
+{
+    const glo::SmartPtr_t<adv::Adventure_t> adventure = SyncTarget();
+    TitleRefused_t refusing;
+    adventure->Attach(refusing);
+    pa::Metadata metadata;
+    metadata.set_unique_id("srv-5");
+    metadata.mutable_mod_metadata()->set_name("Refused");
+    metadata.mutable_mod_metadata()->set_difficulty(5);
+    EXPECT_THROW(ocs::SyncAdventureWithMetadata(metadata, *adventure), glo::Exception_t);
+    EXPECT_TRUE(adventure->JournalingEnabled());
+    // Not atomic: what went in before the failure stays.
+    EXPECT_EQ(adventure->ServerId(), "srv-5");
+    EXPECT_NE(adventure->Difficulty(), 5u);
+    adventure->Detach(refusing);
+
+    adventure->JournalingEnabled(false);
+    ocs::SyncAdventureWithMetadata(metadata, *adventure);
+    EXPECT_FALSE(adventure->JournalingEnabled());
+}
 } // namespace
