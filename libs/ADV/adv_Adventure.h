@@ -424,6 +424,13 @@ public:
     void BrandedIconUrl(const std::wstring& url);
     void BrandedLinkUrl(const std::wstring& url);
     void DeviceName(const std::wstring& name);
+    // The values the sharing service keeps about a published adventure: stored as given,
+    // neither announced nor journaled.
+    void BaseUrl(const std::wstring& url) { mBaseUrl = url; }
+    void CoverArtImageName(const std::wstring& name) { mCoverArtImageName = name; }
+    void DatePosted(const glo::Optional_t<glo::Time_t>& date) { mDatePosted = date; }
+    const glo::Optional_t<std::uint32_t>& DownloadCount() const { return mDownloadCount; }
+    void DownloadCount(const glo::Optional_t<std::uint32_t>& count) { mDownloadCount = count; }
 
     // ---- Texts (adv_AdventureTexts.cpp) ----
     // Lines "Title: ", "Description: ", "MainTrackId: ", "Type: ", "Difficulty: ",
@@ -710,6 +717,7 @@ private:
     glo::Optional_t<float> mOverallRating;
     std::uint32_t mRatingsCount = 0;
     glo::Optional_t<float> mUserRating;
+    glo::Optional_t<std::uint32_t> mDownloadCount;
     Broadcaster_t mBroadcaster;
     bool mDeleted = false;
     std::string mId;
