@@ -379,9 +379,11 @@ function(kelvane_fuzz name)
 endfunction()
 
 # kelvane_fuzz_replay(): without KELVANE_FUZZ, the one program that replays every fuzz target's
-# corpus (fuzz_Replay.cpp): the sources of all kelvane_fuzz calls, compiled in batches without
-# optimization (it is a test) and linked once, instead of a program per target. Called at the
-# end of fuzz/CMakeLists.txt (deferred), after its last kelvane_fuzz.
+# corpus (fuzz_Replay.cpp): the sources of all kelvane_fuzz calls, compiled without optimization
+# (it is a test) and linked once, instead of a program per target. Its sources are compiled one
+# by one also in a build with batches: CI compiles them in no other build, and each must
+# compile on its own as its libFuzzer program does. Called at the end of fuzz/CMakeLists.txt
+# (deferred), after its last kelvane_fuzz.
 function(kelvane_fuzz_replay)
   if(KELVANE_FUZZ)
     return()
@@ -394,6 +396,7 @@ function(kelvane_fuzz_replay)
   target_compile_definitions(fuzz_replay PRIVATE KELVANE_FUZZ_REPLAY
     KELVANE_RESOURCES_DIR="${KELVANE_RESOURCES_DIR}")
   target_compile_options(fuzz_replay PRIVATE -O0)
+  set_target_properties(fuzz_replay PROPERTIES UNITY_BUILD OFF)
   add_dependencies(sanitize_tests fuzz_replay)
   add_dependencies(fuzz_targets fuzz_replay)
 endfunction()

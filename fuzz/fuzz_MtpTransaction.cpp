@@ -14,11 +14,30 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 namespace
 {
 constexpr std::uint16_t gcPacketSizes[] = {12, 64, 512, 1024};
+
+// The file a transaction receives into, of this process's own; removed after each input.
+struct FuzzMtpReceivedFile_t
+{
+    FuzzMtpReceivedFile_t()
+        : path(std::filesystem::temp_directory_path() /
+               ("fuzz_MtpTransaction." + std::to_string(getpid())))
+    {
+    }
+    ~FuzzMtpReceivedFile_t()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    FuzzMtpReceivedFile_t(const FuzzMtpReceivedFile_t&) = delete;
+    FuzzMtpReceivedFile_t& operator=(const FuzzMtpReceivedFile_t&) = delete;
+    std::filesystem::path path;
+};
 } // namespace
 
 KELVANE_FUZZ_TARGET(MtpTransaction, data, size)
@@ -43,10 +62,9 @@ KELVANE_FUZZ_TARGET(MtpTransaction, data, size)
     {
         if (mode & 0x10)
         {
-            // Received into a file of this process's own.
-            const auto path = std::filesystem::temp_directory_path() /
-                              ("fuzz_MtpTransaction." + std::to_string(getpid()));
-            mtp::FileTransaction_t file(path.wstring(), mtp::TransferDirection_t::eDeviceToHost,
+            const FuzzMtpReceivedFile_t received;
+            mtp::FileTransaction_t file(received.path.wstring(),
+                                        mtp::TransferDirection_t::eDeviceToHost,
                                         mtp::gcMtpOpGetObject, 1u);
             manager.PerformTransaction(file);
             if (file.File()->Size() > sent)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer program of a fuzz build (`make fuzz`) for the given seconds each, JOBS at
 # a time, starting from its seeds in fuzz/corpus/<name>/ (read only: what a run finds is kept
-# in <build>/fuzz-runs/<name>/, never in the repository). Prints the executions, the inputs the
-# run added and its findings per target; fails when a target found anything (crash, leak,
-# time-out or memory limit), whose input lies in <build>/fuzz-runs/<name>/findings/.
+# in <build>/fuzz-runs/<name>/, never in the repository; the run's temporary folder lies there
+# too and goes when the run ends). Prints the executions, the inputs the run added and its
+# findings per target; fails when a target found anything (crash, leak, time-out or memory
+# limit), whose input lies in <build>/fuzz-runs/<name>/findings/.
 # Usage: scripts/run-fuzzers.sh <build folder> <seconds>
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,11 +22,14 @@ run_one() {
   local program=$1 seconds=$2 root=$3 runs=$4
   local name=${program##*/fuzz_}
   local out="$runs/$name"
-  mkdir -p "$out/corpus" "$out/findings"
+  mkdir -p "$out/corpus" "$out/findings" "$out/tmp"
   # A finding ends the run with a non-zero status; the summary reads the log and the findings.
-  "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$out/findings/" "$out/corpus" "$root/fuzz/corpus/$name" \
-    >"$out/log.txt" 2>&1 || true
+  # libFuzzer then ends the process at once, before the target's own clean-up: what the target
+  # made in its temporary folder goes with that folder here.
+  TMPDIR="$out/tmp" "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$out/findings/" "$out/corpus" \
+    "$root/fuzz/corpus/$name" >"$out/log.txt" 2>&1 || true
+  rm -rf "$out/tmp"
 }
 export -f run_one
 

@@ -146,21 +146,28 @@ void GUINavigationViewController::slide(QWidget* incoming, const QPoint& incomin
 {
     const QPointer<QWidget> in(incoming);
     const QPointer<QWidget> out(outgoing);
-    const auto finish = [in, out, incomingEnd, outgoingEnd, done]
+    const double seconds = slideAnimationDuration();
+    QPointer<QParallelAnimationGroup> group;
+    if (seconds > 0)
+        group = new QParallelAnimationGroup(mView.get());
+    // The end is reported on a timer of the slide's duration, which may come before the
+    // animation's last frame: the animation stops first, so that no later frame moves a view
+    // off the end it is put at here.
+    const auto finish = [in, out, incomingEnd, outgoingEnd, done, group]
     {
+        if (group)
+            group->stop();
         if (in)
             in->move(incomingEnd);
         if (out)
             out->move(outgoingEnd);
         done(out, in);
     };
-    const double seconds = slideAnimationDuration();
-    if (seconds <= 0)
+    if (!group)
     {
         finish();
         return;
     }
-    auto* group = new QParallelAnimationGroup(mView.get());
     for (const auto& [view, end] :
          {std::pair(incoming, incomingEnd), std::pair(outgoing, outgoingEnd)})
     {

@@ -3,6 +3,7 @@
 #include "TDB/tdb_Exception.h"
 #include "TDB/tdb_Product.h"
 #include "TDB/tdb_Record.h"
+#include "TDB/tdb_Region.h"
 #include "TDB/tdb_Strings.h"
 
 #include "BIN/bin_record.h"

@@ -34,27 +34,29 @@ QueryQueueManager_t::~QueryQueueManager_t()
 void QueryQueueManager_t::Start()
 {
     const std::lock_guard lock(mThreadLock);
-    if (mRunning.load())
+    if (mRunningWorker.load() != 0)
         return;
     // A worker that was stopped but not joined may still be applying its last entry.
     if (mThread.joinable())
         mThread.join();
-    mRunning.store(true);
+    const std::uint64_t worker = ++mWorkersStarted;
+    mRunningWorker.store(worker);
     try
     {
-        mThread = std::thread(&QueryQueueManager_t::ProcessQueue, this);
+        mThread = std::thread(&QueryQueueManager_t::ProcessQueue, this, worker);
     }
     catch (...)
     {
-        mRunning.store(false);
+        mRunningWorker.store(0);
         throw;
     }
 }
 
 void QueryQueueManager_t::Stop()
 {
-    if (mRunning.exchange(false))
-        mQueue.push(QueryEntry_t(StopQueue, nullptr));
+    const std::uint64_t worker = mRunningWorker.exchange(0);
+    if (worker != 0)
+        mQueue.push(Queued_t{QueryEntry_t(StopQueue, nullptr), worker});
 }
 
 void QueryQueueManager_t::Join()
@@ -66,12 +68,12 @@ void QueryQueueManager_t::Join()
 
 void QueryQueueManager_t::EnqueueQuery(TableAction_t action, std::shared_ptr<TableData_t> record)
 {
-    mQueue.push(QueryEntry_t(action, std::move(record)));
+    mQueue.push(Queued_t{QueryEntry_t(action, std::move(record))});
 }
 
 void QueryQueueManager_t::EnqueueQuery(QueryEntry_t entry)
 {
-    mQueue.push(entry);
+    mQueue.push(Queued_t{std::move(entry)});
 }
 
 std::size_t QueryQueueManager_t::QueueSize() const
@@ -90,24 +92,26 @@ void QueryQueueManager_t::CopyResult(const TableData_t& queued, TableData_t& to)
     AssignRecord(to, queued);
 }
 
-void QueryQueueManager_t::ProcessQueue()
+void QueryQueueManager_t::ProcessQueue(std::uint64_t worker)
 {
     for (;;)
     {
-        QueryEntry_t entry;
-        mQueue.wait_and_get(entry);
+        Queued_t queued;
+        mQueue.wait_and_get(queued);
+        const QueryEntry_t& entry = queued.mEntry;
         // The worker takes the stop marker that ends it out of the queue, also when the stop
-        // came right after its last entry; a marker left by an earlier worker, stopped while
-        // entries were still queued ahead of it, is dropped.
+        // came right after its last entry. Any other marker is dropped: one left by an earlier
+        // worker, stopped while entries were still queued ahead of it, may still lie ahead of
+        // this worker's own when this one is stopped too.
         if (entry.first == StopQueue)
         {
-            mQueue.wait_and_pop(entry);
-            if (!mRunning.load())
+            mQueue.wait_and_pop(queued);
+            if (queued.mWorker == worker)
                 return;
             continue;
         }
         // Stopped while busy: the entries left stay queued for the next worker.
-        if (!mRunning.load())
+        if (mRunningWorker.load() != worker)
             return;
         switch (entry.first)
         {
@@ -126,7 +130,7 @@ void QueryQueueManager_t::ProcessQueue()
         default:
             break;
         }
-        mQueue.wait_and_pop(entry);
+        mQueue.wait_and_pop(queued);
     }
 }
 

@@ -26,7 +26,8 @@ enum TableAction_t : std::int32_t
     DeleteQuery = 1,
     UpdateQuery = 2,
     LoadQuery = 3,
-    // Queued by Stop, without a record; does nothing when taken.
+    // Queued by Stop, without a record, for the worker it ends; does nothing when another
+    // worker takes it.
     StopQueue = 4
 };
 
@@ -53,7 +54,7 @@ public:
     // called from the worker itself.
     void Join();
     // Started and not stopped since.
-    bool IsRunning() const { return mRunning.load(); }
+    bool IsRunning() const { return mRunningWorker.load() != 0; }
 
     // Never waits for SQL work, whether or not a worker runs.
     void EnqueueQuery(TableAction_t action, std::shared_ptr<TableData_t> record);
@@ -68,22 +69,32 @@ public:
     // the worker writes results with.
     void CopyResult(const TableData_t& queued, TableData_t& to) const;
 
-    // The worker's body.
-    void ProcessQueue();
     void ProcessInsertQuery(const std::shared_ptr<TableData_t>& record);
     void ProcessDeleteQuery(const std::shared_ptr<TableData_t>& record);
     void ProcessUpdateQuery(const std::shared_ptr<TableData_t>& record);
     void ProcessLoadQuery(const std::shared_ptr<TableData_t>& record);
 
 private:
+    // A queued entry; a stop marker carries the number of the worker it ends.
+    struct Queued_t
+    {
+        QueryEntry_t mEntry;
+        std::uint64_t mWorker = 0;
+    };
+
+    // The body of the worker of that number.
+    void ProcessQueue(std::uint64_t worker);
     template <class Apply>
     void Process(const char* name, const std::shared_ptr<TableData_t>& record, Apply apply);
 
-    ConcurrentQueue_t<QueryEntry_t> mQueue;
-    std::atomic<bool> mRunning{false};
-    std::thread mThread;
-    // Guards mThread.
+    ConcurrentQueue_t<Queued_t> mQueue;
+    // The number of the worker started and not stopped since, 0 when there is none. One value,
+    // so that a stop always names the worker it ends.
+    std::atomic<std::uint64_t> mRunningWorker{0};
+    // Guards mThread and mWorkersStarted.
     std::mutex mThreadLock;
+    std::thread mThread;
+    std::uint64_t mWorkersStarted = 0;
     // Guards the queued records' fields while the worker reads or writes them.
     mutable std::mutex mResultLock;
 };

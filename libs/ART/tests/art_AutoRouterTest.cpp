@@ -11,6 +11,7 @@
 
 #include "ODB/tests/odb_TestRoutes.h"
 #include "TDB/tdb_ProductDir.h"
+#include "TST/tst_Threads.h"
 
 #include <gtest/gtest.h>
 
@@ -62,11 +63,17 @@ protected:
         display = new ManagerDisplay_t;
         art::AutoRouteManager().SetDisplay(glo::AutoPtr<art::RouteDisplayIntf_t>(display));
     }
+    // The manager lets go of its worker, whose thread then ends; it is waited for before the
+    // maps go, since a cancelled calculation may still be reading them, and before the process
+    // exits and destroys what a calculation still uses.
     ~AutoRouterTest() override
     {
-        art::AutoRouteManager().SetDisplay(glo::AutoPtr<art::RouteDisplayIntf_t>());
+        art::AutoRouteManager().Shutdown();
+        EXPECT_TRUE(tst::WaitForThreadCount(threads));
     }
 
+    // Counted first, before the fixture starts anything.
+    const std::size_t threads = tst::ThreadCount();
     odb::test::FakeProfiles_t profiles;
     artt::TestProduct_t product;
     odb::Database_t db;

@@ -173,6 +173,22 @@ TEST_F(QueryQueue, AWorkerEndsOnItsStopMarkerAndLeavesNoneBehind)
         ASSERT_EQ(QueryQueueManager().QueueSize(), 0u) << i;
     }
     EXPECT_EQ(GetUsageHistoryRowsCount(), 20);
+    // A marker the worker did not queue (one of an earlier worker, which ended on an entry ahead
+    // of it) is passed over, also when the stop comes before the worker has reached it.
+    for (int i = 0; i < 20; ++i)
+    {
+        QueryQueueManager().Start();
+        QueryQueueManager().EnqueueQuery(StopQueue, nullptr);
+        QueryQueueManager().Stop();
+        QueryQueueManager().Join();
+        ASSERT_EQ(QueryQueueManager().QueueSize(), 0u) << i;
+    }
+    QueryQueueManager().Start();
+    QueryQueueManager().EnqueueQuery(StopQueue, nullptr);
+    QueryQueueManager().EnqueueQuery(InsertQuery, Event(L"after"));
+    ASSERT_TRUE(Drain());
+    EXPECT_TRUE(QueryQueueManager().IsRunning());
+    EXPECT_EQ(GetUsageHistoryRowsCount(), 21);
 }
 
 TEST_F(QueryQueue, FailuresLeaveTheRecordUnprocessedAndTheWorkerGoesOn)
