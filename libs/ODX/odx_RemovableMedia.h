@@ -91,6 +91,33 @@ public:
     // The volume path (empty while it is unknown).
     std::wstring MountedVolumeRoot() const override;
 
+    // User data (odx_RemovableMediaUserData.cpp): waypoints, routes and tracks as the ADM
+    // image and the GPX file of the card. Failures are told to the user (a communication
+    // error of a card still mounted only logged when receiving) and end with
+    // glo::ExitThread_t; a cancellation returns quietly.
+    //
+    // Writes both files when the types hold user data.
+    void SendDatabase(const odb::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
+                      XferProgress_t& progress, MessageBox_t& messageBox) override;
+    // The library's data to the path given, a ".gpx" or ".adm" file.
+    void SendDatabase(const ofi::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
+                      XferProgress_t& progress, MessageBox_t& messageBox,
+                      const std::wstring& path) override;
+    // Reads the newer of the two files (the GPX file when their times are equal).
+    void ReceiveDatabase(odb::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
+                         XferProgress_t& progress, MessageBox_t& messageBox) override;
+    // The file at the path given, when it exists, into the library.
+    void ReceiveDatabase(ofi::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
+                         XferProgress_t& progress, MessageBox_t& messageBox,
+                         const std::wstring& path) override;
+    // One file, by the extension of the absolute path (".gpx" or ".adm").
+    void SendDatabaseFile(const odb::Database_t& database, const XferTypes_t& types,
+                          Cancel_t& cancel, XferProgress_t& progress, MessageBox_t& messageBox,
+                          const std::wstring& path) const;
+    void ReceiveDatabaseFile(odb::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
+                             XferProgress_t& progress, MessageBox_t& messageBox,
+                             const std::wstring& path) const;
+
     // The destination is made relative to the volume.
     virtual void SendFile(fil::File_t& source, const std::wstring& destination,
                           XferProgress_t& progress, Cancel_t& cancel);
@@ -121,6 +148,11 @@ public:
     bool IsHidden() const;
 
 protected:
+    // The worker of the library form of ReceiveDatabase, reading through the temporary path.
+    void ReceiveDatabase(ofi::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
+                         XferProgress_t& progress, MessageBox_t& messageBox,
+                         const std::wstring& path, const std::wstring& temporaryPath) const;
+
     // For derived kinds: the capabilities only; the derived constructor installs the file
     // interface and the locations and then calls InitUnitId.
     explicit RemovableMedia_t(const std::wstring& displayName);
