@@ -14,7 +14,7 @@
 #include "ODX/odx_Exception.h"
 #include "ODX/odx_GpxFile.h"
 #include "ODX/odx_RemovableMedia.h"
-#include "ODX/odx_UserDataFileKind.h"
+#include "ODX/odx_UserDataTransfer.h"
 #include "ODX/odx_XferTypes.h"
 #include "OFI/ofi_Database.h"
 #include "THR/thr_CancelRequested.h"
@@ -24,51 +24,30 @@
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_Error.h"
 #include "WIN/win_FileOperations.h"
-#include "WIN/win_ResourceString.h"
 #include "WIN/win_SmartTempFile.h"
 #include "XSLT/xslt_XsltException.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <string>
 
 namespace odx
 {
 namespace
 {
-const std::wstring scTable = L"ODX";
 const std::wstring scTempStem = L"usr";
-
-std::wstring Text(const wchar_t* english)
-{
-    return win::WResourceString_t(win::ResourceId_t(english, scTable), __FILE__, __LINE__).Str();
-}
 
 std::wstring CardProblemText()
 {
-    return Text(L"There was a problem communicating with the memory card.\n\nPlease ensure that "
-                L"the memory card is inserted correctly.");
-}
-
-// Tells the user and ends the transfer; a failure while telling ends it all the same.
-[[noreturn]] void Tell(tui::MessageBoxIntf_t& messageBox, const std::function<std::wstring()>& text)
-{
-    try
-    {
-        messageBox.Ask(text(), tui::gcStyleWarning);
-    }
-    catch (...)
-    {
-    }
-    throw glo::ExitThread_t();
+    return TransferText(L"There was a problem communicating with the memory card.\n\nPlease "
+                        L"ensure that the memory card is inserted correctly.");
 }
 
 void TellDeviceProblem(tui::MessageBoxIntf_t& messageBox)
 {
-    Tell(messageBox,
-         [] { return Text(L"There was a problem communicating with the Orvelt device.\n\n"); });
+    TellAndEnd(
+        messageBox, []
+        { return TransferText(L"There was a problem communicating with the Orvelt device.\n\n"); });
 }
 
 // The failures of a send, as the user is told of them.
@@ -83,17 +62,11 @@ void GuardSend(tui::MessageBoxIntf_t& messageBox, const std::function<void()>& s
     }
     catch (const glo::XsltException_t&)
     {
-        Tell(messageBox,
-             []
-             {
-                 return Text(L"There was a problem preparing GeoCaches for transfer to the "
-                             L"Orvelt device.\n\nIf you continue to experience problems, please "
-                             L"contact Orvelt customer support.");
-             });
+        TellAndEnd(messageBox, GeoCachesText);
     }
     catch (const CommunicationsError_t& error)
     {
-        Tell(messageBox, [&] { return CardProblemText() + error.Reason(); });
+        TellAndEnd(messageBox, [&] { return CardProblemText() + error.Reason(); });
     }
     catch (const glo::CommunicationsError_t&)
     {
@@ -124,7 +97,7 @@ void GuardReceive(tui::MessageBoxIntf_t& messageBox, const std::wstring& volume,
         {
         }
         if (!mounted)
-            Tell(messageBox, [&] { return CardProblemText() + error.Reason(); });
+            TellAndEnd(messageBox, [&] { return CardProblemText() + error.Reason(); });
         try
         {
             win::Log(CardProblemText() + error.Reason());
@@ -138,12 +111,6 @@ void GuardReceive(tui::MessageBoxIntf_t& messageBox, const std::wstring& volume,
     {
         TellDeviceProblem(messageBox);
     }
-}
-
-std::uint32_t PhaseTotal(std::uint64_t size)
-{
-    return static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(size, std::numeric_limits<std::uint32_t>::max()));
 }
 
 gpxex::WriteExtensionMode_t ExtensionMode(const OrveltDeviceFileIntf_t* parent, int fallback)
@@ -162,17 +129,8 @@ void SendWritten(const DeviceXferIntf_t& xfer, const std::wstring& temporaryPath
     fil::File_t file(temporaryPath, fil::File_t::eRead, fil::File_t::eShareRead);
     const std::uint64_t size = file.Size();
     if (freeSpace < size)
-        Tell(messageBox,
-             [&]
-             {
-                 const win::WResourceString_t text(
-                     win::ResourceId_t(L"There is not enough free disk space on %1$@.\nPlease "
-                                       L"free up some space and try again.",
-                                       scTable),
-                     __FILE__, __LINE__);
-                 return text.Replace({name}, __FILE__, __LINE__);
-             });
-    progress.Phase(thr::TransferPhase_t::eFileCopy, PhaseTotal(size));
+        TellAndEnd(messageBox, [&] { return NoSpaceText(name); });
+    progress.Phase(thr::TransferPhase_t::eFileCopy, ProgressTotal(size));
     xfer.SendFile(file, relative, progress, cancel);
     progress.Phase(thr::TransferPhase_t::eComplete, 0);
 }
