@@ -35,7 +35,7 @@ namespace odx
 {
 namespace
 {
-const std::wstring scTempStem = L"usr";
+const std::wstring scCardTempStem = L"usr";
 
 std::wstring CardProblemText()
 {
@@ -212,7 +212,7 @@ void RemovableMedia_t::SendDatabaseFile(const odb::Database_t& database, const X
               {
                   const std::wstring relative = Xfer().RelativePath(path);
                   const std::uint64_t freeSpace = Xfer().FreeSpace(relative);
-                  const win::SmartTempFile_t temp(scTempStem, 0);
+                  const win::SmartTempFile_t temp(scCardTempStem, 0);
                   switch (UserDataFileKind(path))
                   {
                   case UserDataFileKind_t::eGpx:
@@ -245,7 +245,7 @@ void RemovableMedia_t::SendDatabase(const ofi::Database_t& database, const XferT
               {
                   const std::wstring relative = Xfer().RelativePath(path);
                   const std::uint64_t freeSpace = Xfer().FreeSpace(relative);
-                  const win::SmartTempFile_t temp(scTempStem, 0);
+                  const win::SmartTempFile_t temp(scCardTempStem, 0);
                   switch (UserDataFileKind(path))
                   {
                   case UserDataFileKind_t::eGpx:
@@ -307,7 +307,7 @@ void RemovableMedia_t::ReceiveDatabaseFile(odb::Database_t& database, const Xfer
         messageBox, VolumePrefix(),
         [&]
         {
-            const win::SmartTempFile_t temp(scTempStem, 0);
+            const win::SmartTempFile_t temp(scCardTempStem, 0);
             Xfer().ReceiveFile(Xfer().RelativePath(path), temp.Path(), progress, cancel);
             ReadReceived(
                 path, [&] { ReadGpxFile(progress, temp.Path(), types, database, cancel); },
@@ -326,7 +326,7 @@ void RemovableMedia_t::ReceiveDatabase(ofi::Database_t& database, const XferType
                                        Cancel_t& cancel, XferProgress_t& progress,
                                        MessageBox_t& messageBox, const std::wstring& path)
 {
-    const win::SmartTempFile_t temp(scTempStem, 0);
+    const win::SmartTempFile_t temp(scCardTempStem, 0);
     ReceiveDatabase(database, types, cancel, progress, messageBox, path, temp.Path());
 }
 
