@@ -110,6 +110,16 @@ public:
     void ReceiveDatabase(ofi::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
                          XferProgress_t& progress, MessageBox_t& messageBox,
                          const std::wstring& path) override;
+    // Saved locations ("Orvelt/Locations/Locations.fit") as waypoints, the activities of
+    // "Orvelt/Activities" as tracks; a cancellation between files keeps what was read.
+    void ReceiveFitnessDatabase(odb::Database_t& database, const XferTypes_t& types,
+                                Cancel_t& cancel, XferProgress_t& progress,
+                                MessageBox_t& messageBox) override;
+    // One fitness file at its absolute path, fetched first where the storage needs it.
+    void ReceiveFitLocation(XferProgress_t& progress, const std::wstring& path,
+                            odb::Database_t& database, Cancel_t& cancel) const;
+    void ReceiveFitActivities(XferProgress_t& progress, const std::wstring& path,
+                              odb::Database_t& database, Cancel_t& cancel) const;
     // One file, by the extension of the absolute path (".gpx" or ".adm").
     void SendDatabaseFile(const odb::Database_t& database, const XferTypes_t& types,
                           Cancel_t& cancel, XferProgress_t& progress, MessageBox_t& messageBox,

@@ -12,6 +12,7 @@
 #include "ODX/odx_AdmFile.h"
 #include "ODX/odx_DeviceUtilities.h"
 #include "ODX/odx_Exception.h"
+#include "ODX/odx_FitFiles.h"
 #include "ODX/odx_GpxFile.h"
 #include "ODX/odx_RemovableMedia.h"
 #include "ODX/odx_UserDataTransfer.h"
@@ -30,6 +31,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace odx
 {
@@ -363,5 +365,59 @@ void RemovableMedia_t::ReceiveDatabase(ofi::Database_t& database, const XferType
                      database.TransactionComplete();
                      progress.Phase(thr::TransferPhase_t::eComplete, 0);
                  });
+}
+
+void RemovableMedia_t::ReceiveFitnessDatabase(odb::Database_t& database, const XferTypes_t& types,
+                                              Cancel_t& cancel, XferProgress_t& progress,
+                                              MessageBox_t& messageBox)
+{
+    try
+    {
+        if (types.Waypoints() && Xfer().FileExists(Xfer().RelativePath(FitLocationsPath())))
+            ReceiveFitLocation(progress, FitLocationsPath(), database, cancel);
+        if (types.Tracks())
+        {
+            std::vector<std::wstring> found;
+            Xfer().FindFiles(Xfer().RelativePath(FitActivitiesPath()), found);
+            for (const std::wstring& file : found)
+            {
+                if (cancel())
+                    return;
+                ReceiveFitActivities(progress, Xfer().AbsolutePath(file), database, cancel);
+            }
+            if (mParentDescription.Get())
+                odb::AddDeviceInfoToTracksInDb(database, mParentDescription->ModelDescription(),
+                                               mParentDescription->PartNumber());
+        }
+        if (cancel())
+            throw glo::Terminate_t(__FILE__, __LINE__);
+        database.transaction_complete();
+        progress.Phase(thr::TransferPhase_t::eComplete, 0);
+    }
+    catch (const glo::Terminate_t&)
+    {
+    }
+    catch (const CommunicationsError_t& error)
+    {
+        TellAndEnd(messageBox, [&] { return CardProblemText() + error.Reason(); });
+    }
+    catch (const glo::CommunicationsError_t&)
+    {
+        TellDeviceProblem(messageBox);
+    }
+}
+
+void RemovableMedia_t::ReceiveFitLocation(XferProgress_t& progress, const std::wstring& path,
+                                          odb::Database_t& database, Cancel_t& cancel) const
+{
+    Xfer().ReceiveFileIfNeeded(path, progress, cancel);
+    ReadFitLocations(cancel, progress, path, database);
+}
+
+void RemovableMedia_t::ReceiveFitActivities(XferProgress_t& progress, const std::wstring& path,
+                                            odb::Database_t& database, Cancel_t& cancel) const
+{
+    Xfer().ReceiveFileIfNeeded(path, progress, cancel);
+    ReadFitActivities(cancel, progress, path, database);
 }
 } // namespace odx

@@ -6,6 +6,7 @@
 #include "ODX/odx_RemovableMedia.h"
 #include "ODX/tests/odx_CardTestSupport.h"
 #include "ODX/tests/odx_FaultyXfer.h"
+#include "ODX/tests/odx_FitFixture.h"
 #include "ODX/tests/odx_TestSupport.h"
 #include "ODX/tests/odx_UserDataFixture.h"
 
@@ -233,6 +234,19 @@ TEST_F(CardUserData, ALibraryRoundTripsThroughEitherFile)
                          card.LocationForXfer(L"gpx", L"Orvelt/GPX", L"missing"));
     EXPECT_TRUE(progress.phases.empty());
     EXPECT_TRUE(answers.asked.empty());
+}
+TEST_F(CardUserData, ActivitiesBecomeTracksWithoutASavedLocationsFile)
+{
+    const std::string activity = test::FitRecords(
+        {test::FitRecordAt(test::Semicircles(46.5), test::Semicircles(7.5), 1000000000),
+         test::FitRecordAt(test::Semicircles(46.6), test::Semicircles(7.6), 1000000060)});
+    scratch.Write("card/Orvelt/Activities/a.fit", activity);
+    RemovableMedia_t card(Root(), L"CARD");
+    odb::Database_t received(odb::Name_t(L"Test"), 32);
+    card.ReceiveFitnessDatabase(received, Kinds(true, false, true), never, progress, answers);
+    EXPECT_EQ(received.trk_size(), 1u);
+    EXPECT_EQ(received.wpt_size(), 0u);
+    EXPECT_TRUE(Ended());
 }
 } // namespace
 } // namespace card_user_data
