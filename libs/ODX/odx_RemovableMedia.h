@@ -128,6 +128,28 @@ public:
                              XferProgress_t& progress, MessageBox_t& messageBox,
                              const std::wstring& path) const;
 
+    // Photos (odx_RemovableMediaPhotos.cpp). A photo is sent as a copy carrying the
+    // waypoint's values in its EXIF data; the user's photo is not changed.
+    //
+    // The photo of the first waypoint, when it is a geotagged photo, to the destination.
+    void SendGeotaggedPhoto(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                            MessageBox_t& messageBox, const std::wstring& destination) override;
+    // Every geotagged photo into "Orvelt/JPEG", named by its base name (the later of two
+    // with one name wins).
+    void SendGeotaggedPhotos(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                             MessageBox_t& messageBox) override;
+    // The JPEG links into "Orvelt/JPEG", the links then pointing there; other links, web
+    // links among them, stay.
+    void SendLinkedPhotos(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                          MessageBox_t& messageBox) override;
+    void ReceiveLinkedPhotos(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                             MessageBox_t& messageBox) override;
+    // The photo at the source into the local folder, as a photo waypoint.
+    void ReceiveGeotaggedPhoto(odb::Database_t& database, Cancel_t& cancel,
+                               XferProgress_t& progress, MessageBox_t& messageBox,
+                               const std::wstring& source,
+                               const std::wstring& localFolder) override;
+
     // The destination is made relative to the volume.
     virtual void SendFile(fil::File_t& source, const std::wstring& destination,
                           XferProgress_t& progress, Cancel_t& cancel);
