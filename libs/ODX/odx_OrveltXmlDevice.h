@@ -143,6 +143,30 @@ public:
                         const XferTypes_t& types, odb::Database_t& database,
                         Cancel_t& cancel) const;
 
+    // Photos (odx_OrveltXmlDevicePhotos.cpp), where the description puts "LinkedPhotos" and
+    // "GeotaggedPhotos". A photo is sent as a copy carrying the waypoint's values in its EXIF
+    // data; the user's photo is not changed. Failures pass to the caller.
+    //
+    // The JPEG links to the device, the links then pointing there. Links to other local files
+    // and to the video-sharing service stay; other web links are dropped (a waypoint left
+    // without links keeps its old ones).
+    void SendLinkedPhotos(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                          MessageBox_t& messageBox) override;
+    // The photo of the first waypoint, when it is a geotagged photo, as it stands.
+    void SendGeotaggedPhoto(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                            MessageBox_t& messageBox, const std::wstring& path) override;
+    void SendGeotaggedPhotos(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                             MessageBox_t& messageBox) override;
+    void ReceiveLinkedPhotos(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                             MessageBox_t& messageBox) override;
+    void ReceiveGeotaggedPhoto(odb::Database_t& database, Cancel_t& cancel,
+                               XferProgress_t& progress, MessageBox_t& messageBox,
+                               const std::wstring& path, const std::wstring& localFolder) override;
+    // Every photo the description's "GeotaggedPhotos" places hold, into the device's cache
+    // folder; a cancellation is glo::Terminate_t.
+    void ReceiveGeotaggedPhotos(odb::Database_t& database, Cancel_t& cancel,
+                                XferProgress_t& progress, MessageBox_t& messageBox) override;
+
     virtual std::wstring XmlFilePath() const = 0;
     // Of the device path as given (not made relative).
     virtual glo::Time_t FileCreationDate(const std::wstring& path) const;

@@ -1,5 +1,6 @@
-// User data and fitness history on a described volume: the format the description names,
-// the newer file read back, and the failures as the user is told of them.
+// User data, fitness history and photos on a described volume: the format the description
+// names, the newer file read back, the failures as the user is told of them, and the links
+// of photos sent.
 
 #include "ODX/odx_GpxFile.h"
 #include "ODX/odx_OrveltDeviceFileFactory.h"
@@ -9,20 +10,26 @@
 #include "ODX/tests/odx_FitFixture.h"
 #include "ODX/tests/odx_TestSupport.h"
 #include "ODX/tests/odx_UserDataFixture.h"
+#include "XIF/tests/xif_TestPhoto.h"
 
 #include "GLO/glo_AutoPtr.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_Time.h"
 #include "ODB/odb_Database.h"
+#include "ODB/odb_Links.h"
+#include "ODB/odb_Waypoint.h"
+#include "ODB/odb_WaypointId.h"
 #include "OFI/ofi_Database.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_FileTimes.h"
+#include "XIF/xif_Image.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace odx
 {
@@ -213,6 +220,43 @@ TEST_F(DescribedUserData, ActivitiesBecomeTracksUntilCancelled)
     unit->ReceiveFitnessDatabase(cancelled, Kinds(true, false, true), cancel, progress, answers);
     EXPECT_EQ(cancelled.trk_size(), 0u);
     EXPECT_TRUE(answers.asked.empty());
+}
+TEST_F(DescribedUserData, LinkedPhotosKeepLocalFilesAndVideoLinksButDropWebPages)
+{
+    glo::AutoPtr<OrveltMassStorage_t> unit =
+        Open("<MassStorageMode><DataType><Name>LinkedPhotos</Name>" +
+             FileEntry("JPG", "Orvelt/Linked", "jpg", true) + "</DataType></MassStorageMode>\n");
+    xif::test::MakeJpeg(scratch.Path("a.JPG"));
+    const std::string original = scratch.Read("a.JPG");
+    const std::wstring notes = scratch.Write("notes.txt", "notes");
+    const std::wstring video = L"https://www.youtube.com/watch?v=x";
+    const std::wstring page = L"https://example.com/page";
+    odb::Waypoint_t waypoint;
+    waypoint.Links(odb::Links_t({scratch.W("a.JPG"), notes, video, page}));
+    const odb::WaypointId_t linked(odb::Name_t(L"Linked"), odb::WaypointType_t::UserWaypoint);
+    const odb::WaypointId_t web(odb::Name_t(L"Web"), odb::WaypointType_t::UserWaypoint);
+    fixture.wpt_insert(linked, waypoint);
+    waypoint.Links(odb::Links_t({page}));
+    fixture.wpt_insert(web, waypoint);
+
+    unit->SendLinkedPhotos(fixture, never, progress, answers);
+    const std::wstring sent = scratch.W("unit/Orvelt/Linked/a.jpg");
+    EXPECT_EQ(fixture.wpt_find(linked)->second.Links().Vector(),
+              (std::vector<std::wstring>{sent, notes, video}));
+    EXPECT_EQ(fixture.wpt_find(web)->second.Links().Vector(), std::vector<std::wstring>{page});
+    EXPECT_TRUE(xif::Image_t(sent).Position().IsKnown());
+    EXPECT_EQ(scratch.Read("a.JPG"), original);
+}
+
+TEST_F(DescribedUserData, ADeviceWithoutGeotaggedPhotosGivesNone)
+{
+    glo::AutoPtr<OrveltMassStorage_t> unit =
+        Open("<MassStorageMode><DataType><Name>GeotaggedPhotos</Name>" +
+             FileEntry("JPG", "DCIM", "JPG", false) + "</DataType></MassStorageMode>\n");
+    odb::Database_t received(odb::Name_t(L"Test"), 32);
+    unit->ReceiveGeotaggedPhotos(received, never, progress, answers);
+    EXPECT_EQ(received.wpt_size(), 0u);
+    EXPECT_TRUE(Ended());
 }
 } // namespace
 } // namespace described_user_data
