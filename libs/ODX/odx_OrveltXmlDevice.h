@@ -167,6 +167,19 @@ public:
     void ReceiveGeotaggedPhotos(odb::Database_t& database, Cancel_t& cancel,
                                 XferProgress_t& progress, MessageBox_t& messageBox) override;
 
+    // Overlays (odx_OrveltXmlDeviceOverlays.cpp): the first KML or JNX overlay of the database to
+    // the device path, a device file into the local folder as an overlay.
+    void SendKmlOverlay(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                        MessageBox_t& messageBox, const std::wstring& path) override;
+    void SendJnxOverlay(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                        MessageBox_t& messageBox, const std::wstring& path) override;
+    void ReceiveKmlOverlay(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                           MessageBox_t& messageBox, const std::wstring& path,
+                           const std::wstring& folder) override;
+    void ReceiveJnxOverlay(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                           MessageBox_t& messageBox, const std::wstring& path,
+                           const std::wstring& folder) override;
+
     virtual std::wstring XmlFilePath() const = 0;
     // Of the device path as given (not made relative).
     virtual glo::Time_t FileCreationDate(const std::wstring& path) const;

@@ -150,6 +150,19 @@ public:
                                const std::wstring& source,
                                const std::wstring& localFolder) override;
 
+    // Overlays (odx_RemovableMediaOverlays.cpp): the first KML or JNX overlay of the database to
+    // the device path, a device file into the local folder as an overlay.
+    void SendKmlOverlay(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                        MessageBox_t& messageBox, const std::wstring& path) override;
+    void SendJnxOverlay(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                        MessageBox_t& messageBox, const std::wstring& path) override;
+    void ReceiveKmlOverlay(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                           MessageBox_t& messageBox, const std::wstring& path,
+                           const std::wstring& folder) override;
+    void ReceiveJnxOverlay(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                           MessageBox_t& messageBox, const std::wstring& path,
+                           const std::wstring& folder) override;
+
     // The destination is made relative to the volume.
     virtual void SendFile(fil::File_t& source, const std::wstring& destination,
                           XferProgress_t& progress, Cancel_t& cancel);
