@@ -163,6 +163,12 @@ public:
                            MessageBox_t& messageBox, const std::wstring& path,
                            const std::wstring& folder) override;
 
+    // Imports the recording at the path, read in place on the volume, as one sonar track
+    // (the transaction is the caller's); the path must lie on the volume.
+    void ReceiveSonarRecording(odb::Database_t& database, Cancel_t& cancel,
+                               XferProgress_t& progress, MessageBox_t& messageBox,
+                               const std::wstring& path) override;
+
     // The destination is made relative to the volume.
     virtual void SendFile(fil::File_t& source, const std::wstring& destination,
                           XferProgress_t& progress, Cancel_t& cancel);

@@ -1,8 +1,9 @@
-// Overlays on a plain card.
+// Overlays and sonar recordings on a plain card.
 
 #include "ODB/odb_Database.h"
 #include "ODX/odx_DeviceOverlays.h"
 #include "ODX/odx_RemovableMedia.h"
+#include "SNR/snr_SonarTracks.h"
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_PhasedProgress.h"
 #include "THR/thr_TransferPhase.h"
@@ -50,6 +51,15 @@ void RemovableMedia_t::ReceiveJnxOverlay(odb::Database_t& database, Cancel_t& ca
     progress.Completed(20);
     ReceiveJnxOverlayFile(Xfer(), database, cancel, progress, Xfer().RelativePath(path), folder);
     database.transaction_complete();
+    progress.Phase(thr::TransferPhase_t::eComplete, 0);
+}
+void RemovableMedia_t::ReceiveSonarRecording(odb::Database_t& database, Cancel_t&,
+                                             XferProgress_t& progress, MessageBox_t&,
+                                             const std::wstring& path)
+{
+    progress.Phase(thr::TransferPhase_t::eFileCopy, 100);
+    progress.Completed(20);
+    snr::AddTrackFromSonar(database, Xfer().AbsolutePath(Xfer().RelativePath(path)));
     progress.Phase(thr::TransferPhase_t::eComplete, 0);
 }
 } // namespace odx
