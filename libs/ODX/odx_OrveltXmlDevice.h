@@ -180,6 +180,11 @@ public:
                            MessageBox_t& messageBox, const std::wstring& path,
                            const std::wstring& folder) override;
 
+    // The adventure's metadata document to the device path (odx::SendAdvFile).
+    void SendAdventure(const adv::Adventure_t& adventure, const std::wstring& path,
+                       Cancel_t& cancel, XferProgress_t& progress,
+                       MessageBox_t& messageBox) override;
+
     virtual std::wstring XmlFilePath() const = 0;
     // Of the device path as given (not made relative).
     virtual glo::Time_t FileCreationDate(const std::wstring& path) const;

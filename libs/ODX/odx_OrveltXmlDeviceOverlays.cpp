@@ -1,6 +1,7 @@
-// Overlays on a described device.
+// Overlays and adventures on a described device.
 
 #include "ODB/odb_Database.h"
+#include "ODX/odx_DeviceAdventures.h"
 #include "ODX/odx_DeviceOverlays.h"
 #include "ODX/odx_OrveltXmlDevice.h"
 #include "THR/thr_CancelRequested.h"
@@ -51,5 +52,12 @@ void OrveltXmlDevice_t::ReceiveJnxOverlay(odb::Database_t& database, Cancel_t& c
     ReceiveJnxOverlayFile(Xfer(), database, cancel, progress, Xfer().RelativePath(path), folder);
     progress.Phase(thr::TransferPhase_t::eComplete, 0);
     database.transaction_complete();
+}
+
+void OrveltXmlDevice_t::SendAdventure(const adv::Adventure_t& adventure, const std::wstring& path,
+                                      Cancel_t& cancel, XferProgress_t& progress,
+                                      MessageBox_t& messageBox)
+{
+    SendAdvFile(Xfer(), adventure, Xfer().RelativePath(path), cancel, progress, messageBox);
 }
 } // namespace odx

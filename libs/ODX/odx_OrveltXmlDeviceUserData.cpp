@@ -163,7 +163,7 @@ void SendUserDataFile(const OrveltXmlDevice_t& device, const DeviceXferIntf_t& x
     const std::uint64_t size = file.Size();
     if (size > freeSpace)
         TellAndEnd(messageBox, [&] { return NoSpaceText(device.DisplayName()); });
-    progress.Phase(thr::TransferPhase_t::eFileCopy, ProgressTotal(size));
+    progress.Phase(thr::TransferPhase_t::eFileCopy, TransferProgressTotal(size));
     xfer.SendFile(file, relative, progress, cancel);
     device.EnsureFileIsMarkedUnread(path);
     if (cancel())

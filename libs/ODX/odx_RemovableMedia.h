@@ -169,6 +169,11 @@ public:
                                XferProgress_t& progress, MessageBox_t& messageBox,
                                const std::wstring& path) override;
 
+    // The adventure's metadata document to the device path (odx::SendAdvFile).
+    void SendAdventure(const adv::Adventure_t& adventure, const std::wstring& path,
+                       Cancel_t& cancel, XferProgress_t& progress,
+                       MessageBox_t& messageBox) override;
+
     // The destination is made relative to the volume.
     virtual void SendFile(fil::File_t& source, const std::wstring& destination,
                           XferProgress_t& progress, Cancel_t& cancel);

@@ -1,6 +1,7 @@
-// Overlays and sonar recordings on a plain card.
+// Overlays, sonar recordings and adventures on a plain card.
 
 #include "ODB/odb_Database.h"
+#include "ODX/odx_DeviceAdventures.h"
 #include "ODX/odx_DeviceOverlays.h"
 #include "ODX/odx_RemovableMedia.h"
 #include "SNR/snr_SonarTracks.h"
@@ -61,5 +62,12 @@ void RemovableMedia_t::ReceiveSonarRecording(odb::Database_t& database, Cancel_t
     progress.Completed(20);
     snr::AddTrackFromSonar(database, Xfer().AbsolutePath(Xfer().RelativePath(path)));
     progress.Phase(thr::TransferPhase_t::eComplete, 0);
+}
+
+void RemovableMedia_t::SendAdventure(const adv::Adventure_t& adventure, const std::wstring& path,
+                                     Cancel_t& cancel, XferProgress_t& progress,
+                                     MessageBox_t& messageBox)
+{
+    SendAdvFile(Xfer(), adventure, Xfer().RelativePath(path), cancel, progress, messageBox);
 }
 } // namespace odx

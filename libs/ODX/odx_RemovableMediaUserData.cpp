@@ -132,7 +132,7 @@ void SendWritten(const DeviceXferIntf_t& xfer, const std::wstring& temporaryPath
     const std::uint64_t size = file.Size();
     if (freeSpace < size)
         TellAndEnd(messageBox, [&] { return NoSpaceText(name); });
-    progress.Phase(thr::TransferPhase_t::eFileCopy, ProgressTotal(size));
+    progress.Phase(thr::TransferPhase_t::eFileCopy, TransferProgressTotal(size));
     xfer.SendFile(file, relative, progress, cancel);
     progress.Phase(thr::TransferPhase_t::eComplete, 0);
 }

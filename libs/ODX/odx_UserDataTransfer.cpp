@@ -73,7 +73,7 @@ void TellAndEnd(tui::MessageBoxIntf_t& messageBox, const std::function<std::wstr
     throw glo::ExitThread_t();
 }
 
-std::uint32_t ProgressTotal(std::uint64_t size)
+std::uint32_t TransferProgressTotal(std::uint64_t size)
 {
     return static_cast<std::uint32_t>(
         std::min<std::uint64_t>(size, std::numeric_limits<std::uint32_t>::max()));

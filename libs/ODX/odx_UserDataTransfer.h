@@ -39,5 +39,5 @@ std::wstring GeoCachesText();
 [[noreturn]] void TellAndEnd(tui::MessageBoxIntf_t& messageBox,
                              const std::function<std::wstring()>& text);
 // The size as a progress total, capped at the 32-bit limit.
-std::uint32_t ProgressTotal(std::uint64_t size);
+std::uint32_t TransferProgressTotal(std::uint64_t size);
 } // namespace odx
