@@ -26,6 +26,12 @@ void WriteGpxFile(const odb::Database_t& database, const XferTypes_t& types,
     gpxex::WriteDocument(path, chosen, cancel, mode, true, true);
 }
 
+void WriteGpxFile(const ofi::Database_t& database, gpxex::WriteExtensionMode_t mode,
+                  const std::wstring& path, const thr::CancelRequested_t& cancel)
+{
+    gpxex::WriteDocument(path, database.AllData(), cancel, mode, true, true);
+}
+
 void ReadGpxFile(thr::Progress_t& progress, const std::wstring& path, const XferTypes_t& types,
                  odb::Database_t& database, const thr::CancelRequested_t& cancel)
 {

@@ -34,6 +34,9 @@ void WriteGpxFile(const odb::Database_t& database, const XferTypes_t& types,
 void WriteGpxFile(const odb::Database_t& database, const XferTypes_t& types,
                   gpxex::WriteExtensionMode_t mode, const std::wstring& path,
                   const thr::CancelRequested_t& cancel);
+// All of the library's data.
+void WriteGpxFile(const ofi::Database_t& database, gpxex::WriteExtensionMode_t mode,
+                  const std::wstring& path, const thr::CancelRequested_t& cancel);
 
 // Reads a GPX file of any version the GPX reader takes into the database, counts two steps
 // on the progress, then keeps the chosen kinds: the kinds left out also go from what the

@@ -179,6 +179,14 @@ MtpRemovableMedia_t::MtpRemovableMedia_t(const MtpRemovableMedia_t& other)
 
 MtpRemovableMedia_t::~MtpRemovableMedia_t() = default;
 
+void MtpRemovableMedia_t::ReceiveDatabase(ofi::Database_t& database, const XferTypes_t& types,
+                                          Cancel_t& cancel, XferProgress_t& progress,
+                                          MessageBox_t& messageBox, const std::wstring& path)
+{
+    RemovableMedia_t::ReceiveDatabase(database, types, cancel, progress, messageBox, path,
+                                      GetFileXferIntf().AbsolutePath(path));
+}
+
 void MtpRemovableMedia_t::ReceiveFitnessDatabase(odb::Database_t&, const XferTypes_t&, Cancel_t&,
                                                  XferProgress_t&, MessageBox_t&)
 {

@@ -105,6 +105,11 @@ public:
     MtpRemovableMedia_t(const MtpRemovableMedia_t& other);
     ~MtpRemovableMedia_t() override;
 
+    using RemovableMedia_t::ReceiveDatabase;
+    // Received into the storage's mirror folder and read there.
+    void ReceiveDatabase(ofi::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
+                         XferProgress_t& progress, MessageBox_t& messageBox,
+                         const std::wstring& path) override;
     // Nothing: MTP storages give no fitness history.
     void ReceiveFitnessDatabase(odb::Database_t& database, const XferTypes_t& types,
                                 Cancel_t& cancel, XferProgress_t& progress,

@@ -1,10 +1,14 @@
 #include "ODX/odx_OrveltMassStorage.h"
 
 #include "GLO/glo_TimeSpan.h"
+#include "ODB/odb_Database.h"
 #include "ODX/odx_DeviceXfer.h"
 #include "ODX/odx_Identifiers.h"
 #include "ODX/odx_ProxyOrveltMassStorageFinder.h"
 #include "ODX/odx_XmlDeviceLocations.h"
+#include "SNR/snr_SonarTracks.h"
+#include "THR/thr_PhasedProgress.h"
+#include "THR/thr_TransferPhase.h"
 #include "WIN/win_PathContainment.h"
 
 namespace odx
@@ -67,5 +71,14 @@ std::wstring OrveltMassStorage_t::MountedVolumeRoot() const
     const std::wstring root = VolumePrefix();
     const std::wstring& kept = ProxyDevicePath();
     return !kept.empty() && win::LiesInside(kept, root) ? std::wstring() : root;
+}
+void OrveltMassStorage_t::ReceiveSonarRecording(odb::Database_t& database, Cancel_t&,
+                                                XferProgress_t& progress, MessageBox_t&,
+                                                const std::wstring& path)
+{
+    progress.Phase(thr::TransferPhase_t::eFileCopy, 100);
+    progress.Completed(20);
+    snr::AddTrackFromSonar(database, Xfer().AbsolutePath(Xfer().RelativePath(path)));
+    progress.Phase(thr::TransferPhase_t::eComplete, 0);
 }
 } // namespace odx

@@ -33,6 +33,11 @@ public:
     // The root, unless it lies in the proxy device folder (a device folder kept on disk is no
     // mounted volume).
     std::wstring MountedVolumeRoot() const override;
+    // Imports the recording at the path, read in place on the volume, as one sonar track
+    // (the transaction is the caller's); the path must lie on the volume.
+    void ReceiveSonarRecording(odb::Database_t& database, Cancel_t& cancel,
+                               XferProgress_t& progress, MessageBox_t& messageBox,
+                               const std::wstring& path) override;
 
 private:
     std::wstring mDescriptionPath;

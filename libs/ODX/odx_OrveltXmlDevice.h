@@ -102,6 +102,89 @@ public:
     std::wstring LocationForMapXfer(const odb::Database_t& maps, XferDirection_t direction,
                                     const glo::Optional_t<std::wstring>& dataType = {}) const;
 
+    // User data (odx_OrveltXmlDeviceUserData.cpp): waypoints, routes and tracks as one GPX
+    // or ADM file where the description puts "GPSData", fitness history as SMX and FIT files.
+    // Failures are told to the user and end with glo::ExitThread_t.
+    //
+    // The ADM file when the device takes it, else the GPX file (marked unread); a device that
+    // takes neither is glo::CommunicationsError_t "Device does not support any known file
+    // formats".
+    void SendDatabase(const odb::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
+                      XferProgress_t& progress, MessageBox_t& messageBox) override;
+    // All of the library's data to the path given, a ".gpx" or ".adm" file.
+    void SendDatabase(const ofi::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
+                      XferProgress_t& progress, MessageBox_t& messageBox,
+                      const std::wstring& path) override;
+    // The newer of the two files the device gives (the GPX file when their times are equal).
+    void ReceiveDatabase(odb::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
+                         XferProgress_t& progress, MessageBox_t& messageBox) override;
+    void ReceiveDatabase(ofi::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
+                         XferProgress_t& progress, MessageBox_t& messageBox,
+                         const std::wstring& path) override;
+    // Saved locations as waypoints; SMX history, FIT activities and courses as tracks. A
+    // cancellation keeps what was read.
+    void ReceiveFitnessDatabase(odb::Database_t& database, const XferTypes_t& types,
+                                Cancel_t& cancel, XferProgress_t& progress,
+                                MessageBox_t& messageBox) override;
+    void SendDatabaseFile(const odb::Database_t& database, const XferTypes_t& types,
+                          Cancel_t& cancel, XferProgress_t& progress, MessageBox_t& messageBox,
+                          const std::wstring& path) const;
+    void ReceiveDatabaseFile(odb::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
+                             XferProgress_t& progress, MessageBox_t& messageBox,
+                             const std::wstring& path) const;
+    // One fitness file at its absolute path, fetched first where the device needs it.
+    void ReceiveFitLocation(XferProgress_t& progress, const std::wstring& path,
+                            odb::Database_t& database, Cancel_t& cancel) const;
+    void ReceiveFitActivities(XferProgress_t& progress, const std::wstring& path,
+                              odb::Database_t& database, Cancel_t& cancel) const;
+    void ReceiveFitCourses(XferProgress_t& progress, const std::wstring& path,
+                           odb::Database_t& database, Cancel_t& cancel) const;
+    void ReceiveSmxFile(XferProgress_t& progress, const std::wstring& path,
+                        const XferTypes_t& types, odb::Database_t& database,
+                        Cancel_t& cancel) const;
+
+    // Photos (odx_OrveltXmlDevicePhotos.cpp), where the description puts "LinkedPhotos" and
+    // "GeotaggedPhotos". A photo is sent as a copy carrying the waypoint's values in its EXIF
+    // data; the user's photo is not changed. Failures pass to the caller.
+    //
+    // The JPEG links to the device, the links then pointing there. Links to other local files
+    // and to the video-sharing service stay; other web links are dropped (a waypoint left
+    // without links keeps its old ones).
+    void SendLinkedPhotos(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                          MessageBox_t& messageBox) override;
+    // The photo of the first waypoint, when it is a geotagged photo, as it stands.
+    void SendGeotaggedPhoto(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                            MessageBox_t& messageBox, const std::wstring& path) override;
+    void SendGeotaggedPhotos(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                             MessageBox_t& messageBox) override;
+    void ReceiveLinkedPhotos(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                             MessageBox_t& messageBox) override;
+    void ReceiveGeotaggedPhoto(odb::Database_t& database, Cancel_t& cancel,
+                               XferProgress_t& progress, MessageBox_t& messageBox,
+                               const std::wstring& path, const std::wstring& localFolder) override;
+    // Every photo the description's "GeotaggedPhotos" places hold, into the device's cache
+    // folder; a cancellation is glo::Terminate_t.
+    void ReceiveGeotaggedPhotos(odb::Database_t& database, Cancel_t& cancel,
+                                XferProgress_t& progress, MessageBox_t& messageBox) override;
+
+    // Overlays (odx_OrveltXmlDeviceOverlays.cpp): the first KML or JNX overlay of the database to
+    // the device path, a device file into the local folder as an overlay.
+    void SendKmlOverlay(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                        MessageBox_t& messageBox, const std::wstring& path) override;
+    void SendJnxOverlay(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                        MessageBox_t& messageBox, const std::wstring& path) override;
+    void ReceiveKmlOverlay(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                           MessageBox_t& messageBox, const std::wstring& path,
+                           const std::wstring& folder) override;
+    void ReceiveJnxOverlay(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                           MessageBox_t& messageBox, const std::wstring& path,
+                           const std::wstring& folder) override;
+
+    // The adventure's metadata document to the device path (odx::SendAdvFile).
+    void SendAdventure(const adv::Adventure_t& adventure, const std::wstring& path,
+                       Cancel_t& cancel, XferProgress_t& progress,
+                       MessageBox_t& messageBox) override;
+
     virtual std::wstring XmlFilePath() const = 0;
     // Of the device path as given (not made relative).
     virtual glo::Time_t FileCreationDate(const std::wstring& path) const;

@@ -91,6 +91,89 @@ public:
     // The volume path (empty while it is unknown).
     std::wstring MountedVolumeRoot() const override;
 
+    // User data (odx_RemovableMediaUserData.cpp): waypoints, routes and tracks as the ADM
+    // image and the GPX file of the card. Failures are told to the user (a communication
+    // error of a card still mounted only logged when receiving) and end with
+    // glo::ExitThread_t; a cancellation returns quietly.
+    //
+    // Writes both files when the types hold user data.
+    void SendDatabase(const odb::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
+                      XferProgress_t& progress, MessageBox_t& messageBox) override;
+    // The library's data to the path given, a ".gpx" or ".adm" file.
+    void SendDatabase(const ofi::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
+                      XferProgress_t& progress, MessageBox_t& messageBox,
+                      const std::wstring& path) override;
+    // Reads the newer of the two files (the GPX file when their times are equal).
+    void ReceiveDatabase(odb::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
+                         XferProgress_t& progress, MessageBox_t& messageBox) override;
+    // The file at the path given, when it exists, into the library.
+    void ReceiveDatabase(ofi::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
+                         XferProgress_t& progress, MessageBox_t& messageBox,
+                         const std::wstring& path) override;
+    // Saved locations ("Orvelt/Locations/Locations.fit") as waypoints, the activities of
+    // "Orvelt/Activities" as tracks; a cancellation between files keeps what was read.
+    void ReceiveFitnessDatabase(odb::Database_t& database, const XferTypes_t& types,
+                                Cancel_t& cancel, XferProgress_t& progress,
+                                MessageBox_t& messageBox) override;
+    // One fitness file at its absolute path, fetched first where the storage needs it.
+    void ReceiveFitLocation(XferProgress_t& progress, const std::wstring& path,
+                            odb::Database_t& database, Cancel_t& cancel) const;
+    void ReceiveFitActivities(XferProgress_t& progress, const std::wstring& path,
+                              odb::Database_t& database, Cancel_t& cancel) const;
+    // One file, by the extension of the absolute path (".gpx" or ".adm").
+    void SendDatabaseFile(const odb::Database_t& database, const XferTypes_t& types,
+                          Cancel_t& cancel, XferProgress_t& progress, MessageBox_t& messageBox,
+                          const std::wstring& path) const;
+    void ReceiveDatabaseFile(odb::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
+                             XferProgress_t& progress, MessageBox_t& messageBox,
+                             const std::wstring& path) const;
+
+    // Photos (odx_RemovableMediaPhotos.cpp). A photo is sent as a copy carrying the
+    // waypoint's values in its EXIF data; the user's photo is not changed.
+    //
+    // The photo of the first waypoint, when it is a geotagged photo, to the destination.
+    void SendGeotaggedPhoto(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                            MessageBox_t& messageBox, const std::wstring& destination) override;
+    // Every geotagged photo into "Orvelt/JPEG", named by its base name (the later of two
+    // with one name wins).
+    void SendGeotaggedPhotos(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                             MessageBox_t& messageBox) override;
+    // The JPEG links into "Orvelt/JPEG", the links then pointing there; other links, web
+    // links among them, stay.
+    void SendLinkedPhotos(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                          MessageBox_t& messageBox) override;
+    void ReceiveLinkedPhotos(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                             MessageBox_t& messageBox) override;
+    // The photo at the source into the local folder, as a photo waypoint.
+    void ReceiveGeotaggedPhoto(odb::Database_t& database, Cancel_t& cancel,
+                               XferProgress_t& progress, MessageBox_t& messageBox,
+                               const std::wstring& source,
+                               const std::wstring& localFolder) override;
+
+    // Overlays (odx_RemovableMediaOverlays.cpp): the first KML or JNX overlay of the database to
+    // the device path, a device file into the local folder as an overlay.
+    void SendKmlOverlay(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                        MessageBox_t& messageBox, const std::wstring& path) override;
+    void SendJnxOverlay(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                        MessageBox_t& messageBox, const std::wstring& path) override;
+    void ReceiveKmlOverlay(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                           MessageBox_t& messageBox, const std::wstring& path,
+                           const std::wstring& folder) override;
+    void ReceiveJnxOverlay(odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                           MessageBox_t& messageBox, const std::wstring& path,
+                           const std::wstring& folder) override;
+
+    // Imports the recording at the path, read in place on the volume, as one sonar track
+    // (the transaction is the caller's); the path must lie on the volume.
+    void ReceiveSonarRecording(odb::Database_t& database, Cancel_t& cancel,
+                               XferProgress_t& progress, MessageBox_t& messageBox,
+                               const std::wstring& path) override;
+
+    // The adventure's metadata document to the device path (odx::SendAdvFile).
+    void SendAdventure(const adv::Adventure_t& adventure, const std::wstring& path,
+                       Cancel_t& cancel, XferProgress_t& progress,
+                       MessageBox_t& messageBox) override;
+
     // The destination is made relative to the volume.
     virtual void SendFile(fil::File_t& source, const std::wstring& destination,
                           XferProgress_t& progress, Cancel_t& cancel);
@@ -121,6 +204,11 @@ public:
     bool IsHidden() const;
 
 protected:
+    // The worker of the library form of ReceiveDatabase, reading through the temporary path.
+    void ReceiveDatabase(ofi::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
+                         XferProgress_t& progress, MessageBox_t& messageBox,
+                         const std::wstring& path, const std::wstring& temporaryPath) const;
+
     // For derived kinds: the capabilities only; the derived constructor installs the file
     // interface and the locations and then calls InitUnitId.
     explicit RemovableMedia_t(const std::wstring& displayName);
