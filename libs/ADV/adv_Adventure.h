@@ -256,7 +256,7 @@ public:
     // GlobalId that IsValidAdventureId refuses fails before any field is taken. Throws
     // adv::FailedRead_t; what was taken before a later failure stays. Announces nothing.
     void ReadAdvFileImpl(const std::wstring& path);
-    // ReadAdvFileImpl.
+    // Reads the metadata file at the path through ReadAdvFileImpl, whose failures pass on.
     void ReadAdvFile(const std::wstring& path) { ReadAdvFileImpl(path); }
     // The stored title is empty (Title() then gives the default title).
     bool TitleIsDefault() const { return mMetadata.Title().empty(); }
@@ -282,7 +282,9 @@ public:
     // track when it has points: start position, length (rounded), duration (capped at
     // gcMaxDurationSeconds), ascent and descent, maximum elevation.
     void CalculateTrackProperties();
-    // The bounding box (the database's extents) and the score (adv::DatabaseScore).
+    // The bounding box (the database's extents) and the score (adv::DatabaseScore). The box
+    // is taken when it is next read: every completed transaction comes here, and the walk
+    // over every record would be most of an edit's cost.
     void CalculateDatabaseProperties();
     // Every waypoint of the database, by FindDistanceIntoTrack against the track.
     WaypointOrder_t CalculateWaypointOrder(const odb::Track_t& track) const;
@@ -327,8 +329,9 @@ public:
     const glo::Optional_t<double>& Ascent() const { return mAscent; }
     const glo::Optional_t<double>& Descent() const { return mDescent; }
     const glo::Optional_t<double>& MaxElevation() const { return mMaxElevation; }
-    // The extents of the database; unknown for an empty one.
-    const glo::Optional_t<geo::Box_t>& BoundingBox() const { return mBoundingBox; }
+    // The extents of the database, taken at the first read after a property calculation;
+    // unknown for an empty database.
+    const glo::Optional_t<geo::Box_t>& BoundingBox() const;
     // The first point of the main track.
     const geo::Position_t& StartPosition() const { return mStartPosition; }
     std::uint32_t Score() const { return mScore; }
@@ -369,12 +372,14 @@ public:
     // Replaces the whole metadata and announces the kind, then opens a transaction of the
     // database (left open) and, while the database records, pushes an adv::MetadataChanged_t
     // holding the metadata it replaced: the undo of a metadata change, which records its own
-    // inverse. No equality test.
+    // inverse. No equality test. A changed main track id has the track's values and the
+    // waypoint order computed again first.
     void Metadata(const AdventureMetadata_t& metadata, MetadataType_t kind);
     // An unchanged id does nothing; otherwise it is stored, a transaction of the database is
     // opened (left open), the metadata before is recorded as adv::MetadataChanged_t while
     // the database records, and CoverPhoto is announced.
     void CoverPhotoId(const glo::Optional_t<odb::WaypointId_t>& id);
+    // That waypoint as the cover photo, as above.
     void CoverPhotoId(const odb::WaypointId_t& id)
     {
         CoverPhotoId(glo::Optional_t<odb::WaypointId_t>(id));
@@ -615,7 +620,9 @@ private:
     glo::Optional_t<double> mAscent;
     glo::Optional_t<double> mDescent;
     glo::Optional_t<double> mMaxElevation;
-    glo::Optional_t<geo::Box_t> mBoundingBox;
+    mutable glo::Optional_t<geo::Box_t> mBoundingBox;
+    // The box is to be taken from the database when next read.
+    mutable bool mBoundingBoxStale = false;
     geo::Position_t mStartPosition;
     std::uint32_t mScore = 0;
     std::wstring mDeviceName;

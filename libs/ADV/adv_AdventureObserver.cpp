@@ -50,8 +50,9 @@ void Adventure_t::MainTrackChanged(bool announce)
 
 void Adventure_t::UpkeepMainTrack(const odb::TrackId_t& id)
 {
-    if (jnl::Journal_t* journal = mDatabase.recording_journal())
-        journal->push(MetadataChanged_t(mId, mMetadata, MetadataType_t::MainTrack));
+    if (!(id == mMetadata.MainTrackId()))
+        if (jnl::Journal_t* journal = mDatabase.recording_journal())
+            journal->push(MetadataChanged_t(mId, mMetadata, MetadataType_t::MainTrack));
     mMetadata.MainTrackId(id);
     mBroadcaster.MetadataUpdated(*this, MetadataType_t::MainTrack);
 }

@@ -54,9 +54,19 @@ void Adventure_t::CalculateTrackProperties()
 
 void Adventure_t::CalculateDatabaseProperties()
 {
-    const geo::Box_t extents = mDatabase.Extents();
-    mBoundingBox = extents.IsEmpty() ? glo::Optional_t<geo::Box_t>() : extents;
+    mBoundingBoxStale = true;
     mScore = DatabaseScore(mDatabase, mMetadata.MainTrackId());
+}
+
+const glo::Optional_t<geo::Box_t>& Adventure_t::BoundingBox() const
+{
+    if (mBoundingBoxStale)
+    {
+        const geo::Box_t extents = mDatabase.Extents();
+        mBoundingBox = extents.IsEmpty() ? glo::Optional_t<geo::Box_t>() : extents;
+        mBoundingBoxStale = false;
+    }
+    return mBoundingBox;
 }
 
 WaypointOrder_t Adventure_t::CalculateWaypointOrder(const odb::Track_t& track) const

@@ -169,6 +169,15 @@ TEST_F(AdventureObserver, TheLastTrackErasedKeepsItsIdAndTheNextInsertedBecomesM
     EXPECT_EQ(mAdventure->Length(), 0u);
     EXPECT_TRUE(mAdventure->WaypointOrder().empty());
     EXPECT_EQ(mRecorder.mEvents, (Events_t{"metadata 16", "trk_erase T"}));
+    // Undone, the track comes back as the main track with its values; redone, it goes again.
+    mAdventure->TransactionComplete();
+    mAdventure->Undo();
+    EXPECT_EQ(mAdventure->MainTrackId().Name(), L"T");
+    EXPECT_EQ(mAdventure->Length(), 200u);
+    EXPECT_EQ(mAdventure->WaypointOrder().size(), 1u);
+    mAdventure->Redo();
+    EXPECT_EQ(mAdventure->Database().trk_size(), 0u);
+    EXPECT_EQ(mAdventure->Length(), 0u);
 
     Database().trk_insert(TrackKey(L"V"), EquatorTrack(4, 100));
     EXPECT_EQ(mAdventure->MainTrackId().Name(), L"V");
@@ -320,8 +329,23 @@ TEST_F(AdventureObserver, EveryCompletedTransactionMarksDirtyAndComputesTheBox)
     mAdventure->TransactionComplete();
     EXPECT_TRUE(mAdventure->Dirty());
     EXPECT_EQ(mRecorder.mEvents, (Events_t{"database"}));
+    ASSERT_TRUE(mAdventure->BoundingBox().IsKnown());
+    EXPECT_FALSE(mAdventure->BoundingBox().Value().Contains(At(5000, 0)));
 
-    InTransaction([](odb::Database_t& db) { db.trk_erase(TrackKey(L"T")); });
+    // The box follows every completed transaction.
+    InTransaction([](odb::Database_t& db)
+                  { db.wpt_insert(WaypointKey(L"Far"), WaypointAt(At(5000, 0))); });
+    EXPECT_TRUE(mAdventure->BoundingBox().Value().Contains(At(5000, 0)));
+    InTransaction([](odb::Database_t& db)
+                  { db.wpt_update(WaypointKey(L"Far"), WaypointAt(At(9000, 0)), true); });
+    ASSERT_TRUE(mAdventure->BoundingBox().IsKnown());
+    EXPECT_TRUE(mAdventure->BoundingBox().Value().Contains(At(9000, 0)));
+    InTransaction(
+        [](odb::Database_t& db)
+        {
+            db.wpt_erase(WaypointKey(L"Far"));
+            db.trk_erase(TrackKey(L"T"));
+        });
     EXPECT_FALSE(mAdventure->BoundingBox().IsKnown());
     EXPECT_EQ(mAdventure->MainTrackId().Name(), L"T");
 }

@@ -264,6 +264,12 @@ TEST_F(ProductBundle, PathsLeavingTheBundleMakeItBad)
              V2Product(2, "P1", tdbFile, "<MapLogosPath>../../x</MapLogosPath>")},
         {"Link", 2, "<ID>20</ID>" + V2Product(1, "P9", tdbFile)},
         {"ThroughLink", 2, "<ID>20</ID><Files><File id=\"TYP\">P9/p.tdb</File></Files>"},
+        // A name the system refuses to look at lies nowhere, as for every other check.
+        {"LongName", 2,
+         "<ID>20</ID><Files><File id=\"TYP\">" + std::string(256, 'n') + "</File></Files>"},
+        {"LongProductFile", 2,
+         "<ID>20</ID>" +
+             V2Product(1, "P1", "<File id=\"TDB\">" + std::string(300, 't') + "</File>")},
         {"V1Link", 1, "<ID>20</ID>" + V1Product(1, "P9")},
         {"V1ParentTdb", 1, "<ID>20</ID>" + V1Product(1, "P1", "", "../../secret/p.tdb")},
         {"V1AbsoluteLogo", 1,

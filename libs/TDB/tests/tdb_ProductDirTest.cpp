@@ -201,6 +201,26 @@ TEST_F(ProductDir, AFileThatCannotBeOpenedOrReadNamesTheProductAndItsFolder)
     }
 }
 
+// Extents beyond the poles are reported as the product's bad installation, not as a bare
+// range error of the geometry.
+TEST_F(ProductDir, ExtentsBeyondThePolesAreABadInstallation)
+{
+    tst::LeBytes_t header = tdb::test::HeaderBody(0x10001, "Polar");
+    header.U16(100).CText("F").U8(0).U8(0).U8(1).U8(1).U8(1).U8(0).U32(0).U8(0);
+    header.U8(0).U8(0).U8(0).I32(0x40000001).I32(0).I32(0).I32(0);
+    const std::wstring folder = Product("polar", tdb::test::TdbBuilder().Record('P', header).Str());
+    try
+    {
+        ProductDir_t({}, {{0x10001, BundleProductInfo(folder)}});
+        ADD_FAILURE();
+    }
+    catch (const tdb::BadProductInstallation_t& e)
+    {
+        EXPECT_EQ(e.Reason(), L"Product extents beyond the poles");
+        EXPECT_EQ(e.ProductFolder(), folder);
+    }
+}
+
 TEST_F(ProductDir, UnknownIdsAreNotFound)
 {
     ProductDir_t::AllowNoMap(true);
