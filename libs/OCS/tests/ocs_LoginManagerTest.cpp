@@ -511,6 +511,19 @@ TEST_F(LoginManager, RefusesASignInWhileTheStoredAccountIsChecked)
     EXPECT_EQ(gWindow->mEvents, std::vector<std::string>{});
 }
 
+// A program without a login window ends a sign-in at once instead of waiting for it.
+TEST_F(LoginManager, CancelsASignInWithoutALoginWindow)
+{
+    ocs::SetLoginGuiControllerFactory(nullptr);
+    LoginManager_t& m = Start({});
+    m.Login();
+    EXPECT_EQ(m.State(), LoginManager_t::eIdle);
+    EXPECT_EQ(observer.mEvents, std::vector<std::string>{"cancel"});
+    EXPECT_NE(ocs::test::DebugLog().find("No login window is installed"), std::string::npos);
+    m.Login();
+    EXPECT_EQ(observer.mEvents, (std::vector<std::string>{"cancel", "cancel"}));
+}
+
 // A full remembered sign-in, with the display name registered, leaves neither the password
 // nor a token in the debug log (which these tests run with) or the settings file.
 TEST_F(LoginManager, KeepsTheSecretsOutOfTheLogAndTheSettings)
