@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace ocs
 {
@@ -24,37 +25,42 @@ std::string WireText(const std::wstring& text)
     return glo::Utf8(text);
 }
 
-// Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF), decoded here
-// rather than through a converter opened for each text: a search answer holds thousands.
+// Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF), decoded here in
+// one pass rather than through a converter opened for each text: a search answer holds
+// thousands.
 std::wstring WideText(const std::string& text)
 {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    // ASCII, the usual text, goes across in runs.
-    const auto asciiEnd = [&](std::size_t i)
-    {
-        while (i < text.size() && byte(i) != 0 && byte(i) < 0x80)
-            ++i;
-        return i;
-    };
-    std::size_t i = asciiEnd(0);
-    if (i == text.size() || byte(i) == 0)
-        return std::wstring(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(i));
     // No more characters than bytes.
-    std::wstring wide;
-    wide.reserve(text.size());
-    wide.append(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(i));
-    while (i < text.size() && byte(i) != 0)
+    std::wstring wide(text.size(), L'\0');
+    wchar_t* out = wide.data();
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* const end = in + text.size();
+    while (in < end)
     {
-        const unsigned char lead = byte(i);
-        if (lead < 0x80)
+        // Eight ASCII bytes, none of them zero, at a time.
+        std::uint64_t eight = 0;
+        if (end - in >= 8)
+            std::memcpy(&eight, in, 8);
+        const std::uint64_t highBits = 0x8080808080808080u;
+        if (end - in >= 8 && (eight & highBits) == 0 &&
+            ((eight - 0x0101010101010101u) & ~eight & highBits) == 0)
         {
-            const std::size_t end = asciiEnd(i);
-            wide.append(text.begin() + static_cast<std::ptrdiff_t>(i),
-                        text.begin() + static_cast<std::ptrdiff_t>(end));
-            i = end;
+            for (int k = 0; k < 8; ++k)
+                out[k] = static_cast<wchar_t>(in[k]);
+            out += 8;
+            in += 8;
             continue;
         }
-        std::size_t length = 0;
+        const unsigned char lead = *in;
+        if (lead < 0x80)
+        {
+            if (lead == 0)
+                break;
+            *out++ = static_cast<wchar_t>(lead);
+            ++in;
+            continue;
+        }
+        std::ptrdiff_t length = 0;
         std::uint32_t code = 0;
         // The range of the second byte, which excludes the overlong forms, the surrogates and
         // what lies above U+10FFFF.
@@ -81,17 +87,18 @@ std::wstring WideText(const std::string& text)
         }
         else
             return std::wstring();
-        if (text.size() - i < length || byte(i + 1) < low || byte(i + 1) > high)
+        if (end - in < length || in[1] < low || in[1] > high)
             return std::wstring();
-        for (std::size_t k = 1; k < length; ++k)
+        for (std::ptrdiff_t k = 1; k < length; ++k)
         {
-            if ((byte(i + k) & 0xC0u) != 0x80u)
+            if ((in[k] & 0xC0u) != 0x80u)
                 return std::wstring();
-            code = (code << 6) | (byte(i + k) & 0x3Fu);
+            code = (code << 6) | (in[k] & 0x3Fu);
         }
-        wide.push_back(static_cast<wchar_t>(code));
-        i += length;
+        *out++ = static_cast<wchar_t>(code);
+        in += length;
     }
+    wide.resize(static_cast<std::size_t>(out - wide.data()));
     return wide;
 }
 

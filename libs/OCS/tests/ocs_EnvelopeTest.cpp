@@ -247,6 +247,12 @@ TEST(Envelope, WireTextsDecodeAsTheConverterDecodesThem)
         {"\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf\xf4\x8f\xbf\xbf",
          L"\u0080\u07ff\u0800\uffff\U0010FFFF"},
         {std::string("cut\0off", 7), L"cut"},
+        // Longer texts, which go eight bytes at a time while they can.
+        {"an ASCII text of more than eight bytes", L"an ASCII text of more than eight bytes"},
+        {"eight by\xc3\xa4tes and more", L"eight by\u00e4tes and more"},
+        {std::string("seven b\0ytes more", 18), L"seven b"},
+        {std::string("sixteen bytes ok\0after", 23), L"sixteen bytes ok"},
+        {"a long text ending badly \xc3", L""},
         {"\xc0\xaf", L""},         // overlong "/"
         {"\xe0\x9f\xbf", L""},     // overlong three bytes
         {"\xed\xa0\x80", L""},     // a surrogate
