@@ -129,9 +129,7 @@ class LoginManager : public usg::test::UsageDatabaseTest
 protected:
     LoginManager()
     {
-        auto memory = std::make_unique<win::MemorySecretStore_t>();
-        keychain = memory.get();
-        previousKeychain = win::InstallSecretStore(std::move(memory));
+        previousKeychain = win::InstallSecretStore(std::make_unique<win::MemorySecretStore_t>());
         for (const wchar_t* key : {L"MyOrveltUserName", L"MyOrveltDisplayName"})
             win::RemoveUserDefault(key);
         previousWindow = ocs::SetLoginGuiControllerFactory(&MakeWindow);
@@ -207,7 +205,6 @@ protected:
         return targets;
     }
 
-    win::MemorySecretStore_t* keychain;
     std::unique_ptr<win::SecretStoreIntf_t> previousKeychain;
     ocs::LoginGuiControllerFactory_t previousWindow;
     std::unique_ptr<HttpServer_t> server;
