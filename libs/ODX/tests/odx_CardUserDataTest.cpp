@@ -160,7 +160,7 @@ TEST_F(CardUserData, ADamagedGpxFileIsItsReadersError)
 TEST_F(CardUserData, AFileLargerThanTheFreeSpaceIsToldAndNotCopied)
 {
     FaultyCard_t card(Root());
-    card.Faulty().LimitFreeSpace(100);
+    card.Faulty().SetFreeSpace(100);
     EXPECT_THROW(card.SendDatabase(fixture, Kinds(true, true, true), never, progress, answers),
                  glo::ExitThread_t);
     ASSERT_EQ(answers.asked.size(), 1u);

@@ -158,7 +158,7 @@ public:
     std::vector<std::uint32_t> completedBefore;
 };
 
-// A plain card on the folder whose free space the test may lower.
+// A plain card on the folder whose free space the test may set.
 class MiCard_t : public RemovableMedia_t
 {
 public:
@@ -170,7 +170,7 @@ public:
         mLocations.reset(new RemovableMediaLocations_t(*mXfer));
         InitUnitId(root);
     }
-    void LimitFreeSpace(std::uint64_t bytes) { mFaulty->LimitFreeSpace(bytes); }
+    void SetFreeSpace(std::uint64_t bytes) { mFaulty->SetFreeSpace(bytes); }
 
 private:
     DeviceXfer_t mVolume;
@@ -178,7 +178,7 @@ private:
 };
 
 // A volume with its description, as odx::OrveltMassStorage_t reads it, whose free space the
-// test may lower.
+// test may set.
 class MiVolume_t : public OrveltXmlDevice_t
 {
 public:
@@ -194,7 +194,7 @@ public:
     }
     std::wstring XmlFilePath() const override { return mPath; }
     bool EnsureFileIsMarkedUnread(const std::wstring&) const override { return true; }
-    void LimitFreeSpace(std::uint64_t bytes) { mFaulty->LimitFreeSpace(bytes); }
+    void SetFreeSpace(std::uint64_t bytes) { mFaulty->SetFreeSpace(bytes); }
     const std::wstring& Root() const { return mRoot; }
 
 private:
@@ -341,8 +341,8 @@ TEST_F(DeviceMapImages, AnImageMustFitTheFreeSpaceAtItsPlace)
                                              MiDevicePath_t(&volume, "volume/Orvelt/F1/supp.img")})
         {
             SCOPED_TRACE(placed + " " + std::to_string(c.space));
-            card.LimitFreeSpace(c.space);
-            volume.LimitFreeSpace(c.space);
+            card.SetFreeSpace(c.space);
+            volume.SetFreeSpace(c.space);
             std::filesystem::remove(scratch.Path(placed));
             MiAnswer_t box;
             bool sent = true;
@@ -411,7 +411,7 @@ TEST_F(DeviceMapImages, NamedTrailsDatabasesGoUnderTheirPartNumbers)
     }
 
     // Too little room for them all.
-    card.LimitFreeSpace(trailsSize);
+    card.SetFreeSpace(trailsSize);
     MiAnswer_t box;
     EXPECT_THROW(
         card.SendAdditionalFiles({gcMiTrailsProduct, gcMiNoPartProduct}, never, progress, box),

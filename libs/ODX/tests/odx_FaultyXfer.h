@@ -8,7 +8,6 @@
 #include "ODX/odx_DeviceXfer.h"
 #include "ODX/odx_Exception.h"
 
-#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -38,8 +37,9 @@ public:
     explicit FaultyXfer_t(const DeviceXferIntf_t& inner) : mInner(inner) {}
 
     void Fail(Operation_t operation, Fault_t fault) { mFaults[operation] = fault; }
-    // Both FreeSpace answers are at most this many bytes.
-    void LimitFreeSpace(std::uint64_t bytes) { mFreeSpaceLimit = bytes; }
+    // Both FreeSpace answers are this many bytes, whatever the disk under the test holds, so
+    // that a test of a large image does not depend on the machine's free space.
+    void SetFreeSpace(std::uint64_t bytes) { mFreeSpace = bytes; }
 
     std::wstring AbsolutePath(const std::wstring& path) const override
     {
@@ -69,10 +69,10 @@ public:
     {
         mInner.FindFiles(pattern, found);
     }
-    std::uint64_t FreeSpace() const override { return Limited(mInner.FreeSpace()); }
+    std::uint64_t FreeSpace() const override { return Reported(mInner.FreeSpace()); }
     std::uint64_t FreeSpace(const std::wstring& path) const override
     {
-        return Limited(mInner.FreeSpace(path));
+        return Reported(mInner.FreeSpace(path));
     }
     glo::SmartPtr_t<dsk::Media_t> MediaPointer(const std::wstring& path, bool readOnly,
                                                const std::wstring& text,
@@ -154,13 +154,10 @@ private:
                                       mInner.DisplayName());
         throw CommunicationsError_t(__FILE__, __LINE__, std::wstring());
     }
-    std::uint64_t Limited(std::uint64_t bytes) const
-    {
-        return mFreeSpaceLimit ? std::min(bytes, *mFreeSpaceLimit) : bytes;
-    }
+    std::uint64_t Reported(std::uint64_t bytes) const { return mFreeSpace ? *mFreeSpace : bytes; }
 
     const DeviceXferIntf_t& mInner;
     std::map<Operation_t, Fault_t> mFaults;
-    std::optional<std::uint64_t> mFreeSpaceLimit;
+    std::optional<std::uint64_t> mFreeSpace;
 };
 } // namespace odx::test

@@ -20,7 +20,7 @@ TEST(FaultyXfer, FailsTheChosenOperationsAndPassesTheOthersThrough)
     FaultyXfer_t faulty(card);
     faulty.Fail(FaultyXfer_t::Operation_t::eSendFile, FaultyXfer_t::Fault_t::eWriteProtected);
     faulty.Fail(FaultyXfer_t::Operation_t::eRemoveFile, FaultyXfer_t::Fault_t::eFileError);
-    faulty.LimitFreeSpace(1000);
+    faulty.SetFreeSpace(1000);
 
     fil::File_t source(scratch.Write("a.opf", "poi"), fil::File_t::eRead, fil::File_t::eShareRead);
     PhaseLog_t progress;

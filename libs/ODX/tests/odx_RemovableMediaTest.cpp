@@ -212,7 +212,7 @@ TEST_F(RemovableMedia, UploadWithoutRoomWarnsAndFails)
 {
     const DeviceXfer_t xfer(Root(), L"CARD");
     test::FaultyXfer_t faulty(xfer);
-    faulty.LimitFreeSpace(2);
+    faulty.SetFreeSpace(2);
     const std::wstring local = scratch.Write("photo.jpg", "jpeg");
     test::PhaseLog_t progress;
     test::CancelAfter_t never(1000);
