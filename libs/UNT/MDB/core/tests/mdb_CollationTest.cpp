@@ -54,7 +54,6 @@ public:
     explicit CollTestTable_t(const Bytes_t& file, bool image = false)
         : mFile(file), mCopy(CollTestCopy(file)), mSrt{}
     {
-        mdbw::TileHost_t::Install();
         mSrt.srt_file =
             mdbw::OpenMemoryFile(mCopy.get(), static_cast<std::uint32_t>(file.size()), 64);
         mdb_srt_info_type info{};

@@ -18,7 +18,6 @@ class ReadersFile_t
 public:
     explicit ReadersFile_t(Bytes_t bytes, std::uint32_t page = 4096) : mBytes(std::move(bytes))
     {
-        mdbw::TileHost_t::Install();
         mFile =
             mdbw::OpenMemoryFile(mBytes.data(), static_cast<std::uint32_t>(mBytes.size()), page);
     }
@@ -147,7 +146,6 @@ TEST(Readers, SmallVarSizeFieldsGiveValueFlagsAndWidth)
 TEST(Readers, ByteReaderRefillsFromTheEndAndSeeksInsideTheLastRefill)
 {
     mdbw::TileHost_t host({{"f", ReadersCounting(10)}}, false);
-    mdbw::TileHost_t::Install();
     MDB_file_hndl_type file = nullptr;
     ASSERT_EQ(0, mdb_fopen(host.Handle(), &file, "f"));
 

@@ -44,7 +44,6 @@ struct SrtTestOpen_t
 {
     explicit SrtTestOpen_t(const Bytes_t& bytes) : file(bytes), srt{}
     {
-        mdbw::TileHost_t::Install();
         srt.srt_file =
             mdbw::OpenMemoryFile(file.data(), static_cast<std::uint32_t>(file.size()), 64);
     }

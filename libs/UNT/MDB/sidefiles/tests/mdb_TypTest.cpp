@@ -21,14 +21,13 @@ struct TypTestFile_t
     explicit TypTestFile_t(const Bytes_t& bytes, std::uint32_t page_size = 4096)
         : host({{"A.TYP", bytes}}, false, page_size)
     {
-        mdbw::TileHost_t::Install();
-        mdbw::InstallTypFileHook();
         wa.iterator = -1;
     }
     ~TypTestFile_t() { MDB_typ_close(&wa); }
     int Open(const char* name = "A.TYP") { return MDB_typ_open(&wa, name, host.Handle()); }
 
     mdbw::TileHost_t host;
+    mdbw::TypFileHook_t plainOpener;
     MDB_typ_wa_type wa{};
 };
 
