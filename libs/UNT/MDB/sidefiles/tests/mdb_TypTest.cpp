@@ -91,6 +91,41 @@ TEST(TypOpen, HeaderLengthsSignatureVersionAndNames)
     EXPECT_EQ(1, mdbw::TileHost_t::OpenFiles());
 }
 
+// Each section, index and table of the header in turn made to reach past the end of the file
+// (its size field raised, its record size 1 where it has one): the header is refused.
+TEST(TypOpen, SectionsReachingPastTheEndOfTheFileAreRefused)
+{
+    mdbw::TypFile_t writer;
+    writer.AddArea(0x2003, TypTestSolidArea(0x123456));
+    writer.AddBrandLabel({7, 0, true, "Fuel"});
+    const Bytes_t valid = writer.Bytes();
+    ASSERT_EQ(0, TypTestFile_t(valid).Open());
+    struct Field_t
+    {
+        std::uint32_t size_at;
+        std::uint32_t record_size_at; // 0: none
+    };
+    // Data sections, the draw order, brand data and labels, the five indexes, the brand name
+    // and id tables.
+    for (const Field_t f :
+         {Field_t{27, 0}, Field_t{35, 0}, Field_t{43, 0}, Field_t{87, 0}, Field_t{106, 0},
+          Field_t{118, 0}, Field_t{57, 55}, Field_t{67, 65}, Field_t{77, 75}, Field_t{97, 95},
+          Field_t{170, 168}, Field_t{134, 122}, Field_t{150, 138}})
+    {
+        Bytes_t bytes = valid;
+        for (std::uint32_t i = 0; i < 4; ++i)
+            bytes[f.size_at + i] = i == 3 ? 0x7F : 0xFF;
+        if (f.record_size_at != 0)
+        {
+            bytes[f.record_size_at] = 1;
+            bytes[f.record_size_at + 1] = 0;
+            if (f.record_size_at == 122 || f.record_size_at == 138)
+                bytes[f.record_size_at + 2] = bytes[f.record_size_at + 3] = 0;
+        }
+        EXPECT_EQ(1, TypTestFile_t(bytes).Open()) << f.size_at;
+    }
+}
+
 TEST(TypIndex, HandWorkedKeysAndLookups)
 {
     EXPECT_EQ(0x2003, mdb_typ_type_key(MDB_TYP_KIND_AREA, 0x80, 3));
