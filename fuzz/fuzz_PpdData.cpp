@@ -93,8 +93,10 @@ KELVANE_FUZZ_TARGET(PpdData, data, size)
         MDB_ppd_stats_type stats{};
         for (std::uint32_t i = 0; i < 64; ++i)
         {
-            const std::uint32_t height = static_cast<std::uint32_t>(box.north - box.south) + 1;
-            const std::uint32_t width = static_cast<std::uint32_t>(box.east - box.west) + 1;
+            const std::uint32_t height =
+                static_cast<std::uint32_t>(box.north) - static_cast<std::uint32_t>(box.south) + 1;
+            const std::uint32_t width =
+                static_cast<std::uint32_t>(box.east) - static_cast<std::uint32_t>(box.west) + 1;
             const scposn_type p{
                 static_cast<std::int32_t>(static_cast<std::uint32_t>(box.south) +
                                           (height ? FuzzPpdNextRandom(state) % height : 0)),

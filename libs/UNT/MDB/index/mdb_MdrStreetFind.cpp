@@ -99,9 +99,10 @@ int StreetFindSrch(StreetFind_t* f, const char* typed, std::uint32_t elements, s
             status = mdb_mdr_accel_srch(wa, &table, &at, &n, nullptr, typed, elements, false);
         if (status != MDB_STATUS_SUCCESS)
             return status;
-        const std::int32_t lo = std::max(first, static_cast<std::int32_t>(at) - 1);
+        const std::int32_t lo =
+            static_cast<std::int32_t>(std::max<std::int64_t>(first, std::int64_t{at} - 1));
         const std::int32_t hi =
-            std::min(last, static_cast<std::int32_t>(at) + static_cast<std::int32_t>(n) - 2);
+            static_cast<std::int32_t>(std::min<std::int64_t>(last, std::int64_t{at} + n - 2));
         if (n != 0 && lo <= hi)
         {
             status = mdb_mdr_splfnd_srch(wa, probe, typed, elements, lo, hi, name, sizeof name,
