@@ -8,7 +8,7 @@
 
 #include "ODB/odb_Database.h"
 #include "OFI/ofi_Database.h"
-#include "OFI/tests/ofi_TestLibrary.h"
+#include "OFI/ofi_List.h"
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
@@ -71,7 +71,9 @@ std::unique_ptr<ofi::Database_t> FilledLibrary(const Pairs_t& pairs)
 {
     auto library = std::make_unique<ofi::Database_t>(*pairs.geographic);
     for (std::int32_t l = 0; l < scLists; ++l)
-        ofi::test::LibraryAccess_t::AddList(*library, L"L" + std::to_wstring(l));
+        library->AddList(ofi::List_t(odb::Name_t(L"L" + std::to_wstring(l)), ofi::List_t::ePlain));
+    library->TransactionComplete();
+    library->ClearUndoJournal();
     return library;
 }
 

@@ -10,13 +10,13 @@
 #include "ODB/odb_GeocacheNames.h"
 #include "ODB/odb_GeocacheVisit.h"
 #include "OFI/ofi_Database.h"
+#include "OFI/ofi_List.h"
 #include "OFI/ofi_ListCriteriaFactories.h"
 #include "OFI/ofi_ListDataCriteria.h"
 #include "OFI/ofi_ListDateCriteria.h"
 #include "OFI/ofi_ListGeoCriteria.h"
 #include "OFI/ofi_ListNameCriteria.h"
 #include "OFI/ofi_UserSmartList.h"
-#include "OFI/tests/ofi_TestLibrary.h"
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
@@ -45,7 +45,7 @@ struct CriteriaData_t
 {
     explicit CriteriaData_t(int waypoints)
         : geographic(odb::Name_t(L"Bench"), 32), library(geographic),
-          hike(ofi::test::LibraryAccess_t::AddList(library, L"Hike"))
+          hike(library.AddList(ofi::List_t(odb::Name_t(L"Hike"), ofi::List_t::ePlain)))
     {
         const glo::Time_t now;
         for (int i = 0; i < waypoints; ++i)

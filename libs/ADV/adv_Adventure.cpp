@@ -20,33 +20,14 @@
 
 namespace adv
 {
-namespace
-{
-odb::Database_t EmptyAdventureDatabase()
+odb::Database_t Adventure_t::EmptyDatabase()
 {
     const odb::WaypointPreferences_t& preferences = odb::Registry().WaypointPreferences();
     return odb::Database_t(odb::Name_t(preferences.Name()), preferences.WptNameLength());
 }
 
-// Inserts under the key, or under the table's unique variant of it when the key is taken.
-template <class Key, class Insert, class MakeUnique>
-void InsertUnderUniqueKey(Key key, Insert insert, MakeUnique makeUnique)
-{
-    try
-    {
-        insert(key);
-        return;
-    }
-    catch (const odb::KeyExists_t&)
-    {
-    }
-    makeUnique(key);
-    insert(key);
-}
-} // namespace
-
 Adventure_t::Adventure_t(PublishedState_t publishedState, bool journaling)
-    : mDatabase(EmptyAdventureDatabase()), mPublishedState(publishedState),
+    : mDatabase(EmptyDatabase()), mPublishedState(publishedState),
       mWaypointOrder(std::make_unique<WaypointOrder_t>()), mUndoJournal(mDatabase),
       mJournalingEnabled(journaling)
 {
@@ -149,8 +130,8 @@ Adventure_t::Adventure_t(const std::string& adventureId, const std::wstring& fol
 }
 
 Adventure_t::Adventure_t(const Adventure_t& other)
-    : odb::StdObserver_t(other), jnl::SuperjournalDbIntf_t(other), glo::ThreadSafeRefCounter_t(
-                                                                       other),
+    : glo::ThreadSafeRefCounter_t(other), odb::StdObserver_t(other), jnl::SuperjournalDbIntf_t(
+                                                                         other),
       mDatabase(other.mDatabase), mMetadata(other.mMetadata),
       mPublishedState(other.mPublishedState), mServerState(other.mServerState),
       mWebPreviewUrl(other.mWebPreviewUrl), mDatePosted(other.mDatePosted),
@@ -206,54 +187,6 @@ void Adventure_t::InitializeBundlePaths()
 void Adventure_t::AttachToDatabase()
 {
     mDatabase.attach(*this);
-}
-
-void Adventure_t::AddTrack(const odb::TrackId_t& trackId, const odb::Track_t& track)
-{
-    odb::Track_t copy(track);
-    copy.Duplicate();
-    InsertUnderUniqueKey(
-        trackId, [&](const odb::TrackId_t& key) { mDatabase.trk_insert(key, copy); },
-        [&](odb::TrackId_t& key) { mDatabase.trk_unique_key(key); });
-}
-
-void Adventure_t::AddRecipeItems(const AdventureRecipe_t& recipe)
-{
-    const odb::Database_t& source = recipe.Database();
-    for (auto entry = source.wpt_begin(); entry != source.wpt_end(); ++entry)
-    {
-        odb::WaypointId_t stored = entry->first;
-        InsertUnderUniqueKey(
-            entry->first,
-            [&](const odb::WaypointId_t& key)
-            {
-                mDatabase.wpt_insert(key, entry->second);
-                stored = key;
-            },
-            [&](odb::WaypointId_t& key) { mDatabase.wpt_unique_key(key); });
-        // What the adventure, once it observes its database, does on every insertion.
-        if (!mMetadata.CoverPhotoId().IsKnown() && stored.Type().IsGeotaggedPhoto() &&
-            entry->second.HasPhoto())
-            mMetadata.CoverPhotoId(stored);
-        mWaypointOrder->insert(
-            WaypointOrderItem_t(FindDistanceIntoMainTrack(entry->second), entry->first));
-    }
-    for (auto entry = source.rte_begin(); entry != source.rte_end(); ++entry)
-        InsertUnderUniqueKey(
-            entry->first,
-            [&](const odb::RouteId_t& key) { mDatabase.rte_insert_noAutoname(key, entry->second); },
-            [&](odb::RouteId_t& key) { mDatabase.rte_unique_key(key); });
-    for (auto entry = source.kovl_begin(); entry != source.kovl_end(); ++entry)
-        InsertUnderUniqueKey(
-            entry->first,
-            [&](const odb::KmlOverlayDataId_t& key)
-            { mDatabase.kovl_insert(key, entry->second, source.GovlsFromKovl(entry->second)); },
-            [&](odb::KmlOverlayDataId_t& key) { mDatabase.kovl_unique_key(key); });
-    for (auto entry = source.jovl_begin(); entry != source.jovl_end(); ++entry)
-        InsertUnderUniqueKey(
-            entry->first,
-            [&](const odb::JnxOverlayDataId_t& key) { mDatabase.jovl_insert(key, entry->second); },
-            [&](odb::JnxOverlayDataId_t& key) { mDatabase.jovl_unique_key(key); });
 }
 
 bool Adventure_t::HasMainTrack() const

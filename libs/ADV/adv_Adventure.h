@@ -12,13 +12,18 @@
 // no file throws only what the geographic database throws.
 //
 // Sources by topic: adv_Adventure.cpp (construction, paths, main track, saving),
+// adv_AdventureItems.cpp (adding items), adv_AdventureEdits.cpp (removing, renaming, updating
+// and merging), adv_AdventureMetadataChanges.cpp (the recorded metadata setters),
 // adv_AdventureProperties.cpp (derived properties, distances along tracks, title),
-// adv_AdventureJournals.cpp (undo and redo), adv_AdventureMetadataFile.cpp,
-// adv_AdventureDatabaseFile.cpp.
+// adv_AdventureTexts.cpp, adv_AdventureJournals.cpp (undo and redo), adv_AdventureObserver.cpp
+// (the adventure as observer of its own database), adv_AdventureServiceValues.cpp (the
+// service's values, the deleted mark, the device files, content questions),
+// adv_AdventureMetadataFile.cpp, adv_AdventureDatabaseFile.cpp.
 
 #include "ADV/adv_AdventureMetadata.h"
 #include "ADV/adv_Broadcaster.h"
 #include "ADV/adv_Comment.h"
+#include "ADV/adv_MetadataType.h"
 #include "ADV/adv_PublishedState.h"
 #include "ADV/adv_ServerState.h"
 #include "ADV/adv_WaypointOrderItem.h"
@@ -33,11 +38,19 @@
 #include "JNL/jnl_Superjournal.h"
 #include "JNL/jnl_UndoJournal.h"
 #include "ODB/odb_Database.h"
+#include "ODB/odb_JnxOverlayData.h"
+#include "ODB/odb_KmlOverlayData.h"
 #include "ODB/odb_Observer.h"
+#include "ODB/odb_OverlayIds.h"
+#include "ODB/odb_Route.h"
+#include "ODB/odb_RouteId.h"
+#include "ODB/odb_Tables.h"
 #include "ODB/odb_Track.h"
 #include "ODB/odb_TrackId.h"
 #include "ODB/odb_Waypoint.h"
+#include "ODB/odb_WaypointId.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,9 +64,12 @@ class AdventureSummary_t;
 // Boost.MultiIndex: adv_WaypointOrder.h is included only where an order is walked.
 class WaypointOrder_t;
 
-class Adventure_t : private odb::StdObserver_t,
-                    public jnl::SuperjournalDbIntf_t,
-                    public glo::ThreadSafeRefCounter_t
+// The reference count comes first: g++ 12 at -O2 takes a release through a base that lies at
+// an offset inside the object for a free of a pointer that starts no heap block
+// (free-nonheap-object), wherever it sees an adventure made and released.
+class Adventure_t : public glo::ThreadSafeRefCounter_t,
+                    private odb::StdObserver_t,
+                    public jnl::SuperjournalDbIntf_t
 {
 public:
     // (data type, location) of a file that goes to a device with the adventure.
@@ -123,9 +139,101 @@ public:
     // among several none is chosen. Whether there is a main track afterwards.
     bool EnsureHasMainTrack();
     // Makes the track the main track: opens a transaction of the database (left open),
-    // recomputes the track properties and the waypoint order, announces MainTrack. The
-    // current id does nothing.
+    // records the metadata before as adv::MetadataChanged_t while the database records,
+    // recomputes the track properties and the waypoint order (empty without the track), and
+    // announces MainTrack. The current id does nothing.
     void MainTrackId(const odb::TrackId_t& trackId);
+
+    // ---- Adding items (adv_AdventureItems.cpp) ----
+    // None fails for a taken key: the item goes in under the database's unique variant of it,
+    // and the key it stands under is handed back. None opens or completes a transaction; each
+    // insertion is recorded and announced by the database.
+    //
+    // A record with a video URL becomes a video, else one with a photo a photo, else a key of
+    // the annotation type an annotation; any other waypoint (a geocache too) goes in as it is.
+    // A photo, video or annotation takes only the name of the key; its type is its kind's.
+    odb::WaypointId_t AddWaypoint(const odb::WaypointId_t& id, const odb::Waypoint_t& waypoint);
+    // Type 14, symbol 48, display mode 3: the photo copied into the photos folder under its
+    // name cut to gcMaxFileNameByteLength bytes and made unique there, dated from the copy's
+    // EXIF data. A photo that cannot be copied stays where it is, and the record names it.
+    odb::WaypointId_t AddPhoto(const std::wstring& name, const geo::Position_t& position,
+                               const std::wstring& photoPath, const std::wstring& description);
+    // Type 16: a copy of the record, its video URL kept.
+    odb::WaypointId_t AddVideo(const odb::Waypoint_t& waypoint, const std::wstring& name);
+    // Type 16, symbol 141, display mode 1.
+    odb::WaypointId_t AddVideo(const std::wstring& name, const geo::Position_t& position,
+                               const std::wstring& videoUrl, const std::wstring& description);
+    // Type 15, symbol 44, display mode 1.
+    odb::WaypointId_t AddAnnotation(const std::wstring& name, const geo::Position_t& position,
+                                    const std::wstring& description);
+    // The route with the waypoints of its vias, taken from the source and merged in (Merge),
+    // so that vias follow waypoints renamed on the way. Throws odb::KeyNotFound_t for a via
+    // the source lacks and odb::KeyExists_t for two vias of one key and different records,
+    // before anything comes in. When the merge meets a taken key, the route alone goes in
+    // under a unique variant of the key. The first form stores the route under exactly the
+    // key; the second names an automatically named route and sets the key to the name.
+    void AddRoute(const odb::RouteId_t& id, const odb::Route_t& route,
+                  const odb::Database_t& source);
+    void AddRoute(odb::RouteId_t& id, const odb::Route_t& route, const odb::Database_t& source);
+    // The overlay with its ground overlays (or its tiles), then the overlay files moved into
+    // the package ("KmlOverlays/", "JnxFiles/"; see MoveOverlayFiles).
+    void AddKmlOverlayData(const odb::KmlOverlayDataId_t& id, const odb::KmlOverlayData_t& overlay,
+                           const odb::GroundOverlayMap_t& groundOverlays);
+    void AddJnxOverlayData(const odb::JnxOverlayDataId_t& id, const odb::JnxOverlayData_t& overlay);
+
+    // ---- Editing items (adv_AdventureEdits.cpp) ----
+    // A missing item is no error: each writes its one log line ("Error: Attempted to ...
+    // nonexistant ...") and changes nothing. A rename to a taken key changes nothing, except
+    // the photo, annotation and video renames, which pass odb::KeyExists_t on. Photos,
+    // annotations and videos are named: any waypoint of the name is the one meant.
+    void RemoveWaypoint(const odb::WaypointId_t& id);
+    void RenameWaypoint(const odb::WaypointId_t& oldId, const odb::WaypointId_t& newId);
+    // A waypoint that moved has every route through it routed again (MakeRouter), in route
+    // key order, and stored with UpdateRoute; an aborted routing leaves the rest as they are.
+    void UpdateWaypoint(const odb::WaypointId_t& id, const odb::Waypoint_t& waypoint);
+    // The vias' waypoints the database lacks first come from the source; then the route is
+    // replaced, and an automatically named route may write its new name into the key.
+    void UpdateRoute(odb::RouteId_t& id, const odb::Route_t& route, const odb::Database_t& source);
+    void RemovePhoto(const std::wstring& name);
+    void RenamePhoto(const std::wstring& oldName, const std::wstring& newName);
+    // The photo copied into the photos folder as AddPhoto names it (over the waypoint's own
+    // file when it has that name), dated from its EXIF data, with the description.
+    void UpdatePhoto(const std::wstring& name, const std::wstring& photoPath,
+                     const std::wstring& description);
+    void RemoveAnnotation(const std::wstring& name);
+    void RenameAnnotation(const std::wstring& oldName, const std::wstring& newName);
+    void UpdateAnnotation(const std::wstring& name, const std::wstring& description);
+    void RemoveVideo(const std::wstring& name);
+    void RenameVideo(const std::wstring& oldName, const std::wstring& newName);
+    void UpdateVideo(const std::wstring& name, const std::wstring& videoUrl,
+                     const std::wstring& description);
+    // Throws adv::CannotRemoveMainTrack_t (an empty reason) for the main track.
+    void RemoveTrack(const odb::TrackId_t& id);
+    void RenameTrack(const odb::TrackId_t& oldId, const odb::TrackId_t& newId);
+    void UpdateTrack(const odb::TrackId_t& id, const odb::Track_t& track);
+    void RemoveRoute(const odb::RouteId_t& id);
+    // An automatic name may be renumbered into the new key.
+    void RenameRoute(const odb::RouteId_t& oldId, odb::RouteId_t& newId);
+    void RemoveKmlOverlayData(const odb::KmlOverlayDataId_t& id);
+    void RenameKmlOverlayData(const odb::KmlOverlayDataId_t& oldId,
+                              const odb::KmlOverlayDataId_t& newId);
+    void UpdateKmlOverlayData(const odb::KmlOverlayDataId_t& id, const odb::KmlOverlayData_t& data);
+    void RemoveJnxOverlayData(const odb::JnxOverlayDataId_t& id);
+    void RenameJnxOverlayData(const odb::JnxOverlayDataId_t& oldId,
+                              const odb::JnxOverlayDataId_t& newId);
+    void UpdateJnxOverlayData(const odb::JnxOverlayDataId_t& id, const odb::JnxOverlayData_t& data);
+    // Erases the records of the sets in one bulk erase; whether anything was erased.
+    bool Remove(const odb::Database_t::WaypointIds_t& waypoints,
+                const odb::Database_t::RouteIds_t& routes,
+                const odb::Database_t::TrackIds_t& tracks,
+                const odb::Database_t::KmlOverlayIds_t& kmlOverlays,
+                const odb::Database_t::JnxOverlayIds_t& jnxOverlays);
+    // Brings a copy of the database in: each waypoint the adventure does not hold in
+    // fuzzy-equal form through AddWaypoint (photos copied into the package), the copy's routes
+    // following the keys they got; then the rest by odb::MergeDatabase, the overlay files
+    // moved into the package (MoveOverlayFiles), and the adventure marked unsaved. The given
+    // database is not changed.
+    void Merge(const odb::Database_t& database);
 
     // ---- Saving (the metadata document first, then the database file) ----
     // Clears the unsaved-changes flag when both are written; an adv::FailedWrite_t passes on
@@ -239,6 +347,97 @@ public:
     const std::string& ServerId() const { return mServerId; }
     bool IsPublished() const { return !mServerId.empty(); }
 
+    // ---- Metadata changes recorded for undo (adv_AdventureMetadataChanges.cpp) ----
+    // Each does nothing for the value held; otherwise it stores the value, opens a
+    // transaction of the database (left open), records the metadata before as
+    // adv::MetadataChanged_t while the database records, and announces its kind (Description,
+    // Title, Type, Tags, Difficulty). Texts are stored whole; none marks the adventure unsaved.
+    void Description(const std::wstring& description);
+    void Title(const std::wstring& title);
+    void Type(const std::wstring& type);
+    void Tags(const std::vector<std::wstring>& tags);
+    void Difficulty(std::uint32_t difficulty);
+    // The English activity type whose display name (table "ADV") the text is, compared
+    // without regard to case; any other text as it stands. Through Type.
+    void SetTypeForLocalizedString(const std::wstring& text);
+    // Replaces the whole metadata and announces the kind, then opens a transaction of the
+    // database (left open) and, while the database records, pushes an adv::MetadataChanged_t
+    // holding the metadata it replaced: the undo of a metadata change, which records its own
+    // inverse. No equality test.
+    void Metadata(const AdventureMetadata_t& metadata, MetadataType_t kind);
+    // An unchanged id does nothing; otherwise it is stored, a transaction of the database is
+    // opened (left open), the metadata before is recorded as adv::MetadataChanged_t while
+    // the database records, and CoverPhoto is announced.
+    void CoverPhotoId(const glo::Optional_t<odb::WaypointId_t>& id);
+
+    // ---- What the sharing service reports (adv_AdventureServiceValues.cpp) ----
+    // Each stores a changed value and announces its kind (Author, Comments, OverallRating,
+    // RatingsCount, UserRating, PublishedState); an equal value does nothing. Nothing is
+    // journaled.
+    void AuthorDisplayName(const std::wstring& name);
+    void Comments(const std::vector<Comment_t>& comments);
+    void OverallRating(const glo::Optional_t<float>& rating);
+    void RatingsCount(std::uint32_t count);
+    void UserRating(const glo::Optional_t<float>& rating);
+    // A changed state is stored and announced as PublishedState.
+    void PublishedState(PublishedState_t state);
+    // A changed id announces ServerId, and PublishedState as well when the adventure turns
+    // published or unpublished by it.
+    void ServerId(const std::string& serverId);
+    // Each stores a changed value and announces its kind (ServerState, WebPreviewUrl,
+    // BrandedLinks for both branded addresses, DeviceName).
+    void ServerState(const glo::Optional_t<ServerState_t>& state);
+    void WebPreviewUrl(const std::wstring& url);
+    void BrandedIconUrl(const std::wstring& url);
+    void BrandedLinkUrl(const std::wstring& url);
+    void DeviceName(const std::wstring& name);
+
+    // ---- Texts (adv_AdventureTexts.cpp) ----
+    // Lines "Title: ", "Description: ", "MainTrackId: ", "Type: ", "Difficulty: ",
+    // "DeviceName: ", "Author: ", "Tags: " (joined by ", "; "none" for an empty device name,
+    // author or tag list), and "DatePosted: " with the local short date when it is known, each
+    // ended by a line feed.
+    std::wstring Str() const;
+    // The author's display name, or the author id without one.
+    const std::wstring& Author() const;
+    // adv::DatabaseSynopsis of the database and the main track.
+    std::wstring Synopsis() const;
+    // The pictures of the activity type (adv::ActivityTypeImageName and
+    // ActivityTypeSmallImageName).
+    std::wstring TypeImageName() const;
+    std::wstring TypeSmallImageName() const;
+
+    // ---- The collection's mark ----
+    // A changed mark is stored, then an adv::DeletedAdventure_t (set) or adv::AddedAdventure_t
+    // (cleared) is recorded while the database records, in a transaction of the database
+    // opened and completed here. Announces nothing itself; while the mark is set the
+    // adventure's DatabaseUpdated and MetadataUpdated reach no observer.
+    void IsDeleted(bool deleted);
+
+    // ---- Files that go to a device with the adventure ----
+    // Neither announces nor journals. The list keeps its order and may hold equal entries.
+    void DeviceUserDataFiles(const UserDataFiles_t& files);
+    void AddUserDataFilePath(const UserDataFile_t& file);
+    // Removes the first entry whose location equals the path normalised (win::NormalizePath),
+    // without regard to case; the stored locations are compared as they stand. Whether one
+    // was removed.
+    bool RemoveUserDataFilePath(const std::wstring& path);
+
+    // ---- Content questions ----
+    // The waypoint's order number, 0 when the order does not hold it.
+    std::uint32_t OrderForWaypoint(const odb::WaypointId_t& id) const;
+    // A title of its own (not the default) and a description and an activity type.
+    bool IsComplete() const;
+    // A waypoint of the photo type (14).
+    bool HasPhotos() const;
+    bool HasRoutes() const { return !mDatabase.rte_empty(); }
+    // A track of more than gcMaxSmallTrackPoints points.
+    bool HasLargeTracks() const;
+
+    // Deletes the publish folder with its contents when it exists (a link at its place is
+    // removed, not followed). Throws what win::RemoveFolderAndContents throws.
+    void RemovePublishFolder();
+
     // ---- Observers ----
     // The broadcaster holds them by reference; they are not owned.
     void Attach(odb::Observer_t& observer) { mBroadcaster.Attach(&observer); }
@@ -259,6 +458,35 @@ public:
     jnl::Journal_t& UndoJournal() override { return mUndoJournal; }
 
 private:
+    // ---- As observer of its own database (adv_AdventureObserver.cpp) ----
+    // The database properties, the unsaved-changes flag, DatabaseUpdated, then the
+    // notification passed on.
+    void transaction_complete(const odb::TableChanges_t& changes) override;
+
+    // Opens a transaction of the database (left open) and, while it records, pushes an
+    // adv::MetadataChanged_t of the metadata before a change of the kind.
+    void RecordMetadataChange(const AdventureMetadata_t& before, MetadataType_t kind);
+    // The metadata becomes the changed one, recorded and announced as the recorded setters do.
+    void ChangeMetadata(const AdventureMetadata_t& changed, MetadataType_t kind);
+    // Inserts the waypoint under the key, or under the database's unique variant of it.
+    odb::WaypointId_t InsertWaypoint(odb::WaypointId_t id, const odb::Waypoint_t& waypoint);
+    // The photo copied to the destination in the photos folder (made when missing); the photo
+    // path itself when the copy fails.
+    std::wstring CopyIntoPhotosFolder(const std::wstring& photoPath,
+                                      const std::wstring& destination) const;
+    // The name of a new file in the photos folder for the photo: its name cut to
+    // gcMaxFileNameByteLength bytes and made unique there.
+    std::wstring NewPhotoDestination(const std::wstring& photoPath) const;
+    void AddRouteThroughStaging(odb::RouteId_t& id, const odb::Route_t& route,
+                                const odb::Database_t& source, bool autoName);
+    // Moves the files of the JNX overlays into root + "JnxFiles/", then those of the KML
+    // overlays into root + "KmlOverlays/<name>/", and stores the new paths (recorded). Only
+    // files that lie, links resolved, in the workspace's overlay folders, the application's
+    // temporary folder or the package are moved: an overlay naming any other file keeps it
+    // where it is (one log line), so that merging a database never packs a user's file.
+    void MoveOverlayFiles();
+    // An empty database with the name and waypoint name length of the waypoint preferences.
+    static odb::Database_t EmptyDatabase();
     // The common start of every constructor but the copy.
     Adventure_t(PublishedState_t publishedState, bool journaling);
     // The bundle folder of the id (adv::HollowmereAdventureBundlePath); adv::FailedWrite_t
@@ -319,4 +547,14 @@ private:
 inline constexpr std::uint64_t gcMaxMetadataFileBytes = 16 * 1024 * 1024;
 // The duration derived from the main track is capped at this many seconds.
 inline constexpr double gcMaxDurationSeconds = 99999999.0;
+// Byte lengths (UTF-8) that validation cuts texts to, and the longest name of a photo
+// copied into the package.
+inline constexpr std::size_t gcMaxTitleByteLength = 80;
+inline constexpr std::size_t gcMaxTypeByteLength = 45;
+inline constexpr std::size_t gcMaxTagByteLength = 45;
+inline constexpr std::size_t gcMaxCommentByteLength = 1000;
+inline constexpr std::size_t gcMaxFileNameByteLength = 45;
+// The most points of a track that HasLargeTracks does not count as large; the adventure's
+// GPX file thins a longer track to this many.
+inline constexpr std::size_t gcMaxSmallTrackPoints = 40000;
 } // namespace adv

@@ -61,9 +61,11 @@ void Adventure_t::CalculateDatabaseProperties()
 WaypointOrder_t Adventure_t::CalculateWaypointOrder(const odb::Track_t& track) const
 {
     WaypointOrder_t order;
+    if (mDatabase.wpt_empty())
+        return order;
+    const TrackPlacement_t placement(track);
     for (auto entry = mDatabase.wpt_begin(); entry != mDatabase.wpt_end(); ++entry)
-        order.insert(
-            WaypointOrderItem_t(FindDistanceIntoTrack(entry->second, track), entry->first));
+        order.insert(WaypointOrderItem_t(placement.Distance(entry->second), entry->first));
     return order;
 }
 
@@ -71,8 +73,9 @@ void Adventure_t::MainTrackId(const odb::TrackId_t& trackId)
 {
     if (trackId == mMetadata.MainTrackId())
         return;
+    const AdventureMetadata_t before = mMetadata;
     mMetadata.MainTrackId(trackId);
-    mDatabase.StartTransaction();
+    RecordMetadataChange(before, MetadataType_t::MainTrack);
     CalculateTrackProperties();
     const auto entry = mDatabase.trk_find(trackId);
     // Without the track there is nothing to place the waypoints along.

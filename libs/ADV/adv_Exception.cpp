@@ -45,4 +45,10 @@ KeyNotFound_t::KeyNotFound_t(const std::string& adventureId, const char* file, s
                        false)
 {
 }
+
+KeyExists_t::KeyExists_t(const std::string& adventureId, const char* file, std::uint16_t line)
+    : glo::Exception_t(file, line, glo::FromUtf8(adventureId) + L" already exists.", std::string(),
+                       false)
+{
+}
 } // namespace adv

@@ -3,8 +3,8 @@
 // throw site gives its own source file and line. Adventure ids are narrow UTF-8 text.
 //
 // FailedRead_t, FailedWrite_t and ResampleException_t compose their reason after the base is
-// built, so their debug-log line carries the place and an empty reason; CannotRemoveMainTrack_t
-// and KeyNotFound_t hand their reason to the base, and their line carries it.
+// built, so their debug-log line carries the place and an empty reason; CannotRemoveMainTrack_t,
+// KeyNotFound_t and KeyExists_t hand their reason to the base, and their line carries it.
 
 #include "GLO/glo_Exception.h"
 
@@ -55,5 +55,13 @@ class KeyNotFound_t : public glo::Exception_t
 {
 public:
     KeyNotFound_t(const std::string& adventureId, const char* file, std::uint16_t line);
+};
+
+// The collection holds an active adventure of that id already: "<id> already exists.". The
+// key comes first, as with KeyNotFound_t.
+class KeyExists_t : public glo::Exception_t
+{
+public:
+    KeyExists_t(const std::string& adventureId, const char* file, std::uint16_t line);
 };
 } // namespace adv

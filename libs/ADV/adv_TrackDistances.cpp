@@ -1,12 +1,18 @@
 #include "ADV/adv_TrackDistances.h"
 
 #include "GEO/geo_Box.h"
+#include "GEO/geo_GreatCircle.h"
+#include "GLO/glo_Vector3.h"
 #include "ODB/odb_Database.h"
 #include "ODB/odb_Track.h"
 #include "ODB/odb_TrackId.h"
 #include "ODB/odb_Waypoint.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <limits>
+#include <vector>
 
 namespace adv
 {
@@ -51,6 +57,168 @@ std::uint32_t FindDistanceIntoTrackByLocation(const geo::Position_t& position,
 {
     const geo::Circle_t circle(position, geo::Semidiff_t(gcLocationSearchRadius));
     return WholeMetres(LengthBefore(track, track.ClosestPoint(circle)));
+}
+
+// The track's points as unit vectors in a k-d tree kept in one array: the median of each range
+// splits it on the axis of its depth. A chord between unit vectors is never longer than the
+// arc, and the flattening correction of an exact distance changes an arc by far less than
+// scMargin, so an exact distance is at least scMargin * radius * chord: points whose chord
+// exceeds best / (scMargin * radius) cannot be nearer than the best exact distance found.
+class TrackPlacement_t::Index_t
+{
+public:
+    explicit Index_t(const odb::Track_t& track)
+    {
+        for (auto point = track.begin(); point != track.end(); ++point)
+        {
+            mPoints.push_back({point->Position().Cartesian(), mIterators.size()});
+            mIterators.push_back(point);
+        }
+        Build(0, mPoints.size(), 0);
+    }
+
+    bool Empty() const { return mPoints.empty(); }
+
+    // The point nearest the position by exact distance, as Track_t::ClosestPoint(circle)
+    // finds it; null when the search cannot be sure to agree with that one (a tie, or a point
+    // near the edge of the circle or outside the box it searches).
+    const odb::Track_t::const_iterator* Nearest(const geo::Circle_t& circle) const
+    {
+        const geo::Position_t& centre = circle.Centre();
+        const glo::Vector3_t q = centre.Cartesian();
+        // The nearest by chord gives a first exact distance, then every point whose chord
+        // could beat it is measured.
+        double bestChord2 = std::numeric_limits<double>::max();
+        std::size_t first = 0;
+        NearestByChord(q, 0, mPoints.size(), 0, bestChord2, first);
+        double best = geo::Distance(Position(first), centre);
+        const double limit = best / (scMargin * geo::gcEarthRadius);
+        std::vector<std::size_t> candidates;
+        Within(q, limit * limit, 0, mPoints.size(), 0, candidates);
+        std::size_t found = mPoints[first].mIndex;
+        bool tie = false;
+        for (const std::size_t at : candidates)
+        {
+            const std::size_t index = mPoints[at].mIndex;
+            if (index == found)
+                continue;
+            const double d = geo::Distance(Position(at), centre);
+            if (d < best)
+            {
+                best = d;
+                found = index;
+                tie = false;
+            }
+            else if (d == best)
+                tie = true;
+        }
+        geo::Box_t box(centre, centre);
+        box.InitBox(centre, circle.Radius(), circle.Radius());
+        const double radius = circle.Radius().Value() * geo::gcMetresPerSemicircle;
+        if (tie || !(best < scMargin * radius) || !box.Contains(mIterators[found]->Position()))
+            return nullptr;
+        return &mIterators[found];
+    }
+
+private:
+    static constexpr double scMargin = 0.98;
+
+    struct Point_t
+    {
+        glo::Vector3_t mVector;
+        // The point's place along the track.
+        std::size_t mIndex;
+    };
+
+    static double Axis(const glo::Vector3_t& v, int axis)
+    {
+        return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+    }
+    static double Chord2(const glo::Vector3_t& a, const glo::Vector3_t& b)
+    {
+        const double dx = a.x - b.x;
+        const double dy = a.y - b.y;
+        const double dz = a.z - b.z;
+        return dx * dx + dy * dy + dz * dz;
+    }
+    const geo::Position_t& Position(std::size_t at) const
+    {
+        return mIterators[mPoints[at].mIndex]->Position();
+    }
+
+    void Build(std::size_t lo, std::size_t hi, int depth)
+    {
+        if (hi - lo < 2)
+            return;
+        const std::size_t mid = lo + (hi - lo) / 2;
+        const int axis = depth % 3;
+        std::nth_element(mPoints.begin() + static_cast<std::ptrdiff_t>(lo),
+                         mPoints.begin() + static_cast<std::ptrdiff_t>(mid),
+                         mPoints.begin() + static_cast<std::ptrdiff_t>(hi),
+                         [axis](const Point_t& a, const Point_t& b)
+                         { return Axis(a.mVector, axis) < Axis(b.mVector, axis); });
+        Build(lo, mid, depth + 1);
+        Build(mid + 1, hi, depth + 1);
+    }
+
+    void NearestByChord(const glo::Vector3_t& q, std::size_t lo, std::size_t hi, int depth,
+                        double& best2, std::size_t& best) const
+    {
+        if (lo >= hi)
+            return;
+        const std::size_t mid = lo + (hi - lo) / 2;
+        const double d2 = Chord2(q, mPoints[mid].mVector);
+        if (d2 < best2 || (d2 == best2 && mPoints[mid].mIndex < mPoints[best].mIndex))
+        {
+            best2 = d2;
+            best = mid;
+        }
+        const double diff = Axis(q, depth % 3) - Axis(mPoints[mid].mVector, depth % 3);
+        const bool leftFirst = diff < 0;
+        NearestByChord(q, leftFirst ? lo : mid + 1, leftFirst ? mid : hi, depth + 1, best2, best);
+        if (diff * diff <= best2)
+            NearestByChord(q, leftFirst ? mid + 1 : lo, leftFirst ? hi : mid, depth + 1, best2,
+                           best);
+    }
+
+    void Within(const glo::Vector3_t& q, double limit2, std::size_t lo, std::size_t hi, int depth,
+                std::vector<std::size_t>& found) const
+    {
+        if (lo >= hi)
+            return;
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (Chord2(q, mPoints[mid].mVector) <= limit2)
+            found.push_back(mid);
+        const double diff = Axis(q, depth % 3) - Axis(mPoints[mid].mVector, depth % 3);
+        if (diff <= 0 || diff * diff <= limit2)
+            Within(q, limit2, lo, mid, depth + 1, found);
+        if (diff >= 0 || diff * diff <= limit2)
+            Within(q, limit2, mid + 1, hi, depth + 1, found);
+    }
+
+    std::vector<Point_t> mPoints;
+    std::vector<odb::Track_t::const_iterator> mIterators;
+};
+
+TrackPlacement_t::TrackPlacement_t(const odb::Track_t& track)
+    : mTrack(track), mIndex(std::make_unique<Index_t>(track))
+{
+}
+
+TrackPlacement_t::~TrackPlacement_t() = default;
+
+std::uint32_t TrackPlacement_t::Distance(const odb::Waypoint_t& waypoint) const
+{
+    const std::uint32_t byTime = FindDistanceIntoTrackByTime(waypoint, mTrack);
+    if (byTime != 0)
+        return byTime;
+    if (mIndex->Empty())
+        return FindDistanceIntoTrackByLocation(waypoint.Position(), mTrack);
+    const geo::Circle_t circle(waypoint.Position(), geo::Semidiff_t(gcLocationSearchRadius));
+    const odb::Track_t::const_iterator* nearest = mIndex->Nearest(circle);
+    if (nearest == nullptr)
+        return FindDistanceIntoTrackByLocation(waypoint.Position(), mTrack);
+    return WholeMetres(LengthBefore(mTrack, *nearest));
 }
 
 glo::Optional_t<double> FindDistanceIntoMainTrackByTime(const odb::Database_t& database,

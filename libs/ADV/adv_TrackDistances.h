@@ -13,6 +13,7 @@
 #include "GLO/glo_TimeSpan.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace odb
 {
@@ -37,6 +38,28 @@ std::uint32_t FindDistanceIntoTrackByTime(const odb::Waypoint_t& waypoint,
 // point lies within it.
 std::uint32_t FindDistanceIntoTrackByLocation(const geo::Position_t& position,
                                               const odb::Track_t& track);
+
+// Places many waypoints along one track, each exactly as FindDistanceIntoTrack does, with the
+// track's points indexed once (a k-d tree of their unit vectors): a placement by position
+// then costs a few exact distances instead of one per point. The track must outlive the
+// placement and stay unchanged while it is used.
+class TrackPlacement_t
+{
+public:
+    explicit TrackPlacement_t(const odb::Track_t& track);
+    ~TrackPlacement_t();
+    TrackPlacement_t(const TrackPlacement_t&) = delete;
+    TrackPlacement_t& operator=(const TrackPlacement_t&) = delete;
+
+    const odb::Track_t& Track() const { return mTrack; }
+    // FindDistanceIntoTrack(waypoint, Track()).
+    std::uint32_t Distance(const odb::Waypoint_t& waypoint) const;
+
+private:
+    class Index_t;
+    const odb::Track_t& mTrack;
+    std::unique_ptr<Index_t> mIndex;
+};
 
 // Metres up to the first point at or after the offset from the start of the database's track
 // of that key; unknown when no point is that late or the database lacks the track.

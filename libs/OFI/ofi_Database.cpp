@@ -40,7 +40,7 @@ private:
     const jnl::Database_t::Saver_t mSaver;
 };
 
-Folder_t RootFolder()
+Folder_t NewRootFolder()
 {
     return Folder_t(odb::Name_t(MyCollectionName()), gcAllData, Folder_t::eFolder);
 }
@@ -119,7 +119,7 @@ Database_t::Database_t(glo::AutoPtr<odb::Database_t>& geographic)
 
 void Database_t::Construct()
 {
-    mFolders.emplace(gcAllData, RootFolder());
+    mFolders.emplace(gcAllData, NewRootFolder());
     mUndoJournal.reset(new jnl::UndoJournal_t(*mGeographic));
     mGeographic->attach(*this);
 }
@@ -616,6 +616,6 @@ void Database_t::ResetListData()
     mJovlKeys.Clear();
     mLists.clear();
     mFolders.clear();
-    mFolders.emplace(gcAllData, RootFolder());
+    mFolders.emplace(gcAllData, NewRootFolder());
 }
 } // namespace ofi

@@ -14,6 +14,7 @@
 #include "GLO/glo_AutoPtr.h"
 #include "GLO/glo_Optional.h"
 #include "GLO/glo_RefCounter.h"
+#include "JNL/jnl_Action.h"
 #include "JNL/jnl_Journal.h"
 #include "JNL/jnl_Superjournal.h"
 #include "JNL/jnl_UndoJournal.h"
@@ -24,14 +25,21 @@
 #include "OFI/ofi_ItemId.h"
 #include "OFI/ofi_KeyTables.h"
 #include "OFI/ofi_List.h"
+#include "OFI/ofi_ListCriteria.h"
 #include "OFI/ofi_ListCriteriaCounts.h"
 #include "OFI/ofi_OdbKeys.h"
+#include "OFI/ofi_OrderedItems.h"
 
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+namespace adv
+{
+class Adventure_t;
+}
 
 namespace ofi
 {
@@ -48,6 +56,7 @@ public:
     using ListTable_t = std::map<std::int32_t, ListPtr_t>;
     using FolderTable_t = std::map<std::int32_t, Folder_t>;
     using ListIds_t = std::set<std::int32_t>;
+    using FolderIds_t = std::set<std::int32_t>;
 
     // Owns a new empty geographic database named and limited by the waypoint preferences.
     Database_t();
@@ -258,6 +267,195 @@ public:
     bool KmlOverlayDataIsInAList(const odb::KmlOverlayDataId_t& id) const;
     bool JnxOverlayDataIsInAList(const odb::JnxOverlayDataId_t& id) const;
 
+    // The tree: creating, adding, naming (ofi_DatabaseTree.cpp).
+    //
+    // Every change opens a list transaction itself, pushes its undo action on the recording
+    // journal when there is one and notifies; a refusal comes before anything changes. The
+    // reserved names are "My Collection" and "Unlisted Data" in any letter case, untrimmed;
+    // the unlisted-data list, while its id is known, stays the root's last child. New ids:
+    // the largest list id plus 1 (0 for the first list), the largest folder id plus 1 (0 for
+    // the first folder).
+
+    // An empty list of the type, not yet in the library: a smart list for types 3 (no
+    // criteria), 5 (one week and raster imagery) and 8 (the unlisted criterion), all
+    // matching all criteria; an empty trip day for type 9; a plain list otherwise.
+    ListPtr_t CreateNewList(const std::wstring& name, List_t::ListType_t type);
+    // A new empty list of the given list's name and type in the root (a trip day keeps its
+    // trip name, date, day number and route profile; criteria and adventures are not taken);
+    // its id. A second unlisted-data list is only logged: the existing id. Throws
+    // ofi::NameExistsError_t for a reserved name unless the type is 8.
+    std::int32_t AddList(const List_t& list);
+    // A plain list named UniqueNewListName() or UniqueNewListName(name).
+    std::int32_t AddUniqueNewList();
+    std::int32_t AddUniqueNewList(const std::wstring& name);
+    // A plain list under the id, appended to the root, its name made unique when taken.
+    // Throws ofi::KeyExistsError_t for an id in use.
+    void AddUniquelyNamedDumbListWithId(std::int32_t id, const std::wstring& name);
+    // A device adventure list holding a copy of the adventure, appended to the root and named
+    // UniqueNewListName(name); its id. Throws ofi::NameExistsError_t when that is still taken.
+    std::int32_t AddUniqueNewDeviceAdventureList(const std::wstring& name,
+                                                 const adv::Adventure_t& adventure);
+    // The same under the id, named as AddUniquelyNamedDumbListWithId names. Throws
+    // ofi::KeyExistsError_t for an id in use.
+    void AddUniquelyNamedDeviceAdventureListWithId(std::int32_t id, const std::wstring& name,
+                                                   const adv::Adventure_t& adventure);
+    // Puts a removed list back under its id into its recorded parent at the index (negative:
+    // the end) and adds the contents with the recorded membership forms. A trip day comes
+    // back whole, a device adventure list with a copy of its adventure, others as plain
+    // lists of their type. Throws ofi::NameExistsError_t, ofi::KeyExistsError_t and
+    // ofi::KeyDoesNotExistError_t (unknown parent) before any change; a content id the
+    // geographic database lacks throws as AddWaypointToList and its siblings do.
+    void AddListWithIdAndKeys(std::int32_t id, const List_t& list, std::int32_t index,
+                              const WaypointIds_t& waypoints, const RouteIds_t& routes,
+                              const TrackIds_t& tracks, const KmlOverlayIds_t& kml,
+                              const JnxOverlayIds_t& jnx);
+    // Puts a removed smart list back under its id into the parent at the index, due for a
+    // refresh. Throws as AddListWithIdAndKeys.
+    void AddUserSmartListWithIdAndCriteria(std::int32_t id, List_t::ListType_t type,
+                                           const odb::Name_t& name, std::int32_t parent,
+                                           std::int32_t index, const ListCriterias_t& criteria,
+                                           bool matchAll);
+    // The criteria of a list of type 3. Throws ofi::KeyDoesNotExistError_t and
+    // ofi::WrongListType_t.
+    const ListCriterias_t& GetListCriterias(std::int32_t list) const;
+    // Replaces the criteria of a smart list (types 3, 5, 8) and, when given, its match-all
+    // flag; the list is due for a refresh. Throws ofi::KeyDoesNotExistError_t and
+    // ofi::WrongListType_t.
+    void UpdateListCriterias(std::int32_t list, const ListCriterias_t& criteria,
+                             const glo::Optional_t<bool>& matchAll);
+    // Throws ofi::KeyDoesNotExistError_t when the root is missing.
+    const Folder_t& RootFolder() const;
+    // A copy of the folder in the root, its parent set to the root; its id. Throws
+    // ofi::NameExistsError_t for a reserved name.
+    std::int32_t AddFolder(const Folder_t& folder);
+    // Puts a removed folder back under its id into its recorded parent at the index. Throws
+    // ofi::KeyDoesNotExistError_t for an unknown parent and ofi::KeyExistsError_t for an id
+    // in use.
+    void AddFolder(std::int32_t id, const Folder_t& folder, std::int32_t index);
+    // A folder of type 0 named UniqueNewFolderName() or UniqueNewFolderName(name).
+    std::int32_t AddUniqueNewFolder();
+    std::int32_t AddUniqueNewFolder(const std::wstring& name);
+
+    // Unique names: the name itself when free, else the name, a space and the first free
+    // number. New names count from 1 ("New List 1"), names made unique for a move or a
+    // clean-up from 2 ("Alps 2"). Free means: no list of that trimmed name in the library
+    // and not "My Collection" (lists); FolderNameExists false (folders); no child folder, or
+    // child list, of exactly that name (the forms with a folder).
+    std::wstring UniqueNewListName() const;
+    std::wstring UniqueNewListName(const std::wstring& name) const;
+    std::wstring UniqueNewFolderName() const;
+    std::wstring UniqueNewFolderName(const std::wstring& name) const;
+    std::wstring UniqueNewFolderName(const std::wstring& name, std::int32_t parent) const;
+    void UniqueListName(std::wstring& name) const;
+    void UniqueListName(std::wstring& name, std::int32_t folder) const;
+    void UniqueFolderName(std::wstring& name) const;
+
+    // The trimmed name is "My Collection" in any case or names a folder exactly.
+    bool FolderNameExists(const std::wstring& name) const;
+    // The folders named exactly the trimmed name.
+    FolderIds_t FolderNameId(const std::wstring& name) const;
+    // The first child folder of the parent named exactly the name; unknown when none or
+    // when the parent does not exist.
+    glo::Optional_t<std::int32_t> FolderNameIdInFolder(const std::wstring& name,
+                                                       std::int32_t parent) const;
+    bool FolderNameExistsInFolder(const std::wstring& name, std::int32_t parent) const;
+    bool FolderExists(std::int32_t folder) const;
+
+    // Paths: the names of the folders below the root, outermost first, each followed by "/",
+    // then the item's name; the root's own path is "My Collection". Throws glo::OutOfRange_t
+    // for an unknown folder.
+    std::wstring GetFolderPath(std::int32_t folder) const;
+    // Another list (folder) than the one given has the path; a leading "My Collection" and
+    // the character after it are ignored.
+    bool ListPathExists(const std::wstring& path, std::int32_t list) const;
+    bool FolderPathExists(const std::wstring& path, std::int32_t folder) const;
+    // The folder may bear the name below the parent path: no other folder has that path, or
+    // none of the lists below the folder would take the path of another list.
+    bool FolderPathIsValidHelper(std::int32_t folder, const std::wstring& name,
+                                 const std::wstring& parentPath) const;
+    // Renames every list, in id order, whose path another list has too (UniqueListName).
+    void CleanUpPathConflicts();
+
+    // Renames the list and sets the type when given (else imported and read lists become
+    // plain). Throws ofi::NameExistsError_t for a reserved name or a path another list has,
+    // ofi::KeyDoesNotExistError_t for an unknown list; the unlisted-data list is only logged.
+    void RenameList(std::int32_t list, const std::wstring& name,
+                    const glo::Optional_t<List_t::ListType_t>& type);
+    // The rename of undo and redo: no path check, so that undoing the repair of a clash
+    // brings the clash back instead of failing halfway.
+    void UndoRenameList(std::int32_t list, const std::wstring& name,
+                        const glo::Optional_t<List_t::ListType_t>& type);
+    // Renames the folder. The routes of a trip folder's lists named "<old name> - ..." are
+    // renamed "<new name> - ..." in the trip routes' database (the application data store's
+    // geographic database), unless that name is taken there; the short form renames them in
+    // this library's own. Throws ofi::KeyDoesNotExistError_t for an unknown folder,
+    // ofi::NameExistsError_t for a reserved name or when a list below would take the path of
+    // another list.
+    void RenameFolder(std::int32_t folder, const std::wstring& name);
+    void RenameFolder(std::int32_t folder, const std::wstring& name, odb::Database_t& tripRoutes);
+    // Throws ofi::KeyDoesNotExistError_t "Nonexistent folder".
+    Folder_t& FolderForRename(std::int32_t folder);
+    // The reserved-name check (ofi::NameExistsError_t) and the name change in a transaction.
+    void RenameFolderHelper(Folder_t& folder, const std::wstring& name);
+    // The rename of undo and redo: no path check, no route renaming.
+    void UndoRenameFolder(std::int32_t folder, const std::wstring& name);
+
+    // Moving and removing (ofi_DatabaseMoves.cpp).
+    //
+    // An index counts positions in the destination as they were before the moved item left
+    // its old place; negative means the end. Into the root the unlisted-data list stays last.
+
+    // The list may move there without a rename (false for an unknown list). Throws
+    // glo::OutOfRange_t for an unknown destination.
+    bool ListMoveIsValid(std::int32_t list, std::int32_t destination) const;
+    bool FolderMoveIsValid(std::int32_t folder, std::int32_t destination) const;
+    // Moves, renaming first (UniqueListName, UniqueFolderName) when the path would clash;
+    // the item keeps its id. Moving the unlisted-data list anywhere but to the end of the
+    // root is only logged. Throws ofi::KeyDoesNotExistError_t for an unknown item or
+    // destination and ofi::FolderHierarchyError_t for a folder moved into itself or below.
+    void MoveListToIndexInFolder(std::int32_t list, std::int32_t destination, std::int32_t index);
+    void MoveFolderToIndexInFolder(std::int32_t folder, std::int32_t destination,
+                                   std::int32_t index);
+    // Takes the item out of its recorded parent's children only; its former index, -1 when
+    // the parent does not exist or did not hold it.
+    std::int32_t RemoveListFromParent(std::int32_t id, const List_t& list);
+    std::int32_t RemoveFolderFromParent(std::int32_t id, const Folder_t& folder);
+    // Throws ofi::KeyDoesNotExistError_t for an unknown folder.
+    const OrderedItems_t& OrderedChildren(std::int32_t folder) const;
+    // False for an unknown folder.
+    bool FolderHasChildren(std::int32_t folder) const;
+    // Adds the folders below the folder at any depth; nothing for an unknown folder.
+    void GetFolderFolderDescendants(std::int32_t folder, FolderIds_t& folders) const;
+    // The folder is among the item's ancestors (never the root). Throws as GetAncestors.
+    bool ItemIsDescendantOfFolder(const ItemId_t& item, std::int32_t folder) const;
+    // Fills the sets (emptied first) with what the list holds and no other list holds (smart
+    // lists count, the built-in list does not), or, for a folder, with what lists below it
+    // hold and no list outside it; whether any set is not empty. An unknown id: false, the
+    // sets untouched.
+    bool ListUniqueItems(std::int32_t list, WaypointIds_t& waypoints, RouteIds_t& routes,
+                         TrackIds_t& tracks, KmlOverlayIds_t& kml, JnxOverlayIds_t& jnx) const;
+    bool FolderUniqueItems(std::int32_t folder, WaypointIds_t& waypoints, RouteIds_t& routes,
+                           TrackIds_t& tracks, KmlOverlayIds_t& kml, JnxOverlayIds_t& jnx) const;
+    bool ListHasUniqueItems(std::int32_t list) const;
+    bool FolderHasUniqueItems(std::int32_t folder) const;
+    // Removes the list; with erase, its unique items leave the geographic database too. A
+    // trip day is first prepared by the trip planner (RemoveTripDayListHelper) and its
+    // waypoints of type 19 are erased whatever erase says. An unknown list is ignored, the
+    // unlisted-data list only logged.
+    void RemoveList(std::int32_t list, bool erase);
+    // The removal without the trip planner's preparation.
+    void RemoveListHelper(std::int32_t list, bool erase);
+    // The undo of a list addition: RemoveListHelper(list, false).
+    void UndoAddList(std::int32_t list);
+    // Removes the folder with everything below it (sub-folders, then lists, each recorded);
+    // with erase, its unique items leave the geographic database. An unknown folder is
+    // ignored, the root only logged.
+    void RemoveFolder(std::int32_t folder, bool erase);
+    // Set or clear the open flag and mark the library dirty; nothing recorded or notified.
+    // Throws ofi::KeyDoesNotExistError_t for an unknown folder.
+    void OpenFolder(std::int32_t folder);
+    void CloseFolder(std::int32_t folder);
+
 private:
     friend class test::LibraryAccess_t;
 
@@ -287,6 +485,28 @@ private:
     {
         return mJovlKeys;
     }
+    // The tree's bookkeeping.
+    void RenameList(std::int32_t list, const std::wstring& name,
+                    const glo::Optional_t<List_t::ListType_t>& type, bool checkPath);
+    std::int32_t NewListId() const;
+    std::int32_t NewFolderId() const;
+    // Onto the recording journal, when there is one.
+    void Record(const jnl::Action_t& action);
+    // Into the root's children, before the unlisted-data list while its id is known.
+    void InsertBeforeUnlisted(const ItemId_t& item);
+    // Enters the list into the table and appends it to the root; recorded and notified.
+    void AppendListToRoot(std::int32_t id, const ListPtr_t& list);
+    // Places a moved item into the destination by the index rules; the position it takes.
+    std::int32_t PlaceMoved(const ItemId_t& item, std::int32_t destination, std::int32_t index,
+                            std::int32_t formerParent, std::int32_t formerIndex);
+    // Renames the routes held by the lists below the folder from "<old name> - ..." to
+    // "<new name> - ..." in the database, each unless its new name is taken there.
+    void RenameTripRoutes(std::int32_t folder, const std::wstring& oldName,
+                          const std::wstring& newName, odb::Database_t& tripRoutes);
+    // The items the set of lists holds that no list outside it holds.
+    bool UniqueItemsOf(const ListIds_t& lists, WaypointIds_t& waypoints, RouteIds_t& routes,
+                       TrackIds_t& tracks, KmlOverlayIds_t& kml, JnxOverlayIds_t& jnx) const;
+
     // Stores a copy of the record unless the transaction stored one for the id already.
     void StoreUpdated(const odb::WaypointId_t& id);
     void StoreUpdated(const odb::RouteId_t& id);

@@ -80,6 +80,8 @@ TEST(AdventureExceptions, ReasonsAndLogLines)
          L"", " SubId:  "},
         {"key not found", [] { return adv::KeyNotFound_t("Gr\xc3\xbcn", "actions.cpp", 51); },
          L"Gr\u00fcn does not exist.", " SubId:  Gr\xc3\xbcn does not exist."},
+        {"key exists", [] { return adv::KeyExists_t("Gr\xc3\xbcn", "manager.cpp", 52); },
+         L"Gr\u00fcn already exists.", " SubId:  Gr\xc3\xbcn already exists."},
     };
     for (const auto& c : cases)
     {

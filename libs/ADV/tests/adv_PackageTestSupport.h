@@ -12,6 +12,7 @@
 #include "DOC/doc_Output.h"
 #include "ODB/odb_DatabaseInfo.h"
 #include "TST/tst_FreshProcess.h"
+#include "TST/tst_ScratchFolder.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_AppWorkspace.h"
 
@@ -64,6 +65,15 @@ inline std::unique_ptr<odb::Database_t> DatabaseOfTracks(const std::vector<std::
     for (const std::wstring& name : names)
         database->trk_insert(TrackKey(name), EquatorTrack(3, 100));
     return database;
+}
+
+// A package folder "<name>/" in the folder: the minimal document of the id (main track "T")
+// and a database holding the tracks given.
+inline void WritePackage(const tst::ScratchFolder_t& folder, const std::string& name,
+                         const std::string& id, const std::vector<std::wstring>& tracks = {L"T"})
+{
+    folder.Write(name + "/metadata.adv", MinimalDocument(id));
+    WriteDatabaseFile(*DatabaseOfTracks(tracks), folder.W(name + "/data.odb"));
 }
 
 // A package folder in a scratch folder of the test tree: "package.adb/" below it.

@@ -9,6 +9,10 @@
 #include "GLO/glo_Time.h"
 #include "ODB/odb_Database.h"
 #include "ODB/odb_Name.h"
+#include "ODB/odb_Path.h"
+#include "ODB/odb_Route.h"
+#include "ODB/odb_RouteId.h"
+#include "ODB/odb_RouteWaypoint.h"
 #include "ODB/odb_Track.h"
 #include "ODB/odb_TrackId.h"
 #include "ODB/odb_Trackpoint.h"
@@ -51,6 +55,20 @@ WaypointKey(const std::wstring& name,
             odb::WaypointType_t::Type_t type = odb::WaypointType_t::UserWaypoint)
 {
     return odb::WaypointId_t(odb::Name_t(name), type);
+}
+
+inline odb::RouteId_t RouteKey(const std::wstring& name)
+{
+    return odb::RouteId_t(odb::Name_t(name), false);
+}
+
+// A route whose vias are the waypoints of the keys, with empty legs.
+inline odb::Route_t RouteThrough(const std::vector<odb::WaypointId_t>& vias)
+{
+    odb::Route_t route;
+    for (const odb::WaypointId_t& via : vias)
+        route.push_back(odb::RouteWaypoint_t(via, odb::Path_t()), odb::Path_t());
+    return route;
 }
 
 // A track through the positions; with a start time its points are `step` seconds apart.

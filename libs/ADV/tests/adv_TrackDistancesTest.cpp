@@ -2,9 +2,11 @@
 // elapsed time on a database's main track.
 #include "ADV/adv_TrackDistances.h"
 #include "ADV/tests/adv_TestRecords.h"
+#include "TST/tst_Random.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -134,5 +136,65 @@ TEST(TrackDistances, MainTrackDistanceAndTime)
     EXPECT_NEAR(halfway.Value().Seconds(), 105, 0.01);
     EXPECT_FALSE(adv::FindTimeIntoMainTrackByDistance(*db, TrackKey(L"Main"), 30 * leg).IsKnown());
     EXPECT_FALSE(adv::FindTimeIntoMainTrackByDistance(*db, TrackKey(L"gone"), 0).IsKnown());
+}
+} // namespace
+
+namespace
+{
+// Random walks of short and long steps at the latitudes given, with repeated points, and
+// waypoints near them, far off, beyond the search radius and on a point.
+TEST(TrackPlacement, PlacesEveryWaypointAsTheSearchOverEveryPointDoes)
+{
+    tst::Random_t random(221);
+    const struct
+    {
+        const char* name;
+        std::int64_t lat, lon;
+        int step;
+    } cases[] = {
+        {"equator", 0, 0, 2000},
+        {"60 north", 715827882, 0, 2000},
+        {"near the pole", 1060000000, 0, 3000},
+        {"across 180 degrees", -300000000, 2147400000, 5000},
+        {"continental", 400000000, 100000000, 400000},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<geo::Position_t> positions;
+        std::int64_t lat = c.lat;
+        std::int64_t lon = c.lon;
+        for (int i = 0; i < 1500; ++i)
+        {
+            positions.push_back(AtSemicircles(lat, lon));
+            if (i % 97 == 0)
+                positions.push_back(AtSemicircles(lat, lon));
+            lat = std::clamp<std::int64_t>(lat + random(-c.step, c.step), -1073741823, 1073741823);
+            lon = static_cast<std::int32_t>(lon + random(-c.step / 2, c.step * 2));
+        }
+        const odb::Track_t track = TrackThrough(positions);
+        const adv::TrackPlacement_t placement(track);
+        for (int i = 0; i < 200; ++i)
+        {
+            const geo::Position_t& on = positions[static_cast<std::size_t>(random(0, 1499))];
+            const int spread = i % 3 == 0 ? 100 : i % 3 == 1 ? 50000 : 150000000;
+            const odb::Waypoint_t waypoint = WaypointAt(AtSemicircles(
+                std::clamp<std::int64_t>(std::int64_t(on.Lat().Value()) + random(-spread, spread),
+                                         -1073741823, 1073741823),
+                static_cast<std::int32_t>(std::int64_t(on.Lon().Value()) +
+                                          random(-spread, spread))));
+            ASSERT_EQ(placement.Distance(waypoint), adv::FindDistanceIntoTrack(waypoint, track))
+                << c.name << " " << i;
+        }
+        EXPECT_EQ(placement.Distance(WaypointAt(positions[500])),
+                  adv::FindDistanceIntoTrack(WaypointAt(positions[500]), track));
+    }
+    // An empty track, and a waypoint with a time.
+    const odb::Track_t empty;
+    EXPECT_EQ(adv::TrackPlacement_t(empty).Distance(WaypointAt(At(0, 0))), 0u);
+    const odb::Track_t timed = TimedEquatorTrack();
+    const odb::Waypoint_t dated =
+        WaypointAt(AtSemicircles(0, 5 * gcDistanceLeg), glo::Time_t(gcDistanceStart + 50));
+    EXPECT_EQ(adv::TrackPlacement_t(timed).Distance(dated),
+              adv::FindDistanceIntoTrack(dated, timed));
 }
 } // namespace

@@ -492,12 +492,12 @@ TEST_F(CriteriaTest, DateModifiedTakesAWaypointsModificationTimeOnly)
 TEST_F(CriteriaTest, TheListNameCriterionFollowsItsListButNeverTheUnlistedDataList)
 {
     const std::int32_t unlisted =
-        LibraryAccess_t::AddList(library, new List_t(odb::Name_t(L"Hike"), List_t::eUnlistedData));
+        library.AddList(List_t(odb::Name_t(L"Hike"), List_t::eUnlistedData));
     ListNameCriteria_t criterion(odb::Name_t(L"hike"), library);
     criterion.UpdateSmartListContents();
     EXPECT_EQ(criterion.ListId(), -1) << "not the unlisted-data list, even by its name";
 
-    const std::int32_t hike = LibraryAccess_t::AddList(library, L"Hike");
+    const std::int32_t hike = AddNamedList(library, L"Hike");
     library.AddWaypointToList(Key(L"A"), hike);
     library.AddWaypointToList(Key(L"B"), unlisted);
     criterion.UpdateSmartListContents();
@@ -526,17 +526,17 @@ TEST_F(CriteriaTest, TheListNameCriterionFollowsItsListButNeverTheUnlistedDataLi
     EXPECT_EQ(orphan.ListId(), -1);
     EXPECT_EQ(orphan.ListName(), L"Dolomites");
     EXPECT_FALSE(orphan.Wants(Key(L"A"), CreatedAt({})));
-    const std::int32_t again = LibraryAccess_t::AddList(other, L"DOLOMITES");
+    const std::int32_t again = AddNamedList(other, L"DOLOMITES");
     orphan.UpdateSmartListContents();
     EXPECT_EQ(orphan.ListId(), again);
 }
 
 TEST_F(CriteriaTest, TheUnlistedCriterionWantsWhatNoOtherListHolds)
 {
-    const std::int32_t unlisted = LibraryAccess_t::AddList(
-        library, new List_t(odb::Name_t(L"Unlisted Data"), List_t::eUnlistedData));
+    const std::int32_t unlisted =
+        library.AddList(List_t(odb::Name_t(L"Unlisted Data"), List_t::eUnlistedData));
     LibraryAccess_t::UnlistedDataList(library, unlisted);
-    const std::int32_t hike = LibraryAccess_t::AddList(library, L"Hike");
+    const std::int32_t hike = AddNamedList(library, L"Hike");
     library.AddWaypointToList(Key(L"A"), unlisted);
     library.AddRouteToList(Named(L"AB"), hike);
     const ListUnlistedCriteria_t criterion(library);
@@ -641,17 +641,16 @@ TEST_F(CriteriaTest, TheSpanInWholeDisplayUnits)
 
 TEST_F(CriteriaTest, UserSmartListCountsCountTheCriteriaOfType3ListsOnly)
 {
-    LibraryAccess_t::AddList(
-        library, new UserSmartList_t(
-                     odb::Name_t(L"Smart"), List_t::eUserSmartList,
-                     {CreateListCriteriaForWptSymbolsUnlistedAndListedNames(
-                          eListName, library, eIs, 141, odb::Name_t(L"Hike")),
-                      CreateListCriteriaForGeocache(eGeocacheSize, library, eFound, eIs,
-                                                    odb::TypeVirtual, 0, odb::SizeSmall, 0, 0)},
-                     true));
-    LibraryAccess_t::AddList(
-        library, new UserSmartList_t(odb::Name_t(L"Downloads"), List_t::eRecentDownloads,
-                                     {CreateListCriteriaForUserDataType(eRouteData)}, true));
+    library.AddUserSmartListWithIdAndCriteria(
+        0, List_t::eUserSmartList, odb::Name_t(L"Smart"), gcAllData, -1,
+        {CreateListCriteriaForWptSymbolsUnlistedAndListedNames(eListName, library, eIs, 141,
+                                                               odb::Name_t(L"Hike")),
+         CreateListCriteriaForGeocache(eGeocacheSize, library, eFound, eIs, odb::TypeVirtual, 0,
+                                       odb::SizeSmall, 0, 0)},
+        true);
+    library.AddUserSmartListWithIdAndCriteria(
+        1, List_t::eRecentDownloads, odb::Name_t(L"Downloads"), gcAllData, -1,
+        {CreateListCriteriaForUserDataType(eRouteData)}, true);
     ListCriteriaCounts_t counts;
     counts.mUserDataType = 9;
     EXPECT_EQ(library.UserSmartListCounts(counts), 1);

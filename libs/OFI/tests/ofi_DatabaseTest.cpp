@@ -83,10 +83,10 @@ TEST_F(LibraryTest, UnknownIdsAreRefusedWithTheirTexts)
 
 TEST_F(LibraryTest, ListNamesAreExactExceptForMyCollection)
 {
-    const std::int32_t hike = LibraryAccess_t::AddList(library, L"Hike");
-    LibraryAccess_t::AddList(library, L"hike");
-    const std::int32_t folder = LibraryAccess_t::AddFolder(library, L"Trips");
-    const std::int32_t inner = LibraryAccess_t::AddList(library, L"Hike", folder);
+    const std::int32_t hike = AddNamedList(library, L"Hike");
+    AddNamedList(library, L"hike");
+    const std::int32_t folder = AddNamedFolder(library, L"Trips");
+    const std::int32_t inner = AddNamedList(library, L"Hike", folder);
     EXPECT_EQ(library.ListNameId(L"  my collection "), (Lists_t{gcAllData}));
     EXPECT_EQ(library.ListNameId(L"Hike "), (Lists_t{hike, inner}));
     EXPECT_TRUE(library.ListNameId(L"HIKE").empty());
@@ -97,10 +97,10 @@ TEST_F(LibraryTest, ListNamesAreExactExceptForMyCollection)
 
 TEST_F(LibraryTest, PathsAndAncestorsLeaveTheRootOut)
 {
-    const std::int32_t trips = LibraryAccess_t::AddFolder(library, L"Trips");
-    const std::int32_t year = LibraryAccess_t::AddFolder(library, L"2014", trips);
-    const std::int32_t alps = LibraryAccess_t::AddList(library, L"Alps", year);
-    const std::int32_t home = LibraryAccess_t::AddList(library, L"Home");
+    const std::int32_t trips = AddNamedFolder(library, L"Trips");
+    const std::int32_t year = AddNamedFolder(library, L"2014", trips);
+    const std::int32_t alps = AddNamedList(library, L"Alps", year);
+    const std::int32_t home = AddNamedList(library, L"Home");
     EXPECT_EQ(library.GetListPath(alps), L"Trips/2014/Alps");
     EXPECT_EQ(library.GetListPath(home), L"Home");
     std::vector<std::int32_t> ancestors;
@@ -119,10 +119,10 @@ TEST_F(LibraryTest, PathsAndAncestorsLeaveTheRootOut)
 
 TEST_F(LibraryTest, ModifiedTimesReachTheFolderAndItsAncestorsOnly)
 {
-    const std::int32_t trips = LibraryAccess_t::AddFolder(library, L"Trips");
-    const std::int32_t year = LibraryAccess_t::AddFolder(library, L"2014", trips);
-    const std::int32_t other = LibraryAccess_t::AddFolder(library, L"Other");
-    const std::int32_t alps = LibraryAccess_t::AddList(library, L"Alps", year);
+    const std::int32_t trips = AddNamedFolder(library, L"Trips");
+    const std::int32_t year = AddNamedFolder(library, L"2014", trips);
+    const std::int32_t other = AddNamedFolder(library, L"Other");
+    const std::int32_t alps = AddNamedList(library, L"Alps", year);
     for (const std::int32_t folder : {trips, year, other})
         const_cast<Folder_t&>(library.GetFolder(folder)).ModifiedTime(glo::Time_t(10L));
     library.UpdateModifiedTime(ItemId_t::List(alps));
@@ -137,7 +137,7 @@ TEST_F(LibraryTest, ModifiedTimesReachTheFolderAndItsAncestorsOnly)
 
 TEST_F(LibraryTest, AStaleTableIsRebuiltByItsNextReader)
 {
-    const std::int32_t list = LibraryAccess_t::AddList(library, L"Hike");
+    const std::int32_t list = AddNamedList(library, L"Hike");
     library.AddWaypointToList(Key(L"A"), list);
     library.AddWaypointToList(Key(L"B"), list);
     LibraryAccess_t::DropWaypointPairs(library, Key(L"A"));
@@ -147,8 +147,8 @@ TEST_F(LibraryTest, AStaleTableIsRebuiltByItsNextReader)
 
 TEST_F(LibraryTest, ClearListEmptiesBothDirectionsAtOnce)
 {
-    const std::int32_t list = LibraryAccess_t::AddList(library, L"Hike");
-    const std::int32_t other = LibraryAccess_t::AddList(library, L"Other");
+    const std::int32_t list = AddNamedList(library, L"Hike");
+    const std::int32_t other = AddNamedList(library, L"Other");
     library.AddRouteToList(Named(L"AB"), list);
     library.AddRouteToList(Named(L"AB"), other);
     library.AddWaypointToList(Key(L"C"), list);
@@ -164,10 +164,10 @@ TEST_F(LibraryTest, ClearListEmptiesBothDirectionsAtOnce)
 
 TEST_F(LibraryTest, ViaOnlyWaypointsOfListsAndFolders)
 {
-    const std::int32_t trips = LibraryAccess_t::AddFolder(library, L"Trips");
-    const std::int32_t empty = LibraryAccess_t::AddFolder(library, L"Empty");
-    const std::int32_t one = LibraryAccess_t::AddList(library, L"One", trips);
-    const std::int32_t two = LibraryAccess_t::AddList(library, L"Two", trips);
+    const std::int32_t trips = AddNamedFolder(library, L"Trips");
+    const std::int32_t empty = AddNamedFolder(library, L"Empty");
+    const std::int32_t one = AddNamedList(library, L"One", trips);
+    const std::int32_t two = AddNamedList(library, L"Two", trips);
     library.AddRouteToList(Named(L"AB"), one);
     library.AddRouteToList(Named(L"AB"), two);
     library.AddWaypointToList(Key(L"B"), two);
@@ -188,7 +188,7 @@ TEST_F(LibraryTest, ViaOnlyWaypointsOfListsAndFolders)
 
 TEST_F(LibraryTest, AListedRouteMissingFromTheDatabaseFailsTheViaOnlyRebuild)
 {
-    const std::int32_t list = LibraryAccess_t::AddList(library, L"Hike");
+    const std::int32_t list = AddNamedList(library, L"Hike");
     library.AddRouteToList(Named(L"AB"), list);
     geographic.rte_erase(Named(L"AB"));
     try
@@ -204,7 +204,8 @@ TEST_F(LibraryTest, AListedRouteMissingFromTheDatabaseFailsTheViaOnlyRebuild)
 
 TEST_F(LibraryTest, UndoAndRedoTakeTheGeographicAndListChangesOfATransactionTogether)
 {
-    const std::int32_t list = LibraryAccess_t::AddList(library, L"Hike");
+    const std::int32_t list = AddNamedList(library, L"Hike");
+    Settle(library);
     library.StartTransaction();
     geographic.wpt_insert(Key(L"New"), odb::Waypoint_t(At(5, 5)));
     library.AddWaypointToList(Key(L"New"), list);
@@ -234,7 +235,8 @@ TEST_F(LibraryTest, UndoAndRedoTakeTheGeographicAndListChangesOfATransactionToge
 
 TEST_F(LibraryTest, UndoDoesNothingWithJournalingOffOrNothingRecorded)
 {
-    const std::int32_t list = LibraryAccess_t::AddList(library, L"Hike");
+    const std::int32_t list = AddNamedList(library, L"Hike");
+    Settle(library);
     library.Undo();
     EXPECT_TRUE(library.IsRedoEmpty());
     library.AddWaypointToList(Key(L"A"), list);
@@ -252,7 +254,7 @@ TEST_F(LibraryTest, UndoDoesNothingWithJournalingOffOrNothingRecorded)
 
 TEST_F(LibraryTest, RollbackUndoesTheOpenTransactionOnly)
 {
-    const std::int32_t list = LibraryAccess_t::AddList(library, L"Hike");
+    const std::int32_t list = AddNamedList(library, L"Hike");
     library.AddWaypointToList(Key(L"A"), list);
     library.TransactionComplete();
     library.AddWaypointToList(Key(L"B"), list);
@@ -265,8 +267,8 @@ TEST_F(LibraryTest, RollbackUndoesTheOpenTransactionOnly)
 
 TEST_F(LibraryTest, ClearEmptiesTheDatabaseTheTreeAndTheJournals)
 {
-    const std::int32_t list = LibraryAccess_t::AddList(library, L"Hike");
-    LibraryAccess_t::AddFolder(library, L"Trips");
+    const std::int32_t list = AddNamedList(library, L"Hike");
+    AddNamedFolder(library, L"Trips");
     library.AddWaypointToList(Key(L"A"), list);
     library.TransactionComplete();
     library.Clear();
@@ -284,7 +286,7 @@ TEST(LibraryCopy, SharesListsButNotFoldersJournalsOrObservers)
     FillGeographic(*owned);
     Database_t library(owned);
     EXPECT_EQ(owned.get(), nullptr);
-    const std::int32_t list = LibraryAccess_t::AddList(library, L"Hike");
+    const std::int32_t list = AddNamedList(library, L"Hike");
     library.AddWaypointToList(Key(L"A"), list);
     library.TransactionComplete();
     ListObserver_t observer;
@@ -297,7 +299,7 @@ TEST(LibraryCopy, SharesListsButNotFoldersJournalsOrObservers)
     EXPECT_TRUE(copy.IsUndoEmpty());
     EXPECT_FALSE(library.IsUndoEmpty());
 
-    LibraryAccess_t::AddFolder(copy, L"Only in the copy");
+    AddNamedFolder(copy, L"Only in the copy");
     EXPECT_EQ(copy.FolderCount(), 2u);
     EXPECT_EQ(library.FolderCount(), 1u);
     copy.AddWaypointToList(Key(L"B"), list);

@@ -30,7 +30,8 @@ class MembershipTest : public ::testing::Test, protected FilledGeographic_t
 protected:
     MembershipTest()
     {
-        list = LibraryAccess_t::AddList(library, L"Hike");
+        list = AddNamedList(library, L"Hike");
+        Settle(library);
         library.Attach(observer);
     }
     ~MembershipTest() override { library.Detach(observer); }
@@ -45,8 +46,8 @@ protected:
 
     std::int32_t AddDay()
     {
-        return LibraryAccess_t::AddList(
-            library, new TripDayList_t(odb::Name_t(L"Day 1"), odb::Name_t(L"Alps"), 1, {}, 1));
+        return library.AddList(
+            TripDayList_t(odb::Name_t(L"Day 1"), odb::Name_t(L"Alps"), 1, {}, 1));
     }
     const TripDayList_t& Day(std::int32_t id) const
     {
@@ -279,7 +280,8 @@ TEST_F(MembershipTest, BulkRemoveSendsOneNotificationAndRecordsEachRemoval)
 
 TEST_F(MembershipTest, InAnyListTestsLeaveTheUnlistedDataListOut)
 {
-    const std::int32_t unlisted = LibraryAccess_t::AddList(library, L"Unlisted Data");
+    const std::int32_t unlisted =
+        library.AddList(List_t(odb::Name_t(L"Unlisted Data"), List_t::eUnlistedData));
     library.AddWaypointToList(Key(L"A"), unlisted);
     EXPECT_TRUE(library.WaypointIsInAList(Key(L"A"))) << "no unlisted-data list is set yet";
     LibraryAccess_t::UnlistedDataList(library, unlisted);
@@ -298,7 +300,7 @@ TEST_F(MembershipTest, InAnyListTestsLeaveTheUnlistedDataListOut)
 
 TEST_F(MembershipTest, CopyListContentsTakesEveryListableItemOfAllData)
 {
-    const std::int32_t copy = LibraryAccess_t::AddList(library, L"Copy");
+    const std::int32_t copy = AddNamedList(library, L"Copy");
     library.CopyListContents(gcAllData, list);
     RouteIds_t routes;
     WaypointIds_t waypoints;

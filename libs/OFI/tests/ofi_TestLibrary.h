@@ -1,6 +1,6 @@
 #pragma once
-// What the library tests share: a small geographic database, trees put together through
-// LibraryAccess_t, an observer that writes down the library notifications it hears, and
+// What the library tests share: a small geographic database, trees put together through the
+// tree operations, an observer that writes down the library notifications it hears, and
 // documents of chosen versions.
 
 #include "BIN/bin_stringstream.h"
@@ -11,6 +11,7 @@
 #include "ODB/tests/odb_TestTables.h"
 #include "OFI/ofi_Database.h"
 #include "OFI/ofi_Folder.h"
+#include "OFI/ofi_List.h"
 #include "OFI/ofi_Observer.h"
 #include "WIN/tests/win_TestTree.h"
 
@@ -65,36 +66,41 @@ struct FilledGeographic_t
     odb::Database_t geographic{odb::Name_t(L"Data"), 32};
 };
 
-// Puts folders and lists into a library's tree as the tree operations do: the next free id,
-// the parent recorded on both sides, the list in the list table.
+// A plain list of the name in the folder, made and moved by the tree operations.
+inline std::int32_t AddNamedList(Database_t& library, const std::wstring& name,
+                                 std::int32_t folder = gcAllData)
+{
+    const std::int32_t id = library.AddList(List_t(odb::Name_t(name), List_t::ePlain));
+    if (folder != gcAllData)
+        library.MoveListToIndexInFolder(id, folder, -1);
+    return id;
+}
+
+// A folder of the name and type in the parent, made and moved by the tree operations.
+inline std::int32_t AddNamedFolder(Database_t& library, const std::wstring& name,
+                                   std::int32_t parent = gcAllData,
+                                   Folder_t::FolderType_t type = Folder_t::eFolder)
+{
+    const std::int32_t id = library.AddFolder(Folder_t(odb::Name_t(name), type));
+    if (parent != gcAllData)
+        library.MoveFolderToIndexInFolder(id, parent, -1);
+    return id;
+}
+
+// Ends the transaction that putting a fixture together opened and forgets its undo history,
+// so that only the test's own changes are recorded.
+inline void Settle(Database_t& library)
+{
+    library.TransactionComplete();
+    library.ClearUndoJournal();
+}
+
+// What the tree operations cannot reach: the unlisted-data list id, which the special lists
+// set, what a geographic erase leaves in the key tables, and the records kept for the smart
+// lists.
 class LibraryAccess_t
 {
 public:
-    static std::int32_t AddFolder(Database_t& library, const std::wstring& name,
-                                  std::int32_t parent = gcAllData,
-                                  Folder_t::FolderType_t type = Folder_t::eFolder)
-    {
-        const std::int32_t id = library.mFolders.rbegin()->first + 1;
-        library.mFolders.emplace(id, Folder_t(odb::Name_t(name), parent, type));
-        library.mFolders.at(parent).AddChild(ItemId_t::Folder(id));
-        return id;
-    }
-
-    static std::int32_t AddList(Database_t& library, List_t* list, std::int32_t parent = gcAllData)
-    {
-        const std::int32_t id = library.mLists.empty() ? 0 : library.mLists.rbegin()->first + 1;
-        list->ParentFolderId(parent);
-        library.mLists.emplace(id, ListPtr_t(list));
-        library.mFolders.at(parent).AddChild(ItemId_t::List(id));
-        return id;
-    }
-
-    static std::int32_t AddList(Database_t& library, const std::wstring& name,
-                                std::int32_t parent = gcAllData)
-    {
-        return AddList(library, new List_t(odb::Name_t(name), List_t::ePlain), parent);
-    }
-
     static void UnlistedDataList(Database_t& library, std::int32_t list)
     {
         library.mUnlistedDataList = list;
@@ -120,7 +126,19 @@ class ListObserver_t : public Observer_t
 {
 public:
     void FolderAdded(const std::int32_t& folder) override { Hear(L"FolderAdded", folder); }
+    void FolderDeleted(const std::int32_t& folder) override { Hear(L"FolderDeleted", folder); }
+    void FolderRenamed(const std::int32_t& folder) override { Hear(L"FolderRenamed", folder); }
+    void FolderMovedToFolder(const std::int32_t& folder, const std::int32_t& to) override
+    {
+        Hear(L"FolderMovedToFolder " + std::to_wstring(folder), to);
+    }
+    void ListMovedToFolder(std::int32_t list, const std::int32_t& to) override
+    {
+        Hear(L"ListMovedToFolder " + std::to_wstring(list), to);
+    }
     void ListAdded(std::int32_t list) override { Hear(L"ListAdded", list); }
+    void ListDeleted(std::int32_t list) override { Hear(L"ListDeleted", list); }
+    void ListRenamed(std::int32_t list) override { Hear(L"ListRenamed", list); }
     void WaypointAdded(const odb::WaypointId_t& id, std::int32_t list) override
     {
         Hear(L"WaypointAdded " + id.Name(), list);
