@@ -1,6 +1,11 @@
 // Damaged map files read through the map library's own file hooks, as the program reads them: a
 // count or size in the file that reaches past its end is refused before the reader goes there,
 // instead of a walk over billions of records past the end.
+#include "MPL/filter/mpl_Filter.h"
+#include "MPL/filter/mpl_FilterElement.h"
+#include "MPL/mpl_Criteria.h"
+#include "MPL/mpl_Exception.h"
+#include "MPL/mpl_Features.h"
 #include "MPL/mpl_HostFiles.h"
 #include "MPL/mpl_Map.h"
 #include "mpl_TestMaps.h"
@@ -8,7 +13,6 @@
 #include "UNT/MDB/core/mdb_Srt.h"
 #include "UNT/MDB/core/tests/mdb_ReadsPastEnd.h"
 #include "UNT/MDB/sidefiles/mdb_Typ.h"
-#include "UNT/MDB/tile/mdb_FeatureTypesIndex.h"
 
 #include "TST/tst_ScratchFolder.h"
 
@@ -18,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace
@@ -32,15 +37,14 @@ TEST(DamagedMapFiles, PointTypeRecordsPastTheEndAreRefusedUnread)
         mdbw::MakeTile(mdbw::PtiTileValues({1, 2, 3}, 0xFFFFFFF0)).SeparateFiles("12345678"));
     const mpl::Map_t map(0x00050003, mplt::Database(folder), L"12345678", L"");
     ASSERT_TRUE(map.IsOpen());
+    // A filter this small walks the points through the point-type index.
+    map.WorkArea().search.index_threshold = 16;
+    mpl::Criteria_t criteria = map.PointCriteria();
+    criteria.filter = mpl::Filter_t(mpl::FilterElement_t(0x99, 0), mpl::Filter_t::Exclusive);
     const mdbt::ReadsPastEnd_t past;
-    const mpl::Filter_t exclusive(mpl::Filter_t::Exclusive);
-    MDB_pti_sws_type sws;
-    mdb_pti_reset_sws(&sws);
-    std::uint32_t first = 2u << 16;
-    std::uint32_t last = 0;
-    std::uint32_t offset = 0;
-    EXPECT_EQ(
-        mdb_pti_get_next_point_range(&map.WorkArea(), &exclusive, &sws, &first, &last, &offset), 1);
+    int unused = 0;
+    EXPECT_THROW(std::unique_ptr<mpl::Point_t>(map.GetFirstPoint(unused, criteria)),
+                 mpl::MdbException_t);
     EXPECT_EQ(past.Reads(), 0u);
 }
 
