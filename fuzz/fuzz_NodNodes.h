@@ -12,8 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr std::uint32_t gcFuzzNodMaxBlocks = 16;
-inline constexpr std::uint32_t gcFuzzNodMaxNodes = 64;
+inline constexpr std::uint32_t gcFuzzNodesMaxBlocks = 16;
+inline constexpr std::uint32_t gcFuzzNodesMaxNodes = 64;
 
 // Opens the bytes as the routing graph of map 1 and visits its nodes: visit(wa, block, node,
 // adj_end). Nothing when the graph does not open or is not in format 2.
@@ -26,7 +26,7 @@ void FuzzNodNodes(const std::uint8_t* data, std::size_t size, Visit_t visit)
     wa.flags = 2;
     if (MDB_open_nod_file(&wa.nod, "F", host.Handle(), nullptr, 0) != 0)
         return;
-    for (std::uint32_t i = 0; mdb_rte_is_frmt2(&wa.nod) && i < gcFuzzNodMaxBlocks; ++i)
+    for (std::uint32_t i = 0; mdb_rte_is_frmt2(&wa.nod) && i < gcFuzzNodesMaxBlocks; ++i)
     {
         MDB_rte_blk_lctn_type location{};
         MDB_rte_node_block_type block{};
@@ -37,7 +37,7 @@ void FuzzNodNodes(const std::uint8_t* data, std::size_t size, Visit_t visit)
         // The block's nodes lie between its location's start and end.
         std::uint32_t node_id = location.start >> wa.nod.byte34;
         const std::uint32_t end_node = location.end >> wa.nod.byte34;
-        for (std::uint32_t n = 0; n < gcFuzzNodMaxNodes && node_id < end_node; ++n)
+        for (std::uint32_t n = 0; n < gcFuzzNodesMaxNodes && node_id < end_node; ++n)
         {
             MDB_rte_node_info_type node{};
             node.node_id = node_id;
