@@ -1,7 +1,9 @@
 // The smart-list criteria asked whether they want every record of a library, beside a
 // hand-written loop applying the same tests inline to the same records (the reference), at
 // 10,000 and 100,000 waypoints (with a tenth as many routes and tracks): each of the twelve
-// criteria alone, and one smart list of all twelve matching all or any of them.
+// criteria alone, and one smart list of all twelve matching all or any of them. The loop
+// looks up what the criteria ask of other tables in sets it made beforehand: the listed
+// records, and the geocache codes whose latest visit is a find.
 
 #include "GLO/glo_Time.h"
 #include "GLO/glo_TimeSpan.h"
@@ -123,6 +125,18 @@ struct CriteriaData_t
         library.GetListContents(hike, routes, hikeWaypoints, tracks, kml, jnx);
         hikeRoutes = routes;
         listed = hikeWaypoints;
+        std::map<std::wstring, odb::Database_t::visit_const_iterator> latest;
+        for (auto visit = geographic.visit_begin(); visit != geographic.visit_end(); ++visit)
+        {
+            if (visit->second.VisitType() == odb::GeocacheVisit_t::eOther)
+                continue;
+            const auto [entry, added] = latest.emplace(visit->second.Code(), visit);
+            if (!added && entry->second->second.Time() < visit->second.Time())
+                entry->second = visit;
+        }
+        for (const auto& [code, visit] : latest)
+            if (visit->second.VisitType() == odb::GeocacheVisit_t::eFound)
+                foundCodes.insert(code);
     }
 
     static odb::WaypointId_t Waypoint(int i)
@@ -138,8 +152,10 @@ struct CriteriaData_t
     std::vector<ofi::ListCriteriaPtr_t> criteria;
     ofi::WaypointIds_t hikeWaypoints;
     ofi::RouteIds_t hikeRoutes;
-    // What a hand-written loop would keep: the listed waypoints.
+    // What a hand-written loop would keep: the listed waypoints, and the codes whose latest
+    // visit (not of type other; the smaller key of equal times) is a find.
     ofi::WaypointIds_t listed;
+    std::set<std::wstring> foundCodes;
 };
 
 CriteriaData_t& DataOf(std::int64_t waypoints)
@@ -215,13 +231,7 @@ struct Inline_t
         case 6:
             return data.hikeWaypoints.count(id) != 0;
         case 7:
-        {
-            if (cache == nullptr)
-                return false;
-            const auto visit = data.geographic.visit_find_latest_for_geocache(id);
-            return visit != data.geographic.visit_end() &&
-                   visit->second.VisitType() == odb::GeocacheVisit_t::eFound;
-        }
+            return cache != nullptr && data.foundCodes.count(id.Name()) != 0;
         case 8:
             return cache != nullptr && !cache->CacheType().empty() &&
                    odb::GeocacheTypeForString(cache->CacheType()) == odb::TypeTraditional;

@@ -1,13 +1,15 @@
 // Opens arbitrary bytes as the search index (MDR) of a map set, completes it as a host does
 // (huffman table), reads the first, second and last records of every table with their labels,
-// searches the first accelerator tables, walks the survey records and resolves cities, states
-// and countries, then closes. Member maps are lent by a host that has none, so every borrow
-// fails and is given back. Nothing may crash, read outside its input, hang or leak.
+// searches the first accelerator tables, walks the survey records, lists the index's point and
+// area types and resolves cities, states and countries, then closes. Member maps are lent by
+// a host that has none, so every borrow fails and is given back. Nothing may crash, read
+// outside its input, hang or leak.
 #include "fuzz_Target.h"
 
 #include "UNT/MDB/index/mdb_MdrAccel.h"
 #include "UNT/MDB/index/mdb_MdrLabels.h"
 #include "UNT/MDB/index/mdb_MdrPls.h"
+#include "UNT/MDB/index/mdb_MdrTypeLists.h"
 
 #include "mapwriter/mdbw_Mdr.h"
 
@@ -166,6 +168,20 @@ void FuzzMdrAccelerators(MDB_mdr_work_area_type* wa)
     }
 }
 
+void FuzzMdrTypeLists(MDB_mdr_work_area_type* wa)
+{
+    std::uint16_t types[16];
+    std::uint32_t masks[16];
+    std::uint16_t count = 0;
+    const mpl::Filter_t filter(mpl::FilterElement_t(0x2F, 5), mpl::Filter_t::Inclusive);
+    for (const mpl::Filter_t* f : {static_cast<const mpl::Filter_t*>(nullptr), &filter})
+        for (std::uint8_t level : {0, 2})
+        {
+            (void)MDB_mdr_get_pnt_flist(wa, types, 16, &count, masks, f, level);
+            (void)MDB_mdr_get_area_flist(wa, types, 16, &count, nullptr, f, level);
+        }
+}
+
 void FuzzMdrPls(MDB_mdr_work_area_type* wa)
 {
     for (std::uint32_t n : FuzzMdrNumbers(wa->pls[MDB_MDR_PLS_STATES].count))
@@ -198,6 +214,7 @@ KELVANE_FUZZ_TARGET(MdrIndex, data, size)
     FuzzMdrStreetsAndFeatures(wa);
     FuzzMdrAccelerators(wa);
     FuzzMdrPls(wa);
+    FuzzMdrTypeLists(wa);
     MDB_mdr_close(wa);
     return 0;
 }

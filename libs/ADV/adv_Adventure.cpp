@@ -9,6 +9,7 @@
 #include "ADV/adv_BundlePaths.h"
 #include "ADV/adv_Exception.h"
 #include "ADV/adv_PackageNames.h"
+#include "ADV/adv_TrackDistances.h"
 #include "ADV/adv_WaypointOrder.h"
 #include "GLO/glo_Exception.h"
 #include "ODB/odb_Key.h"
@@ -140,12 +141,12 @@ Adventure_t::Adventure_t(const Adventure_t& other)
       mBaseUrl(other.mBaseUrl), mCoverArtImageName(other.mCoverArtImageName),
       mLength(other.mLength), mDuration(other.mDuration), mAscent(other.mAscent),
       mDescent(other.mDescent), mMaxElevation(other.mMaxElevation),
-      mBoundingBox(other.mBoundingBox), mStartPosition(other.mStartPosition), mScore(other.mScore),
-      mDeviceName(other.mDeviceName), mAuthorId(other.mAuthorId),
-      mAuthorDisplayName(other.mAuthorDisplayName), mComments(other.mComments),
-      mOverallRating(other.mOverallRating), mRatingsCount(other.mRatingsCount),
-      mUserRating(other.mUserRating), mDeleted(other.mDeleted), mId(other.mId),
-      mDeviceUserDataFiles(other.mDeviceUserDataFiles), mServerId(other.mServerId),
+      mBoundingBox(other.mBoundingBox), mBoundingBoxStale(other.mBoundingBoxStale),
+      mStartPosition(other.mStartPosition), mScore(other.mScore), mDeviceName(other.mDeviceName),
+      mAuthorId(other.mAuthorId), mAuthorDisplayName(other.mAuthorDisplayName),
+      mComments(other.mComments), mOverallRating(other.mOverallRating),
+      mRatingsCount(other.mRatingsCount), mUserRating(other.mUserRating), mDeleted(other.mDeleted),
+      mId(other.mId), mDeviceUserDataFiles(other.mDeviceUserDataFiles), mServerId(other.mServerId),
       mRootFolderPath(other.mRootFolderPath), mPhotosFolderPath(other.mPhotosFolderPath),
       mAdvFilePath(other.mAdvFilePath), mDatabaseFilePath(other.mDatabaseFilePath),
       mPublishFolderPath(other.mPublishFolderPath), mUndoJournal(mDatabase), mDirty(other.mDirty),
@@ -186,6 +187,8 @@ void Adventure_t::InitializeBundlePaths()
 
 void Adventure_t::AttachToDatabase()
 {
+    // Filled without the adventure observing: an index of the main track may be out of date.
+    mMainTrackPlacement.reset();
     mDatabase.attach(*this);
 }
 

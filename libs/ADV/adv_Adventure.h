@@ -52,10 +52,26 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <list>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace map
+{
+class MapCache_t;
+}
+namespace tdb
+{
+class Product_t;
+}
+namespace thr
+{
+class CancelRequested_t;
+}
 
 namespace adv
 {
@@ -63,6 +79,7 @@ class AdventureRecipe_t;
 class AdventureSummary_t;
 // Boost.MultiIndex: adv_WaypointOrder.h is included only where an order is walked.
 class WaypointOrder_t;
+class TrackPlacement_t;
 
 // The reference count comes first: g++ 12 at -O2 takes a release through a base that lies at
 // an offset inside the object for a free of a pointer that starts no heap block
@@ -249,11 +266,16 @@ public:
     void WriteAdvFile(const std::wstring& path) const;
     // With an order of the caller's instead of the adventure's own.
     void WriteAdvFile(const std::wstring& path, const WaypointOrder_t& order) const;
+    // With a list of user-data files of the caller's instead of the adventure's own.
+    void WriteAdvFile(const std::wstring& path, const WaypointOrder_t& order,
+                      const UserDataFiles_t& files) const;
     // Reads the document at the path into the adventure: a regular file, never through a
     // link, of at most gcMaxMetadataFileBytes, validated against the adventure schema. A
     // GlobalId that IsValidAdventureId refuses fails before any field is taken. Throws
     // adv::FailedRead_t; what was taken before a later failure stays. Announces nothing.
     void ReadAdvFileImpl(const std::wstring& path);
+    // Reads the metadata file at the path through ReadAdvFileImpl, whose failures pass on.
+    void ReadAdvFile(const std::wstring& path) { ReadAdvFileImpl(path); }
     // The stored title is empty (Title() then gives the default title).
     bool TitleIsDefault() const { return mMetadata.Title().empty(); }
 
@@ -278,7 +300,9 @@ public:
     // track when it has points: start position, length (rounded), duration (capped at
     // gcMaxDurationSeconds), ascent and descent, maximum elevation.
     void CalculateTrackProperties();
-    // The bounding box (the database's extents) and the score (adv::DatabaseScore).
+    // The bounding box (the database's extents) and the score (adv::DatabaseScore). The box
+    // is taken when it is next read: every completed transaction comes here, and the walk
+    // over every record would be most of an edit's cost.
     void CalculateDatabaseProperties();
     // Every waypoint of the database, by FindDistanceIntoTrack against the track.
     WaypointOrder_t CalculateWaypointOrder(const odb::Track_t& track) const;
@@ -323,8 +347,9 @@ public:
     const glo::Optional_t<double>& Ascent() const { return mAscent; }
     const glo::Optional_t<double>& Descent() const { return mDescent; }
     const glo::Optional_t<double>& MaxElevation() const { return mMaxElevation; }
-    // Empty for an empty database.
-    const geo::Box_t& BoundingBox() const { return mBoundingBox; }
+    // The extents of the database, taken at the first read after a property calculation;
+    // unknown for an empty database.
+    const glo::Optional_t<geo::Box_t>& BoundingBox() const;
     // The first point of the main track.
     const geo::Position_t& StartPosition() const { return mStartPosition; }
     std::uint32_t Score() const { return mScore; }
@@ -342,6 +367,8 @@ public:
     bool IsDeleted() const { return mDeleted; }
     // Narrow UTF-8; names the package folder.
     const std::string& Id() const { return mId; }
+    // Replaces the id; nothing is journaled or announced and the package paths stay.
+    void Id(const std::string& id) { mId = id; }
     const UserDataFiles_t& DeviceUserDataFiles() const { return mDeviceUserDataFiles; }
     // Narrow UTF-8; empty while unpublished.
     const std::string& ServerId() const { return mServerId; }
@@ -363,12 +390,18 @@ public:
     // Replaces the whole metadata and announces the kind, then opens a transaction of the
     // database (left open) and, while the database records, pushes an adv::MetadataChanged_t
     // holding the metadata it replaced: the undo of a metadata change, which records its own
-    // inverse. No equality test.
+    // inverse. No equality test. A changed main track id has the track's values and the
+    // waypoint order computed again first.
     void Metadata(const AdventureMetadata_t& metadata, MetadataType_t kind);
     // An unchanged id does nothing; otherwise it is stored, a transaction of the database is
     // opened (left open), the metadata before is recorded as adv::MetadataChanged_t while
     // the database records, and CoverPhoto is announced.
     void CoverPhotoId(const glo::Optional_t<odb::WaypointId_t>& id);
+    // That waypoint as the cover photo, as above.
+    void CoverPhotoId(const odb::WaypointId_t& id)
+    {
+        CoverPhotoId(glo::Optional_t<odb::WaypointId_t>(id));
+    }
 
     // ---- What the sharing service reports (adv_AdventureServiceValues.cpp) ----
     // Each stores a changed value and announces its kind (Author, Comments, OverallRating,
@@ -391,6 +424,13 @@ public:
     void BrandedIconUrl(const std::wstring& url);
     void BrandedLinkUrl(const std::wstring& url);
     void DeviceName(const std::wstring& name);
+    // The values the sharing service keeps about a published adventure: stored as given,
+    // neither announced nor journaled.
+    void BaseUrl(const std::wstring& url) { mBaseUrl = url; }
+    void CoverArtImageName(const std::wstring& name) { mCoverArtImageName = name; }
+    void DatePosted(const glo::Optional_t<glo::Time_t>& date) { mDatePosted = date; }
+    const glo::Optional_t<std::uint32_t>& DownloadCount() const { return mDownloadCount; }
+    void DownloadCount(const glo::Optional_t<std::uint32_t>& count) { mDownloadCount = count; }
 
     // ---- Texts (adv_AdventureTexts.cpp) ----
     // Lines "Title: ", "Description: ", "MainTrackId: ", "Type: ", "Difficulty: ",
@@ -438,15 +478,93 @@ public:
     // removed, not followed). Throws what win::RemoveFolderAndContents throws.
     void RemovePublishFolder();
 
+    // ---- Custom maps and satellite imagery (adv_CustomMaps.cpp) ----
+    // Imports every KMZ file of the package folder itself (a regular file, not a link, its
+    // extension ".kmz" in any case) into a temporary database, unpacked into
+    // "KmlOverlays/<base>/<base>/"; a non-empty import is merged into the own database, which
+    // completes its transaction, and DatabaseUpdated is announced. The importer's status is
+    // not looked at; its exceptions and the merge's pass on, the files merged before stay.
+    void UpdateDatabaseFromKmzFiles();
+    // One line per custom map that breaks a limit of adv_CustomMapLimits.h or has an image
+    // that cannot be read, in key order: "- <name>: " and the localised texts (table "ADV")
+    // "Too many images", "Image has too many pixels", "Incorrect image type", "Image file is
+    // too large", "Image cannot be read" that apply, in this order, joined by ", ". Image
+    // sizes come from the files' headers. Throws odb::InvalidOverlay_t for a ground overlay
+    // without a usable image path and the database's key error for a missing one.
+    std::list<std::wstring> GetCustomMapWarnings() const;
+    // Whether the database holds a JNX overlay.
+    bool HasCorvaineImage() const;
+    // Per JNX overlay in key order: "Image Name: <name>\nProvider: <provider>\n".
+    std::vector<std::wstring> CorvaineImageDetails() const;
+
+    // ---- The publish folder (adv_AdventurePublish.cpp) ----
+    // Long steps test the cancel request and end with glo::Terminate_t; what they wrote
+    // before stays.
+    //
+    // The publish folder made afresh, holding only an empty "WebPreview/". Throws what
+    // win::RemoveFolderAndContents and win::CreateDirectory throw.
+    void CreatePublishFolder();
+    // One KMZ file per custom map that meets the limits and whose images all read, named
+    // after the map as one safe file name (numbered on a clash) that stays inside the publish
+    // folder. Returns the names of the maps left out for a failed write or a name that leads
+    // outside; the maps that break a limit are those GetCustomMapWarnings names. Tests the
+    // cancel request before each map, each image and the write.
+    std::vector<std::wstring> CreatePublishKmls(const thr::CancelRequested_t& cancel);
+    // Writes "metadata.adv" into the publish folder with the order and, as its user-data
+    // files, every file of the publish folder itself in listing order (".gpx" GpsData, ".kmz"
+    // CustomMaps, any other GeotaggedPhotos, compared without case), by file name. The
+    // adventure's own list of user-data files is not changed. Tests the cancel request
+    // before each entry. Throws adv::FailedWrite_t as WriteAdvFile does.
+    void CreatePublishMetadata(const WaypointOrder_t& order, const thr::CancelRequested_t& cancel);
+
+    // ---- The publish GPX file and preview track (adv_AdventurePublishFiles.cpp) ----
+    // The ground elevation at a position from a product's elevation data (map::GetDemElevation).
+    using DemElevation_t = std::function<glo::Optional_t<double>(
+        const geo::Position_t&, const tdb::Product_t&, const map::MapCache_t&)>;
+    // Writes "adventure.gpx" into the publish folder (GPX 1.1, extension mode 0) from a
+    // prepared copy of the database, and returns the waypoint order that fits it. The copy:
+    // each route also as a track of its course (3 m filter, elevations from the product of
+    // the cache's base map, only the first point timed) and cut to its vias with the Direct
+    // profile (6); tracks without links, the main track thinned to gcMaxSmallTrackPoints
+    // (the order recomputed against it) and every other long track too; photo paths cut to
+    // file names; links dropped from every waypoint but photos and videos, a geocache keeping
+    // only a link to its listing site; a cache of the geocaching site as a user waypoint (the
+    // same key, so routes keep it) whose description is the latest visit of the visits
+    // database (adv_VisitsDatabase.h). The file is replaced whole (win::SafeReplace); a failed
+    // write throws adv::FailedWrite_t. Throws glo::Terminate_t on cancellation (no file is
+    // touched) and tdb::ProductDir_t::ProductNotFound_t for a base map of no installed product.
+    WaypointOrder_t CreateGpxFile(const map::MapCache_t& mapCache,
+                                  const thr::CancelRequested_t& cancel) const;
+    WaypointOrder_t CreateGpxFile(const map::MapCache_t& mapCache,
+                                  const thr::CancelRequested_t& cancel,
+                                  const DemElevation_t& elevation) const;
+    // Writes "previewTrack.odb" into the publish folder (made when missing): a database of
+    // the own one's name and waypoint name length holding only the main track, without links,
+    // thinned to gcMaxPreviewTrackPoints. Without a main track nothing is written. The file
+    // is replaced whole; a failure throws adv::FailedWrite_t and leaves the old file.
+    // glo::Terminate_t on cancellation, before the file is touched.
+    void CreatePreviewTrack(const thr::CancelRequested_t& cancel) const;
+
     // ---- Observers ----
     // The broadcaster holds them by reference; they are not owned.
     void Attach(odb::Observer_t& observer) { mBroadcaster.Attach(&observer); }
     void Detach(odb::Observer_t& observer) { mBroadcaster.Detach(&observer); }
 
-    // ---- Undo and redo (adv_AdventureJournals.cpp) ----
+    // ---- Transactions, undo and redo (adv_AdventureJournals.cpp) ----
+    // The database's: every observer hears the start (the adventure empties its redo journal
+    // then, except while it plays a journal back) and the completion (the adventure computes
+    // its database properties, marks itself unsaved and announces DatabaseUpdated).
+    void StartTransaction() { mDatabase.StartTransaction(); }
+    void TransactionComplete() { mDatabase.transaction_complete(); }
+    // Undoes the actions of a transaction still open, recording them nowhere.
+    void RollbackTransaction() { mUndoJournal.rollback(); }
+    // On: the database records into the undo journal; off: into no journal, the metadata
+    // setters record nothing and Undo and Redo do nothing.
+    void JournalingEnabled(bool enabled);
+    bool JournalingEnabled() const { return mJournalingEnabled; }
     // Each plays one transaction back while journaling is on and its journal is not empty,
-    // recording into the other journal; the recording journal and the playing-back flag are
-    // restored when an action throws.
+    // recording into the other journal; the undo journal records again and the playing-back
+    // flag is clear afterwards, also when an action throws (which passes on).
     void Undo() override;
     void Redo() override;
     virtual bool IsUndoEmpty() const;
@@ -459,9 +577,80 @@ public:
 
 private:
     // ---- As observer of its own database (adv_AdventureObserver.cpp) ----
+    // Each passes the notification on to the adventure's observers, after keeping the main
+    // track, the cover photo, the waypoint order and the derived values current (those that
+    // keep nothing only pass it on). Vehicle, map, route-0 and volume notifications are
+    // neither handled nor passed on.
+    void visit_clear() override;
+    void visit_insert(const std::int64_t& key, const odb::GeocacheVisit_t& visit) override;
+    void visit_update(const std::int64_t& key, const odb::GeocacheVisit_t& visit) override;
+    void visit_erase(const std::int64_t& key) override;
+    void govl_clear() override;
+    void govl_erase(const odb::KmlGroundOverlayId_t& key) override;
+    void govl_update(const odb::KmlGroundOverlayId_t& key,
+                     const odb::KmlGroundOverlay_t& overlay) override;
+    void kovl_change_key(const odb::KmlOverlayDataId_t& oldKey,
+                         const odb::KmlOverlayDataId_t& newKey) override;
+    void kovl_clear() override;
+    void kovl_erase(const odb::KmlOverlayDataId_t& key) override;
+    void kovl_insert(const odb::KmlOverlayDataId_t& key, const odb::KmlOverlayData_t& data,
+                     const odb::GroundOverlayMap_t& groundOverlays) override;
+    void kovl_update(const odb::KmlOverlayDataId_t& key,
+                     const odb::KmlOverlayData_t& data) override;
+    void jovl_change_key(const odb::JnxOverlayDataId_t& oldKey,
+                         const odb::JnxOverlayDataId_t& newKey) override;
+    void jovl_clear() override;
+    void jovl_erase(const odb::JnxOverlayDataId_t& key) override;
+    void jovl_insert(const odb::JnxOverlayDataId_t& key,
+                     const odb::JnxOverlayData_t& data) override;
+    void jovl_update(const odb::JnxOverlayDataId_t& key,
+                     const odb::JnxOverlayData_t& data) override;
+    void rte_change_key(const odb::RouteId_t& oldKey, const odb::RouteId_t& newKey) override;
+    void rte_clear() override;
+    void rte_erase(const odb::RouteId_t& key) override;
+    void rte_insert(const odb::RouteId_t& key, const odb::Route_t& route) override;
+    void rte_update(const odb::RouteId_t& key, const odb::Route_t& route) override;
+    void trk_append(const odb::TrackId_t& key, const odb::Trackpoint_t& point) override;
+    void trk_change_key(const odb::TrackId_t& oldKey, const odb::TrackId_t& newKey) override;
+    void trk_clear() override;
+    void trk_erase(const odb::TrackId_t& key) override;
+    void trk_insert(const odb::TrackId_t& key, const odb::Track_t& track) override;
+    void trk_remove_endpoint(const odb::TrackId_t& key) override;
+    void trk_update(const odb::TrackId_t& key, const odb::Track_t& track) override;
+    void wpt_change_key(const odb::WaypointId_t& oldKey, const odb::WaypointId_t& newKey) override;
+    void wpt_clear() override;
+    void wpt_erase(const odb::WaypointId_t& key) override;
+    void wpt_insert(const odb::WaypointId_t& key, const odb::Waypoint_t& waypoint) override;
+    void wpt_update(const odb::WaypointId_t& key, const odb::Waypoint_t& waypoint) override;
+    // Passed on, then the redo journal emptied (not while a journal is played back).
+    void start_transaction() override;
     // The database properties, the unsaved-changes flag, DatabaseUpdated, then the
     // notification passed on.
     void transaction_complete(const odb::TableChanges_t& changes) override;
+    // Each erased waypoint as a wpt_erase of its own (passed on too), the main track as
+    // trk_erase keeps it, then the bulk erase passed on.
+    void bulk_erase(const std::set<odb::WaypointId_t>& waypoints,
+                    const std::set<odb::RouteId_t>& routes, const std::set<odb::TrackId_t>& tracks,
+                    const std::set<odb::KmlOverlayDataId_t>& kmlOverlays,
+                    const std::set<odb::JnxOverlayDataId_t>& jnxOverlays,
+                    const std::set<odb::KmlGroundOverlayId_t>& groundOverlays) override;
+
+    // The upkeep's changes of the main track and the cover photo: recorded for undo while the
+    // database records (the database change that caused them does not bring them back), then
+    // announced. The main track's values and the waypoint order follow it.
+    void UpkeepMainTrack(const odb::TrackId_t& id);
+    void UpkeepCoverPhoto(const glo::Optional_t<odb::WaypointId_t>& id);
+    // A photo waypoint with a photo becomes the cover photo while there is none.
+    void AdoptCoverPhoto(const odb::WaypointId_t& id, const odb::Waypoint_t& waypoint);
+    // The main track's record came, went or changed, or the main track id did: its values and
+    // the waypoint order are computed again (an empty order without the track), and with
+    // announce WaypointOrder is announced.
+    void MainTrackChanged(bool announce);
+    // The main track moved to the first remaining track after its erase; without tracks it
+    // stays and its values are cleared.
+    void MainTrackErased();
+    // The index of the main track's points for placing waypoints, made when first needed.
+    const TrackPlacement_t* MainTrackPlacement() const;
 
     // Opens a transaction of the database (left open) and, while it records, pushes an
     // adv::MetadataChanged_t of the metadata before a change of the kind.
@@ -516,7 +705,9 @@ private:
     glo::Optional_t<double> mAscent;
     glo::Optional_t<double> mDescent;
     glo::Optional_t<double> mMaxElevation;
-    geo::Box_t mBoundingBox;
+    mutable glo::Optional_t<geo::Box_t> mBoundingBox;
+    // The box is to be taken from the database when next read.
+    mutable bool mBoundingBoxStale = false;
     geo::Position_t mStartPosition;
     std::uint32_t mScore = 0;
     std::wstring mDeviceName;
@@ -526,6 +717,7 @@ private:
     glo::Optional_t<float> mOverallRating;
     std::uint32_t mRatingsCount = 0;
     glo::Optional_t<float> mUserRating;
+    glo::Optional_t<std::uint32_t> mDownloadCount;
     Broadcaster_t mBroadcaster;
     bool mDeleted = false;
     std::string mId;
@@ -541,6 +733,9 @@ private:
     bool mPlayingBack = false;
     mutable bool mDirty = false;
     bool mJournalingEnabled = true;
+    // Made from the main track when a waypoint is placed, dropped whenever that track's record
+    // or the main track id changes.
+    mutable std::unique_ptr<TrackPlacement_t> mMainTrackPlacement;
 };
 
 // The largest metadata document read, in bytes.
@@ -557,4 +752,11 @@ inline constexpr std::size_t gcMaxFileNameByteLength = 45;
 // The most points of a track that HasLargeTracks does not count as large; the adventure's
 // GPX file thins a longer track to this many.
 inline constexpr std::size_t gcMaxSmallTrackPoints = 40000;
+// The most points of the preview track.
+inline constexpr std::size_t gcMaxPreviewTrackPoints = 1000;
+// The hosts of the geocache listing sites: a geocache's first link keeps its place in the
+// publish GPX file only when it points at its site's host (the opencaching site for an open
+// cache, the geocaching site for every other).
+inline constexpr wchar_t gcGeocachingListingHost[] = L"www.geocaching.example";
+inline constexpr wchar_t gcOpenCachingListingHost[] = L"www.opencaching.example";
 } // namespace adv

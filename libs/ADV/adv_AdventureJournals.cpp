@@ -29,6 +29,12 @@ void PlayBack(odb::Database_t& database, jnl::Journal_t& from, jnl::Journal_t& i
 }
 } // namespace
 
+void Adventure_t::JournalingEnabled(bool enabled)
+{
+    mJournalingEnabled = enabled;
+    mDatabase.record_to(enabled ? &mUndoJournal : nullptr);
+}
+
 void Adventure_t::Undo()
 {
     if (!mUndoJournal.empty() && mJournalingEnabled)

@@ -85,6 +85,9 @@ void Adventure_t::Metadata(const AdventureMetadata_t& metadata, MetadataType_t k
 {
     const AdventureMetadata_t before = mMetadata;
     mMetadata = metadata;
+    // An undo may give the main track back: its values follow it.
+    if (!(mMetadata.MainTrackId() == before.MainTrackId()))
+        MainTrackChanged(false);
     mBroadcaster.MetadataUpdated(*this, kind);
     RecordMetadataChange(before, kind);
 }

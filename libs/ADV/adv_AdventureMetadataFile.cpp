@@ -140,12 +140,18 @@ void Adventure_t::WriteAdvFile(const std::wstring& path) const
 
 void Adventure_t::WriteAdvFile(const std::wstring& path, const WaypointOrder_t& order) const
 {
+    WriteAdvFile(path, order, mDeviceUserDataFiles);
+}
+
+void Adventure_t::WriteAdvFile(const std::wstring& path, const WaypointOrder_t& order,
+                               const UserDataFiles_t& files) const
+{
     try
     {
         win::EnsureValidPath(path);
 
         xml::Vector_t<oadv1::Item_t> items;
-        for (const UserDataFile_t& file : mDeviceUserDataFiles)
+        for (const UserDataFile_t& file : files)
             items.push_back(oadv1::Item_t(oadv1::NonZeroToken_t(String_t(file.first)),
                                           String_t(file.second), {}));
 

@@ -54,8 +54,19 @@ void Adventure_t::CalculateTrackProperties()
 
 void Adventure_t::CalculateDatabaseProperties()
 {
-    mBoundingBox = mDatabase.Extents();
+    mBoundingBoxStale = true;
     mScore = DatabaseScore(mDatabase, mMetadata.MainTrackId());
+}
+
+const glo::Optional_t<geo::Box_t>& Adventure_t::BoundingBox() const
+{
+    if (mBoundingBoxStale)
+    {
+        const geo::Box_t extents = mDatabase.Extents();
+        mBoundingBox = extents.IsEmpty() ? glo::Optional_t<geo::Box_t>() : extents;
+        mBoundingBoxStale = false;
+    }
+    return mBoundingBox;
 }
 
 WaypointOrder_t Adventure_t::CalculateWaypointOrder(const odb::Track_t& track) const
@@ -76,23 +87,20 @@ void Adventure_t::MainTrackId(const odb::TrackId_t& trackId)
     const AdventureMetadata_t before = mMetadata;
     mMetadata.MainTrackId(trackId);
     RecordMetadataChange(before, MetadataType_t::MainTrack);
-    CalculateTrackProperties();
-    const auto entry = mDatabase.trk_find(trackId);
-    // Without the track there is nothing to place the waypoints along.
-    *mWaypointOrder =
-        entry != mDatabase.trk_end() ? CalculateWaypointOrder(entry->second) : WaypointOrder_t();
+    // Without the track there is nothing to place the waypoints along: the order is empty.
+    MainTrackChanged(false);
     mBroadcaster.MetadataUpdated(*this, MetadataType_t::MainTrack);
 }
 
 std::uint32_t Adventure_t::FindDistanceIntoMainTrack(const odb::Waypoint_t& waypoint) const
 {
-    const auto entry = mDatabase.trk_find(mMetadata.MainTrackId());
-    if (entry == mDatabase.trk_end())
+    const TrackPlacement_t* placement = MainTrackPlacement();
+    if (placement == nullptr)
     {
         win::Log(L"Error: Main track " + mMetadata.MainTrackId().Name() + L" is not found.\n");
         return 0;
     }
-    return FindDistanceIntoTrack(waypoint, entry->second);
+    return placement->Distance(waypoint);
 }
 
 std::uint32_t Adventure_t::FindDistanceIntoTrack(const odb::Waypoint_t& waypoint,

@@ -23,6 +23,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace adv
@@ -62,20 +63,20 @@ bool ReadPreviewTrackFile(const std::wstring& path, std::vector<unsigned char>& 
 } // namespace
 
 AdventureSummary_t::AdventureSummary_t(
-    const std::string& serverId, const std::wstring& title, const std::wstring& description,
-    const std::wstring& type, std::uint32_t difficulty, std::uint32_t length,
+    std::string serverId, std::wstring title, std::wstring description, std::wstring type,
+    std::uint32_t difficulty, std::uint32_t length,
     const glo::Optional_t<glo::TimeSpan_t>& duration, const geo::Box_t& boundingBox,
-    const geo::Position_t& startPosition, const std::wstring& authorId,
-    const std::wstring& authorDisplayName, const glo::Optional_t<float>& overallRating,
-    std::uint32_t ratingsCount, const glo::Optional_t<glo::Time_t>& datePosted,
-    const std::wstring& webPreviewUrl, const std::wstring& baseUrl,
-    const std::wstring& coverArtImageName)
-    : mServerId(serverId), mTitle(title), mDescription(description), mType(type),
-      mDifficulty(difficulty), mLength(length), mDuration(duration), mAuthorId(authorId),
-      mAuthorDisplayName(authorDisplayName), mOverallRating(overallRating),
+    const geo::Position_t& startPosition, std::wstring authorId, std::wstring authorDisplayName,
+    const glo::Optional_t<float>& overallRating, std::uint32_t ratingsCount,
+    const glo::Optional_t<glo::Time_t>& datePosted, std::wstring webPreviewUrl,
+    std::wstring baseUrl, std::wstring coverArtImageName)
+    : mServerId(std::move(serverId)), mTitle(std::move(title)),
+      mDescription(std::move(description)), mType(std::move(type)), mDifficulty(difficulty),
+      mLength(length), mDuration(duration), mAuthorId(std::move(authorId)),
+      mAuthorDisplayName(std::move(authorDisplayName)), mOverallRating(overallRating),
       mRatingsCount(ratingsCount), mBoundingBox(boundingBox), mStartPosition(startPosition),
-      mDatePosted(datePosted), mWebPreviewUrl(webPreviewUrl), mBaseUrl(baseUrl),
-      mCoverArtImageName(coverArtImageName)
+      mDatePosted(datePosted), mWebPreviewUrl(std::move(webPreviewUrl)),
+      mBaseUrl(std::move(baseUrl)), mCoverArtImageName(std::move(coverArtImageName))
 {
 }
 

@@ -24,16 +24,14 @@ class AdventureSummary_t : public glo::ThreadSafeRefCounter_t, private glo::NonC
 {
 public:
     // The box and the start position come right after the duration, before the author.
-    AdventureSummary_t(const std::string& serverId, const std::wstring& title,
-                       const std::wstring& description, const std::wstring& type,
-                       std::uint32_t difficulty, std::uint32_t length,
+    AdventureSummary_t(std::string serverId, std::wstring title, std::wstring description,
+                       std::wstring type, std::uint32_t difficulty, std::uint32_t length,
                        const glo::Optional_t<glo::TimeSpan_t>& duration,
                        const geo::Box_t& boundingBox, const geo::Position_t& startPosition,
-                       const std::wstring& authorId, const std::wstring& authorDisplayName,
+                       std::wstring authorId, std::wstring authorDisplayName,
                        const glo::Optional_t<float>& overallRating, std::uint32_t ratingsCount,
-                       const glo::Optional_t<glo::Time_t>& datePosted,
-                       const std::wstring& webPreviewUrl, const std::wstring& baseUrl,
-                       const std::wstring& coverArtImageName);
+                       const glo::Optional_t<glo::Time_t>& datePosted, std::wstring webPreviewUrl,
+                       std::wstring baseUrl, std::wstring coverArtImageName);
     // Difficulty 1, length 0, no ratings, every other field empty or unknown.
     explicit AdventureSummary_t(const std::string& serverId);
     ~AdventureSummary_t() override;

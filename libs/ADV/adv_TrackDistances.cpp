@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 namespace adv
@@ -200,8 +202,67 @@ private:
     std::vector<odb::Track_t::const_iterator> mIterators;
 };
 
+// The length from the first point to the point before a given one, as LengthBefore gives it,
+// without walking the track. Track_t::Stats(begin, point) sums, from the start, the first
+// chunk's length, the lengths of the whole chunks after it, then the legs of the chunk of the
+// point before up to that point (its stored length when that is the chunk's last point), the
+// legs added one by one from 0. Both sums are kept here in that order: for each chunk after
+// the first the length before it, and for each of its points the sum of its legs before it.
+class TrackPlacement_t::Lengths_t
+{
+public:
+    explicit Lengths_t(const odb::Track_t& track) : mTrack(track)
+    {
+        const odb::Track_t::const_iterator first = track.begin();
+        if (first.IsEnd())
+            return;
+        double before = first.Chunk()->Stats(first.Point(), first.Chunk()->end()).Length();
+        for (auto chunk = std::next(first.Chunk()); chunk != track.Chunks().end(); ++chunk)
+        {
+            Chunk_t& kept = mChunks[&*chunk];
+            kept.mBefore = before;
+            double legs = 0;
+            for (auto point = chunk->begin(); point != chunk->end(); ++point)
+            {
+                kept.mLegs.push_back(legs);
+                const auto next = std::next(point);
+                if (next != chunk->end())
+                    legs += odb::TrackSegment_t::Stats_t(*point, *next).Length();
+            }
+            before += chunk->Stats().Length();
+        }
+    }
+
+    double Before(const odb::Track_t::const_iterator& point) const
+    {
+        if (point == mTrack.begin())
+            return LengthBefore(mTrack, point);
+        odb::Track_t::const_iterator previous = point;
+        --previous;
+        const auto kept = mChunks.find(&*previous.Chunk());
+        // The point before lies in the first chunk: a short walk.
+        if (kept == mChunks.end())
+            return LengthBefore(mTrack, point);
+        if (std::next(previous.Point()) == previous.Chunk()->end())
+            return kept->second.mBefore + previous.Chunk()->Stats().Length();
+        const auto at =
+            static_cast<std::size_t>(std::distance(previous.Chunk()->begin(), previous.Point()));
+        return kept->second.mBefore + kept->second.mLegs[at];
+    }
+
+private:
+    struct Chunk_t
+    {
+        double mBefore = 0;
+        std::vector<double> mLegs;
+    };
+    const odb::Track_t& mTrack;
+    std::unordered_map<const odb::TrackSegment_t*, Chunk_t> mChunks;
+};
+
 TrackPlacement_t::TrackPlacement_t(const odb::Track_t& track)
-    : mTrack(track), mIndex(std::make_unique<Index_t>(track))
+    : mTrack(track), mIndex(std::make_unique<Index_t>(track)),
+      mLengths(std::make_unique<Lengths_t>(track))
 {
 }
 
@@ -218,7 +279,7 @@ std::uint32_t TrackPlacement_t::Distance(const odb::Waypoint_t& waypoint) const
     const odb::Track_t::const_iterator* nearest = mIndex->Nearest(circle);
     if (nearest == nullptr)
         return FindDistanceIntoTrackByLocation(waypoint.Position(), mTrack);
-    return WholeMetres(LengthBefore(mTrack, *nearest));
+    return WholeMetres(mLengths->Before(*nearest));
 }
 
 glo::Optional_t<double> FindDistanceIntoMainTrackByTime(const odb::Database_t& database,

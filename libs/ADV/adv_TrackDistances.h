@@ -41,8 +41,9 @@ std::uint32_t FindDistanceIntoTrackByLocation(const geo::Position_t& position,
 
 // Places many waypoints along one track, each exactly as FindDistanceIntoTrack does, with the
 // track's points indexed once (a k-d tree of their unit vectors): a placement by position
-// then costs a few exact distances instead of one per point. The track must outlive the
-// placement and stay unchanged while it is used.
+// then costs a few exact distances instead of one per point. The lengths up to each point are
+// kept too, summed in the order the track's own statistics sum them, so they are the same
+// doubles. The track must outlive the placement and stay unchanged while it is used.
 class TrackPlacement_t
 {
 public:
@@ -57,8 +58,10 @@ public:
 
 private:
     class Index_t;
+    class Lengths_t;
     const odb::Track_t& mTrack;
     std::unique_ptr<Index_t> mIndex;
+    std::unique_ptr<Lengths_t> mLengths;
 };
 
 // Metres up to the first point at or after the offset from the start of the database's track

@@ -30,7 +30,8 @@ public:
     virtual std::uint32_t OmapLinkId() const = 0;
     virtual std::uint16_t LinkType() const = 0;
     virtual std::uint32_t NodeId() const = 0;
-    // The node's place on `link`.
+    // The node's place on `link`; map data that puts it outside the link throws
+    // mpl::MapException_t.
     virtual mpl::Link_t::iterator PointOn(const mpl::Link_t& link) const = 0;
     virtual geo::Position_t Position() const = 0;
     virtual std::uint32_t MapId() const = 0;

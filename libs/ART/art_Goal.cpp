@@ -46,6 +46,6 @@ Goal_t::Goal_t(const MDB_rte_node_id_type& record, std::uint32_t linkId, const m
 mpl::Link_t::iterator Goal_t::PointOn(const mpl::Link_t& link) const
 {
     glo::Assert(link.Id() == LinkId(), __FILE__, __LINE__);
-    return link.find(mLineIndex, mPointIndex);
+    return link.findMapLine(mLineIndex, mPointIndex);
 }
 } // namespace art

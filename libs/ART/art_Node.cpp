@@ -56,7 +56,7 @@ Node_t::Node_t(const MDB_rte_node_id_type& record, std::uint32_t linkId,
 mpl::Link_t::iterator Node_t::PointOn(const mpl::Link_t& link) const
 {
     const MDB_rte_aseg_info_tag_type point = mMap->Map().GetNodeSegpoint(link.Id(), NodeId());
-    return link.find(point.line_index, point.point_index);
+    return link.findMapLine(point.line_index, point.point_index);
 }
 
 MDB_omap_id_type Node_t::OmapId() const

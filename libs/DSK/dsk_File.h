@@ -95,7 +95,7 @@ private:
 
 // Host file into an image file (open for writing, not read-only: fil::BadFile_t otherwise),
 // from position 0 in 2048-byte chunks; the target is not truncated. A host file that cannot
-// be opened or read: glo::FileError_t with its path.
+// be opened or read, is no regular file or is a link: glo::FileError_t with its path.
 void CopyDskFile(const std::wstring& hostPath, File_t& target);
 // An open image file into a new host file (written beside and renamed over); a host file
 // that cannot be made: glo::FileError_t with its path.

@@ -22,7 +22,7 @@ class InputFile_t
 {
 public:
     // Throws InvalidGpxFile_t with an empty message for anything that is no readable regular
-    // file: a missing file, a folder, a pipe.
+    // file: a missing file, a folder, a pipe, a symbolic link (never followed).
     explicit InputFile_t(const std::wstring& path);
     ~InputFile_t();
     InputFile_t(const InputFile_t&) = delete;

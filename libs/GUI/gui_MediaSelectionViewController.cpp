@@ -33,8 +33,9 @@ QImage Placeholder()
     return placeholder;
 }
 
-// The thumbnail of an image file: only a regular file is read (a FIFO or a device would
-// block or never end), scaled while it is decoded; a null image for anything else.
+// The thumbnail of an image file: only a regular file is read, never through a link (a FIFO
+// or a device would block or never end), scaled while it is decoded; a null image for anything
+// else.
 QImage FileThumbnail(const QString& path, int size)
 {
     std::uint64_t bytes = 0;

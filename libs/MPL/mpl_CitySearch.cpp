@@ -95,12 +95,8 @@ void CitySearch_t::AimNames()
 
 void CitySearch_t::AcceptCriteria(const CityCriteria_t& criteria, MDB_srt_wa_tag_type& sort)
 {
+    mRecord.Maps(criteria.Maps());
     MDB_mdr_city_sws_type& record = mRecord.Get();
-    if (!criteria.Maps().empty())
-    {
-        record.maps = criteria.Maps().data();
-        record.map_count = static_cast<std::int32_t>(criteria.Maps().size());
-    }
     record.range_owner = -1;
     record.area = CitySearchArea(criteria.Filter());
     record.hdr.typed_len =

@@ -5,8 +5,8 @@
 // spell-find record with its three text buffers: the city's, its state's and its country's
 // name) and the found city. The directory drives them.
 //
-// The engine record points into the criteria (its map list), and the list of found items
-// keeps no copy of the criteria: the criteria must outlive the search.
+// The search keeps its own copy of the criteria's map list, which its engine record points
+// into: the criteria may go once the search has accepted it.
 
 #include "MPL/mpl_CscFilterInfo.h"
 #include "MPL/mpl_SearchType.h"

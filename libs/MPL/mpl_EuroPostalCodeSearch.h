@@ -4,8 +4,8 @@
 // item and of the search are the postal-code search's (mpl_PostalCodeSearch.h); the search
 // state is the engine's finder spell-find record with its text buffer.
 //
-// The engine record points into the criteria (its map list), and the list of found items
-// keeps no copy of the criteria: the criteria must outlive the search.
+// The search keeps its own copy of the criteria's map list, which its engine record points
+// into: the criteria may go once the search has accepted it.
 
 #include "MPL/mpl_PostalCodeSearch.h"
 

@@ -56,11 +56,6 @@ void FeatureCriteria_t::MapSet(const std::set<unsigned>& maps)
     mMaps.assign(maps.begin(), maps.end());
 }
 
-MDB_mdr_feat_grp_sws_type* FeatureCriteria_t::EngineElements() const
-{
-    return reinterpret_cast<MDB_mdr_feat_grp_sws_type*>(mElements.data());
-}
-
 std::wstring FoundFeature_t::Name(const MapDirectory_t& directory, unsigned flags) const
 {
     if (mEntry.str_offset == gcMdrNone)
@@ -73,16 +68,37 @@ std::wstring FoundFeature_t::DisplayName(const MapDirectory_t& directory) const
     return Name(directory, gcFeatureDisplayOptions);
 }
 
+FeatureSearch_t::FeatureSearch_t(const FeatureSearch_t& other)
+    : mRecord(other.mRecord), mElements(other.mElements)
+{
+    if (other.mRecord.Get().elements != nullptr)
+        AimElements();
+}
+
+FeatureSearch_t& FeatureSearch_t::operator=(const FeatureSearch_t& other)
+{
+    if (this != &other)
+    {
+        mRecord = other.mRecord;
+        mElements = other.mElements;
+        if (other.mRecord.Get().elements != nullptr)
+            AimElements();
+    }
+    return *this;
+}
+
+void FeatureSearch_t::AimElements()
+{
+    mRecord.Get().elements = reinterpret_cast<MDB_mdr_feat_grp_sws_type*>(mElements.data());
+}
+
 void FeatureSearch_t::AcceptCriteria(const FeatureCriteria_t& criteria, MDB_srt_wa_tag_type& sort)
 {
+    mRecord.Maps(criteria.Maps());
+    mElements = criteria.Elements();
+    AimElements();
     MDB_mdr_feat_sws_type& record = mRecord.Get();
-    if (!criteria.Maps().empty())
-    {
-        record.maps = criteria.Maps().data();
-        record.map_count = static_cast<std::int32_t>(criteria.Maps().size());
-    }
-    record.elements = criteria.EngineElements();
-    record.element_count = static_cast<std::int32_t>(criteria.ElementCount());
+    record.element_count = static_cast<std::int32_t>(mElements.size());
     record.area = FeatureSearchArea(criteria.Filter());
     record.hdr.typed_len =
         static_cast<std::uint8_t>(MDB_chr_coll_elem_cnt(&sort, criteria.Text().c_str()));

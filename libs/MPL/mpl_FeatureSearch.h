@@ -5,9 +5,10 @@
 // feature spell-find record with its text buffer) and the found feature (its record, entry,
 // type and subtype).
 //
-// The engine record points into the criteria (its element list, where the engine keeps its
-// cursors, and its map list), and the list of found items keeps no copy of the criteria: the
-// criteria must outlive the search and serve one search at a time.
+// The search keeps its own copies of the criteria's category elements (where the engine keeps
+// its cursors) and map list, which its engine record points into; a copy of the search points
+// into its own. The criteria may go once the search has accepted it, serves any number of
+// searches, and every walk of a search's copy starts from where the copy was made.
 
 #include "MPL/filter/mpl_MdrFilter.h"
 #include "MPL/mpl_CscFilterInfo.h"
@@ -39,9 +40,8 @@ public:
 
     const std::string& Text() const { return mText; }
     win::StringEncoding_t Encoding() const { return mEncoding; }
-    // The engine's view of the elements, where it keeps its cursors while searching.
-    MDB_mdr_feat_grp_sws_type* EngineElements() const;
-    std::size_t ElementCount() const { return mElements.size(); }
+    // The category filter's elements, in the filter's order.
+    const std::vector<MdrFilterElement_t>& Elements() const { return mElements; }
     const CscFilterInfo_t& Filter() const { return mFilter; }
     const std::vector<unsigned>& Maps() const { return mMaps; }
     SearchType_t Mode() const { return mMode; }
@@ -49,7 +49,7 @@ public:
 private:
     std::string mText;
     win::StringEncoding_t mEncoding;
-    mutable std::vector<MdrFilterElement_t> mElements;
+    std::vector<MdrFilterElement_t> mElements;
     CscFilterInfo_t mFilter;
     std::vector<unsigned> mMaps;
     SearchType_t mMode;
@@ -84,6 +84,10 @@ private:
 class FeatureSearch_t
 {
 public:
+    FeatureSearch_t() = default;
+    FeatureSearch_t(const FeatureSearch_t& other);
+    FeatureSearch_t& operator=(const FeatureSearch_t& other);
+
     void AcceptCriteria(const FeatureCriteria_t& criteria, MDB_srt_wa_tag_type& sort);
     // Allocates found when null, else overwrites it, with the engine's current feature.
     void ProduceResult(FoundFeature_t*& found, const MapDirectory_t& directory);
@@ -92,6 +96,11 @@ public:
     const MDB_mdr_feat_sws_type& Record() const { return mRecord.Get(); }
 
 private:
+    // Aims the record's element list at this search's own elements.
+    void AimElements();
+
     SpellRecord_t<MDB_mdr_feat_sws_type> mRecord;
+    // The criteria's elements with the engine's cursors, as MDB_mdr_feat_grp_sws_type.
+    std::vector<MdrFilterElement_t> mElements;
 };
 } // namespace mpl

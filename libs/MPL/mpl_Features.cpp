@@ -1,10 +1,10 @@
 #include "MPL/mpl_Features.h"
 
 #include "GEO/geo_MapEngineTypes.h"
+#include "UNT/MDB/core/mdb_Status.h"
+#include "UNT/MDB/tile/mdb_Lines.h"
 #include "UNT/MDB/tile/mdb_PntInPolygon.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <new>
 
 namespace mpl
@@ -14,22 +14,8 @@ namespace
 // The record with a shape of its own: a copy of the source's positions.
 void FeaturesCopyRecord(mdb_ual_type_tag& target, const mdb_ual_type_tag& source)
 {
-    if (&target == &source)
-        return;
-    MDB_posn_list_type points = target.points;
-    if (points.capacity < source.points.count)
-    {
-        void* grown = std::realloc(points.items, sizeof(scposn_type) * source.points.count);
-        if (!grown)
-            throw std::bad_alloc();
-        points.items = static_cast<scposn_type*>(grown);
-        points.capacity = source.points.count;
-    }
-    if (source.points.count != 0)
-        std::memcpy(points.items, source.points.items, sizeof(scposn_type) * source.points.count);
-    points.count = source.points.count;
-    target = source;
-    target.points = points;
+    if (MDB_ual_copy(&target, &source) != MDB_STATUS_SUCCESS)
+        throw std::bad_alloc();
 }
 } // namespace
 

@@ -4,11 +4,10 @@
 #include "MPL/mpl_GenericLabels.h"
 #include "MPL/mpl_HostFiles.h"
 #include "MPL/mpl_TitleCase.h"
+#include "UNT/MDB/core/mdb_CallbackException.h"
 #include "UNT/MDB/core/mdb_Hooks.h"
 #include "UNT/MDB/core/mdb_WorkArea.h"
 
-#include "GLO/glo_Exception.h"
-#include "GLO/glo_ReportError.h"
 #include "WIN/win_Encoding.h"
 #include "WIN/win_Locale.h"
 
@@ -105,8 +104,9 @@ std::uint16_t TypGenericLabel(MDB_work_area_tag_type* workArea, std::uint8_t kin
         return win::WindowsCodePage();
     if (workArea && workArea->id.user_hndl)
     {
-        // An exception must not unwind through the engine's label builder: a TYP file that
-        // fails to read gives the generic label.
+        // No exception may unwind through the engine's label builder: it is kept for the
+        // engine's caller, which rethrows it once the engine has returned, and the engine gets
+        // the generic label meanwhile.
         try
         {
             const CustomDrawTypes_t* types = CustomDrawTypes(workArea->id.user_hndl->family_id);
@@ -114,11 +114,9 @@ std::uint16_t TypGenericLabel(MDB_work_area_tag_type* workArea, std::uint8_t kin
                 LabelHooksTypDescription(*types, kind, type, subtype, text, capacity))
                 return types->CodePage();
         }
-        catch (const glo::Exception_t& e)
+        catch (...)
         {
-            glo::ReportError(std::string("Error: the type description of a map family could "
-                                         "not be read; the generic label is shown. ") +
-                             e.what());
+            mdb::KeepCallbackException();
         }
     }
     const std::string label = LabelHooksGeneric(kind, type, subtype);

@@ -13,8 +13,9 @@ namespace mpl
 // Writes the generic name of a feature (kind 0 area, 2 line, 4 point; any other kind
 // "Unknown") into the buffer, cut to capacity - 1 bytes and zero-filled after it, and returns
 // its Windows code page: the TYP file's for a type description of the map's family, else
-// win::WindowsCodePage(). A TYP file that fails to read is reported (glo::ReportError) and the
-// generic label taken.
+// win::WindowsCodePage(). An exception met on the way (a TYP file that fails to read, no
+// memory) is kept for the engine's caller (mdb::KeepCallbackException) and the generic label
+// taken.
 std::uint16_t TypGenericLabel(MDB_work_area_tag_type* workArea, std::uint8_t kind,
                               std::uint16_t type, std::uint8_t subtype, char* text,
                               std::uint32_t capacity);

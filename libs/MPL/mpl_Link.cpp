@@ -197,14 +197,28 @@ Link_t::iterator Link_t::find(unsigned short line, unsigned short point) const
 Link_t::iterator Link_t::find(unsigned int node) const
 {
     const MDB_rte_aseg_info_tag_type found = mReference->Map().GetNodeSegpoint(Id(), node);
-    const int line = found.line_index < mKept.size() ? mKept[found.line_index] : -1;
-    if (line < 0 ||
-        found.point_index >= mLines[static_cast<std::size_t>(line)].main.ual.points.count)
+    if (!KeptPoint(found.line_index, found.point_index))
         throw MapException_t("MPL_Link", 443,
                              L"Node " + std::to_wstring(node) + L" of link " +
                                  std::to_wstring(Id()) + L" lies at line " +
                                  std::to_wstring(found.line_index) + L" point " +
                                  std::to_wstring(found.point_index) + L", outside the link.\n");
-    return find(static_cast<unsigned short>(line), found.point_index);
+    return findMapLine(found.line_index, found.point_index);
+}
+
+Link_t::iterator Link_t::findMapLine(unsigned int line, unsigned int point) const
+{
+    if (!KeptPoint(line, point))
+        throw MapException_t(__FILE__, __LINE__,
+                             L"Line " + std::to_wstring(line) + L" point " +
+                                 std::to_wstring(point) + L" lies outside link " +
+                                 std::to_wstring(Id()) + L".\n");
+    return find(static_cast<unsigned short>(mKept[line]), static_cast<unsigned short>(point));
+}
+
+bool Link_t::KeptPoint(unsigned int line, unsigned int point) const
+{
+    return line < mKept.size() && mKept[line] >= 0 &&
+           point < mLines[static_cast<std::size_t>(mKept[line])].main.ual.points.count;
 }
 } // namespace mpl

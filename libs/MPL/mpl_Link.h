@@ -108,8 +108,15 @@ public:
     // Where a node of the link lies; an index from the map that lies outside the link throws
     // MapException_t.
     iterator find(unsigned int node) const;
+    // Point `point` of line `line` as the map counts the link's lines (records left out for
+    // want of points counted too): indexes taken from map data. One that lies outside the
+    // link throws MapException_t.
+    iterator findMapLine(unsigned int line, unsigned int point) const;
 
 private:
+    // Whether the map's line and point index name a point of the link.
+    bool KeptPoint(unsigned int line, unsigned int point) const;
+
     MDB_ulnk_hdr_type mHeader{};
     Lines_t mLines;
     std::uint32_t mPointCount = 0;

@@ -7,6 +7,7 @@
 #include "UNT/MDB/core/mdb_Status.h"
 
 #include "GLO/glo_HexDump.h"
+#include "UNT/MDB/core/mdb_CallbackException.h"
 #include "UNT/MDB/tile/mdb_LabelChoice.h"
 
 #include <cwchar>
@@ -57,10 +58,13 @@ std::wstring Map_t::GetLabel(void* record, unsigned long size, std::uint8_t kind
                              std::uint32_t options) const
 {
     mLabelBuffer[0] = L'\0';
+    mdb::ClearCallbackException();
     const int status =
         MDB_get_lbl_id_ex(&WorkArea(), record, kind, reinterpret_cast<char*>(mLabelBuffer.data()),
                           static_cast<std::uint32_t>(gcLabelChars * sizeof(wchar_t)),
                           options & ~gcLabelTitleCase, nullptr);
+    // What the label callbacks met (the family's TYP file) leaves here, whatever the status.
+    mdb::RethrowCallbackException();
     if (status != MDB_STATUS_SUCCESS)
         throw MdbException_t(__FILE__, __LINE__, status, LabelFailureText(record, size, kind));
     std::wstring text(mLabelBuffer.data(), wcsnlen(mLabelBuffer.data(), gcLabelChars));

@@ -11,6 +11,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace mpl
@@ -32,6 +34,31 @@ MDB_bbox_type TrailEngineBox(const geo::Box_t& box)
 void TrailTerminate(char* field, std::uint32_t size, std::uint32_t length)
 {
     field[length < size ? length : size - 1] = '\0';
+}
+
+// The room a look-up of trail ids starts with.
+constexpr std::uint32_t gcTrailIdsFirstRoom = 64;
+
+// The ids a look-up finds, at most maxCount, in room that grows with the results: the engine
+// fills at most the room it is given, so a full room asks again with twice as much (maxCount
+// at most), and a count far beyond the trails never allocates its ids. An engine failure gives
+// none.
+template <class Find> std::vector<unsigned int> TrailIds(std::uint32_t maxCount, Find find)
+{
+    std::vector<unsigned int> ids;
+    for (std::uint32_t room = std::min(maxCount, gcTrailIdsFirstRoom);;
+         room = room > maxCount / 2 ? maxCount : room * 2)
+    {
+        ids.resize(room);
+        std::uint32_t count = 0;
+        if (find(ids.data(), room, &count) != MDB_STATUS_SUCCESS)
+            return {};
+        if (count < room || room == maxCount)
+        {
+            ids.resize(std::min(count, room));
+            return ids;
+        }
+    }
 }
 
 int TrailCollectSegment(const MDB_trail_seg_type* segment, void* user)
@@ -138,13 +165,9 @@ std::vector<unsigned int> NamedTrailSearch_t::FindTrails(const unsigned int& pro
     const MDB_bbox_type engineBox = TrailEngineBox(box);
     const geo::Position_t centre = box.Center();
     const scposn_type position{centre.Lat().Value(), centre.Lon().Value()};
-    std::vector<unsigned int> ids(maxCount);
-    std::uint32_t count = 0;
-    if (MDB_find_named_trail_ids(&workArea, &engineBox, &position, ids.data(), maxCount, &count) !=
-        0)
-        return {};
-    ids.resize(count < maxCount ? count : maxCount);
-    return ids;
+    return TrailIds(
+        maxCount, [&](std::uint32_t* ids, std::uint32_t room, std::uint32_t* count)
+        { return MDB_find_named_trail_ids(&workArea, &engineBox, &position, ids, room, count); });
 }
 
 std::vector<unsigned int> NamedTrailSearch_t::FindTrailsByName(const unsigned int& productId,
@@ -156,13 +179,9 @@ std::vector<unsigned int> NamedTrailSearch_t::FindTrailsByName(const unsigned in
         return {};
     const NamedTrailWorkArea_t workArea;
     const std::string pattern = TrailNamePattern(name);
-    std::vector<unsigned int> ids(maxCount);
-    std::uint32_t count = 0;
-    if (MDB_find_trails_by_name(&workArea, pattern.c_str(), ids.data(), maxCount, &count) !=
-        MDB_STATUS_SUCCESS)
-        return {};
-    ids.resize(count < maxCount ? count : maxCount);
-    return ids;
+    return TrailIds(
+        maxCount, [&](std::uint32_t* ids, std::uint32_t room, std::uint32_t* count)
+        { return MDB_find_trails_by_name(&workArea, pattern.c_str(), ids, room, count); });
 }
 
 std::vector<MDB_trail_seg_type>

@@ -5,8 +5,8 @@
 // search by postal-code finders (mpl_EuroPostalCodeSearch.h) takes the same criteria and shares
 // the found item's and the search's parts written here.
 //
-// The engine record points into the criteria (its map list), and the list of found items
-// keeps no copy of the criteria: the criteria must outlive the search.
+// The search keeps its own copy of the criteria's map list, which its engine record points
+// into: the criteria may go once the search has accepted it.
 
 #include "MPL/mpl_SearchType.h"
 #include "MPL/mpl_SpellRecord.h"
@@ -99,12 +99,8 @@ public:
 protected:
     void Accept(const PostalCodeCriteria_t& criteria, MDB_srt_wa_tag_type& sort)
     {
+        mRecord.Maps(criteria.Maps());
         auto& record = mRecord.Get();
-        if (!criteria.Maps().empty())
-        {
-            record.maps = criteria.Maps().data();
-            record.map_count = static_cast<std::int32_t>(criteria.Maps().size());
-        }
         record.hdr.typed_len =
             static_cast<std::uint8_t>(MDB_chr_coll_elem_cnt(&sort, criteria.Text().c_str()));
         record.hdr.options = criteria.Mode();

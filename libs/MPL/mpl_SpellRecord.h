@@ -1,11 +1,14 @@
 #pragma once
-// An engine spell-find record with the fixed text buffer its name pointer aims at. Copies get
-// their own buffer (the text up to its first zero byte, zero-filled after) and aim at it.
+// An engine spell-find record with the fixed text buffer its name pointer aims at and, for the
+// records of a map set's index, the map list it restricts the search to. Copies get their own
+// buffer (the text up to its first zero byte, zero-filled after) and their own map list, and
+// aim at them: a search depends on no criteria object, and walking a copy never moves another.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace mpl
 {
@@ -34,7 +37,7 @@ public:
     SpellRecord_t() : mRecord{}, mText{} { Aim(); }
     SpellRecord_t(const SpellRecord_t& other) : mRecord(other.mRecord), mText{}
     {
-        CopyText(other);
+        CopyOwned(other);
         Aim();
     }
     SpellRecord_t& operator=(const SpellRecord_t& other)
@@ -42,10 +45,18 @@ public:
         if (this != &other)
         {
             mRecord = other.mRecord;
-            CopyText(other);
+            CopyOwned(other);
             Aim();
         }
         return *this;
+    }
+
+    // Gives the record its own copy of the maps; with none the record's map list stays as it
+    // is (null, 0: every map).
+    void Maps(const std::vector<unsigned>& maps) requires requires(Record& r) { r.maps; }
+    {
+        mMaps.assign(maps.begin(), maps.end());
+        Aim();
     }
 
     Record& Get() { return mRecord; }
@@ -59,10 +70,21 @@ private:
     {
         SpellTextOwner(mRecord).name = mText;
         SpellTextOwner(mRecord).name_size = static_cast<std::uint16_t>(gcSpellTextBytes);
+        if constexpr (requires { mRecord.maps; })
+            if (!mMaps.empty())
+            {
+                mRecord.maps = mMaps.data();
+                mRecord.map_count = static_cast<std::int32_t>(mMaps.size());
+            }
     }
-    void CopyText(const SpellRecord_t& other) { CopySpellText(mText, other.mText); }
+    void CopyOwned(const SpellRecord_t& other)
+    {
+        CopySpellText(mText, other.mText);
+        mMaps = other.mMaps;
+    }
 
     Record mRecord;
     char mText[gcSpellTextBytes];
+    std::vector<std::uint32_t> mMaps;
 };
 } // namespace mpl

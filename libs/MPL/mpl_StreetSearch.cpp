@@ -46,12 +46,8 @@ StreetSearch_t::StreetSearch_t()
 
 void StreetSearch_t::AcceptCriteria(const StreetCriteria_t& criteria, MDB_srt_wa_tag_type& sort)
 {
+    mRecord.Maps(criteria.Maps());
     MDB_mdr_street_sws_type& record = mRecord.Get();
-    if (!criteria.Maps().empty())
-    {
-        record.maps = criteria.Maps().data();
-        record.map_count = static_cast<std::int32_t>(criteria.Maps().size());
-    }
     if (criteria.Filter().Kind() == CscFilterInfo_t::gcCity)
     {
         record.owner = static_cast<std::int32_t>(criteria.Filter().words[1]);

@@ -5,8 +5,8 @@
 // the found street (its record, the street-location table it came from, and its entry). Only
 // a city restricts a street search; a restriction of another kind searches every street.
 //
-// The engine record points into the criteria (its map list), and the list of found items
-// keeps no copy of the criteria: the criteria must outlive the search.
+// The search keeps its own copy of the criteria's map list, which its engine record points
+// into: the criteria may go once the search has accepted it.
 
 #include "MPL/mpl_CscFilterInfo.h"
 #include "MPL/mpl_SearchType.h"

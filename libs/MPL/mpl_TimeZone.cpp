@@ -25,14 +25,6 @@ std::tm ZoneLocalTm(std::time_t instant)
     return broken;
 }
 
-std::tm ZoneUtcTm(std::time_t instant)
-{
-    std::tm broken{};
-    if (gmtime_r(&instant, &broken) == nullptr)
-        throw glo::OutOfRange_t(__FILE__, __LINE__, L"UTC time of the instant");
-    return broken;
-}
-
 int ZoneSeconds(double seconds)
 {
     if (seconds < std::numeric_limits<std::int32_t>::min() ||
@@ -40,31 +32,28 @@ int ZoneSeconds(double seconds)
         throw glo::OutOfRange_t(__FILE__, __LINE__, L"Time-zone offset");
     return static_cast<int>(seconds);
 }
-
-// The computer's standard offset now: local time now less UTC now read as standard local time.
-int ZoneSystemStandard(std::time_t now)
-{
-    std::tm local = ZoneLocalTm(now);
-    std::tm utc = ZoneUtcTm(now);
-    utc.tm_isdst = 0;
-    return ZoneSeconds(std::difftime(std::mktime(&local), std::mktime(&utc)));
-}
 } // namespace
 
-void TimeZone_t::System(State_t& state, long time, int& utcOffset, int& dstOffset) const
+void TimeZone_t::System(long time, int& utcOffset, int& dstOffset) const
 {
-    const std::time_t now = std::time(nullptr);
-    glo::Assert(now >= 0, __FILE__, __LINE__);
-    if (now != state.standardAt)
-    {
-        state.standardOffset = ZoneSystemStandard(now);
-        state.standardAt = now;
-    }
-    utcOffset = state.standardOffset;
-    // The instant's own offset from UTC, less the standard one. Its local form keeps its
+    // Both parts as they were at the instant, not now: a zone whose standard offset has
+    // changed since splits an older instant by the rules of its own time. The instant's local
+    // form gives its whole offset and whether daylight time applied; its wall-clock time read
+    // as standard time lies the daylight-saving amount later. The local form keeps its
     // daylight flag, so the hour repeated when summer time ends is read right.
-    const std::tm local = ZoneLocalTm(static_cast<std::time_t>(time));
-    dstOffset = ZoneSeconds(static_cast<double>(local.tm_gmtoff) - utcOffset);
+    const auto instant = static_cast<std::time_t>(time);
+    const std::tm local = ZoneLocalTm(instant);
+    dstOffset = 0;
+    if (local.tm_isdst > 0)
+    {
+        std::tm standard = local;
+        standard.tm_isdst = 0;
+        const std::time_t later = std::mktime(&standard);
+        if (later == static_cast<std::time_t>(-1))
+            throw glo::OutOfRange_t(__FILE__, __LINE__, L"Standard time of the instant");
+        dstOffset = ZoneSeconds(std::difftime(later, instant));
+    }
+    utcOffset = ZoneSeconds(static_cast<double>(local.tm_gmtoff) - dstOffset);
 }
 
 TimeZone_t::State_t::State_t() = default;
@@ -101,7 +90,7 @@ TimeZone_t::Answer_t TimeZone_t::Answer(const geo::Position_t& position, long ti
         throw MapException_t(__FILE__, __LINE__, L"");
     Answer_t answer;
     answer.fromSystem = true;
-    System(state, time, answer.utcOffset, answer.dstOffset);
+    System(time, answer.utcOffset, answer.dstOffset);
     return answer;
 }
 

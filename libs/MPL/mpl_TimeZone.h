@@ -33,9 +33,6 @@ public:
         std::unique_ptr<TimeZoneMap_t> map;
         bool failedToOpen = false;
         MapErrorFallbackStrategy_t strategy = UseSystemTimeZone;
-        // The computer's standard offset, found for the second standardAt.
-        std::time_t standardAt = -1;
-        int standardOffset = 0;
     };
 
     // Seconds; the period [dstStart, dstEnd) in seconds since 1970. From the computer's zone
@@ -71,8 +68,8 @@ private:
     };
     Answer_t Answer(const geo::Position_t& position, long time) const;
     bool Applies(const Answer_t& answer, long time) const;
-    // The computer's standard offset now and its daylight-saving amount at the instant.
-    void System(State_t& state, long time, int& utcOffset, int& dstOffset) const;
+    // The computer's standard offset and daylight-saving amount at the instant.
+    void System(long time, int& utcOffset, int& dstOffset) const;
 
     thr::ThreadLocalCache_t<State_t> mStates;
 };

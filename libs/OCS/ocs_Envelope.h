@@ -32,6 +32,12 @@ void StampRequest(VIZ::Proto::TransactionRequest& request,
 // numbers are kept.
 bool ParseResponse(const std::string& body, VIZ::Proto::TransactionResponse& response);
 
+// Every text of the protocol is UTF-8 on the wire (adventure and server ids are not converted
+// at all): the wire form of a wide text, and the wide text of a wire one up to its first zero
+// byte (empty when it is no UTF-8).
+std::string WireText(const std::wstring& text);
+std::wstring WideText(const std::string& text);
+
 // The first service response, the only one the system reads; null when there is none.
 const VIZ::Proto::Service::ServiceResponse*
 FirstServiceResponse(const VIZ::Proto::TransactionResponse& response);

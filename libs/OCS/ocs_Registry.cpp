@@ -1,9 +1,8 @@
 #include "OCS/ocs_Registry.h"
 
+#include "OCS/ocs_Utilities.h"
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_DebugServer.h"
-
-#include <cwctype>
 
 namespace ocs
 {
@@ -101,33 +100,6 @@ Build_t BuildOf(const win::AppMetaData_t& application)
     return application.IsBeta() ? eBetaBuild : eOtherBuild;
 }
 
-std::wstring Lower(std::wstring text)
-{
-    for (wchar_t& c : text)
-        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    return text;
-}
-
-// https with a host, or http to the loopback address; no user name or password in the URL.
-bool MayCarryCredentials(const std::wstring& url)
-{
-    const std::size_t separator = url.find(L"://");
-    if (separator == std::wstring::npos)
-        return false;
-    const std::wstring scheme = Lower(url.substr(0, separator));
-    const std::size_t start = separator + 3;
-    const std::wstring authority = url.substr(start, url.find_first_of(L"/?#", start) - start);
-    if (authority.find(L'@') != std::wstring::npos)
-        return false;
-    std::wstring host;
-    if (!authority.empty() && authority.front() == L'[')
-        host = authority.substr(0, authority.find(L']') + 1);
-    else
-        host = authority.substr(0, authority.find(L':'));
-    if (scheme == L"https")
-        return !host.empty() && host != L"[";
-    return scheme == L"http" && (host == L"127.0.0.1" || host == L"[::1]");
-}
 } // namespace
 
 Registry_t::Registry_t(const win::RegKey_t& key) : Registry_t(key, win::AppMetaData()) {}

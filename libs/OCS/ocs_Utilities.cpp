@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cwchar>
+#include <cwctype>
 #include <ostream>
 
 namespace ocs
@@ -80,7 +81,34 @@ bool ReadAirlineFile(const std::wstring& path, std::string& bytes)
         DebugLine(L"LoadAirlineList file stream is not open: " + path + L"\n");
     return read;
 }
+
+std::wstring Lower(std::wstring text)
+{
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    return text;
+}
 } // namespace
+
+bool MayCarryCredentials(const std::wstring& url)
+{
+    const std::size_t separator = url.find(L"://");
+    if (separator == std::wstring::npos)
+        return false;
+    const std::wstring scheme = Lower(url.substr(0, separator));
+    const std::size_t start = separator + 3;
+    const std::wstring authority = url.substr(start, url.find_first_of(L"/?#", start) - start);
+    if (authority.find(L'@') != std::wstring::npos)
+        return false;
+    std::wstring host;
+    if (!authority.empty() && authority.front() == L'[')
+        host = authority.substr(0, authority.find(L']') + 1);
+    else
+        host = authority.substr(0, authority.find(L':'));
+    if (scheme == L"https")
+        return !host.empty() && host != L"[";
+    return scheme == L"http" && (host == L"127.0.0.1" || host == L"[::1]");
+}
 
 bool UnencodeResponse(const std::map<std::wstring, std::wstring>& headers,
                       const std::vector<unsigned char>& bytes, std::string& body)

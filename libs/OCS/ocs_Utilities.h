@@ -1,5 +1,6 @@
 #pragma once
-// Free functions of the connected services: the decoding of every answer's body, the upload of
+// Free functions of the connected services: the decoding of every answer's body, the check of
+// the addresses that are trusted with credentials and files, the upload of
 // a file to a file share as an entry of a download list, and the airline list file of the
 // flight-status service.
 #include "GLO/glo_Optional.h"
@@ -26,6 +27,10 @@ inline constexpr std::uint64_t gcMaxDecodedBody = 32u << 20;
 // gcMaxDecodedBody.
 bool UnencodeResponse(const std::map<std::wstring, std::wstring>& headers,
                       const std::vector<unsigned char>& bytes, std::string& body);
+
+// An address that may receive the account's credentials or a file for the cache: https with
+// a host, or http to 127.0.0.1 or [::1]; no user name or password in it.
+bool MayCarryCredentials(const std::wstring& url);
 
 // Adds the upload of the local file to the server path as a form post to the URL: the fields
 // "output" = "html", "file1" (the file, named after the server path's name), "path_to_filename1"

@@ -148,11 +148,24 @@ bool Database_t::bulk_erase(const WaypointIds_t& waypoints, const RouteIds_t& ro
                         !erasedJnxOverlays.empty();
     if (!erased)
         return false;
-    // The undo actions before the notice, as for every change.
-    if (recording && recording_journal() != nullptr)
-        recording_journal()->move(collected);
-    mBroadcaster.bulk_erase(erasedWaypoints, erasedRoutes, erasedTracks, erasedKmlOverlays,
-                            erasedJnxOverlays, erasedGroundOverlays);
+    // The undo actions after the notice, as for every erase: what observers record meanwhile
+    // is undone after the records are back. An observer's exception still leaves them there.
+    const auto moveCollected = [&]
+    {
+        if (recording && recording_journal() != nullptr)
+            recording_journal()->move(collected);
+    };
+    try
+    {
+        mBroadcaster.bulk_erase(erasedWaypoints, erasedRoutes, erasedTracks, erasedKmlOverlays,
+                                erasedJnxOverlays, erasedGroundOverlays);
+    }
+    catch (...)
+    {
+        moveCollected();
+        throw;
+    }
+    moveCollected();
     return true;
 }
 

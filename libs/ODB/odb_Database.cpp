@@ -61,9 +61,9 @@ Database_t::Database_t(const Name_t& name, unsigned maxWaypointNameLength)
 
 Database_t::Database_t(const Database_t& other)
     : jnl::Database_t(), glo::RefCounter_t(), mWaypoints(other.mWaypoints), mRoutes(other.mRoutes),
-      mTracks(other.mTracks), mVisits(other.mVisits), mVehicles(other.mVehicles),
-      mRoute0(other.mRoute0), mMaps(other.mMaps), mVolumes(other.mVolumes),
-      mKmlOverlays(other.mKmlOverlays), mJnxOverlays(other.mJnxOverlays),
+      mTracks(other.mTracks), mVisits(other.mVisits), mVisitsByCode(other.mVisitsByCode),
+      mVehicles(other.mVehicles), mRoute0(other.mRoute0), mMaps(other.mMaps),
+      mVolumes(other.mVolumes), mKmlOverlays(other.mKmlOverlays), mJnxOverlays(other.mJnxOverlays),
       mGroundOverlays(other.mGroundOverlays), mJnxTiles(other.mJnxTiles),
       mWptToRoute(other.mWptToRoute), mGroundOverlayIndex(other.mGroundOverlayIndex),
       mTileIndex(other.mTileIndex), mName(other.mName),
@@ -142,6 +142,7 @@ void Database_t::fast_clear()
     mMaps.clear();
     vol_clear();
     mVisits.clear();
+    mVisitsByCode.clear();
     mWptToRoute.clear();
     mGroundOverlayIndex.clear();
     mTileIndex.clear();
@@ -242,7 +243,13 @@ void Database_t::visit_clear()
     if (mVisits.empty())
         return;
     Commit(
-        {eGeocacheVisitTable}, [&] { mVisits.clear(); }, [&] { mBroadcaster.visit_clear(); });
+        {eGeocacheVisitTable},
+        [&]
+        {
+            mVisits.clear();
+            mVisitsByCode.clear();
+        },
+        [&] { mBroadcaster.visit_clear(); });
 }
 
 bool Database_t::empty() const

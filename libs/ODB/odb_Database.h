@@ -555,7 +555,8 @@ public:
     void UpdateInvalidVehicleIdsInRoutes(std::int64_t badId);
 
     // Geocache visits, keyed by a signed 64-bit number. Visits name their geocache by code,
-    // which the queries compare exactly (case-sensitively).
+    // which the queries compare exactly (case-sensitively). The queries by code read only the
+    // visits of that code.
     visit_const_iterator visit_begin() const { return mVisits.begin(); }
     visit_const_iterator visit_end() const { return mVisits.end(); }
     visit_const_iterator visit_find(std::int64_t key) const { return mVisits.find(key); }
@@ -661,6 +662,11 @@ private:
     void DeleteDroppedSideFiles(const std::wstring& folder) const;
 
     void Record(const jnl::Action_t& action);
+    // The visit table and its code index change together: a change that throws leaves both
+    // as they were. StoreVisit takes a free key.
+    visit_const_iterator StoreVisit(std::int64_t key, const GeocacheVisit_t& visit);
+    void ReplaceVisit(VisitTable_t::iterator entry, const GeocacheVisit_t& visit);
+    void DropVisit(VisitTable_t::iterator entry);
     // The keys of the entries whose index boxes meet the box and that pass the filter and keep.
     template <class Keep>
     WaypointIds_t Meeting(const geo::Box_t& box, const FilterIntf_t& filter, Keep keep) const;
@@ -720,10 +726,10 @@ private:
     // The change protocol, which every operation that changes a table runs in this order:
     // opens the transaction, marks the tables changed, makes the change, records its undo
     // action (recordUndo calls Record), tells the observers. The undo action reaches the
-    // journal as soon as the tables hold the change and before any observer runs: a change
-    // that throws records nothing, and an observer that throws leaves a change that undo
-    // still reverses. With journal false no transaction is opened and nothing is recorded.
-    // Returns what the change returns.
+    // journal as soon as the tables hold the change and before any observer runs (erases:
+    // CommitErase): a change that throws records nothing, and an observer that throws leaves
+    // a change that undo still reverses. With journal false no transaction is opened and nothing is
+    // recorded. Returns what the change returns.
     template <class Change, class RecordUndo, class Notify>
     auto Commit(std::initializer_list<tables> marked, Change change, RecordUndo recordUndo,
                 Notify notify, bool journal = true);
@@ -734,6 +740,13 @@ private:
         return Commit(
             marked, change, [] {}, notify);
     }
+    // The protocol of an erase: as Commit, but the observers hear of the erase before its undo
+    // action reaches the journal, so that the actions they push meanwhile (the list
+    // memberships a library records as lost) are undone after the record is back. The undo
+    // action is pushed also when an observer throws.
+    template <class Change, class RecordUndo, class Notify>
+    auto CommitErase(std::initializer_list<tables> marked, Change change, RecordUndo recordUndo,
+                     Notify notify, bool journal = true);
     // A change without undo action that, with journal false, opens no transaction and marks
     // nothing either: the paths and ground overlays that other changes bring along.
     template <class Change, class Notify>
@@ -743,11 +756,24 @@ private:
     govl_const_iterator StoredGroundOverlay(const KmlGroundOverlayId_t& gid) const;
     jovl_const_iterator StoredJnxOverlay(const JnxOverlayDataId_t& id) const;
 
+    // The visit keys by geocache code: one (code, key) entry per stored visit, a code's keys
+    // in key order. Asked with a code alone, it gives that code's entries.
+    struct VisitCodeOrder_t
+    {
+        using is_transparent = void;
+        using Entry_t = std::pair<std::wstring, std::int64_t>;
+        bool operator()(const Entry_t& a, const Entry_t& b) const { return a < b; }
+        bool operator()(const Entry_t& a, const std::wstring& code) const { return a.first < code; }
+        bool operator()(const std::wstring& code, const Entry_t& b) const { return code < b.first; }
+    };
+    using VisitCodeIndex_t = std::set<VisitCodeOrder_t::Entry_t, VisitCodeOrder_t>;
+
     WaypointTable_t mWaypoints;
     StackTable_t mStacks;
     RouteTable_t mRoutes;
     TrackTable_t mTracks;
     VisitTable_t mVisits;
+    VisitCodeIndex_t mVisitsByCode;
     VehicleTable_t mVehicles;
     Route0Table_t mRoute0;
     std::set<Map_t> mMaps;
@@ -807,6 +833,29 @@ auto Database_t::Commit(std::initializer_list<tables> marked, Change change, Rec
         notify();
         return result;
     }
+}
+
+template <class Change, class RecordUndo, class Notify>
+auto Database_t::CommitErase(std::initializer_list<tables> marked, Change change,
+                             RecordUndo recordUndo, Notify notify, bool journal)
+{
+    const auto notifyThenRecord = [&]
+    {
+        try
+        {
+            notify();
+        }
+        catch (...)
+        {
+            if (journal)
+                recordUndo();
+            throw;
+        }
+        if (journal)
+            recordUndo();
+    };
+    return Commit(
+        marked, change, [] {}, notifyThenRecord, journal);
 }
 
 // The waypoint key with the number appended to as much of its name as the maximum length

@@ -457,8 +457,9 @@ void Database_t::ReadVisit(doc::Input_t& in)
     visit.Read(in);
     CheckGood(in.Stream());
     mChanges.set(eGeocacheVisitTable);
-    if (!mVisits.emplace(key, std::move(visit)).second)
+    if (mVisits.count(key) != 0)
         throw BadStream_t(__FILE__, __LINE__);
+    StoreVisit(key, visit);
 }
 
 void Database_t::ReadBoat(doc::Input_t& in)

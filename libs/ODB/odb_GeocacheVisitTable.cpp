@@ -3,7 +3,9 @@
 #include "ODB/odb_UndoActions.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 
 namespace odb
 {
@@ -37,13 +39,49 @@ void Database_t::visit_unique_key(std::int64_t& key) const
     GloballyUniqueGeocacheVisitKey(key, {this});
 }
 
+Database_t::visit_const_iterator Database_t::StoreVisit(std::int64_t key,
+                                                        const GeocacheVisit_t& visit)
+{
+    const auto indexed = mVisitsByCode.emplace(visit.Code(), key).first;
+    try
+    {
+        return mVisits.emplace(key, visit).first;
+    }
+    catch (...)
+    {
+        mVisitsByCode.erase(indexed);
+        throw;
+    }
+}
+
+void Database_t::ReplaceVisit(VisitTable_t::iterator entry, const GeocacheVisit_t& visit)
+{
+    if (entry->second.Code() == visit.Code())
+    {
+        entry->second = visit;
+        return;
+    }
+    // Everything that can throw first, then the moves.
+    GeocacheVisit_t replacement(visit);
+    const auto old = mVisitsByCode.find(std::make_pair(entry->second.Code(), entry->first));
+    mVisitsByCode.emplace(visit.Code(), entry->first);
+    mVisitsByCode.erase(old);
+    entry->second = std::move(replacement);
+}
+
+void Database_t::DropVisit(VisitTable_t::iterator entry)
+{
+    mVisitsByCode.erase(mVisitsByCode.find(std::make_pair(entry->second.Code(), entry->first)));
+    mVisits.erase(entry);
+}
+
 Database_t::visit_const_iterator Database_t::visit_insert(std::int64_t key,
                                                           const GeocacheVisit_t& visit)
 {
     if (mVisits.count(key) != 0)
         throw KeyExists_t(static_cast<long long>(key), __FILE__, __LINE__);
     return Commit(
-        {eGeocacheVisitTable}, [&] { return mVisits.emplace(key, visit).first; },
+        {eGeocacheVisitTable}, [&] { return StoreVisit(key, visit); },
         [&] { Record(GeocacheVisitInsert_t(*this, key)); },
         [&] { mBroadcaster.visit_insert(key, visit); });
 }
@@ -56,7 +94,7 @@ Database_t::visit_const_iterator Database_t::visit_update(std::int64_t key,
         throw KeyNotFound_t(L"VititId " + std::to_wstring(key), __FILE__, __LINE__);
     const GeocacheVisitUpdate_t undo(*this, key, entry->second);
     Commit(
-        {eGeocacheVisitTable}, [&] { entry->second = visit; }, [&] { Record(undo); },
+        {eGeocacheVisitTable}, [&] { ReplaceVisit(entry, visit); }, [&] { Record(undo); },
         [&] { mBroadcaster.visit_update(key, visit); });
     return entry;
 }
@@ -68,7 +106,7 @@ std::size_t Database_t::visit_erase(std::int64_t key)
         return 0;
     const GeocacheVisit_t old(entry->second);
     Commit(
-        {eGeocacheVisitTable}, [&] { mVisits.erase(entry); },
+        {eGeocacheVisitTable}, [&] { DropVisit(entry); },
         [&] { Record(GeocacheVisitErase_t(*this, key, old)); },
         [&] { mBroadcaster.visit_erase(key); });
     return 1;
@@ -76,10 +114,11 @@ std::size_t Database_t::visit_erase(std::int64_t key)
 
 bool Database_t::visit_exists(const GeocacheVisit_t& visit) const
 {
-    return std::any_of(mVisits.begin(), mVisits.end(),
-                       [&visit](const auto& entry)
+    const auto [first, last] = mVisitsByCode.equal_range(visit.Code());
+    return std::any_of(first, last,
+                       [&](const auto& indexed)
                        {
-                           const GeocacheVisit_t& stored = entry.second;
+                           const GeocacheVisit_t& stored = mVisits.find(indexed.second)->second;
                            return SameGeocacheAndType(stored, visit) &&
                                   (stored.VisitType() == GeocacheVisit_t::eFound ||
                                    !(stored.Time() < visit.Time()));
@@ -88,21 +127,29 @@ bool Database_t::visit_exists(const GeocacheVisit_t& visit) const
 
 Database_t::visit_const_iterator Database_t::visit_needs_update(const GeocacheVisit_t& visit) const
 {
-    return std::find_if(mVisits.begin(), mVisits.end(),
-                        [&visit](const auto& entry) {
-                            return SameGeocacheAndType(entry.second, visit) &&
-                                   entry.second.Time() < visit.Time();
-                        });
+    const auto [first, last] = mVisitsByCode.equal_range(visit.Code());
+    for (auto indexed = first; indexed != last; ++indexed)
+    {
+        const auto entry = mVisits.find(indexed->second);
+        if (SameGeocacheAndType(entry->second, visit) && entry->second.Time() < visit.Time())
+            return entry;
+    }
+    return mVisits.end();
 }
 
 Database_t::visit_const_iterator
 Database_t::visit_find_latest_for_geocache(const std::wstring& code) const
 {
+    // In key order, so that of two equal times the smaller key stays.
     visit_const_iterator latest = mVisits.end();
-    for (auto entry = mVisits.begin(); entry != mVisits.end(); ++entry)
-        if (entry->second.Code() == code && entry->second.VisitType() != GeocacheVisit_t::eOther &&
+    const auto [first, last] = mVisitsByCode.equal_range(code);
+    for (auto indexed = first; indexed != last; ++indexed)
+    {
+        const auto entry = mVisits.find(indexed->second);
+        if (entry->second.VisitType() != GeocacheVisit_t::eOther &&
             (latest == mVisits.end() || latest->second.Time() < entry->second.Time()))
             latest = entry;
+    }
     return latest;
 }
 
@@ -115,11 +162,15 @@ Database_t::visit_find_latest_for_geocache(const WaypointId_t& key) const
 Database_t::visit_const_iterator
 Database_t::visit_find_for_status(const WaypointId_t& key, GeocacheVisit_t::VisitType_t type) const
 {
-    visit_const_iterator last = mVisits.end();
-    for (auto entry = mVisits.begin(); entry != mVisits.end(); ++entry)
-        if (entry->second.Code() == key.Name() && entry->second.VisitType() == type)
-            last = entry;
-    return last;
+    const auto [first, last] = mVisitsByCode.equal_range(key.Name());
+    for (auto indexed = std::make_reverse_iterator(last);
+         indexed != std::make_reverse_iterator(first); ++indexed)
+    {
+        const auto entry = mVisits.find(indexed->second);
+        if (entry->second.VisitType() == type)
+            return entry;
+    }
+    return mVisits.end();
 }
 
 bool Database_t::update_geocache_symbol(const GeocacheVisit_t& visit)

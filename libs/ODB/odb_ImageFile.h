@@ -1,7 +1,7 @@
 #pragma once
 // Image files that records name: photos and thumbnails. They are opened only when they are
-// regular files no larger than gcMaxImageFileBytes, so a record cannot point a reader at a
-// device, a pipe or a huge file.
+// regular files no larger than gcMaxImageFileBytes, never through a link, so a record cannot
+// point a reader at a device, a pipe, a huge file or, through a link, anywhere else.
 
 #include <cstdint>
 #include <string>

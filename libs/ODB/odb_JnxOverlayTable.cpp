@@ -126,7 +126,7 @@ bool Database_t::jovl_erase(const JnxOverlayDataId_t& idArg, bool journal)
         return false;
     const JnxOverlayDataId_t id(entry->first);
     const JnxOverlayData_t data(entry->second);
-    return Commit(
+    return CommitErase(
         {eJnxOverlayTable}, [&] { return PerformJovlErase(id, data, journal) != 0; },
         [&] { Record(JovlErase_t(*this, id, data)); }, [&] { mBroadcaster.jovl_erase(id); },
         journal);

@@ -204,7 +204,7 @@ bool Database_t::kovl_erase(const KmlOverlayDataId_t& idArg)
     const KmlOverlayData_t data(entry->second);
     GroundOverlayMap_t erasedGovls;
     GroundOverlayIds_t erasedIds;
-    return Commit(
+    return CommitErase(
         {eKmlOverlayTable, eGroundOverlayTable},
         [&] { return PerformKovlErase(id, data, erasedGovls, erasedIds) != 0; },
         [&] { Record(KovlErase_t(*this, id, data, erasedGovls)); },

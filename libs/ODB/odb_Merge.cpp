@@ -57,11 +57,15 @@ WaypointId_t Aside(const WaypointId_t& key, const Database_t& first, const Datab
 // Merges the source into the target, step by step. Where source records take other keys in
 // the target, the merger re-keys a copy of the source: a later step (a route after its vias,
 // a numbered key after an earlier one) sees each source record under the key it took, while
-// the source itself stays as it was.
+// the source itself stays as it was. Merging in place, it re-keys the source itself.
 class Merger_t
 {
 public:
     Merger_t(const Database_t& source, Database_t& target) : mOriginal(source), mTarget(target) {}
+    Merger_t(Database_t& source, Database_t& target, bool /*inPlace*/)
+        : mOriginal(source), mInPlace(&source), mTarget(target)
+    {
+    }
 
     void Run()
     {
@@ -120,15 +124,18 @@ private:
     // The source as the merge has re-keyed it so far.
     const Database_t& Source() const { return mRekeyed ? *mRekeyed : mOriginal; }
     // The copy of the source that the merge re-keys, made when it first re-keys a record: a
-    // merge without clashes copies nothing.
+    // merge without clashes copies nothing. In place: the source.
     Database_t& Rekeyable()
     {
+        if (mInPlace != nullptr)
+            return *mInPlace;
         if (!mRekeyed)
             mRekeyed = std::make_unique<Database_t>(mOriginal);
         return *mRekeyed;
     }
 
     const Database_t& mOriginal;
+    Database_t* mInPlace = nullptr;
     std::unique_ptr<Database_t> mRekeyed;
     Database_t& mTarget;
     WaypointMap_t mMap;
@@ -147,7 +154,9 @@ void Merger_t::MergeTracks()
     }
     for (const TrackId_t& key : different)
     {
-        const Track_t& track = Source().trk_find(key)->second;
+        const auto entry = Source().trk_find(key);
+        const TrackId_t sourceKey(entry->first);
+        const Track_t& track = entry->second;
         for (int n = 1;; ++n)
         {
             const TrackId_t numbered = NumberedTrkKey(key, n);
@@ -158,6 +167,9 @@ void Merger_t::MergeTracks()
                 mTarget.trk_insert(numbered, OwnCopy(track));
             else if (!inTarget->second.FuzzyEquals(track))
                 continue;
+            // Only a source merged in place follows: the later steps never look at tracks.
+            if (mInPlace != nullptr)
+                mInPlace->trk_change_key(sourceKey, numbered);
             break;
         }
     }
@@ -526,15 +538,31 @@ Track_t OwnCopy(const Track_t& track)
     return own;
 }
 
+namespace
+{
+bool Completed(Database_t& target, bool complete)
+{
+    const bool changed = target.Changes().any();
+    if (complete)
+        target.transaction_complete();
+    return changed;
+}
+} // namespace
+
 bool MergeDatabase(const Database_t& source, Database_t& target, bool complete)
 {
     if (source.empty())
         return false;
     Merger_t(source, target).Run();
-    const bool changed = target.Changes().any();
-    if (complete)
-        target.transaction_complete();
-    return changed;
+    return Completed(target, complete);
+}
+
+bool MergeDatabaseRekeyingSource(Database_t& source, Database_t& target, bool complete)
+{
+    if (source.empty())
+        return false;
+    Merger_t(source, target, true).Run();
+    return Completed(target, complete);
 }
 
 std::unique_ptr<Database_t> DatabaseForBox(const Database_t& database, const geo::Box_t& box)

@@ -339,7 +339,7 @@ bool Database_t::rte_erase(const RouteId_t& keyArg)
     const RouteId_t key(entry->first);
     const Route_t route(entry->second);
     WaypointIds_t unused;
-    const bool erased = Commit(
+    const bool erased = CommitErase(
         {eRouteTable}, [&] { return PerformRouteErase(key, route, unused); },
         [&] { Record(RteErase_t(*this, key, route)); }, [&] { mBroadcaster.rte_erase(key); });
     for (const WaypointId_t& waypoint : unused)

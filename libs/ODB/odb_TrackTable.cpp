@@ -140,7 +140,7 @@ bool Database_t::trk_erase(const TrackId_t& keyArg)
         return false;
     const TrackId_t key(entry->first);
     const Track_t track(entry->second);
-    return Commit(
+    return CommitErase(
         {eTrackTable}, [&] { return PerformTrackErase(key); },
         [&] { Record(TrkErase_t(*this, key, track)); }, [&] { mBroadcaster.trk_erase(key); });
 }

@@ -211,7 +211,7 @@ bool Database_t::wpt_erase(const WaypointId_t& key)
     const Waypoint_t erased(entry->second);
     if (!erasedKey.Type().IsRouteOnly() && mWptToRoute.count(erasedKey) != 0)
         KeepRoutesOfErasedWaypoint(erasedKey, erased);
-    Commit(
+    CommitErase(
         {eWaypointTable},
         [&]
         {

@@ -329,9 +329,9 @@ void AdditionalFilesForImg(Device_t* device, const ImgFileInfo_t& info,
     if (device == nullptr || !device->Capabilities().count(Capability_t::eNamedTrails))
         return;
     // The part number comes from the image's header and becomes a file name in the folder:
-    // one that would name another folder has no companion.
-    if (info.mPartNumber.find(L'/') != std::wstring::npos || info.mPartNumber == L"." ||
-        info.mPartNumber == L"..")
+    // an empty one, or one that would name another folder, has no companion.
+    if (info.mPartNumber.empty() || info.mPartNumber.find(L'/') != std::wstring::npos ||
+        info.mPartNumber == L"." || info.mPartNumber == L"..")
         return;
     std::wstring location;
     if (auto* described = dynamic_cast<OrveltXmlDevice_t*>(device))

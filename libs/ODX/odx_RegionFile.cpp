@@ -1,8 +1,14 @@
 #include "ODX/odx_RegionFile.h"
 
 #include "BIN/bin_record.h"
+#include "WIN/win_Descriptor.h"
+#include "WIN/win_RegularFile.h"
+
+#include <fcntl.h>
 
 #include <array>
+#include <cstdint>
+#include <string>
 
 namespace odx
 {
@@ -32,7 +38,12 @@ RegionTranferFailure_t::RegionTranferFailure_t(const char* file, std::uint16_t l
 
 void OpenRegionFile(bin::ifstream& in, const std::wstring& path)
 {
-    in.open(path, fil::FileIntf_t::eShareRead);
+    // Through the descriptor that was checked, so that what is read is a regular file reached
+    // through no link at its end (a named pipe would block the read for ever).
+    std::uint64_t size = 0;
+    const win::Descriptor_t file(win::OpenRegularFile(path, size, O_NOFOLLOW));
+    Check(file.Get() >= 0, __FILE__, __LINE__);
+    in.open(L"/proc/self/fd/" + std::to_wstring(file.Get()), fil::FileIntf_t::eShareRead);
     Check(in.is_open() && !in.bad(), __FILE__, __LINE__);
     ReadRegionFileHeader(in);
 }
@@ -43,8 +54,9 @@ void ReadRegionFileHeader(bin::istream& in)
     Check(!in.fail(), __FILE__, __LINE__);
     std::array<char, 4> magic{};
     in.read(magic.data(), magic.size());
-    Check(!in.fail() && in.gcount() == magic.size() && magic == gcRegionFileMagic, __FILE__,
-          __LINE__);
+    Check(!in.fail() && in.gcount() == magic.size(), __FILE__, __LINE__);
+    if (magic != gcRegionFileMagic)
+        throw BadRegionFileSignature_t(__FILE__, __LINE__);
     std::uint16_t version = 0;
     in >> version;
     Check(!in.fail() && version == gcRegionFileVersion, __FILE__, __LINE__);

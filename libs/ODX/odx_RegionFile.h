@@ -27,6 +27,13 @@ public:
     BadRegionFile_t(const char* file, std::uint16_t line);
 };
 
+// The file begins with four bytes other than "ZtWv": no region update file at all.
+class BadRegionFileSignature_t : public BadRegionFile_t
+{
+public:
+    using BadRegionFile_t::BadRegionFile_t;
+};
+
 // A region upload reported failure.
 class RegionTranferFailure_t : public glo::CommunicationsError_t
 {
@@ -43,8 +50,9 @@ struct RegionRecord_t
     bool operator==(const RegionRecord_t&) const = default;
 };
 
-// Opens the file and reads its header records; BadRegionFile_t when it cannot be opened or
-// the header is not that of a region update file.
+// Opens the file, a regular file reached through no link at its end, and reads its header
+// records; BadRegionFile_t when it cannot be opened so or the header is not that of a region
+// update file (BadRegionFileSignature_t for a wrong signature).
 void OpenRegionFile(bin::ifstream& in, const std::wstring& path);
 // Reads the header records from the start of the stream; BadRegionFile_t as above.
 void ReadRegionFileHeader(bin::istream& in);

@@ -46,4 +46,16 @@ XferTypes_t XferTypes_t::Difference(const XferTypes_t& a, const XferTypes_t& b)
 {
     return XferTypes_t(a.mTypes & ~b.mTypes);
 }
+
+void KeepXferTypes(odb::Database_t& database, const XferTypes_t& types)
+{
+    if (!types.Waypoints() && !types.Routes())
+        database.ClearRoutesAndWaypoints();
+    else if (!types.Waypoints())
+        database.ClearNonRouteWaypoints();
+    else if (!types.Routes())
+        database.rte_clear();
+    if (!types.Tracks())
+        database.trk_clear();
+}
 } // namespace odx

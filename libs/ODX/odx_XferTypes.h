@@ -61,4 +61,10 @@ private:
 
     std::bitset<5> mTypes;
 };
+
+// Removes from the database what the types leave out: with neither waypoints nor routes, every
+// route and waypoint; else without waypoints, the waypoints no route uses; else without
+// routes, every route; then without tracks, every track. Proximity waypoints go with
+// waypoints; maps are not touched.
+void KeepXferTypes(odb::Database_t& database, const XferTypes_t& types);
 } // namespace odx

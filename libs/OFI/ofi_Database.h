@@ -11,9 +11,13 @@
 //
 // A library and its geographic database are used by one thread at a time; nothing locks.
 
+#include "DOC/doc_Info.h"
+#include "DOC/doc_Input.h"
+#include "DOC/doc_Output.h"
 #include "GLO/glo_AutoPtr.h"
 #include "GLO/glo_Optional.h"
 #include "GLO/glo_RefCounter.h"
+#include "GLO/glo_Time.h"
 #include "JNL/jnl_Action.h"
 #include "JNL/jnl_Journal.h"
 #include "JNL/jnl_Superjournal.h"
@@ -43,10 +47,7 @@ class Adventure_t;
 
 namespace ofi
 {
-namespace test
-{
-class LibraryAccess_t;
-}
+class UserSmartList_t;
 
 class Database_t : public jnl::SuperjournalDbIntf_t,
                    public odb::StdObserver_t,
@@ -166,6 +167,21 @@ public:
     void RebuildViaOnlyTableForList(const std::int32_t& list) const;
     // Empties the tree, lists and key tables and enters the root folder; nothing else changes.
     void ResetListData();
+
+    // The list data file (ofi_DatabaseFile.cpp; layout in docs/library.md).
+    //
+    // Writes the folders, the lists and the list-to-item key tables as records after the
+    // header the output has written.
+    void WriteListTablesToStream(doc::Output_t& out) const;
+    // Replaces the tree, the lists and the key tables by the file's, reading every data
+    // version up to the current one (the caller has checked the header). Afterwards every
+    // folder and list is listed once, by its parent, below the root. Throws odb::BadStream_t
+    // for a damaged record or a parent cycle and ofi::UnknownListCriteria_t for a criterion
+    // code out of range; the tables then hold what was read so far.
+    void ReadListTablesFromStream(doc::Input_t& in);
+    // Takes out of the children, and of the children of the folders among them at any depth,
+    // the folders and lists the library does not hold.
+    void RemoveNonexistantChildItems(OrderedItems_t& children);
 
     // Transactions and journals.
     // Opens a list transaction: tells the observers, clears the redo journal and marks the
@@ -456,9 +472,158 @@ public:
     void OpenFolder(std::int32_t folder);
     void CloseFolder(std::int32_t folder);
 
-private:
-    friend class test::LibraryAccess_t;
+    // Following the geographic database (ofi_DatabaseFollow.cpp).
+    //
+    // The library's handlers of its geographic database's notifications. Each passes the
+    // notification on to the library's observers (visits, ground overlays and the record
+    // tables; vehicles, maps, route 0 and volumes are not passed on) and keeps the key tables
+    // in step: a key change moves the record's pairs, an erase takes them out, recording each
+    // lost membership first when a journal records (only user waypoints are followed, as
+    // waypoints of type 18 are not), a clear empties the kind. Inserted and updated records
+    // are kept for the smart lists, which judge them when the transaction completes.
+    void visit_clear() override;
+    void visit_insert(const std::int64_t& key, const odb::GeocacheVisit_t& visit) override;
+    void visit_update(const std::int64_t& key, const odb::GeocacheVisit_t& visit) override;
+    void visit_erase(const std::int64_t& key) override;
+    void govl_clear() override;
+    void govl_erase(const odb::KmlGroundOverlayId_t& key) override;
+    void govl_update(const odb::KmlGroundOverlayId_t& key,
+                     const odb::KmlGroundOverlay_t& overlay) override;
+    void kovl_change_key(const odb::KmlOverlayDataId_t& oldKey,
+                         const odb::KmlOverlayDataId_t& newKey) override;
+    void kovl_clear() override;
+    void kovl_erase(const odb::KmlOverlayDataId_t& key) override;
+    void kovl_insert(const odb::KmlOverlayDataId_t& key, const odb::KmlOverlayData_t& data,
+                     const odb::GroundOverlayMap_t& groundOverlays) override;
+    void kovl_update(const odb::KmlOverlayDataId_t& key,
+                     const odb::KmlOverlayData_t& data) override;
+    void jovl_change_key(const odb::JnxOverlayDataId_t& oldKey,
+                         const odb::JnxOverlayDataId_t& newKey) override;
+    void jovl_clear() override;
+    void jovl_erase(const odb::JnxOverlayDataId_t& key) override;
+    void jovl_insert(const odb::JnxOverlayDataId_t& key,
+                     const odb::JnxOverlayData_t& data) override;
+    void jovl_update(const odb::JnxOverlayDataId_t& key,
+                     const odb::JnxOverlayData_t& data) override;
+    // A trip day's route follows its key (a day whose route is another route keeps that).
+    void rte_change_key(const odb::RouteId_t& oldKey, const odb::RouteId_t& newKey) override;
+    void rte_clear() override;
+    // A trip day whose route it was forgets its route.
+    void rte_erase(const odb::RouteId_t& key) override;
+    void rte_insert(const odb::RouteId_t& key, const odb::Route_t& route) override;
+    void rte_update(const odb::RouteId_t& key, const odb::Route_t& route) override;
+    void trk_append(const odb::TrackId_t& key, const odb::Trackpoint_t& point) override;
+    void trk_change_key(const odb::TrackId_t& oldKey, const odb::TrackId_t& newKey) override;
+    void trk_clear() override;
+    void trk_erase(const odb::TrackId_t& key) override;
+    void trk_insert(const odb::TrackId_t& key, const odb::Track_t& track) override;
+    void trk_remove_endpoint(const odb::TrackId_t& key) override;
+    void trk_update(const odb::TrackId_t& key, const odb::Track_t& track) override;
+    void wpt_change_key(const odb::WaypointId_t& oldKey, const odb::WaypointId_t& newKey) override;
+    void wpt_clear() override;
+    void wpt_erase(const odb::WaypointId_t& key) override;
+    void wpt_insert(const odb::WaypointId_t& key, const odb::Waypoint_t& waypoint) override;
+    void wpt_update(const odb::WaypointId_t& key, const odb::Waypoint_t& waypoint) override;
+    // Also clears the redo journal (not during a playback).
+    void start_transaction() override;
+    // Unless the library is notifying: marks it dirty, refreshes the smart lists due, lets
+    // every smart list judge the records kept during the transaction, forgets them and passes
+    // the completion on. What the smart lists change is never recorded.
+    void transaction_complete(const odb::TableChanges_t& changes) override;
+    // The erase handlers of every record of the sets, their own notifications held back, then
+    // one bulk_erase to the observers.
+    void bulk_erase(const std::set<odb::WaypointId_t>& waypoints,
+                    const std::set<odb::RouteId_t>& routes, const std::set<odb::TrackId_t>& tracks,
+                    const std::set<odb::KmlOverlayDataId_t>& kmlOverlays,
+                    const std::set<odb::JnxOverlayDataId_t>& jnxOverlays,
+                    const std::set<odb::KmlGroundOverlayId_t>& groundOverlays) override;
 
+    // Smart lists (types 3, 5 and 8). A list of these types that is not a smart list object
+    // throws ofi::WrongListType_t wherever one is judged.
+    //
+    // Empties the list and fills it, unrecorded, with what its criteria want of the whole
+    // geographic database (routes, waypoints, tracks, KML and JNX overlays). Throws
+    // ofi::KeyDoesNotExistError_t for an unknown list and ofi::WrongListType_t "List was not a
+    // user smart list." for a list of another type.
+    void RefreshUserSmartList(const std::int32_t& list);
+    void RefreshAllUserSmartLists();
+    // Takes out, unrecorded and in one BulkRemove, what the list holds that its criteria no
+    // longer want or the geographic database no longer holds; whether anything went. The
+    // criteria's data is not refreshed first.
+    bool RemoveUnwantedFromSmartList(const std::int32_t& list, const UserSmartList_t& smart);
+    // The same for every list of type 3 or 5 (the unlisted-data list is left alone), each
+    // criteria's data refreshed first.
+    bool RemoveUnwantedFromAllSmartLists();
+    // Every smart list judges the records kept during the transaction, as they were when
+    // first kept: wanted ones join, unwanted ones leave, unrecorded.
+    void UpdateSmartListsForUpdatedKeys();
+    // Whether the list would hold the record: true for other lists; a smart list's criteria
+    // decide, their data refreshed first. An unknown list throws as GetList.
+    bool ListWants(const std::int32_t& list, const odb::WaypointId_t& id,
+                   const odb::Waypoint_t& waypoint);
+    bool ListWants(const std::int32_t& list, const odb::RouteId_t& id, const odb::Route_t& route);
+    bool ListWants(const std::int32_t& list, const odb::TrackId_t& id, const odb::Track_t& track);
+    bool ListWants(const std::int32_t& list, const odb::KmlOverlayDataId_t& id,
+                   const odb::KmlOverlayData_t& data);
+    bool ListWants(const std::int32_t& list, const odb::JnxOverlayDataId_t& id,
+                   const odb::JnxOverlayData_t& data);
+
+    // Imports, merges and special lists (ofi_DatabaseImports.cpp).
+    //
+    // Reads the geographic database file at the path into a new list of type 1 named after
+    // the file (made unique), removing the lists of type 1 first when asked, and completes the
+    // transaction. Never throws for the file: a missing file, one that cannot be opened (no
+    // regular file, a link, unreadable), a damaged one and exhausted memory are told to the
+    // user (gui::Tell); a damaged file imports nothing.
+    void ImportFile(const std::wstring& path, bool removeExisting);
+    // Merges the source into a list of the type: "Recently Read from <name>" for type 2, the
+    // one list of type 6 (made when missing), else the name; new lists made unique. With
+    // removeExisting the lists of the type go first (their records stay). Completes the
+    // transaction; the list's id. The source is re-keyed to the keys its records took.
+    std::int32_t ImportDatabase(odb::Database_t& source, List_t::ListType_t type,
+                                const std::wstring& name, bool removeExisting);
+    // Merges the source into the geographic database and, unless the list is -1, adds every
+    // record of the source to the list, recorded (a record the merge did not bring in is
+    // logged and skipped); completes the transaction when asked and clears the redo journal.
+    // An empty source changes nothing. The source is re-keyed to the keys its records took.
+    void MergeDatabaseToList(odb::Database_t& source, const std::int32_t& list, bool complete);
+    // Merges a library with its lists: its trip folders and lists matched here by path (made
+    // in the root when none matches; a trip day of a trip folder goes to the matched trip
+    // folder), its records merged, each added to the lists here that match the lists that
+    // hold it there. The source is re-keyed and its transaction completed.
+    void MergeDatabaseAndListsByName(Database_t& source, bool complete);
+    // A new empty "Recently Imported Photos" list, the earlier one (if any) removed.
+    std::int32_t CreateRecentPhotosList();
+    // The list of type 5, made when missing (filled when the caller's transaction completes).
+    std::int32_t GetRecentDownloadsList();
+    // The one unlisted-data list, made when missing; named "Unlisted Data", refreshed and
+    // moved to the end of the root the first time; later calls only answer.
+    std::int32_t GetUnlistedDataList();
+    ListIds_t FindListsOfType(List_t::ListType_t type) const;
+    // Fills the target (emptied first, without journal or notification) with copies of what
+    // the list holds, the via waypoints of its routes (placeholders of symbol 18 at the leg's
+    // first point for those the geographic database lacks) and every geocache visit. The
+    // first call for a list purges the ids the geographic database lacks from all lists,
+    // unrecorded and unannounced. Notifications are held back and the journal detached for
+    // the purge, restored on every way out.
+    void GetListDatabase(const std::int32_t& list, odb::Database_t& target);
+    // The databases of every list below the folder, merged into the target (emptied first):
+    // records shared by lists appear once. Nothing for an unknown folder.
+    void GetFolderDatabase(const std::int32_t& folder, odb::Database_t& target);
+    // The trip folders, the most recently modified first; of several modified in the same
+    // second only the lowest id.
+    std::vector<std::int32_t> GetRecentTrips() const;
+    // Trip-day fields, each in a list transaction; the caller completes it. Nothing for an id
+    // that names no trip day. All but the route id record their inverse; none notifies.
+    void UpdateTripDayListTripName(const std::int32_t& list, const odb::Name_t& name);
+    void UpdateTripDayListRouteId(const std::int32_t& list, const odb::RouteId_t& route);
+    void UpdateTripDayListDayNum(const std::int32_t& list, const std::uint32_t& day);
+    void UpdateTripDayListDate(const std::int32_t& list, const glo::Optional_t<glo::Time_t>& date);
+    // The first device adventure list whose adventure id is the id, byte for byte; list is
+    // set only when found.
+    bool AdventureWithGuidExistsOnDevice(const std::string& id, std::int32_t& list) const;
+
+private:
     void Construct();
     // The forms shared by the five kinds.
     template <class Id> void AddToList(const Id& id, const std::int32_t& list);
@@ -507,6 +672,15 @@ private:
     bool UniqueItemsOf(const ListIds_t& lists, WaypointIds_t& waypoints, RouteIds_t& routes,
                        TrackIds_t& tracks, KmlOverlayIds_t& kml, JnxOverlayIds_t& jnx) const;
 
+    // After reading: refuses a parent cycle, lists each folder and list once, by the first
+    // folder that lists it, and puts what no folder lists into the root.
+    void ValidateTree();
+    // The smart-list side (ofi_DatabaseFollow.cpp): whether the list would hold the record,
+    // and the ids of the lists whose type passes, ascending.
+    template <class Id, class Item>
+    bool Wanted(const std::int32_t& list, const Id& id, const Item& record);
+    std::vector<std::int32_t> ListIdsOf(bool (*ofType)(List_t::ListType_t)) const;
+
     // Stores a copy of the record unless the transaction stored one for the id already.
     void StoreUpdated(const odb::WaypointId_t& id);
     void StoreUpdated(const odb::RouteId_t& id);
@@ -551,6 +725,9 @@ private:
     glo::Optional_t<std::int32_t> mUnlistedDataList;
     bool mJournaling = true;
 };
+
+// The header of list data files: the geographic database files' with the type "DifO".
+const doc::Info_t& GetListInfo();
 
 // Takes the waypoints out of the routes, each route (which must exist, a fatal assertion) in
 // id order: every run of consecutive vias in the set is erased through an automatic router

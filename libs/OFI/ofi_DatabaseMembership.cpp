@@ -9,6 +9,7 @@
 #include "ODB/odb_Key.h"
 #include "ODB/odb_UndoActions.h"
 #include "OFI/ofi_Error.h"
+#include "OFI/ofi_Guards.h"
 #include "OFI/ofi_TripDayList.h"
 #include "OFI/ofi_TripHooks.h"
 #include "OFI/ofi_UndoActions.h"
@@ -128,28 +129,9 @@ void Push(odb::Database_t& geographic, Database_t& library, const Id& id, std::i
 // journal that recorded before on every way out.
 template <class Operation> void WithoutJournal(odb::Database_t& geographic, Operation operation)
 {
-    const jnl::Database_t::Saver_t saver(geographic, geographic.recording_journal());
-    geographic.record_to(nullptr);
+    const detail::JournalDetached_t detached(geographic);
     operation();
 }
-
-// Holds the broadcaster's notifications back and restores the setting on every way out.
-class NotificationsHeld_t
-{
-public:
-    explicit NotificationsHeld_t(Broadcaster_t& broadcaster)
-        : mBroadcaster(broadcaster), mBefore(broadcaster.NotifyEnabled())
-    {
-        mBroadcaster.SetNotifyEnabled(false);
-    }
-    ~NotificationsHeld_t() { mBroadcaster.SetNotifyEnabled(mBefore); }
-    NotificationsHeld_t(const NotificationsHeld_t&) = delete;
-    NotificationsHeld_t& operator=(const NotificationsHeld_t&) = delete;
-
-private:
-    Broadcaster_t& mBroadcaster;
-    bool mBefore;
-};
 
 TripDayList_t* AsTripDay(const ListPtr_t& list)
 {
@@ -602,7 +584,7 @@ void Database_t::BulkRemove(const WaypointIds_t& waypoints, const RouteIds_t& ro
                             const JnxOverlayIds_t& jnx, const std::int32_t& list)
 {
     {
-        const NotificationsHeld_t held(mBroadcaster);
+        const detail::NotificationsHeld_t held(mBroadcaster);
         for (const odb::WaypointId_t& id : waypoints)
             RemoveWaypointFromList(id, list);
         for (const odb::RouteId_t& id : routes)

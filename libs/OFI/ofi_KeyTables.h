@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace ofi
 {
@@ -75,6 +76,32 @@ public:
         const auto range = mListToItem.equal_range(list);
         for (auto entry = range.first; entry != range.second; ++entry)
             items.insert(entry->second);
+    }
+
+    // The item's entries leave the item-to-list table, whose twin goes stale; the lists they
+    // named, in table order.
+    std::vector<std::int32_t> TakeItem(const Id& id)
+    {
+        std::vector<std::int32_t> lists;
+        const auto range = mItemToList.equal_range(id);
+        for (auto entry = range.first; entry != range.second; ++entry)
+            lists.push_back(entry->second);
+        mItemToList.erase(range.first, range.second);
+        mStale = true;
+        return lists;
+    }
+    // The pair joins the item-to-list table unless it is there; the twin goes stale.
+    void InsertItem(const Id& id, std::int32_t list)
+    {
+        if (!Contains(id, list))
+            mItemToList.emplace(id, list);
+        mStale = true;
+    }
+    // Empties the item-to-list table; the twin goes stale.
+    void ClearItems()
+    {
+        mItemToList.clear();
+        mStale = true;
     }
 
     bool Stale() const { return mStale; }

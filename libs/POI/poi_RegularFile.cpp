@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 namespace poi
 {
@@ -27,13 +29,31 @@ std::wstring OpenFailure(int error)
         return L"the file cannot be opened";
     }
 }
+
+// Why a symbolic link at the path was refused; empty when there is none. Links are never
+// followed, to a file or not.
+std::wstring LinkFailure(const std::wstring& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error)))
+        return std::wstring();
+    if (!fs::exists(fs::status(path, error)))
+        return OpenFailure(ENOENT);
+    return L"the file is a link (links are not followed)";
+}
 } // namespace
 
 RegularFile_t::RegularFile_t(const std::wstring& path) : mPath(path)
 {
     mFd = win::OpenRegularFile(path, mSize);
     if (mFd == win::gcNotRegularFile)
+    {
+        const std::wstring link = LinkFailure(path);
+        if (!link.empty())
+            throw SourceError_t(__FILE__, __LINE__, path, 0, link);
         throw Exception_t(__FILE__, __LINE__, path + L" is not a file");
+    }
     if (mFd < 0)
         throw SourceError_t(__FILE__, __LINE__, path, 0, OpenFailure(errno));
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A file of the user's opened for reading only when it is a regular file: a named pipe, a
-// device node or a folder named like a source, symbol or sound never blocks or feeds the
-// build.
+// A file of the user's opened for reading only when it is a regular file, never through a
+// symbolic link: a named pipe, a device node, a folder or a link named like a source, symbol
+// or sound never blocks or feeds the build.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +13,10 @@ class RegularFile_t
 {
 public:
     // Opens without blocking, then checks the kind. Throws Exception_t "<path> is not a file"
-    // for anything but a regular file, SourceError_t "<path>: <reason>" when it cannot be
-    // opened (missing, a link to nothing, no permission).
+    // for anything but a regular file or a link, SourceError_t "<path>: <reason>" for a link
+    // ("the file is a link (links are not followed)", or for a link to nothing "the file does
+    // not exist (or is a link to nothing)") and when it cannot be opened (missing, no
+    // permission).
     explicit RegularFile_t(const std::wstring& path);
     ~RegularFile_t();
     RegularFile_t(const RegularFile_t&) = delete;

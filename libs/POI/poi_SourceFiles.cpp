@@ -53,8 +53,8 @@ void AddSourceFiles(const std::wstring& folder, const fs::path& root,
             std::error_code error;
             if (fs::is_directory(path, error))
                 continue;
-            // A link to nothing, or a pipe or device node named like a source, is listed:
-            // the build leaves it out and says why.
+            // A link inside the root or to nothing, or a pipe or device node named like a
+            // source, is listed: the build, which reads no link, leaves it out and says why.
             const bool dangling = fs::is_symlink(fs::symlink_status(path, error)) &&
                                   !fs::exists(fs::status(path, error));
             if (dangling || InsideRoot(path, root))

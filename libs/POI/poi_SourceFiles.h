@@ -8,9 +8,10 @@ namespace poi
 {
 // For a folder: its files "*.csv" and "*.gpx" (extension without regard to case) and those
 // of its direct sub-folders, sorted by path. An entry whose real path (links resolved)
-// leaves the folder is skipped, as is a folder; a link to nothing and a pipe or device node
-// are listed, for the build to name them. For a regular file with one of the two
-// extensions: that file. Otherwise, and for a path that does not exist, nothing.
+// leaves the folder is skipped, as is a folder; a link inside the folder, a link to nothing
+// and a pipe or device node are listed, for the build to name them (it reads no link). For
+// a regular file (or a link to one) with one of the two extensions: that file. Otherwise,
+// and for a path that does not exist, nothing.
 std::vector<std::wstring> ListSourceFiles(const std::wstring& path);
 
 // True when the path's real location (links resolved) lies inside the folder's real one.

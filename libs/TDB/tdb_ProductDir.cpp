@@ -105,7 +105,8 @@ ProductDir_t::ProductDir_t(const std::map<std::uint16_t, Family_t>& families,
         throw NoProductsInstalled_t(__FILE__, __LINE__);
     for (const auto& [id, info] : products)
     {
-        // Only a regular file is opened: a pipe named like a product file would block.
+        // Only a regular file is opened, never through a link: a pipe named like a product
+        // file would block.
         std::uint64_t size = 0;
         const int fd = win::OpenRegularFile(info.mTdbPath, size);
         if (fd >= 0)

@@ -6,6 +6,7 @@
 #include "TDB/tdb_Strings.h"
 
 #include "BIN/bin_record.h"
+#include "GEO/geo_Semicircle.h"
 #include "GLO/glo_String.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_FileTimes.h"
@@ -57,6 +58,12 @@ bool HeaderGroupPresent(bin::istream& body)
     return body.peek() != -1;
 }
 
+// Whether a latitude read from the file lies between the poles.
+bool LatitudeInRange(std::int32_t lat)
+{
+    return lat >= geo::gcMinLat.Value() && lat <= geo::gcMaxLat.Value();
+}
+
 glo::Optional_t<std::uint32_t> NonZeroHeaderValue(std::uint32_t value)
 {
     return value != 0 ? glo::Optional_t<std::uint32_t>(value) : glo::Optional_t<std::uint32_t>();
@@ -69,6 +76,13 @@ void Product_t::Read(bin::istream& in)
         mTdbModified = win::FileModificationDate(mTdbPath);
     ReadHeader(in);
     ReadRecords(in);
+    // Every region's box becomes a geo::Box_t somewhere: one beyond the poles is the file's
+    // fault, not the caller's.
+    for (const auto& [id, region] : mRegionDir->Regions())
+        if (!LatitudeInRange(region->BoundingBox().mNorth) ||
+            !LatitudeInRange(region->BoundingBox().mSouth))
+            ThrowBadInstallation(__FILE__, __LINE__,
+                                 L"Region " + std::to_wstring(id) + L" extends beyond the poles");
     mCoverage = mRegionDir->BuildBoundingBox();
     if (mCopyrights.Empty())
         mCopyrights.AddCopyright(DefaultCopyrightText());
@@ -139,6 +153,8 @@ void Product_t::ReadHeader(bin::istream& in)
             mSeries = series0 ? 0 : 2;
         std::int32_t north = 0, east = 0, south = 0, west = 0;
         header >> mBuilderFlag >> north >> east >> south >> west;
+        if (!header.fail() && (!LatitudeInRange(north) || !LatitudeInRange(south)))
+            ThrowBadInstallation(__FILE__, __LINE__, L"Product extents beyond the poles");
         if (!header.fail() && (north != 0 || east != 0 || south != 0 || west != 0))
             mExtents =
                 geo::Box_t(geo::Position_t(geo::Semicircle_t(north), geo::Semicircle_t(east)),

@@ -37,7 +37,8 @@ std::uint32_t Le32(const unsigned char* bytes)
     return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (std::uint32_t(bytes[3]) << 24);
 }
 
-// minizip's open for reading, over regular files only: a pipe or a device cannot block it.
+// minizip's open for reading, over regular files only and never through a link: a pipe or a
+// device cannot block it.
 voidpf OpenRegularForReading(voidpf /*opaque*/, const void* filename, int /*mode*/)
 {
     std::uint64_t size = 0;

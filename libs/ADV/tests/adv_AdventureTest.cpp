@@ -82,7 +82,8 @@ TEST(AdventureModel, FromATrackInTheBundleFolderOfItsId)
     EXPECT_EQ(adventure.PublishedState(), adv::PublishedState_t::Created);
     EXPECT_FALSE(adventure.ServerState().IsKnown());
     EXPECT_EQ(adventure.Length(), 200u);
-    EXPECT_FALSE(adventure.BoundingBox().IsEmpty());
+    ASSERT_TRUE(adventure.BoundingBox().IsKnown());
+    EXPECT_FALSE(adventure.BoundingBox().Value().IsEmpty());
     // The stored copy has a segment file name of its own.
     const auto stored = adventure.Database().trk_find(TrackKey(L"Morning"));
     ASSERT_NE(stored, adventure.Database().trk_end());
@@ -387,12 +388,12 @@ TEST(AdventureModel, TrackPropertiesComeFromTheMainTrackAlone)
 TEST(AdventureModel, DistancesAndTimesOnTheMainTrack)
 {
     adv::Adventure_t adventure("abc", L"/data/abc.adb");
-    // The main track: 10 s and 100 m between points; another track lies beside it.
+    // The first track inserted becomes the main track; the one chosen next has 10 s and 100 m
+    // between points.
+    adventure.Database().trk_insert(TrackKey(L"Other"), EquatorTrack(3, 1000));
     adventure.Database().trk_insert(
         TrackKey(L"Main"),
         TrackThrough({At(0, 0), At(0, 100), At(0, 200), At(0, 300)}, glo::Time_t(1000)));
-    adventure.Database().trk_insert(TrackKey(L"Other"), EquatorTrack(3, 1000));
-    EXPECT_FALSE(adventure.FindDistanceIntoMainTrackByTime(glo::TimeSpan_t(15)).IsKnown());
     adventure.MainTrackId(TrackKey(L"Main"));
     const glo::Optional_t<double> metres =
         adventure.FindDistanceIntoMainTrackByTime(glo::TimeSpan_t(15));

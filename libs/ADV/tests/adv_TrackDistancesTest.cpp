@@ -197,4 +197,26 @@ TEST(TrackPlacement, PlacesEveryWaypointAsTheSearchOverEveryPointDoes)
     EXPECT_EQ(adv::TrackPlacement_t(timed).Distance(dated),
               adv::FindDistanceIntoTrack(dated, timed));
 }
+TEST(TrackPlacement, AWaypointOnEachPointIsPlacedAsTheWalkAlongTheTrackPlacesIt)
+{
+    // Several chunks of points, uneven legs and a new segment: each point before the one found
+    // may end a chunk, start one or lie inside one.
+    tst::Random_t random(222);
+    odb::Track_t track;
+    std::int64_t lon = 0;
+    for (int i = 0; i < 350; ++i)
+    {
+        odb::Trackpoint_t point(AtSemicircles(random(-3000, 3000), lon));
+        point.mNewSegment = i == 150;
+        track.push_back(point);
+        lon += random(500, 20000);
+    }
+    const adv::TrackPlacement_t placement(track);
+    for (auto point = track.begin(); point != track.end(); ++point)
+    {
+        const odb::Waypoint_t waypoint = WaypointAt(point->Position());
+        ASSERT_EQ(placement.Distance(waypoint), adv::FindDistanceIntoTrack(waypoint, track))
+            << point->Position().Lon().Value();
+    }
+}
 } // namespace

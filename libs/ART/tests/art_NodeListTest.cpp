@@ -185,6 +185,8 @@ TEST(NodeList, MapJumpGoalsTakeTheJumpRecordsInTurnAndOffRoadNodesKeepTheirPlace
         EXPECT_TRUE(list[j].Maneuver().IsMapJump());
     }
     EXPECT_EQ(list[0].SublinkLength(), 107173u);
+    const mpl::Link_t jumped(m.Reference(), link, 24, mpl::Link_t::Forward);
+    EXPECT_TRUE(list[0].PointOn(jumped) == jumped.find(0, 1));
     for (std::uint32_t i = 3; i < 5; ++i)
     {
         const auto& g = dynamic_cast<const art::Goal_t&>(list[i]);
@@ -197,6 +199,23 @@ TEST(NodeList, MapJumpGoalsTakeTheJumpRecordsInTurnAndOffRoadNodesKeepTheirPlace
     EXPECT_TRUE(list.Empty());
     list.AddGoal(r.route.nodes[1], link, m.Map(), r.route);
     EXPECT_EQ(list[0].Position().Lat().Value(), jumps[0].position.lat);
+}
+
+// A map-jump record that puts its goal past the points of its line is a map error, not a halt.
+TEST(NodeList, AJumpGoalOutsideItsLinkIsAMapError)
+{
+    NodeListMap_t m;
+    std::vector<MDB_rte_jump_type> jumps(1);
+    jumps[0].position = {0x800 * 256, 0x880 * 256};
+    jumps[0].goal_pos_a = m.ids.lines[1];
+    jumps[0].goal_seg = 99;
+    const std::uint32_t link = m.ids.links[1];
+    artt::TestRoute_t r({{m.spec.mapId, link, 0xFFFFFF, 21 | 1 << 5, 1000, 3, 0, {0, 0}}}, jumps);
+    art::NodeList_t list;
+    list.AddGoal(r.route.nodes[0], link, m.Map(), r.route);
+    ASSERT_EQ(list.Size(), 1u);
+    const mpl::Link_t line(m.Reference(), link, 24, mpl::Link_t::Forward);
+    EXPECT_THROW(list[0].PointOn(line), mpl::MapException_t);
 }
 
 TEST(NodeList, ACopyOwnsItsNodesAndOutlivesItsSource)

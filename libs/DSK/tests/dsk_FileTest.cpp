@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -500,8 +501,10 @@ TEST_F(DskFiles, HostCopiesBothWays)
         CopyDskFile(empty, nothing);
         EXPECT_EQ(nothing.Size(), 0u);
         EXPECT_THROW(CopyDskFile(folder.W("missing.bin"), target), glo::FileError_t);
-        // A folder is no host file.
+        // A folder is no host file, nor a link, even to one.
         EXPECT_THROW(CopyDskFile(folder.W(), target), glo::FileError_t);
+        std::filesystem::create_symlink(folder.Path("in.bin"), folder.Path("link.bin"));
+        EXPECT_THROW(CopyDskFile(folder.W("link.bin"), target), glo::FileError_t);
     }
     {
         File_t source(L"README.TXT", Root(), File_t::eRead, mDisk);

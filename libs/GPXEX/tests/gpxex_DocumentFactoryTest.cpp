@@ -246,10 +246,14 @@ TEST_F(ReadDocumentTest, FilesThatAreNoGpxFailWithAnEmptyMessage)
           std::string("not xml at all"),
           std::string("<gpx xmlns=\"http://www.topografix.com/GPX/1/2\" version=\"1.2\"/>")})
         EXPECT_EQ(Failure(text), L"") << text;
-    // Nothing but a regular file is read: a pipe would keep the read waiting for a writer.
+    // Nothing but a regular file is read: a pipe would keep the read waiting for a writer. A
+    // link is not followed, even to a good GPX file.
     ASSERT_EQ(::mkfifo(mScratch.Path("pipe.gpx").c_str(), 0600), 0);
     fs::create_directory(mScratch.Path("folder.gpx"));
-    for (const char* name : {"missing.gpx", "pipe.gpx", "folder.gpx"})
+    mScratch.Write("good.gpx", Gpx11("<wpt lat=\"1\" lon=\"2\"/>"));
+    ASSERT_NO_THROW(ReadDocument(mScratch.W("good.gpx")));
+    fs::create_symlink(mScratch.Path("good.gpx"), mScratch.Path("link.gpx"));
+    for (const char* name : {"missing.gpx", "pipe.gpx", "folder.gpx", "link.gpx"})
         EXPECT_THROW(ReadDocument(mScratch.W(name)), InvalidGpxFile_t) << name;
     // A GPX 1.0 file that "GPX10toGPX11.xsl" refuses (it has a document type).
     const std::string gpx10 = Gpx10("<wpt lat=\"1\" lon=\"2\"/>");

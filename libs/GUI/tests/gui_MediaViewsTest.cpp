@@ -17,6 +17,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 namespace
 {
 class EventDelegate_t : public gui::GUIEventViewProtocol
@@ -218,6 +220,12 @@ TEST(MediaSelection, ThumbnailsAreMadeOnWorkersWithAPlaceholderMeanwhile)
     auto photo = std::make_shared<gui::GUIIKPhoto>(big, "big", "big", QString());
     auto fifo = std::make_shared<gui::GUIIKPhoto>(pipe, "pipe", "pipe", QString());
     EXPECT_TRUE(fifo->thumbnail(gui::gcMediaThumbnailSize).isNull());
+    // Nor is a link, even to a good photo.
+    std::filesystem::create_symlink(folder.Path() / "big.png", folder.Path() / "link.png");
+    const QString link = QString::fromStdString((folder.Path() / "link.png").string());
+    EXPECT_TRUE(gui::GUIIKPhoto(link, "link", "link", QString())
+                    .thumbnail(gui::gcMediaThumbnailSize)
+                    .isNull());
 
     gui::GUIMediaSelectionViewController controller({photo, fifo}, nullptr);
     QAbstractItemModel& model = *controller.browser().model();

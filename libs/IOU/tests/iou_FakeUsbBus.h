@@ -50,6 +50,9 @@ struct FakeUnit_t
         toHost.push_back({std::move(bytes), true, false});
     }
     void Leave(const iol::Frame_t& frame) { Leave(iol::EncodeFrame(frame)); }
+    // A failure of the transport at this point of the session: the read that reaches it
+    // throws iou::Exception_t (a unit that restarts while the host waits).
+    void Fail() { toHost.push_back({{}, false, false, true}); }
 
     // A session start from the host: its part of the script becomes readable.
     void StartSession()
@@ -70,6 +73,7 @@ struct FakeUnit_t
         std::vector<std::uint8_t> bytes;
         bool readable = false;
         bool sessionAnswer = false;
+        bool fails = false;
     };
     std::deque<Chunk_t> toHost;
     iol::FrameDecoder_t fromHost;
@@ -134,6 +138,13 @@ private:
             auto& chunks = mUnit->toHost;
             while (n < capacity && !chunks.empty() && chunks.front().readable)
             {
+                if (chunks.front().fails)
+                {
+                    if (n > 0)
+                        break;
+                    chunks.pop_front();
+                    throw Exception_t(__FILE__, __LINE__, L"the unit went away");
+                }
                 auto& bytes = chunks.front().bytes;
                 const std::size_t taken = std::min(capacity - n, bytes.size());
                 std::copy_n(bytes.begin(), taken, buffer + n);

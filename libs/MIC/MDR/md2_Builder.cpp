@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace
@@ -100,9 +101,9 @@ void builder_t::build(const std::wstring& path, Progress_t progress, void* conte
     {
         win::SafeReplace(path, steps);
     }
-    catch (const win::FileError_t&)
+    catch (const win::FileError_t& e)
     {
-        throw mdr::Assert_t(__FILE__, __LINE__);
+        throw mdr::Assert_t(__FILE__, __LINE__, std::string("MD2 index: ") + e.what());
     }
 }
 
@@ -113,7 +114,7 @@ void builder_t::init_hdr()
     m_header[1] = gcMd2HeaderSize >> 8;
     std::tm now{};
     if (m_clock == nullptr || !m_clock(&now))
-        throw mdr::Assert_t(__FILE__, __LINE__);
+        throw mdr::Assert_t(__FILE__, __LINE__, "MD2 index: no clock for the header's date");
     const auto year = static_cast<std::uint32_t>(now.tm_year + 1900);
     m_header[4] = year & 0xFF;
     m_header[5] = (year >> 8) & 0xFF;
@@ -247,7 +248,9 @@ void builder_t::write(const void* bytes, std::size_t count)
 {
     // Every offset of the file is 32 bits wide.
     if (m_position + count > 0xFFFFFFFF)
-        throw mdr::Exception_t(__FILE__, __LINE__);
+        throw mdr::Exception_t(__FILE__, __LINE__,
+                               "MD2 index: the file would pass 4 GiB at byte " +
+                                   std::to_string(m_position));
     const auto* b = static_cast<const std::uint8_t*>(bytes);
     m_pending.insert(m_pending.end(), b, b + count);
     m_position += count;
@@ -272,9 +275,9 @@ void builder_t::flush()
             std::string_view(reinterpret_cast<const char*>(m_pending.data()), m_pending.size()),
             L"MD2");
     }
-    catch (const win::FileError_t&)
+    catch (const win::FileError_t& e)
     {
-        throw mdr::Exception_t(__FILE__, __LINE__);
+        throw mdr::Exception_t(__FILE__, __LINE__, std::string("MD2 index: ") + e.what());
     }
     m_pending.clear();
 }
@@ -289,7 +292,9 @@ void builder_t::rewrite_header()
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw mdr::Exception_t(__FILE__, __LINE__);
+            throw mdr::Exception_t(__FILE__, __LINE__,
+                                   "MD2 index: cannot write the header at byte " +
+                                       std::to_string(done));
         done += static_cast<std::size_t>(n);
     }
 }

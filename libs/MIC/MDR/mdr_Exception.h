@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace mdr
 {
@@ -24,12 +25,14 @@ private:
 
 // A read of the source index that the engine refused: the engine reader (whose name names the
 // table), the record and the engine's status, all in the message too ("city table
-// (MDB_mdr_get_city), record 12: engine status 1").
+// (MDB_mdr_get_city), record 12: engine status 1"). A reader that reads bytes rather than
+// records names what the number counts ("source index (mdb_mdr_read), byte 4096: engine
+// status 1").
 class StatusError_t : public Exception_t
 {
 public:
     StatusError_t(const char* file, std::uint16_t line, const char* reader, std::uint32_t record,
-                  int status);
+                  int status, const char* unit = "record");
 
     const std::string& Reader() const { return mReader; }
     std::uint32_t Record() const { return mRecord; }
@@ -45,7 +48,10 @@ private:
 class Assert_t : public Exception_t
 {
 public:
-    Assert_t(const char* file, std::uint16_t line) : Exception_t(file, line) {}
+    Assert_t(const char* file, std::uint16_t line, std::string message = {})
+        : Exception_t(file, line, std::move(message))
+    {
+    }
 };
 
 // The request does not fit the installed index (a map it does not hold, a map asked twice,
@@ -53,7 +59,10 @@ public:
 class InstallationError_t : public Exception_t
 {
 public:
-    InstallationError_t(const char* file, std::uint16_t line) : Exception_t(file, line) {}
+    InstallationError_t(const char* file, std::uint16_t line, std::string message = {})
+        : Exception_t(file, line, std::move(message))
+    {
+    }
 };
 
 // The progress callback asked to stop.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace mdr
@@ -63,7 +64,9 @@ public:
     const std::uint8_t* Get(std::uint32_t n)
     {
         if (n == 0 || n > mCount || mRecSize == 0)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "feature table: record " + std::to_string(n) + " outside its " +
+                                  std::to_string(mCount) + " records");
         if (n < mFirst || n >= mFirst + mHeld)
         {
             const std::uint32_t per_block = std::max<std::uint32_t>(65536 / mRecSize, 1);

@@ -60,5 +60,107 @@ constexpr std::uint32_t kMapIds = 29, kFlist0 = 43, kFlist4 = 57, kFlist2 = 71, 
                         kCntryPcodeFndr = 554, kPhone = 568, kPhoneNdx = 584, kJapanAddr = 600,
                         kAddrFrmt = 624, kCntryZone = 644, kPls = 660, kJapanAddrExtra = 728,
                         kPhone2 = 732, kPhoneNdx2 = 740, kPhoneAcode = 748, kJapanAddrToPoi = 764;
+
+// The name of the table a descriptor describes, for messages ("city table").
+inline const char* Name(std::uint32_t descriptor)
+{
+    switch (descriptor)
+    {
+    case kMapIds:
+        return "map id table";
+    case kFlist0:
+        return "feature list 0 table";
+    case kFlist4:
+        return "feature list 4 table";
+    case kFlist2:
+        return "feature list 2 table";
+    case kCity:
+        return "city table";
+    case kPcode:
+        return "postal code table";
+    case kStreet:
+        return "street table";
+    case kStreetNdx:
+        return "street index table";
+    case kFeatHdr:
+        return "feature header table";
+    case kFeatGrp:
+        return "feature group table";
+    case kFeat:
+        return "feature table";
+    case kFeatNdx:
+        return "feature index table";
+    case kLabels:
+        return "label table";
+    case kAccel:
+        return "accelerator table";
+    case kFeatFrecs:
+        return "feature record table";
+    case kFeatFlist:
+        return "feature flist table";
+    case kCityLloc:
+        return "city location table";
+    case kStateLloc:
+        return "state location table";
+    case kCntryLloc:
+        return "country location table";
+    case kStateAlpha:
+        return "state alphabetic table";
+    case kCntryAlpha:
+        return "country alphabetic table";
+    case kCntryCity:
+        return "country city table";
+    case kCntryState:
+        return "country state table";
+    case kStateCity:
+        return "state city table";
+    case kStateSpell:
+        return "state spelling table";
+    case kCntrySpell:
+        return "country spelling table";
+    case kPrefix:
+        return "prefix token table";
+    case kSuffix:
+        return "suffix token table";
+    case kFlist3:
+        return "feature list 3 table";
+    case kFlist5:
+        return "feature list 5 table";
+    case kFeatLbl:
+        return "feature label table";
+    case kPcodeFndr:
+        return "postal code finder table";
+    case kPcodeFndrBlk:
+        return "postal code finder block table";
+    case kStatePcodeFndr:
+        return "state postal code finder table";
+    case kCntryPcodeFndr:
+        return "country postal code finder table";
+    case kPhone:
+        return "phone table";
+    case kPhoneNdx:
+        return "phone index table";
+    case kJapanAddr:
+        return "Japanese address table";
+    case kAddrFrmt:
+        return "address format table";
+    case kCntryZone:
+        return "country zone table";
+    case kPls:
+        return "place table";
+    case kJapanAddrExtra:
+        return "Japanese address extra table";
+    case kPhone2:
+        return "second phone table";
+    case kPhoneNdx2:
+        return "second phone index table";
+    case kPhoneAcode:
+        return "phone area code table";
+    case kJapanAddrToPoi:
+        return "Japanese address to POI table";
+    default:
+        return "table";
+    }
+}
 } // namespace hdr
 } // namespace mdr

@@ -282,6 +282,8 @@ public:
     // street locations; 1 for any other kind, else the engine's status.
     static int get_lloc_rec(MDB_mdr_work_area_type* wa, MDB_mdr_ustreet_type* street,
                             std::uint32_t record, std::uint8_t kind);
+    // The engine reader get_lloc_rec uses for a kind, for messages.
+    static const char* get_lloc_reader(std::uint8_t kind);
     // Kind 2: the street table; 5, 6, 7: the city, state and country street-location tables.
     std::uint32_t pack_addr_lloc_tbl(std::uint32_t offset, std::uint8_t kind);
     std::uint32_t pack_lloc_tbl_w_prior_pfx_sfx(std::uint32_t offset, std::uint8_t kind,

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace mdr
 {
@@ -38,7 +39,9 @@ std::uint32_t Trimmer_t::NewMapRnum(std::uint32_t source_map) const
 {
     const auto it = mMapRnumMap.find(source_map);
     if (it == mMapRnumMap.end())
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "map id table: source map " + std::to_string(source_map) +
+                              " is not a kept map");
     return it->second;
 }
 
@@ -63,6 +66,23 @@ int Trimmer_t::get_lloc_rec(MDB_mdr_work_area_type* wa, MDB_mdr_ustreet_type* st
         return MDB_mdr_get_cntry_lloc(wa, street, record);
     default:
         return 1;
+    }
+}
+
+const char* Trimmer_t::get_lloc_reader(std::uint8_t kind)
+{
+    switch (kind)
+    {
+    case 2:
+        return "MDB_mdr_get_street";
+    case 5:
+        return "MDB_mdr_get_city_lloc";
+    case 6:
+        return "MDB_mdr_get_state_lloc";
+    case 7:
+        return "MDB_mdr_get_cntry_lloc";
+    default:
+        return "a street-like table of unknown kind";
     }
 }
 
@@ -109,7 +129,9 @@ std::uint32_t Trimmer_t::pack_addr_lloc_ndx(std::uint32_t offset)
         return 0;
     // The prefix and a street number of 1 to 4 bytes must fill the record.
     if (prefix >= rec || rec - prefix > 4)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "street index table: record size " + std::to_string(rec) +
+                              " does not fit a prefix of " + std::to_string(prefix) + " bytes");
     CheckInside(hdr::kStreetNdx, size);
     mNewHdr.Set16(hdr::kStreetNdx + 8, prefix + width);
     const std::uint32_t threshold = static_cast<std::uint32_t>((flags & 0xFF) * 1024 * 0.9);
@@ -201,7 +223,9 @@ std::uint32_t Trimmer_t::pack_word_delim_str(std::uint32_t offset)
     mNewHdr.Set32(620, offset);
     // The string ends at its zero byte, which must lie inside the source file.
     if (source >= mSrcWa.file_size)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "address format table: the string at byte " + std::to_string(source) +
+                              " lies past the end of the file");
     const std::uint32_t room = mSrcWa.file_size - source;
     char chunk[256];
     std::uint32_t copied = 0;
@@ -218,7 +242,8 @@ std::uint32_t Trimmer_t::pack_word_delim_str(std::uint32_t offset)
         if (end != nullptr)
             return copied;
     }
-    throw Exception_t(__FILE__, __LINE__);
+    throw Exception_t(__FILE__, __LINE__,
+                      "address format table: the string has no end inside the file");
 }
 
 namespace
@@ -233,7 +258,9 @@ std::uint32_t AddrCopyTokens(Trimmer_t& trimmer, std::uint32_t at, std::uint32_t
     const auto sized = [](std::uint32_t v)
     {
         if (v > 0x7FFFFFFF)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "address table: the offset or size " + std::to_string(v) +
+                                  " is beyond 2 GiB");
         return static_cast<std::int32_t>(v);
     };
     std::uint32_t written = trimmer.copy_tbl(sized(h.Offset(at)), sized(records), sized(offset));

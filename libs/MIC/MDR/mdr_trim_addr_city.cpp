@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace mdr
 {
@@ -32,7 +33,9 @@ std::uint32_t Trimmer_t::write_addr_city_records(const std::vector<pckd_add_city
 {
     const std::uint32_t ndx_width = (mSrcHdr.Flags(hdr::kCity) & 3) + 1;
     if (mMapRnumSz > 4 || index_width > 4)
-        throw Assert_t(__FILE__, __LINE__);
+        throw Assert_t(__FILE__, __LINE__,
+                       "city table: field widths of " + std::to_string(mMapRnumSz) + " and " +
+                           std::to_string(index_width) + " bytes are beyond 4");
     std::vector<std::uint8_t> out;
     for (const pckd_add_city_type& r : records)
     {
@@ -57,7 +60,9 @@ std::uint32_t Trimmer_t::pack_addr_city_tbl(std::uint32_t offset)
     if (mSrcHdr.Size(hdr::kCity) == 0)
         return 0;
     if ((flags & kCityStringRef) == 0 || (flags & kCityOtherFields) != 0)
-        throw Assert_t(__FILE__, __LINE__);
+        throw Assert_t(__FILE__, __LINE__,
+                       "city table: flags " + std::to_string(flags) +
+                           " announce a layout this trimmer does not read");
     std::vector<std::uint32_t> kept;
     fetch_rnums(kept, 3, 0);
     const bool has_lloc_tbl = mSrcHdr.Size(hdr::kCityLloc) != 0;
@@ -83,7 +88,9 @@ std::uint32_t Trimmer_t::pack_addr_city_tbl(std::uint32_t offset)
             return;
         for (const pckd_add_city_type& r : pending)
             if (r.first_lloc != pending.front().first_lloc)
-                throw Assert_t(__FILE__, __LINE__);
+                throw Assert_t(
+                    __FILE__, __LINE__,
+                    "city table: cities of one state group with different first locations");
         // The next group takes over a first street location it shares with this one.
         if (next_first == pending.front().first_lloc)
             for (pckd_add_city_type& r : pending)
@@ -111,15 +118,18 @@ std::uint32_t Trimmer_t::pack_addr_city_tbl(std::uint32_t offset)
         r.name = city.map_lbl & kCityNameRef;
         r.region = static_cast<std::uint16_t>(city.region_ref);
         std::array<std::uint32_t, 3> identity{};
-        if (MDB_mdr_get_city_st_cntry(&mSrcWa, city.map_rnum, kept[f], &identity[0], &identity[1],
-                                      &identity[2], true) != 0)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_city_st_cntry(
+                &mSrcWa, city.map_rnum, kept[f], &identity[0], &identity[1], &identity[2], true);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_city_st_cntry", kept[f], status);
         if (!mTwoByteLabels)
         {
             char text[gcMdrLabelBuffer] = {};
-            if (MDB_mdr_get_lbl(&mSrcWa, &city.str_offset, MDB_MDR_LBL_STRING, text, sizeof text,
-                                MDB_MDR_LBL_INDEX_CODE_PAGE) != MDB_STATUS_SUCCESS)
-                throw Exception_t(__FILE__, __LINE__);
+            if (const int status = MDB_mdr_get_lbl(&mSrcWa, &city.str_offset, MDB_MDR_LBL_STRING,
+                                                   text, sizeof text, MDB_MDR_LBL_INDEX_CODE_PAGE);
+                status != MDB_STATUS_SUCCESS)
+                throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_lbl", city.str_offset, status,
+                                    "string offset");
             text[2] = '\0';
             if (accel.empty() || mdb_chr_strncmp_lvls(srt, text, last_key.c_str(), 16, 0) != 0)
             {
@@ -164,7 +174,9 @@ std::uint32_t Trimmer_t::pack_addr_city_tbl(std::uint32_t offset)
         mAccelTbls.push_back(std::move(table));
         number = static_cast<std::uint32_t>(mAccelTbls.size());
         if (number > 7)
-            throw Assert_t(__FILE__, __LINE__);
+            throw Assert_t(__FILE__, __LINE__,
+                           "city table: accelerator table " + std::to_string(number) +
+                               " beyond the seventh");
     }
     mNewHdr.Set16(hdr::kCity + 8, mMapRnumSz + ndx_width + 3 + lloc_width);
     std::uint32_t new_flags = (flags & ~(0xCu | 0xE0u)) | kCityBlockStarts | number << 5;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace mdr
 {
@@ -46,7 +47,8 @@ std::uint32_t LlocDescriptor(std::uint8_t kind)
     case 7:
         return hdr::kCntryLloc;
     default:
-        throw Assert_t(__FILE__, __LINE__);
+        throw Assert_t(__FILE__, __LINE__,
+                       "location table: kind " + std::to_string(kind) + " unknown");
     }
 }
 
@@ -86,9 +88,10 @@ void Trimmer_t::ReadStreetParts(const MDB_mdr_ustreet_type& street, std::string&
     const auto read = [&](std::uint8_t kind, std::uint32_t options, std::string& out)
     {
         text[0] = '\0';
-        if (MDB_mdr_get_lbl(&mSrcWa, &street, kind, text, sizeof text, options) !=
-            MDB_STATUS_SUCCESS)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_lbl(&mSrcWa, &street, kind, text, sizeof text, options);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_lbl", street.str_offset, status,
+                                "string offset");
         text[sizeof text - 1] = '\0';
         out.assign(text);
     };
@@ -112,8 +115,10 @@ int Trimmer_t::GetBodyFlagsFieldSize(std::uint32_t& bytes, std::uint32_t& prefix
     for (std::size_t i = 0; i < mKeptStreetRnums.size(); ++i)
     {
         MDB_mdr_ustreet_type street{};
-        if (get_lloc_rec(&mSrcWa, &street, mKeptStreetRnums[i], 2) != 0)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = get_lloc_rec(&mSrcWa, &street, mKeptStreetRnums[i], 2);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_street", mKeptStreetRnums[i],
+                                status);
         const std::uint64_t name =
             by_string ? street.str_offset
                       : std::uint64_t{street.map_rnum} << 32 | (street.map_lbl & kLlocLabelRef);
@@ -184,7 +189,9 @@ void Trimmer_t::FinishLlocTable(std::uint8_t kind, std::vector<pckd_acc_type>& a
         number = static_cast<std::uint32_t>(mAccelTbls.size());
         // A number of more than three bits would run into the next field.
         if (number > kLlocAccelMax)
-            throw Assert_t(__FILE__, __LINE__);
+            throw Assert_t(__FILE__, __LINE__,
+                           "location table: accelerator table " + std::to_string(number) +
+                               " beyond the seventh");
     }
     const std::uint32_t record_size = mMapRnumSz + 3 + (has_affix ? 1 : 0) + body_bytes;
     mNewHdr.Set16(descriptor + 8, record_size);
@@ -307,7 +314,8 @@ std::uint32_t Trimmer_t::pack_addr_lloc_tbl(std::uint32_t offset, std::uint8_t k
         }
         std::uint32_t progress = 0;
         if (GetBodyFlagsFieldSize(mBodyFlagsBytes, mPrefixBits, progress) != 0)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "street table: the streets' name parts fit no body flags field");
     }
     else
     {
@@ -325,7 +333,10 @@ std::uint32_t Trimmer_t::pack_addr_lloc_tbl(std::uint32_t offset, std::uint8_t k
     const std::uint32_t body_bytes = mBodyFlagsBytes;
     const std::uint32_t prefix_bits = mPrefixBits;
     if (body_bytes < 1 || body_bytes > 4 || prefix_bits + 2 > 8 * body_bytes)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "street location table: " + std::to_string(body_bytes) +
+                              " body flag bytes cannot hold " + std::to_string(prefix_bits) +
+                              " prefix bits");
 
     const MDB_srt_wa_tag_type* srt = &mSrcWa.srt_wa;
     const ltstr_lvls order{mdb_srt_is_open(srt) ? srt : nullptr};
@@ -379,7 +390,9 @@ std::uint32_t Trimmer_t::pack_addr_lloc_tbl(std::uint32_t offset, std::uint8_t k
             const std::uint32_t p = prefix_of[i];
             const std::uint32_t s = suffix_of[i];
             if (LlocBits(p) > prefix_bits || LlocBits(s) > suffix_room)
-                throw Assert_t(__FILE__, __LINE__);
+                throw Assert_t(__FILE__, __LINE__,
+                               "street location table, record " + std::to_string(i + 1) +
+                                   ": prefix or suffix number does not fit its bits");
             pending[i].body_flags = (p | s << prefix_bits) << 1;
             pending[i].rank = ranks[i];
         }
@@ -397,8 +410,9 @@ std::uint32_t Trimmer_t::pack_addr_lloc_tbl(std::uint32_t offset, std::uint8_t k
     for (const std::uint32_t n : kept)
     {
         MDB_mdr_ustreet_type street{};
-        if (get_lloc_rec(&mSrcWa, &street, n, kind) != 0)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = get_lloc_rec(&mSrcWa, &street, n, kind);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, get_lloc_reader(kind), n, status);
         const bool crossed = bounds.Crosses(n);
         const std::uint64_t name = LlocNameId(street, by_string);
         const auto affix = static_cast<std::uint8_t>(street.name_start);
@@ -438,10 +452,14 @@ std::uint32_t Trimmer_t::pack_lloc_tbl_w_prior_pfx_sfx(std::uint32_t offset, std
 {
     const std::uint32_t descriptor = LlocDescriptor(kind);
     if (kind != 2 && boundaries == nullptr)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          std::string(hdr::Name(descriptor)) + ": no boundaries given");
     // Bit 0, the prefix bits and at least one suffix bit.
     if (body_bytes < 1 || body_bytes > 4 || prefix_bits + 2 > 8 * body_bytes)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          std::string(hdr::Name(descriptor)) + ": " + std::to_string(body_bytes) +
+                              " body flag bytes cannot hold " + std::to_string(prefix_bits) +
+                              " prefix bits");
     const MDB_srt_wa_tag_type* srt = &mSrcWa.srt_wa;
     const bool by_string = (mSrcHdr.Flags(hdr::kStreet) & 1) != 0;
     LlocAccel_t accel{srt, kind != 5 && !mTwoByteLabels && !mV2Packing, {}, {}};
@@ -472,13 +490,19 @@ std::uint32_t Trimmer_t::pack_lloc_tbl_w_prior_pfx_sfx(std::uint32_t offset, std
     for (const std::uint32_t n : kept)
     {
         MDB_mdr_ustreet_type street{};
-        if (get_lloc_rec(&mSrcWa, &street, n, kind) != 0)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = get_lloc_rec(&mSrcWa, &street, n, kind);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, get_lloc_reader(kind), n, status);
         if (refers_to_streets)
         {
             const std::uint32_t ref = street.ref;
-            if (ref == 0 || MDB_mdr_get_street(&mSrcWa, &street, ref) != MDB_STATUS_SUCCESS)
-                throw Exception_t(__FILE__, __LINE__);
+            if (ref == 0)
+                throw Exception_t(__FILE__, __LINE__,
+                                  std::string(hdr::Name(descriptor)) + ", record " +
+                                      std::to_string(n) + ": no street");
+            if (const int status = MDB_mdr_get_street(&mSrcWa, &street, ref);
+                status != MDB_STATUS_SUCCESS)
+                throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_street", ref, status);
         }
         const bool crossed = bounds.Crosses(n);
         const std::uint64_t name = LlocNameId(street, by_string);
@@ -495,7 +519,9 @@ std::uint32_t Trimmer_t::pack_lloc_tbl_w_prior_pfx_sfx(std::uint32_t offset, std
             flush();
         previous_body = body;
         if (prefix_bits == 0 && street.bit_set != 0)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              std::string(hdr::Name(descriptor)) + ", record " + std::to_string(n) +
+                                  ": a prefix flag without prefix bits");
         pckd_add_llctn_type r;
         r.map_rnum = NewMapRnum(street.map_rnum);
         r.label = (street.map_lbl & kLlocLabelRef) | (new_street ? kLlocNewStreet : 0);

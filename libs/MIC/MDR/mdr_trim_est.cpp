@@ -71,7 +71,8 @@ void Trimmer_t::est_get_counts()
             sums[k] += MdrEstLe(info.block.data() + kAt[k]);
     for (const std::uint64_t s : sums)
         if (s > 0xFFFFFFFF)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "map id table: the record counts of the kept maps pass 2^32");
     mNewCityCnt = static_cast<std::uint32_t>(sums[0]);
     mNewPcodeCnt = static_cast<std::uint32_t>(sums[1]);
     mNewStreetCnt = static_cast<std::uint32_t>(sums[2]);
@@ -236,7 +237,7 @@ std::uint64_t Trimmer_t::est_pcode_fndr_sz() const
     const std::uint32_t kept_bits = MdrEstBits(static_cast<std::uint32_t>(mMapRnmBlocks.size()));
     const std::uint32_t source_bits = MdrEstBits(mSrcHdr.Count(hdr::kMapIds));
     if (kept_bits > source_bits)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__, "map id table: more kept maps than the source holds");
     const std::int64_t per =
         std::int64_t{mSrcHdr.RecSize(hdr::kPcodeFndrBlk)} + kept_bits - source_bits;
     const std::uint64_t p2 = per < 0 ? 0 : static_cast<std::uint64_t>(per) * x;
@@ -279,7 +280,8 @@ std::uint32_t Trimmer_t::EstimateSize(const std::vector<unsigned>& map_ids)
 {
     InitHeaders();
     if ((mSrcHdr.Flags(hdr::kMapIds) & 1) == 0)
-        throw Assert_t(__FILE__, __LINE__);
+        throw Assert_t(__FILE__, __LINE__,
+                       "map id table: the source's flags say it has no map ids");
     pack_map_id_tbl(map_ids, 0, true);
     est_get_counts();
     const auto n_req = static_cast<std::uint32_t>(map_ids.size());

@@ -39,7 +39,9 @@ std::wstring Trimmer_t::FbnPath(const std::wstring& mdr_path)
     const std::size_t at = mdr_path.find(L".mdr");
     const std::size_t folder_end = mdr_path.find_last_of(L'/');
     if (at == std::wstring::npos || (folder_end != std::wstring::npos && at < folder_end))
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(
+            __FILE__, __LINE__,
+            "feature-by-name index: the index path has no .mdr name to derive it from");
     std::wstring path = mdr_path;
     path.replace(at, 4, L".fbn");
     return path;
@@ -134,10 +136,10 @@ void Trimmer_t::pack_fbn_file()
     {
         win::SafeReplace(path, write);
     }
-    catch (const win::FileError_t&)
+    catch (const win::FileError_t& e)
     {
         restore();
-        throw Assert_t(__FILE__, __LINE__);
+        throw Assert_t(__FILE__, __LINE__, std::string("feature-by-name index: ") + e.what());
     }
     catch (...)
     {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace mdr
 {
@@ -19,14 +20,16 @@ std::uint32_t Trimmer_t::get_feat_city_rnum(std::uint32_t city) const
 {
     const auto it = mKeptCityRefMap.find(city);
     if (it == mKeptCityRefMap.end())
-        throw Assert_t(__FILE__, __LINE__);
+        throw Assert_t(__FILE__, __LINE__,
+                       "feature table: city " + std::to_string(city) + " is not a kept city");
     return it->second;
 }
 
 std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
 {
     if (mV2Packing && !mFeatBit12 && !mWritingFbn)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "feature table: version 2 packing without bit 12 of the features");
     const std::uint32_t f = mSrcHdr.Flags(hdr::kFeat);
     const std::uint32_t src_rec = mSrcHdr.RecSize(hdr::kFeat);
     const std::uint32_t src_count = mSrcHdr.Count(hdr::kFeat);
@@ -36,7 +39,9 @@ std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
     // beyond what a reader takes.
     if (!mKeptFeatRnums.empty() &&
         (lay.Size(mSrcMapRnumSz, true) > src_rec || lay.link_w > 4 || lay.extra_w > 4))
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "feature table: record size " + std::to_string(src_rec) +
+                              " cannot hold the fields its flags announce");
     CheckInside(hdr::kFeat, mSrcHdr.Size(hdr::kFeat));
     const std::uint32_t out_rec = lay.Size(mMapRnumSz, false);
     const std::uint32_t lbl_count = mSrcHdr.Count(hdr::kFeatLbl);
@@ -89,7 +94,9 @@ std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
         const std::uint8_t* rec = source.Get(s);
         const std::uint32_t src_map = mdb_le(rec, mSrcMapRnumSz);
         if (src_map >= new_maps.size() || new_maps[src_map] == 0)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "feature table, record " + std::to_string(s) + ": map " +
+                                  std::to_string(src_map) + " is not a kept map");
         TrimPutLe(out, new_maps[src_map], mMapRnumSz);
         const std::uint8_t* at = rec + mSrcMapRnumSz;
         out.insert(out.end(), at, at + lay.pos_w);
@@ -115,9 +122,11 @@ std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
         {
             std::uint32_t str_offset = mdb_le(at, lay.second_w);
             char text[gcMdrLabelBuffer] = {};
-            if (MDB_mdr_get_lbl(&mSrcWa, &str_offset, MDB_MDR_LBL_STRING, text, sizeof text,
-                                MDB_MDR_LBL_INDEX_CODE_PAGE) != MDB_STATUS_SUCCESS)
-                throw Exception_t(__FILE__, __LINE__);
+            if (const int status = MDB_mdr_get_lbl(&mSrcWa, &str_offset, MDB_MDR_LBL_STRING, text,
+                                                   sizeof text, MDB_MDR_LBL_INDEX_CODE_PAGE);
+                status != MDB_STATUS_SUCCESS)
+                throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_lbl", str_offset, status,
+                                    "string offset");
             text[4] = '\0';
             if (accel.empty() ||
                 mdb_chr_strncmp_lvls(&mSrcWa.srt_wa, text, last_key.c_str(), 16, 0) != 0)
@@ -136,7 +145,9 @@ std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
         {
             const std::uint32_t r = label & (indirect_bit - 1);
             if (r == 0 || r > lbl_count)
-                throw Exception_t(__FILE__, __LINE__);
+                throw Exception_t(__FILE__, __LINE__,
+                                  "feature label table: record " + std::to_string(r) +
+                                      " outside its " + std::to_string(lbl_count) + " records");
             indirect.push_back(r);
             label = static_cast<std::uint32_t>(indirect.size()) | indirect_bit;
             for (std::uint32_t i = 0; i < lay.lbl_w; ++i)
@@ -187,7 +198,9 @@ std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
         std::vector<pckd_acc_tbl_t>& tables = mWritingFbn ? mFbnAccelTbls : mAccelTbls;
         tables.push_back(std::move(table));
         if (tables.size() > 7)
-            throw Assert_t(__FILE__, __LINE__);
+            throw Assert_t(__FILE__, __LINE__,
+                           "feature table: accelerator table " + std::to_string(tables.size()) +
+                               " beyond the seventh");
         new_flags |= static_cast<std::uint32_t>(tables.size()) << 5;
     }
     mNewHdr.Set16(hdr::kFeat + 8, out_rec);
@@ -196,7 +209,9 @@ std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
     // The label indirection records the kept features name, in the order they named them.
     const std::uint32_t lbl_rec = mSrcHdr.RecSize(hdr::kFeatLbl);
     if (lbl_rec > kFeatLblRecMax)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "feature label table: record size " + std::to_string(lbl_rec) +
+                              " is too large");
     std::uint32_t lbl_size = 0;
     if (!indirect.empty())
     {
@@ -230,7 +245,9 @@ std::uint32_t Trimmer_t::pack_feat_ndx(std::uint32_t pos)
     const std::uint32_t rec = mSrcHdr.RecSize(hdr::kFeatNdx);
     const std::uint32_t prefix = flags >> 8 & 0xFFFF;
     if (prefix >= rec || rec - prefix > 4)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "feature index table: record size " + std::to_string(rec) +
+                              " does not fit a prefix of " + std::to_string(prefix) + " bytes");
     const std::uint32_t src_w = rec - prefix;
     const auto threshold = static_cast<std::uint32_t>((flags & 0xFF) * 1024 * 0.9);
     const std::uint32_t out_w = FeatWidth(mKeptFeatRnums.size());
@@ -275,7 +292,9 @@ void Trimmer_t::pack_feat_grp_and_hdr_tbls(std::uint32_t pos, std::uint32_t& grp
     fetch_rnums(kept, 1, 0);
     const auto n = static_cast<std::uint32_t>(kept.size());
     if (n != mNewFeatCnt || n != mKeptFeatRnums.size())
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "feature index table: " + std::to_string(n) + " kept features against " +
+                              std::to_string(mNewFeatCnt) + " written");
     if (n == 0)
         return;
     const std::uint32_t hdr_w = FeatWidth(n);
@@ -337,7 +356,10 @@ void Trimmer_t::pack_feat_grp_and_hdr_tbls(std::uint32_t pos, std::uint32_t& grp
         std::uint32_t number = next_guess + 1;
         if ((next_guess >= n || mKeptFeatRnums[next_guess] != source_feat) &&
             !find_old_rnum_idx(mKeptFeatRnums, source_feat, number))
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "feature group table, record " + std::to_string(kept[j]) +
+                                  ": feature " + std::to_string(source_feat) +
+                                  " is not a kept feature");
         next_guess = number;
         MDB_mdr_ufeat_type feat{};
         if (const int status = MDB_mdr_get_feat(&mSrcWa, &feat, source_feat);
@@ -359,13 +381,17 @@ void Trimmer_t::pack_feat_grp_and_hdr_tbls(std::uint32_t pos, std::uint32_t& grp
 
         // The feature-list key of the record.
         if (range_of[j] == headers)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "feature group table, record " + std::to_string(kept[j]) +
+                                  ": no feature header range holds it");
         flist_info_type key;
         const auto alt = static_cast<std::uint8_t>(alt_field ? feat.type >> 15 & 1 : 0);
         set_flist_entry(static_cast<std::uint8_t>(ranges[range_of[j]][0]),
                         static_cast<std::uint8_t>(values[0]), key, alt);
         if (key.list_kind == 0xFF)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "feature group table, record " + std::to_string(kept[j]) +
+                                  ": its type has no feature list");
         (mWritingFbn ? mFbnFlistSet : mFlistSet).insert(key);
         if (!(mWritingFbn && mV2Packing && !mFeatBit12))
             mFeatFlists.push_back({static_cast<std::uint16_t>((key.list_kind & 7) * 8192 +
@@ -396,7 +422,8 @@ void Trimmer_t::pack_feat_flist_tbls(std::uint32_t pos, std::uint32_t& rec_size,
     if (width == 0 || mFeatFlists.empty())
         return;
     if (mFeatRnumChangedMask == 0)
-        throw Assert_t(__FILE__, __LINE__);
+        throw Assert_t(__FILE__, __LINE__,
+                       "feature record table: no record-number change recorded");
     const std::uint32_t mask = mFeatRnumChangedMask;
     std::sort(mFeatFlists.begin(), mFeatFlists.end(),
               [mask](const feat_flist_type& a, const feat_flist_type& b)

@@ -7,6 +7,8 @@
 #include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UTL/utl_bit_buffer.h"
 
+#include <string>
+
 namespace mdr
 {
 namespace
@@ -42,7 +44,9 @@ std::uint32_t Trimmer_t::pack_phone_num_tbls(std::uint32_t pos, bool second_set)
     const std::uint32_t w56 = mSrcHdr.U32(kPhoneFieldWord) & 0x3F;
     const std::uint64_t fixed = std::uint64_t{w1} + w2 + w_map + w3 + w4 + 2 * w56;
     if (rec_bits == 0 || fixed > rec_bits || w_map > 32)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "phone table: record of " + std::to_string(rec_bits) +
+                              " bits cannot hold its fields");
     const auto w7 = static_cast<std::uint32_t>(rec_bits - fixed);
     const std::uint32_t count = static_cast<std::uint32_t>(std::uint64_t{size} * 8 / rec_bits);
     const std::uint32_t b = TrimBitsFor(static_cast<std::uint32_t>(mMapRnumMap.size()));
@@ -128,7 +132,9 @@ std::uint32_t Trimmer_t::pack_phone_num_tbls(std::uint32_t pos, bool second_set)
     if (ndx_size == 0)
         return table_size;
     if (ndx_rec == 0 || ndx_rec > 4)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "phone index table: record size " + std::to_string(ndx_rec) +
+                              " out of range");
     CheckInside(index, ndx_size);
     std::vector<std::uint8_t> ndx(ndx_size);
     ReadFileBytes(static_cast<std::int32_t>(mSrcHdr.Offset(index)), ndx.data(), ndx_size);
@@ -138,7 +144,9 @@ std::uint32_t Trimmer_t::pack_phone_num_tbls(std::uint32_t pos, bool second_set)
         if (v == 0)
             continue;
         if (v > count + 1)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "phone index table: record number " + std::to_string(v) +
+                                  " past the " + std::to_string(count) + " phone records");
         for (std::uint32_t i = 0; i < ndx_rec; ++i)
             ndx[at + i] = static_cast<std::uint8_t>(numbers[v] >> (8 * i));
     }

@@ -8,6 +8,7 @@
 #include "UTL/utl_bit_buffer.h"
 
 #include <algorithm>
+#include <string>
 
 namespace mdr
 {
@@ -145,19 +146,26 @@ std::uint32_t Trimmer_t::pack_japan_addr_lvl(std::uint32_t offset, std::uint32_t
                         wz = JapanField(b, 23);
     for (const std::uint32_t w : {wm, wp, wq, wr, wf, wc, wz})
         if (w > 32)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "Japanese address table: a field of " + std::to_string(w) +
+                                  " bits is wider than 32");
     // X and Y are written back in their low 8 bits: wider fields would lose bits.
     if (wx > 8 || wy > 8)
-        throw Assert_t(__FILE__, __LINE__);
+        throw Assert_t(__FILE__, __LINE__,
+                       "Japanese address table: X or Y fields of " + std::to_string(wx) + " and " +
+                           std::to_string(wy) + " bits are wider than 8");
     const std::uint64_t fields = std::uint64_t{wm} + (has_a ? wp : 0) + (has_b ? wp : 0) + wr + wc +
                                  wf + 2 * wq + wx + wy + wz;
     const std::uint32_t count =
         dir.rec_bits == 0 ? 0
                           : static_cast<std::uint32_t>(std::uint64_t{dir.size} * 8 / dir.rec_bits);
     if (count != 0 && fields > dir.rec_bits)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "Japanese address table: records of " + std::to_string(dir.rec_bits) +
+                              " bits cannot hold their fields");
     if (std::uint64_t{dir.offset} + dir.size > mSrcWa.file_size)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "Japanese address table: it runs past the end of the file");
     const std::uint32_t nm = TrimBitsFor(static_cast<std::uint32_t>(mMapRnumMap.size()));
     const std::uint32_t rest_bits =
         count == 0 ? 0 : dir.rec_bits - static_cast<std::uint32_t>(fields);
@@ -282,7 +290,10 @@ std::uint32_t Trimmer_t::pack_japan_addr_tbls(std::uint32_t offset)
     // The directory's records, as the header gives them, lie inside the source.
     if (rec < kJapanDirPacked || levels > kJapanMaxLevels ||
         std::uint64_t{dir_at} + std::uint64_t{levels} * rec > mSrcWa.file_size)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(
+            __FILE__, __LINE__,
+            "Japanese address table: its directory runs past the end of the file or has " +
+                std::to_string(levels) + " levels");
 
     japan_rnum_map_t rnums;
     std::vector<japan_addr_dir_type> dirs(levels);

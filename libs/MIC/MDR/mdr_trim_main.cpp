@@ -6,13 +6,14 @@
 
 #include <ctime>
 #include <limits>
+#include <string>
 
 namespace mdr
 {
 Trimmer_t::Trimmer_t(const MDB_mdr_work_area_type& wa) : mSrcFile(wa.mdr_file), mSrcWa(wa)
 {
     if (!mSrcFile)
-        throw Assert_t(__FILE__, __LINE__);
+        throw Assert_t(__FILE__, __LINE__, "source index: no file open");
     mTwoByteLabels = mSrcWa.srt_wa.srt_file != nullptr && (mSrcWa.srt_wa.flags & 0x1C) != 0;
     mV2Packing = (mSrcWa.map_tbl.flags & 2) != 0;
     mFeatBit12 = (mSrcWa.feat_tbl.flags & 0x1000) != 0;
@@ -25,7 +26,10 @@ Trimmer_t::~Trimmer_t() = default;
 void Trimmer_t::CheckInside(std::uint32_t descriptor, std::uint32_t size) const
 {
     if (std::uint64_t{mSrcHdr.Offset(descriptor)} + size > mSrcWa.file_size)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          std::string(hdr::Name(descriptor)) + ": offset " +
+                              std::to_string(mSrcHdr.Offset(descriptor)) + " and size " +
+                              std::to_string(size) + " run past the end of the file");
 }
 
 void Trimmer_t::InitHeaders()
@@ -79,10 +83,16 @@ void Trimmer_t::UpdateHeader()
     // source offset would leave the trimmed file without one.
     if (mV2Packing)
         mNewHdr.Set32(704, 0);
+    // A version-1 trim rebuilds neither the country range end (640), the zone table (644), the
+    // Bloom filters (668 to 703) and their delimiter string (704) nor the words after them
+    // (708): the source's offsets and counts mean nothing in the trimmed file.
+    else
+        for (std::uint32_t at = 640; at < 728; ++at)
+            mNewHdr.Set8(at, 0);
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr)
-        throw Assert_t(__FILE__, __LINE__);
+        throw Assert_t(__FILE__, __LINE__, "output index: no local time for the header's date");
     mNewHdr.Set16(14, static_cast<std::uint32_t>(local.tm_year + 1900));
     mNewHdr.Set8(16, static_cast<std::uint32_t>(local.tm_mon + 1));
     mNewHdr.Set8(17, static_cast<std::uint32_t>(local.tm_mday));
@@ -94,7 +104,7 @@ void Trimmer_t::UpdateHeader()
 std::uint8_t Trimmer_t::GetCompletionPercentage(std::uint32_t bytes_written) const
 {
     if (mEstSize == 0)
-        throw Assert_t(__FILE__, __LINE__);
+        throw Assert_t(__FILE__, __LINE__, "output index: progress asked without a size estimate");
     // An estimate below 10 bytes counts as 10.
     const std::uint64_t tenths = std::max<std::uint32_t>(mEstSize / 10, 1);
     const std::uint64_t percent = std::uint64_t{bytes_written / 10} * 100 / tenths;
@@ -140,9 +150,9 @@ void Trimmer_t::TrimMdr(const std::wstring& path, const std::vector<unsigned>& m
     {
         win::SafeReplace(path, write);
     }
-    catch (const win::FileError_t&)
+    catch (const win::FileError_t& e)
     {
-        throw Assert_t(__FILE__, __LINE__);
+        throw Assert_t(__FILE__, __LINE__, std::string("output index: ") + e.what());
     }
 }
 
@@ -178,7 +188,8 @@ void Trimmer_t::PackStatesAndCountries(std::uint32_t& pos)
     mStateKeyList.clear();
     mCntryKeyList.clear();
     if (!mNoStateTbls && fill_state_rnum_list(false) != 0)
-        throw Assert_t(__FILE__, __LINE__);
+        throw Assert_t(__FILE__, __LINE__,
+                       "state location table: the state record numbers cannot be listed");
     PlaceTable(pos, hdr::kStateLloc, pack_addr_lloc_tbl(pos, 6));
     std::uint32_t alpha = 0, spell = 0;
     pack_state_alpha_tbls(pos, alpha, spell);
@@ -191,7 +202,8 @@ void Trimmer_t::PackStatesAndCountries(std::uint32_t& pos)
 
     mScFirstLlocRnums.clear();
     if (!mNoCntryTbls && fill_cntry_rnum_list(false) != 0)
-        throw Assert_t(__FILE__, __LINE__);
+        throw Assert_t(__FILE__, __LINE__,
+                       "country location table: the country record numbers cannot be listed");
     PlaceTable(pos, hdr::kCntryLloc, pack_addr_lloc_tbl(pos, 7));
     pack_cntry_alpha_tbls(pos, alpha, spell);
     place_pair(hdr::kCntryAlpha, hdr::kCntrySpell, alpha, spell);
@@ -285,7 +297,9 @@ void Trimmer_t::TrimSteps()
         const std::uint32_t size = mSrcHdr.Size(at);
         const std::uint32_t text = mSrcHdr.U32(at + 18);
         if (std::uint64_t{copied} != std::uint64_t{size} + text)
-            throw Assert_t(__FILE__, __LINE__);
+            throw Assert_t(__FILE__, __LINE__,
+                           std::string(hdr::Name(at)) + ": " + std::to_string(copied) +
+                               " bytes copied of " + std::to_string(std::uint64_t{size} + text));
         mNewHdr.SetPlace(at, pos, size);
         mNewHdr.Set16(at + 8, mSrcHdr.RecSize(at));
         mNewHdr.Set32(at + 10, mSrcHdr.Flags(at));

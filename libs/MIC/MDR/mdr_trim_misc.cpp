@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace mdr
 {
@@ -51,11 +52,16 @@ void Trimmer_t::ReadFileBytes(std::int32_t pos, void* buf, std::uint32_t len)
 void Trimmer_t::ReadSource(std::uint64_t at, void* buf, std::uint32_t len)
 {
     if (!mSrcFile)
-        throw Assert_t(__FILE__, __LINE__);
+        throw Assert_t(__FILE__, __LINE__, "source index: no file open");
     // The engine's reader refuses bytes outside the file and offsets from 2^31 on.
-    if (at > 0x7FFFFFFF || mdb_mdr_read(&mSrcWa, mSrcFile, static_cast<std::uint32_t>(at), buf,
-                                        len) != MDB_STATUS_SUCCESS)
-        throw Exception_t(__FILE__, __LINE__);
+    if (at > 0x7FFFFFFF)
+        throw Exception_t(__FILE__, __LINE__,
+                          "source index: a read at byte " + std::to_string(at) + " beyond 2 GiB");
+    if (const int status =
+            mdb_mdr_read(&mSrcWa, mSrcFile, static_cast<std::uint32_t>(at), buf, len);
+        status != MDB_STATUS_SUCCESS)
+        throw StatusError_t(__FILE__, __LINE__, "mdb_mdr_read", static_cast<std::uint32_t>(at),
+                            status, "byte");
     mSrcPos = static_cast<std::uint32_t>(at + len);
 }
 
@@ -63,7 +69,7 @@ void Trimmer_t::WriteFileBytes(std::int32_t pos, const void* buf, std::uint32_t 
 {
     const int fd = mWritingFbn ? mFbnFd : mOutFd;
     if (fd < 0)
-        throw Assert_t(__FILE__, __LINE__);
+        throw Assert_t(__FILE__, __LINE__, "output index: no file open");
     std::uint32_t at = pos < 0 ? mOutPos : static_cast<std::uint32_t>(pos);
     const auto* bytes = static_cast<const std::uint8_t*>(buf);
     for (std::uint32_t left = len; left > 0;)
@@ -72,7 +78,11 @@ void Trimmer_t::WriteFileBytes(std::int32_t pos, const void* buf, std::uint32_t 
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(
+                __FILE__, __LINE__,
+                "output index: cannot write " + std::to_string(left) + " bytes at byte " +
+                    std::to_string(at) +
+                    (n < 0 ? std::string(": ") + std::strerror(errno) : std::string()));
         bytes += n;
         at += static_cast<std::uint32_t>(n);
         left -= static_cast<std::uint32_t>(n);
@@ -101,12 +111,15 @@ void Trimmer_t::UpdateFilePartialByte(std::uint32_t byte_pos, std::uint32_t shif
                                       std::uint8_t value, std::uint8_t nbits)
 {
     if (mOutFd < 0 || nbits > 8 || shift >= 8)
-        throw Assert_t(__FILE__, __LINE__);
+        throw Assert_t(__FILE__, __LINE__,
+                       "output index: a patch of " + std::to_string(nbits) + " bits at bit " +
+                           std::to_string(shift) + " leaves its byte");
     if (nbits == 0)
         return;
     std::uint8_t byte = 0;
     if (::pread(mOutFd, &byte, 1, static_cast<off_t>(byte_pos)) != 1)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "output index: cannot read back byte " + std::to_string(byte_pos));
     const std::uint32_t mask = (1u << nbits) - 1;
     byte = static_cast<std::uint8_t>((byte & ~(mask << shift)) | (value & mask) << shift);
     const std::uint32_t keep = mOutPos;
@@ -117,7 +130,9 @@ void Trimmer_t::UpdateFilePartialByte(std::uint32_t byte_pos, std::uint32_t shif
 void Trimmer_t::UpdateFileBits(BitQueue_t::BitAddr_t addr, const void* src, std::uint32_t nbits)
 {
     if (addr.bit_ofs >= 8 || nbits > 16u - addr.bit_ofs)
-        throw Assert_t(__FILE__, __LINE__);
+        throw Assert_t(__FILE__, __LINE__,
+                       "output index: an update of " + std::to_string(nbits) + " bits at bit " +
+                           std::to_string(addr.bit_ofs) + " spans more than two bytes");
     BitQueue_t queue(src, nbits / 8, static_cast<std::uint8_t>(nbits % 8));
     std::uint8_t got = 0;
     const std::uint32_t first = queue.pop_uintx(static_cast<std::uint8_t>(8 - addr.bit_ofs), got);
@@ -136,7 +151,8 @@ std::uint32_t Trimmer_t::pack_map_id_tbl(const std::vector<unsigned>& map_ids, s
     const std::uint32_t rec = mSrcHdr.RecSize(hdr::kMapIds);
     const std::uint32_t count = mSrcHdr.Count(hdr::kMapIds);
     if (rec < 8)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "map id table: record size " + std::to_string(rec) + " is below 8");
     CheckInside(hdr::kMapIds, mSrcHdr.Size(hdr::kMapIds));
     mSrcMapRnumSz = static_cast<std::uint8_t>(BytesNeeded(count));
     mNewHdr.Set16(hdr::kMapIds + 8, 4);
@@ -167,7 +183,8 @@ std::uint32_t Trimmer_t::pack_map_id_tbl(const std::vector<unsigned>& map_ids, s
         if (!std::binary_search(wanted.begin(), wanted.end(), id))
             continue;
         if (mMapRnmBlocks.size() >= map_ids.size())
-            throw InstallationError_t(__FILE__, __LINE__);
+            throw InstallationError_t(__FILE__, __LINE__,
+                                      "map id table: a requested map id stands in the table twice");
         mMapRnumMap[i] = static_cast<std::uint32_t>(mMapRnmBlocks.size() + 1);
         rnm_info_type info;
         info.map_num = i;
@@ -181,10 +198,16 @@ std::uint32_t Trimmer_t::pack_map_id_tbl(const std::vector<unsigned>& map_ids, s
             ReadSource(offset, room, std::max<std::uint32_t>(std::min(room_size, in_file), 2));
             std::uint32_t length = mdb_le(room, 2);
             if (length > room_size && refuse_longer)
-                throw InstallationError_t(__FILE__, __LINE__);
+                throw InstallationError_t(
+                    __FILE__, __LINE__,
+                    "map id table: the record-number block at byte " + std::to_string(offset) +
+                        " claims " + std::to_string(length) + " bytes, more than its room of " +
+                        std::to_string(room_size));
             length = std::min(length, room_size);
             if (length > in_file)
-                throw Exception_t(__FILE__, __LINE__);
+                throw Exception_t(__FILE__, __LINE__,
+                                  "map id table: the record-number block at byte " +
+                                      std::to_string(offset) + " runs past the end of the file");
             std::fill(room + length, room + room_size, 0);
         };
         read_block(info.offset, info.block.data(), kMdrRnmBlockRoom, true);
@@ -199,7 +222,10 @@ std::uint32_t Trimmer_t::pack_map_id_tbl(const std::vector<unsigned>& map_ids, s
         ids.insert(ids.end(), record, record + 4);
     }
     if (mMapRnmBlocks.size() != map_ids.size())
-        throw InstallationError_t(__FILE__, __LINE__);
+        throw InstallationError_t(__FILE__, __LINE__,
+                                  "map id table: " + std::to_string(mMapRnmBlocks.size()) +
+                                      " of the " + std::to_string(map_ids.size()) +
+                                      " requested maps found");
     if (!estimate_only && !ids.empty())
         WriteFileBytes(static_cast<std::int32_t>(pos), ids.data(),
                        static_cast<std::uint32_t>(ids.size()));
@@ -219,7 +245,9 @@ void Trimmer_t::fetch_rnums(std::vector<std::uint32_t>& list, std::uint8_t kind,
     if (!mRnumSizesSet)
         set_rnum_sizes();
     if (map > mMapRnmBlocks.size() || kind > 8)
-        throw Assert_t(__FILE__, __LINE__);
+        throw Assert_t(__FILE__, __LINE__,
+                       "record-number lists: map " + std::to_string(map) + " or kind " +
+                           std::to_string(kind) + " out of range");
     const std::uint32_t width = mSrcRnumSz[MdrWidthSlot(kind)];
     list.clear();
     if (width == 0)
@@ -229,7 +257,9 @@ void Trimmer_t::fetch_rnums(std::vector<std::uint32_t>& list, std::uint8_t kind,
     const auto read_list = [&](std::uint32_t start, std::uint32_t n)
     {
         if ((std::uint64_t{list.size()} + n) * width > mSrcWa.file_size)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "record-number lists: the lists of kind " + std::to_string(kind) +
+                                  " hold more numbers than the file has bytes");
         const std::uint32_t piece_max = 4096 - 4096 % width;
         std::uint8_t piece[4096];
         std::uint32_t bytes = n * width;
@@ -250,7 +280,9 @@ void Trimmer_t::fetch_rnums(std::vector<std::uint32_t>& list, std::uint8_t kind,
         const std::uint64_t start =
             std::uint64_t{mMapRnmBlocks[m].offset} + mdb_le(block + kMdrKindListAt[kind], 4);
         if (start > 0x7FFFFFFF)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "record-number lists: the kind " + std::to_string(kind) +
+                                  " list of map " + std::to_string(m + 1) + " starts beyond 2 GiB");
         read_list(static_cast<std::uint32_t>(start), mdb_le(block + kMdrKindCountAt[kind], 4));
         if (kind == 7)
         {
@@ -259,7 +291,9 @@ void Trimmer_t::fetch_rnums(std::vector<std::uint32_t>& list, std::uint8_t kind,
                 std::uint64_t{mMapRnm2Blocks[m].offset} + mdb_le(block2 + 2, 4);
             const std::uint32_t n2 = mdb_le(block2 + 6, 4);
             if (n2 != 0 && start2 > 0x7FFFFFFF)
-                throw Exception_t(__FILE__, __LINE__);
+                throw Exception_t(__FILE__, __LINE__,
+                                  "record-number lists: the second country list of map " +
+                                      std::to_string(m + 1) + " starts beyond 2 GiB");
             if (n2 != 0)
                 read_list(static_cast<std::uint32_t>(start2), n2);
         }
@@ -271,7 +305,8 @@ bool Trimmer_t::find_old_rnum_idx(const std::vector<std::uint32_t>& sorted, std:
                                   std::uint32_t& new_number)
 {
     if (sorted.empty())
-        throw Assert_t(__FILE__, __LINE__);
+        throw Assert_t(__FILE__, __LINE__,
+                       "record-number lists: a number looked up in an empty list");
     const auto it = std::lower_bound(sorted.begin(), sorted.end(), old);
     if (it == sorted.end() || *it != old)
         return false;
@@ -316,12 +351,16 @@ std::uint16_t Trimmer_t::get_acc_flags(std::uint32_t count, std::uint16_t prefix
                                        std::uint16_t sig_len)
 {
     if (prefix_len == 0 || prefix_len >= 16)
-        throw Assert_t(__FILE__, __LINE__);
+        throw Assert_t(__FILE__, __LINE__,
+                       "accelerator flags: prefix length " + std::to_string(prefix_len) +
+                           " out of range");
     std::uint32_t sig = 0;
     if (sig_len != prefix_len)
     {
         if (sig_len < 1 || sig_len > 7)
-            throw Assert_t(__FILE__, __LINE__);
+            throw Assert_t(__FILE__, __LINE__,
+                           "accelerator flags: significant length " + std::to_string(sig_len) +
+                               " out of range");
         sig = sig_len;
     }
     const std::uint32_t width = std::max<std::uint32_t>(BytesNeeded(count), 1);
@@ -340,7 +379,9 @@ std::uint32_t Trimmer_t::pack_accel_tbls(std::uint32_t pos)
         if ((table.flags & 1) == 0)
         {
             if (mWritingFbn)
-                throw Assert_t(__FILE__, __LINE__);
+                throw Assert_t(__FILE__, __LINE__,
+                               "accelerator table " + std::to_string(t + 1) +
+                                   ": a variable-size table in the feature-by-name index");
             at += pack_var_sz_accel_tbl(at, t);
             continue;
         }
@@ -348,10 +389,14 @@ std::uint32_t Trimmer_t::pack_accel_tbls(std::uint32_t pos)
         const std::uint32_t prefix = ((table.flags >> 8) & 0xF) + 1u;
         const std::uint32_t sig = (table.flags >> 12) & 7;
         if (sig != 0 && (mTwoByteLabels || sig > prefix))
-            throw Assert_t(__FILE__, __LINE__);
+            throw Assert_t(__FILE__, __LINE__,
+                           "accelerator table " + std::to_string(t + 1) + ": significant length " +
+                               std::to_string(sig) + " not allowed here");
         const std::uint64_t body = std::uint64_t{table.elements.size()} * (prefix + width) + 2;
         if (body > 0x1FFFFFFF)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "accelerator table " + std::to_string(t + 1) + ": " +
+                                  std::to_string(table.elements.size()) + " elements are too many");
         std::uint32_t field = 0;
         std::uint16_t nbytes = 0;
         form_var_sz_fld(static_cast<std::uint32_t>(body), field, nbytes);
@@ -383,9 +428,14 @@ std::uint32_t Trimmer_t::pack_var_sz_accel_tbl(std::uint32_t pos, std::uint32_t 
 {
     const pckd_acc_tbl_t& table = mAccelTbls.at(table_index);
     if ((table.kind != 6 && table.kind != 7) || (table.second & 1) == 0)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "accelerator table " + std::to_string(table_index + 1) +
+                              ": not a blocked spelling table");
     if (mBlockedScAccelSz > 0x1FFFFFFF - 4)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "accelerator table " + std::to_string(table_index + 1) +
+                              ": blocked spelling accelerators of " +
+                              std::to_string(mBlockedScAccelSz) + " bytes are too large");
     std::uint32_t field = 0;
     std::uint16_t nbytes = 0;
     form_var_sz_fld(mBlockedScAccelSz + 4, field, nbytes);
@@ -410,10 +460,16 @@ std::uint32_t Trimmer_t::pack_var_sz_accel_tbl(std::uint32_t pos, std::uint32_t 
                                       : mBlockedScAccelSz;
         if (end < e.acc_blk_offset || (end - e.acc_blk_offset) % size != 0 ||
             e.acc_prefix_len > 16 || e.acc_idx_sz > 4)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "accelerator table " + std::to_string(table_index + 1) +
+                                  ", spelling " + std::to_string(i + 1) +
+                                  ": its block does not hold whole elements");
         const std::uint32_t count = (end - e.acc_blk_offset) / size;
         if (count > table.elements.size() - next)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "accelerator table " + std::to_string(table_index + 1) +
+                                  ", spelling " + std::to_string(i + 1) +
+                                  ": more elements than the table holds");
         out.clear();
         for (std::uint32_t k = 0; k < count; ++k, ++next)
         {
@@ -427,7 +483,9 @@ std::uint32_t Trimmer_t::pack_var_sz_accel_tbl(std::uint32_t pos, std::uint32_t 
         written += static_cast<std::uint32_t>(out.size());
     }
     if (next != table.elements.size() || written != mBlockedScAccelSz + nbytes + 4)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "accelerator table " + std::to_string(table_index + 1) +
+                              ": the spellings' blocks do not add up to its elements");
     return written;
 }
 
@@ -455,12 +513,16 @@ std::uint32_t Trimmer_t::pack_feat_list_tbl(std::uint32_t pos, std::uint8_t list
         descriptor = hdr::kFlist5;
         break;
     default:
-        throw Assert_t(__FILE__, __LINE__);
+        throw Assert_t(__FILE__, __LINE__,
+                       "feature list kind " + std::to_string(list_kind) + " unknown");
     }
     const std::uint32_t size = mSrcHdr.Size(descriptor);
     const std::uint32_t rec = mSrcHdr.RecSize(descriptor);
     if (size != 0 && (rec == 0 || rec > 16 || size % rec != 0))
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "feature list " + std::to_string(list_kind) + " table: record size " +
+                              std::to_string(rec) + " does not fit its size " +
+                              std::to_string(size));
     CheckInside(descriptor, size);
     const std::set<flist_info_type>& keys = mWritingFbn ? mFbnFlistSet : mFlistSet;
     const std::uint32_t count = rec == 0 ? 0 : size / rec;

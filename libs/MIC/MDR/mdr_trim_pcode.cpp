@@ -8,6 +8,7 @@
 #include "UTL/utl_bit_buffer.h"
 
 #include <algorithm>
+#include <string>
 
 namespace mdr
 {
@@ -53,8 +54,9 @@ struct PcodeOut_t
 
 void Trimmer_t::StartSourceBits(mdb_fbitbuf_tag_type& reader, std::uint32_t byte, std::uint32_t bit)
 {
-    if (mdb_fbitbuf_init(mSrcFile, byte, bit, &reader) != MDB_STATUS_SUCCESS)
-        throw Exception_t(__FILE__, __LINE__);
+    if (const int status = mdb_fbitbuf_init(mSrcFile, byte, bit, &reader);
+        status != MDB_STATUS_SUCCESS)
+        throw StatusError_t(__FILE__, __LINE__, "mdb_fbitbuf_init", byte, status, "byte");
 }
 
 std::uint32_t Trimmer_t::FetchSourceBits(mdb_fbitbuf_tag_type& reader, std::uint32_t nbits)
@@ -62,8 +64,14 @@ std::uint32_t Trimmer_t::FetchSourceBits(mdb_fbitbuf_tag_type& reader, std::uint
     if (nbits == 0)
         return 0;
     std::uint32_t value = 0;
-    if (nbits > 32 || mdb_fbitbuf_get_bits(&reader, &value, nbits) != MDB_STATUS_SUCCESS)
-        throw Exception_t(__FILE__, __LINE__);
+    if (nbits > 32)
+        throw Exception_t(__FILE__, __LINE__,
+                          "source index: a field of " + std::to_string(nbits) +
+                              " bits is wider than 32");
+    if (const int status = mdb_fbitbuf_get_bits(&reader, &value, nbits);
+        status != MDB_STATUS_SUCCESS)
+        throw StatusError_t(__FILE__, __LINE__, "mdb_fbitbuf_get_bits", reader.position, status,
+                            "byte");
     return value;
 }
 
@@ -84,9 +92,12 @@ std::uint32_t Trimmer_t::pack_pcode_fndr_blk_tbl(std::uint32_t offset)
         TrimBitsFor(static_cast<std::uint32_t>(mV2ScSpellList.size()));
     const std::uint32_t fields = map_width + value_width + spell_width;
     if (count != 0 && rec_bits < fields)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "postal code table: records of " + std::to_string(rec_bits) +
+                              " bits cannot hold their fields");
     if (std::uint64_t{table.offset} + (std::uint64_t{count} * rec_bits + 7) / 8 > mSrcWa.file_size)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "postal code table: it runs past the end of the file");
     mNewHdr.Set32(hdr::kPcodeFndrBlk + 10, flags);
     mNewHdr.Set16(hdr::kPcodeFndrBlk + 8, new_map_width + value_width + new_spell_width);
 
@@ -97,7 +108,9 @@ std::uint32_t Trimmer_t::pack_pcode_fndr_blk_tbl(std::uint32_t offset)
                                          [](const v2_sc_spell_type& e, std::uint32_t s)
                                          { return e.spell_rnum < s; });
         if (it == mV2ScSpellList.end() || it->spell_rnum != spell)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "postal code table: spelling " + std::to_string(spell) +
+                                  " is not a kept spelling");
         return static_cast<std::uint32_t>(it - mV2ScSpellList.begin() + 1);
     };
     PcodeOut_t o(offset);
@@ -143,7 +156,9 @@ std::uint32_t Trimmer_t::pack_pcode_fndr_tbl(std::uint32_t offset)
     const std::uint32_t new_index_width =
         TrimBitsFor(static_cast<std::uint32_t>(mKeptPcodeFndrBlks.size()) - 1);
     if (rec_bits < index_width + 8 + label_width + (extra_bit ? 1 : 0))
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "postal code finder table: records of " + std::to_string(rec_bits) +
+                              " bits cannot hold their fields");
     mNewHdr.Set16(hdr::kPcodeFndr + 8, new_index_width + 8 + (extra_bit ? 1 : 0));
     mNewHdr.Set32(hdr::kPcodeFndr + 10, extra_bit ? 2 : 0);
 
@@ -151,10 +166,14 @@ std::uint32_t Trimmer_t::pack_pcode_fndr_tbl(std::uint32_t offset)
     for (const std::uint32_t n : mKeptPcodeFndrRnums)
     {
         if (n == 0 || n > table.count)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "postal code finder table: record " + std::to_string(n) +
+                                  " outside its " + std::to_string(table.count) + " records");
         const std::uint64_t bit = std::uint64_t{n - 1} * rec_bits;
         if (table.offset + (bit + rec_bits + 7) / 8 > mSrcWa.file_size)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "postal code finder table, record " + std::to_string(n) +
+                                  ": it runs past the end of the file");
         mdb_fbitbuf_tag_type reader{};
         StartSourceBits(reader, static_cast<std::uint32_t>(table.offset + bit / 8),
                         static_cast<std::uint32_t>(bit % 8));
@@ -166,7 +185,9 @@ std::uint32_t Trimmer_t::pack_pcode_fndr_tbl(std::uint32_t offset)
         const auto renumbered =
             std::lower_bound(mKeptPcodeFndrBlks.begin(), mKeptPcodeFndrBlks.end(), block);
         if (renumbered == mKeptPcodeFndrBlks.end() || *renumbered != block)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "postal code finder table, record " + std::to_string(n) + ": block " +
+                                  std::to_string(block) + " is not a kept block");
         o.out.append_value(static_cast<std::uint32_t>(renumbered - mKeptPcodeFndrBlks.begin()),
                            new_index_width);
         o.out.append_value(value, 8);

@@ -8,6 +8,7 @@
 #include "UNT/MDB/index/mdb_MdrLabels.h"
 
 #include <algorithm>
+#include <string>
 
 namespace mdr
 {
@@ -103,7 +104,9 @@ std::uint32_t Trimmer_t::pack_state_alpha_tbl(std::uint32_t pos)
 {
     const std::uint32_t src_rec = mSrcHdr.RecSize(hdr::kStateAlpha);
     if (src_rec < mSrcMapRnumSz + 7u)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "state alphabetic table: record size " + std::to_string(src_rec) +
+                              " is too small");
     CheckInside(hdr::kStateAlpha, mSrcHdr.Size(hdr::kStateAlpha));
     mNewHdr.Set16(hdr::kStateAlpha + 8, src_rec + mMapRnumSz - mSrcMapRnumSz);
     std::vector<std::uint8_t> out, rec(src_rec);
@@ -119,9 +122,10 @@ std::uint32_t Trimmer_t::pack_state_alpha_tbl(std::uint32_t pos)
         const std::uint32_t state_ndx = mdb_le(at, 2);
         std::uint32_t city = 0;
         ScIdentity_t id{};
-        if (MDB_mdr_get_city_st_cntry(&mSrcWa, map, state_ndx, &city, &id[0], &id[1], false) !=
-            MDB_STATUS_SUCCESS)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status =
+                MDB_mdr_get_city_st_cntry(&mSrcWa, map, state_ndx, &city, &id[0], &id[1], false);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_city_st_cntry", state_ndx, status);
         TrimPutLe(out, NewMapRnum(map), mMapRnumSz);
         out.insert(out.end(), at, at + 4);
         const std::uint32_t tail = (mdb_le(at + 4, 3) & 0x3FFFFF) | (id != previous ? 0x800000 : 0);
@@ -143,7 +147,9 @@ std::uint32_t Trimmer_t::pack_cntry_alpha_tbl(std::uint32_t pos)
 {
     const std::uint32_t src_rec = mSrcHdr.RecSize(hdr::kCntryAlpha);
     if (src_rec < mSrcMapRnumSz + 5u)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "country alphabetic table: record size " + std::to_string(src_rec) +
+                              " is too small");
     CheckInside(hdr::kCntryAlpha, mSrcHdr.Size(hdr::kCntryAlpha));
     mNewHdr.Set16(hdr::kCntryAlpha + 8, src_rec + mMapRnumSz - mSrcMapRnumSz);
     std::vector<std::uint8_t> out, rec(src_rec);
@@ -157,9 +163,11 @@ std::uint32_t Trimmer_t::pack_cntry_alpha_tbl(std::uint32_t pos)
         const std::uint8_t* at = rec.data() + mSrcMapRnumSz;
         const std::uint8_t* rec_end = rec.data() + src_rec;
         std::uint32_t city = 0, state = 0, country = 0;
-        if (MDB_mdr_get_city_st_cntry(&mSrcWa, map, mdb_le(at, 2) | 0x4000, &city, &state, &country,
-                                      false) != 0)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_city_st_cntry(&mSrcWa, map, mdb_le(at, 2) | 0x4000,
+                                                         &city, &state, &country, false);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_city_st_cntry",
+                                mdb_le(at, 2) | 0x4000, status);
         TrimPutLe(out, NewMapRnum(map), mMapRnumSz);
         out.insert(out.end(), at, at + 2);
         const std::uint32_t tail =

@@ -8,6 +8,7 @@
 #include "UTL/utl_bit_buffer.h"
 
 #include <algorithm>
+#include <string>
 
 namespace mdr
 {
@@ -37,7 +38,10 @@ std::vector<ScSpellPlan_t> ScPlanSpells(MDB_mdr_work_area_type* wa, bool state,
                                         const std::vector<std::uint32_t>& kept_lloc, bool has_lloc)
 {
     if (first_llocs.size() != kept_spell.size())
-        throw Assert_t(__FILE__, __LINE__);
+        throw Assert_t(__FILE__, __LINE__,
+                       "spelling table: " + std::to_string(first_llocs.size()) +
+                           " first locations for " + std::to_string(kept_spell.size()) +
+                           " spellings");
     const std::uint32_t alpha_count = state ? wa->state_alpha_tbl.count : wa->cntry_alpha_tbl.count;
     const std::uint32_t spell_count = state ? wa->state_spell_tbl.count : wa->cntry_spell_tbl.count;
     // The first-alpha field and primary flag of a spell record.
@@ -70,7 +74,9 @@ std::vector<ScSpellPlan_t> ScPlanSpells(MDB_mdr_work_area_type* wa, bool state,
                                       : std::uint64_t{alpha_count} + 1;
         const auto it = std::lower_bound(kept_alpha.begin(), kept_alpha.end(), first);
         if (it == kept_alpha.end() || *it >= end)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "spelling table, record " + std::to_string(kept_spell[i]) +
+                                  ": no kept alphabetic record in its range");
         p.first_alpha = static_cast<std::uint32_t>(it - kept_alpha.begin()) + 1;
         std::uint32_t city = 0;
         if (state)
@@ -144,14 +150,16 @@ std::uint32_t ScAccWidth(const std::vector<std::uint32_t>& blocks)
     for (std::size_t i = 0; i + 1 < blocks.size(); ++i)
         sum += blocks[i];
     if (sum > 0xFFFFFFFF)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__, "spelling table: the blocks' sizes pass 2^32");
     return mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(sum));
 }
 
 void ScSpellPut(std::vector<std::uint8_t>& out, std::uint32_t value, std::uint32_t width)
 {
     if (width > 4)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "spelling table: a field of " + std::to_string(width) +
+                              " bytes is wider than 4");
     TrimPutLe(out, value, width);
 }
 
@@ -418,7 +426,9 @@ std::uint32_t Trimmer_t::PackScPcodeFndrList(std::uint32_t pos, std::uint32_t de
     mNewHdr.Set16(descriptor + 8, width);
     const std::uint32_t src_width = mSrcHdr.U16(descriptor + 8);
     if (src_width > 32 || std::uint64_t{count} * src_width > 8 * std::uint64_t{mSrcWa.file_size})
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          std::string(hdr::Name(descriptor)) + ": records of " +
+                              std::to_string(src_width) + " bits run past the end of the file");
     CheckInside(descriptor, static_cast<std::uint32_t>((std::uint64_t{count} * src_width + 7) / 8));
     mdb_fbitbuf_tag_type reader{};
     StartSourceBits(reader, mSrcHdr.Offset(descriptor), 0);

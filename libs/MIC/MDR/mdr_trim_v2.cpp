@@ -75,7 +75,9 @@ void Trimmer_t::bit_pack_buffer(std::vector<std::uint8_t>& buffer, std::uint32_t
                                 std::uint32_t& bit_pos, std::uint32_t nbits, std::uint32_t value)
 {
     if (nbits > 32 || bit_pos > 7)
-        throw Assert_t(__FILE__, __LINE__);
+        throw Assert_t(__FILE__, __LINE__,
+                       "bit packing: " + std::to_string(nbits) + " bits at bit " +
+                           std::to_string(bit_pos) + " out of range");
     std::uint64_t rest = nbits == 32 ? value : value & ((std::uint64_t{1} << nbits) - 1);
     for (std::uint32_t left = nbits; left > 0;)
     {
@@ -105,7 +107,9 @@ std::uint32_t Trimmer_t::get_sc_spl_match_for_city(std::uint32_t state, std::uin
         if (e.state_idx == wanted_state && e.cntry_idx == country && (e.spell_flags & 0x80) != 0)
             return static_cast<std::uint32_t>(i);
     }
-    throw Exception_t(__FILE__, __LINE__);
+    throw Exception_t(__FILE__, __LINE__,
+                      "spelling table: no primary spelling for state " +
+                          std::to_string(wanted_state) + " of country " + std::to_string(country));
 }
 
 void Trimmer_t::set_v2_cntry_ranges()
@@ -168,19 +172,27 @@ std::uint32_t Trimmer_t::create_blocked_sc_accel_tbl()
         if (len == 0 || count == 0 || mTwoByteLabels)
             continue;
         if (start == 0 || std::uint64_t{start} - 1 + count > kept.size())
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "location table: spelling " + std::to_string(e.spell_rnum) +
+                                  " lists locations past the kept ones");
         std::string last;
         for (std::uint32_t i = 0; i < count; ++i)
         {
             MDB_mdr_ustreet_type loc{};
             MDB_mdr_ustreet_type street{};
-            if (get_lloc_rec(&mSrcWa, &loc, kept[start - 1 + i], kind) != 0 ||
-                MDB_mdr_get_street(&mSrcWa, &street, loc.ref) != MDB_STATUS_SUCCESS)
-                throw Exception_t(__FILE__, __LINE__);
+            if (const int status = get_lloc_rec(&mSrcWa, &loc, kept[start - 1 + i], kind);
+                status != MDB_STATUS_SUCCESS)
+                throw StatusError_t(__FILE__, __LINE__, get_lloc_reader(kind), kept[start - 1 + i],
+                                    status);
+            if (const int status = MDB_mdr_get_street(&mSrcWa, &street, loc.ref);
+                status != MDB_STATUS_SUCCESS)
+                throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_street", loc.ref, status);
             char text[gcMdrLabelBuffer] = {};
-            if (MDB_mdr_get_lbl(&mSrcWa, &street, MDB_MDR_LBL_STREET_BODY, text, sizeof text,
-                                kV2AccLabelOptions) != 0)
-                throw Exception_t(__FILE__, __LINE__);
+            if (const int status = MDB_mdr_get_lbl(&mSrcWa, &street, MDB_MDR_LBL_STREET_BODY, text,
+                                                   sizeof text, kV2AccLabelOptions);
+                status != MDB_STATUS_SUCCESS)
+                throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_lbl", street.str_offset,
+                                    status, "string offset");
             text[sizeof text - 1] = '\0';
             const std::string prefix(text, ::strnlen(text, len));
             if (i != 0 && mdb_chr_strncmp_lvls(srt, prefix.c_str(), last.c_str(), len, 0) == 0)
@@ -203,7 +215,9 @@ std::uint32_t Trimmer_t::create_blocked_sc_accel_tbl()
         const std::uint32_t number = static_cast<std::uint32_t>(mAccelTbls.size());
         // The location flags words hold the table number in three bits.
         if (number >= 8)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "location table: accelerator table " + std::to_string(number) +
+                                  " beyond the seventh");
         const std::uint32_t at = (country ? hdr::kCntryLloc : hdr::kStateLloc) + 10;
         mNewHdr.Set32(at, mNewHdr.U32(at) | number << (country ? 18 : 13));
     }
@@ -291,7 +305,9 @@ void Trimmer_t::FillV2ScSpellList(bool country)
         const std::uint64_t end = a < spells ? src[a].alpha : std::uint64_t{alpha_count} + 1;
         const auto it = std::lower_bound(kept_alpha.begin(), kept_alpha.end(), r.alpha);
         if (it == kept_alpha.end() || *it >= end)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "alphabetic table, spelling record " + std::to_string(a) +
+                                  ": no kept alphabetic record in its range");
         // The state and country identities of the first kept alpha record, as the city table
         // groups cities by them.
         std::uint32_t city = 0, state = 0, cntry = 0;
@@ -315,7 +331,9 @@ void Trimmer_t::FillV2ScSpellList(bool country)
                                                    &cntry, false);
         }
         if (status != MDB_STATUS_SUCCESS)
-            throw Exception_t(__FILE__, __LINE__);
+            throw StatusError_t(__FILE__, __LINE__,
+                                country ? "MDB_mdr_get_cntry_alpha" : "MDB_mdr_get_state_alpha",
+                                *it, status);
         const std::array<std::uint32_t, 3>& e = next[a - 1];
         v2_sc_spell_type v;
         v.spell_rnum = a;
@@ -337,7 +355,8 @@ void Trimmer_t::FillV2ScSpellList(bool country)
 void Trimmer_t::do_v2_packing(std::uint32_t& pos)
 {
     if (mNoStateTbls == mNoCntryTbls)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "state and country tables: version 2 packing needs exactly one of them");
     const bool country = mNoStateTbls;
     mScFirstLlocRnums.clear();
     mCntrySecondLlocRnums.clear();
@@ -353,7 +372,9 @@ void Trimmer_t::do_v2_packing(std::uint32_t& pos)
         mCntryCityMap.clear();
         mCntryKeyList.clear();
         if (fill_cntry_rnum_list(true) != 0)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(
+                __FILE__, __LINE__,
+                "country location table: the country record numbers cannot be listed");
         FillV2ScSpellList(true);
         fetch_rnums(mKeptCntryLlocRnums, 7, 0);
         PlaceTable(pos, hdr::kCntryLloc, pack_addr_lloc_tbl(pos, 7));
@@ -367,7 +388,8 @@ void Trimmer_t::do_v2_packing(std::uint32_t& pos)
         mStateCityMap.clear();
         mStateKeyList.clear();
         if (fill_state_rnum_list(true) != 0)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "state location table: the state record numbers cannot be listed");
         FillV2ScSpellList(false);
         fetch_rnums(mKeptStateLlocRnums, 6, 0);
         PlaceTable(pos, hdr::kStateLloc, pack_addr_lloc_tbl(pos, 6));
@@ -409,9 +431,13 @@ void Trimmer_t::do_v2_packing(std::uint32_t& pos)
         if (rec != 0)
         {
             if (rec != mCntryCityRnumSz)
-                throw Assert_t(__FILE__, __LINE__);
+                throw Assert_t(__FILE__, __LINE__,
+                               "country city table: record size " + std::to_string(rec) +
+                                   " against " + std::to_string(mCntryCityRnumSz) + " expected");
             if (rec != BytesNeeded(std::max(size / rec, mNewCityCnt)))
-                throw Exception_t(__FILE__, __LINE__);
+                throw Exception_t(__FILE__, __LINE__,
+                                  "country city table: record size " + std::to_string(rec) +
+                                      " does not fit its record numbers");
         }
         PlaceTable(pos, hdr::kCntryCity, size);
     }

@@ -56,7 +56,7 @@ std::uint32_t Trimmer_t::PackV2Cities(std::uint32_t pos, const std::vector<std::
     if (extra_w != 0)
         new_flags |= 0x2000;
     if (extra_w > 4 || spell_w > 4 || mMapRnumSz > 4)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__, "city table: a field wider than 4 bytes");
     mKeptCityRefMap.clear();
 
     // Countries that share a zone list each other's cities.
@@ -87,20 +87,24 @@ std::uint32_t Trimmer_t::PackV2Cities(std::uint32_t pos, const std::vector<std::
                            : MDB_mdr_get_city_st_cntry(&mSrcWa, r.city.map_rnum, rnum, &name,
                                                        &state, &country, true);
         if (status != MDB_STATUS_SUCCESS)
-            throw Exception_t(__FILE__, __LINE__);
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_city_st_cntry", rnum, status);
         if (r.region_based)
             name = r.city.str_offset;
         if (r.city.lang >= 64)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "city table, record " + std::to_string(rnum) + ": language " +
+                                  std::to_string(r.city.lang) + " beyond 63");
         r.key = {name, state, country, r.city.lang, r.city.own_name};
         return r;
     };
     const auto label = [this](std::uint32_t offset, std::uint32_t form)
     {
         char text[gcMdrLabelBuffer] = {};
-        if (MDB_mdr_get_lbl(&mSrcWa, &offset, MDB_MDR_LBL_STRING, text, sizeof text, form) !=
-            MDB_STATUS_SUCCESS)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status =
+                MDB_mdr_get_lbl(&mSrcWa, &offset, MDB_MDR_LBL_STRING, text, sizeof text, form);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_lbl", offset, status,
+                                "string offset");
         text[sizeof text - 1] = '\0';
         return std::string(text);
     };
@@ -191,7 +195,9 @@ std::uint32_t Trimmer_t::PackV2Cities(std::uint32_t pos, const std::vector<std::
                 // Locations are read record by record: a source whose blocks are bit-packed
                 // already has none to read, and a city without spelling has no range.
                 if (c.lloc_pos != 0 || (c.lloc_rnum != 0 && spelling == nullptr))
-                    throw Exception_t(__FILE__, __LINE__);
+                    throw Exception_t(__FILE__, __LINE__,
+                                      "city table: locations already bit-packed, or a city's "
+                                      "locations without a spelling");
                 v.lloc_ref = lloc_size;
                 if (c.lloc_rnum != 0)
                     lloc_size += PackV2CityLlocBlock(pos + lloc_size, cities[l], *spelling,
@@ -210,7 +216,9 @@ std::uint32_t Trimmer_t::PackV2Cities(std::uint32_t pos, const std::vector<std::
         const auto number = static_cast<std::uint32_t>(mAccelTbls.size());
         // The city flags word holds the table number in three bits.
         if (number >= 8)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "city table: accelerator table " + std::to_string(number) +
+                                  " beyond the seventh");
         new_flags |= number << 5;
     }
     mNewHdr.Set32(hdr::kCity + 10, new_flags);
@@ -221,7 +229,9 @@ std::uint32_t Trimmer_t::PackV2Cities(std::uint32_t pos, const std::vector<std::
     const std::uint32_t loc_w =
         BytesNeeded(std::max(lloc_size, static_cast<std::uint32_t>(packed.size())));
     if (loc_w > 4)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "city location table: offsets of " + std::to_string(loc_w) +
+                              " bytes are wider than 4");
     std::map<std::uint32_t, std::uint32_t> primary_places;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> references;
     city_size = 0;
@@ -263,7 +273,9 @@ std::uint32_t Trimmer_t::PackV2Cities(std::uint32_t pos, const std::vector<std::
             const V2CityRead_t r = read_city(referenced);
             const auto next = primary_places.upper_bound(referenced);
             if (next == primary_places.end() || keys[next->second - 1] != r.key)
-                throw Exception_t(__FILE__, __LINE__);
+                throw Exception_t(__FILE__, __LINE__,
+                                  "city table, record " + std::to_string(referenced) +
+                                      ": the primary place does not follow its reference");
             place = next->second;
         }
         std::vector<std::uint8_t> field;

@@ -5,6 +5,8 @@
 #include "UNT/MDB/core/mdb_Status.h"
 #include "UNT/MDB/index/mdb_MdrRecords.h"
 
+#include <string>
+
 namespace mdr
 {
 namespace
@@ -63,7 +65,9 @@ std::uint32_t Trimmer_t::PackV2CityLlocBlock(std::uint32_t at, std::uint32_t cit
         std::uint32_t index = 0;
         if (kept.empty() || !find_old_rnum_idx(kept, lloc.ref, index) ||
             index < entry.new_lloc_start || index - entry.new_lloc_start >= entry.new_lloc_cnt)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "city location table: location " + std::to_string(lloc.ref) +
+                                  " lies outside its city's kept locations");
         if (byte_index * 8 + bit_pos + width > kV2CityLlocBufferBytes * 8)
         {
             WriteFileBytes(static_cast<std::int32_t>(at + written), buffer.data(), byte_index);

@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <map>
+#include <string>
 
 namespace mdr
 {
@@ -35,7 +36,9 @@ void Trimmer_t::pack_v2_feature_tbls(std::uint32_t& pos)
     {
         pack_fbn_file();
         if (mFeatBit12)
-            throw Assert_t(__FILE__, __LINE__);
+            throw Assert_t(
+                __FILE__, __LINE__,
+                "feature table: bit 12 of the features set after the feature-by-name index");
     }
     if (mFeatBit12)
         PackV1Features(pos);
@@ -87,7 +90,9 @@ void Trimmer_t::PackV2Features(std::uint32_t& pos)
     // A record is read whole into a buffer of the longest record a reader handles.
     if (src_rec > kFeatLblRecMax || lay.Size(mSrcMapRnumSz, true) > src_rec || lay.link_w > 4 ||
         lay.extra_w > 4 || lay.city_w > 4)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "feature table: record size " + std::to_string(src_rec) +
+                              " cannot hold the fields its flags announce");
     CheckInside(hdr::kFeat, mSrcHdr.Size(hdr::kFeat));
     const std::uint32_t grp_w = mSrcWa.feat_grp_tbl.rec_size - 1u;
     const std::uint32_t src_run = grp_w >= 4 ? 0x80000000u : 1u << (8 * grp_w - 1);
@@ -140,7 +145,9 @@ void Trimmer_t::PackV2Features(std::uint32_t& pos)
         const std::uint32_t feature = values[1] & ~src_run;
         std::uint32_t ignored = 0;
         if (!find_old_rnum_idx(mKeptFeatRnums, feature, ignored))
-            throw Assert_t(__FILE__, __LINE__);
+            throw Assert_t(__FILE__, __LINE__,
+                           "feature list table: feature " + std::to_string(feature) +
+                               " is not a kept feature");
         const std::uint32_t number = i + 1;
         const std::uint8_t* at = source.Get(feature);
         const std::uint32_t src_map = mdb_le(at, mSrcMapRnumSz);
@@ -166,10 +173,16 @@ void Trimmer_t::PackV2Features(std::uint32_t& pos)
         {
             std::uint32_t offset = second;
             char text[2 * gcMdrLabelBuffer] = {};
-            if (MDB_mdr_get_lbl(&mSrcWa, &offset, MDB_MDR_LBL_STRING, text, sizeof text,
-                                MDB_MDR_LBL_INDEX_CODE_PAGE) != 0 ||
-                ::strnlen(text, sizeof text) > kV2FeatNameMax)
-                throw Exception_t(__FILE__, __LINE__);
+            if (const int status = MDB_mdr_get_lbl(&mSrcWa, &offset, MDB_MDR_LBL_STRING, text,
+                                                   sizeof text, MDB_MDR_LBL_INDEX_CODE_PAGE);
+                status != MDB_STATUS_SUCCESS)
+                throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_lbl", offset, status,
+                                    "string offset");
+            if (::strnlen(text, sizeof text) > kV2FeatNameMax)
+                throw Exception_t(__FILE__, __LINE__,
+                                  "label table, string offset " + std::to_string(offset) +
+                                      ": a feature name longer than " +
+                                      std::to_string(kV2FeatNameMax) + " bytes");
             const std::string prefix(text, ::strnlen(text, kV2FeatPrefix));
             if (accel.elements.empty() ||
                 mdb_chr_strncmp_lvls(&mSrcWa.srt_wa, prefix.c_str(), last_prefix.c_str(),
@@ -188,7 +201,9 @@ void Trimmer_t::PackV2Features(std::uint32_t& pos)
         {
             const std::uint32_t r = label & (indirect_bit - 1);
             if (r == 0 || r > lbl_count)
-                throw Exception_t(__FILE__, __LINE__);
+                throw Exception_t(__FILE__, __LINE__,
+                                  "feature label table: record " + std::to_string(r) +
+                                      " outside its " + std::to_string(lbl_count) + " records");
             indirect.push_back(r);
             label = static_cast<std::uint32_t>(indirect.size()) | indirect_bit;
             for (std::uint32_t b = 0; b < lay.lbl_w; ++b)
@@ -251,7 +266,9 @@ void Trimmer_t::PackV2Features(std::uint32_t& pos)
         const auto number = static_cast<std::uint32_t>(mAccelTbls.size());
         // The feature flags word holds the table number in three bits.
         if (number >= 8)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "feature table: accelerator table " + std::to_string(number) +
+                                  " beyond the seventh");
         mNewHdr.Set32(hdr::kFeat + 10, (mNewHdr.Flags(hdr::kFeat) & ~0xE0u) | number << 5);
     }
 
@@ -277,7 +294,9 @@ void Trimmer_t::PackV2Features(std::uint32_t& pos)
         flist_info_type key;
         set_flist_entry(1, info.sub_type, key, alt);
         if (key.list_kind == 0xFF)
-            throw Assert_t(__FILE__, __LINE__);
+            throw Assert_t(__FILE__, __LINE__,
+                           "feature table: sub-type " + std::to_string(info.sub_type) +
+                               " has no feature list");
         mFlistSet.insert(key);
     }
     WriteFileBytes(static_cast<std::int32_t>(pos), out.data(),
@@ -289,7 +308,9 @@ void Trimmer_t::PackV2Features(std::uint32_t& pos)
     // The label indirection records, once per reference.
     const std::uint32_t lbl_rec = mSrcHdr.RecSize(hdr::kFeatLbl);
     if (lbl_rec > kFeatLblRecMax)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "feature label table: record size " + std::to_string(lbl_rec) +
+                              " is too large");
     out.clear();
     if (!indirect.empty())
     {

@@ -25,7 +25,9 @@ constexpr std::uint32_t kV2SpellRecordLimit = 30;
 std::uint32_t V2Width(std::uint64_t n)
 {
     if (n > 0xFFFFFFFF)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "spelling table: the number " + std::to_string(n) +
+                              " needs more than 4 bytes");
     return BytesNeeded(static_cast<std::uint32_t>(n));
 }
 
@@ -44,7 +46,9 @@ std::uint32_t V2FirstAlpha(const std::vector<std::uint32_t>& kept, std::uint32_t
 {
     const auto it = std::lower_bound(kept.begin(), kept.end(), first);
     if (it == kept.end() || *it >= end)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__,
+                          "alphabetic table: no kept alphabetic record from " +
+                              std::to_string(first) + " to " + std::to_string(end));
     return static_cast<std::uint32_t>(it - kept.begin() + 1);
 }
 } // namespace
@@ -94,7 +98,7 @@ void Trimmer_t::pack_v2_cntry_alpha_and_spell_tbls(std::uint32_t pos, std::uint3
     const bool has_second =
         !mKeptCntryLlocRnums.empty() && mKeptCntryLlocRnums.front() <= mSrcHdr.U32(640);
     if (alpha_w > 4 || lloc_w > 4 || city_w > 4 || acc_w > 4 || fndr_w > 4)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__, "country spelling table: a field wider than 4 bytes");
 
     const std::uint32_t spells = mSrcWa.cntry_spell_tbl.count;
     std::uint32_t city_start = 1;
@@ -118,7 +122,9 @@ void Trimmer_t::pack_v2_cntry_alpha_and_spell_tbls(std::uint32_t pos, std::uint3
         const std::uint32_t first = V2FirstAlpha(mKeptCntryAlphaRnums, spell.first_alpha, end);
         const bool primary = (e.spell_flags & 0x80) != 0;
         if (!primary && e.alias_idx < 1)
-            throw Assert_t(__FILE__, __LINE__);
+            throw Assert_t(__FILE__, __LINE__,
+                           "country spelling table, record " + std::to_string(e.spell_rnum) +
+                               ": an alias without the spelling it stands for");
         const std::uint32_t cities =
             primary ? static_cast<std::uint32_t>(mCntryCityMap.count(e.cntry_idx)) : 0;
         std::uint32_t start = 0;
@@ -131,7 +137,10 @@ void Trimmer_t::pack_v2_cntry_alpha_and_spell_tbls(std::uint32_t pos, std::uint3
         else
             mCntryKeyList.push_back(0xFFFFFFFF);
         if (e.acc_prefix_len >= 16)
-            throw Assert_t(__FILE__, __LINE__);
+            throw Assert_t(__FILE__, __LINE__,
+                           "country spelling table, record " + std::to_string(e.spell_rnum) +
+                               ": accelerator prefix of " + std::to_string(e.acc_prefix_len) +
+                               " bytes");
         std::vector<std::uint8_t> rec;
         TrimPutLe(rec, first, alpha_w);
         TrimPutLe(rec, primary ? e.new_lloc_start : e.alias_idx, lloc_w);
@@ -144,7 +153,9 @@ void Trimmer_t::pack_v2_cntry_alpha_and_spell_tbls(std::uint32_t pos, std::uint3
         if (has_second)
             TrimPutLe(rec, e.new_lloc2_start, lloc_w);
         if (rec.size() >= kV2SpellRecordLimit)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "country spelling table, record " + std::to_string(e.spell_rnum) +
+                                  ": the record is too long");
         record_size = static_cast<std::uint32_t>(rec.size());
         WriteFileBytes(spell_size == 0 ? static_cast<std::int32_t>(pos + alpha_size) : -1,
                        rec.data(), record_size);
@@ -153,9 +164,11 @@ void Trimmer_t::pack_v2_cntry_alpha_and_spell_tbls(std::uint32_t pos, std::uint3
         const auto label = [this, &spell](std::uint32_t form)
         {
             char text[kV2ScLabelLength] = {};
-            if (MDB_mdr_get_lbl(&mSrcWa, &spell.str_offset, MDB_MDR_LBL_STRING, text, sizeof text,
-                                form) != 0)
-                throw Exception_t(__FILE__, __LINE__);
+            if (const int status = MDB_mdr_get_lbl(&mSrcWa, &spell.str_offset, MDB_MDR_LBL_STRING,
+                                                   text, sizeof text, form);
+                status != MDB_STATUS_SUCCESS)
+                throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_lbl", spell.str_offset, status,
+                                    "string offset");
             text[sizeof text - 1] = '\0';
             return std::string(text);
         };
@@ -195,7 +208,7 @@ void Trimmer_t::pack_v2_state_alpha_and_spell_tbls(std::uint32_t pos, std::uint3
     const std::uint32_t extra_w =
         (mSrcHdr.U8(409) & 1) != 0 && divisor != 0 ? V2Width(mSrcHdr.U32(628) / divisor) : 0;
     if (alpha_w > 4 || lloc_w > 4 || city_w > 4 || acc_w > 4 || fndr_w > 4 || extra_w > 4)
-        throw Exception_t(__FILE__, __LINE__);
+        throw Exception_t(__FILE__, __LINE__, "state spelling table: a field wider than 4 bytes");
 
     const std::uint32_t spells = mSrcWa.state_spell_tbl.count;
     std::uint32_t city_start = 1;
@@ -219,13 +232,21 @@ void Trimmer_t::pack_v2_state_alpha_and_spell_tbls(std::uint32_t pos, std::uint3
         const std::uint32_t first = V2FirstAlpha(mKeptStateAlphaRnums, spell.first_alpha, end);
         const bool primary = (e.spell_flags & 0x80) != 0;
         if (!primary && e.alias_idx < 1)
-            throw Assert_t(__FILE__, __LINE__);
+            throw Assert_t(__FILE__, __LINE__,
+                           "state spelling table, record " + std::to_string(e.spell_rnum) +
+                               ": an alias without the spelling it stands for");
         MDB_mdr_ustate_alpha_type alpha{};
         std::uint32_t city_id = 0, state_id = 0, country_id = 0;
-        if (MDB_mdr_get_state_alpha(&mSrcWa, &alpha, spell.first_alpha) != 0 ||
-            MDB_mdr_get_city_st_cntry(&mSrcWa, alpha.map_rnum, alpha.state_cntry_ndx & 0xFFFF,
-                                      &city_id, &state_id, &country_id, false) != 0)
-            throw Assert_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_state_alpha(&mSrcWa, &alpha, spell.first_alpha);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_state_alpha", spell.first_alpha,
+                                status);
+        if (const int status =
+                MDB_mdr_get_city_st_cntry(&mSrcWa, alpha.map_rnum, alpha.state_cntry_ndx & 0xFFFF,
+                                          &city_id, &state_id, &country_id, false);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_city_st_cntry",
+                                alpha.state_cntry_ndx & 0xFFFF, status);
         const std::array<std::uint32_t, 2> key{country_id, e.state_idx};
         const auto cities =
             primary ? static_cast<std::uint32_t>(mStateCityMap.count(key)) : std::uint32_t{0};
@@ -237,7 +258,10 @@ void Trimmer_t::pack_v2_state_alpha_and_spell_tbls(std::uint32_t pos, std::uint3
             city_start += cities;
         }
         if (e.acc_prefix_len >= 16)
-            throw Assert_t(__FILE__, __LINE__);
+            throw Assert_t(__FILE__, __LINE__,
+                           "state spelling table, record " + std::to_string(e.spell_rnum) +
+                               ": accelerator prefix of " + std::to_string(e.acc_prefix_len) +
+                               " bytes");
         std::vector<std::uint8_t> rec;
         TrimPutLe(rec, first, alpha_w);
         TrimPutLe(rec, primary ? e.new_lloc_start : e.alias_idx, lloc_w);
@@ -249,7 +273,9 @@ void Trimmer_t::pack_v2_state_alpha_and_spell_tbls(std::uint32_t pos, std::uint3
         TrimPutLe(rec, e.new_pcode_fndr_start, fndr_w);
         TrimPutLe(rec, e.extra_rnum, extra_w);
         if (rec.size() >= kV2SpellRecordLimit)
-            throw Exception_t(__FILE__, __LINE__);
+            throw Exception_t(__FILE__, __LINE__,
+                              "state spelling table, record " + std::to_string(e.spell_rnum) +
+                                  ": the record is too long");
         record_size = static_cast<std::uint32_t>(rec.size());
         WriteFileBytes(spell_size == 0 ? static_cast<std::int32_t>(pos + alpha_size) : -1,
                        rec.data(), record_size);
@@ -258,9 +284,11 @@ void Trimmer_t::pack_v2_state_alpha_and_spell_tbls(std::uint32_t pos, std::uint3
         const auto label = [this](std::uint32_t offset, std::uint32_t form)
         {
             char text[kV2ScLabelLength] = {};
-            if (MDB_mdr_get_lbl(&mSrcWa, &offset, MDB_MDR_LBL_STRING, text, sizeof text, form) !=
-                MDB_STATUS_SUCCESS)
-                throw Exception_t(__FILE__, __LINE__);
+            if (const int status =
+                    MDB_mdr_get_lbl(&mSrcWa, &offset, MDB_MDR_LBL_STRING, text, sizeof text, form);
+                status != MDB_STATUS_SUCCESS)
+                throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_lbl", offset, status,
+                                    "string offset");
             text[sizeof text - 1] = '\0';
             return std::string(text);
         };

@@ -51,8 +51,8 @@ bool MapBuilderContains(const std::wstring& name, const wchar_t* part)
 }
 
 // The size of a regular file: the family's draw-type file lies in the product's folder, and a
-// named pipe there must not hang the build (fil::BadFile_t for it, fil::FileNotFound_t for a
-// file that cannot be opened).
+// named pipe there must not hang the build (fil::BadFile_t for it and for a link,
+// fil::FileNotFound_t for a file that cannot be opened).
 std::uint32_t MapBuilderFileSize(const std::wstring& path)
 {
     std::uint64_t size = 0;

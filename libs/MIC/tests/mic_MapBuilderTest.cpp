@@ -87,6 +87,18 @@ const tst::ScratchFolder_t& BuilderCatalogue()
         const std::string typ = glo::Utf8(tdb::ProductDir().FindFamily(0x25).mTypPath.Value());
         if (::unlink(typ.c_str()) != 0 || ::mkfifo(typ.c_str(), 0600) != 0)
             throw std::runtime_error("no named pipe at " + typ);
+        // Its draw-type file becomes a link to a regular file.
+        mict::CatalogueProduct_t linked;
+        linked.family = 0x26;
+        linked.name = L"Linked";
+        linked.typBytes = "typ";
+        linked.maps = {{14, {601}, {}}};
+        mict::InstallCatalogueProduct(*made, linked);
+        const std::string linkedTyp =
+            glo::Utf8(tdb::ProductDir().FindFamily(0x26).mTypPath.Value());
+        if (::rename(linkedTyp.c_str(), (linkedTyp + ".real").c_str()) != 0 ||
+            ::symlink((linkedTyp + ".real").c_str(), linkedTyp.c_str()) != 0)
+            throw std::runtime_error("no link at " + linkedTyp);
         return made;
     }();
     return *folder;
@@ -394,15 +406,20 @@ TEST(MapBuilder, MediumGoneEndsTheBuildWithoutAMessage)
     EXPECT_TRUE(vanishing->gone);
     EXPECT_TRUE(box.texts.empty());
 }
-// A named pipe in a product's folder is never opened in a way that waits for a writer.
+// A named pipe in a product's folder is never opened in a way that waits for a writer, and a
+// link is not followed.
 TEST(MapBuilder, DrawTypeFileThatIsNoRegularFileIsNotCounted)
 {
-    const odb::Database_t set = BuilderMapSet({BuilderMap(0x00250001, 13, L"Piped")});
-    const tst::ScratchFolder_t temp;
-    std::vector<std::uint32_t> sizes;
-    mic::GetMapSizes(sizes, set, temp.W("estimate"), false, false);
-    ASSERT_FALSE(sizes.empty());
-    EXPECT_EQ(sizes.back(), temp.Read("estimate").size());
+    for (const odb::Map_t& map :
+         {BuilderMap(0x00250001, 13, L"Piped"), BuilderMap(0x00260001, 14, L"Linked")})
+    {
+        const odb::Database_t set = BuilderMapSet({map});
+        const tst::ScratchFolder_t temp;
+        std::vector<std::uint32_t> sizes;
+        mic::GetMapSizes(sizes, set, temp.W("estimate"), false, false);
+        ASSERT_FALSE(sizes.empty()) << map.ProductName();
+        EXPECT_EQ(sizes.back(), temp.Read("estimate").size()) << map.ProductName();
+    }
 }
 
 TEST(MapBuilder, EstimateKeepsTheShortListOfProduct0x20001)

@@ -46,8 +46,9 @@ FileMedia_t::~FileMedia_t()
 
 void FileMedia_t::Open()
 {
-    // A named pipe or a device node is refused before the stdio open could block on it; a
-    // missing file is left to that open, which names it.
+    // A named pipe or a device node is refused before the stdio open could block on it, and
+    // a link before that open could follow it; a missing file is left to that open, which
+    // names it.
     std::uint64_t size = 0;
     const int probe = win::OpenRegularFile(mPath, size);
     if (probe == win::gcNotRegularFile)

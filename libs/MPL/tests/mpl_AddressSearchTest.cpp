@@ -51,7 +51,9 @@ TEST(AddressSearchTest, PostalCodeSearchFillsAndReadsItsRecord)
     EXPECT_EQ(3u, search.Record().hdr.typed_len);
     EXPECT_EQ(3u, search.Record().hdr.options);
     ASSERT_EQ(1, search.Record().map_count);
-    EXPECT_EQ(criteria.Maps().data(), search.Record().maps);
+    // The search's own copy of the map list.
+    EXPECT_NE(criteria.Maps().data(), search.Record().maps);
+    EXPECT_EQ(2u, search.Record().maps[0]);
     EXPECT_EQ(151u, search.Record().hdr.name_size);
 
     search.Record().rnum = 5;

@@ -50,9 +50,14 @@ TEST(CityCriteriaTest, AcceptCriteriaFillsTheEngineRecord)
     mpl::CitySearch_t restricted;
     restricted.AcceptCriteria(some, noSort);
     ASSERT_EQ(2, restricted.Record().map_count);
-    EXPECT_EQ(some.Maps().data(), restricted.Record().maps);
+    // The search's own copy of the map list, and a copy of the search its own again.
+    EXPECT_NE(some.Maps().data(), restricted.Record().maps);
     EXPECT_EQ(2u, restricted.Record().maps[0]);
     EXPECT_EQ(4u, restricted.Record().maps[1]);
+    const mpl::CitySearch_t copy(restricted);
+    EXPECT_NE(restricted.Record().maps, copy.Record().maps);
+    ASSERT_EQ(2, copy.Record().map_count);
+    EXPECT_EQ(4u, copy.Record().maps[1]);
     EXPECT_EQ(3u | MDB_MDR_SPL_STREETS_ONLY, restricted.Record().hdr.options);
     EXPECT_EQ(MDB_MDR_CITY_AREA_CNTRY_NUM, restricted.Record().area.kind);
     EXPECT_EQ(7u, restricted.Record().area.value2);

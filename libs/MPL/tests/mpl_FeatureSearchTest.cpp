@@ -21,7 +21,7 @@ public:
     std::vector<std::wstring> FindAllDirectories() const override { return {L"FAMILY"}; }
 };
 
-TEST(FeatureSearchTest, TheEngineWalksTheCriteriaElements)
+TEST(FeatureSearchTest, TheEngineWalksTheSearchsOwnElements)
 {
     tst::ScratchFolder_t folder;
     mdbw::MdrWriter_t w;
@@ -39,16 +39,26 @@ TEST(FeatureSearchTest, TheEngineWalksTheCriteriaElements)
     mpl::FeatureSearch_t search;
     search.AcceptCriteria(criteria, directory.SortWorkArea());
     ASSERT_EQ(2, search.Record().element_count);
-    EXPECT_EQ(criteria.EngineElements(), search.Record().elements);
+    const void* criteriaElements = criteria.Elements().data();
+    EXPECT_NE(criteriaElements, search.Record().elements);
     EXPECT_EQ(2u, search.Record().elements[0].group);
     EXPECT_EQ(5u, search.Record().elements[1].group);
     EXPECT_EQ(1u << 3, search.Record().elements[1].subtypes);
     EXPECT_EQ(1, search.Record().map_count);
 
-    // The engine found feature 1 through the second element, subtype 3.
+    // The engine found feature 1 through the second element, subtype 3; a copy of the search
+    // has its own elements, and the criteria's stay as they were.
     search.Record().feature = 1;
     search.Record().cur_element = 1;
     search.Record().elements[1].subtype = 3;
+    mpl::FeatureSearch_t copy(search);
+    ASSERT_NE(search.Record().elements, copy.Record().elements);
+    EXPECT_EQ(3u, copy.Record().elements[1].subtype);
+    copy.Record().elements[1].subtype = 7;
+    EXPECT_EQ(3u, search.Record().elements[1].subtype);
+    EXPECT_EQ(
+        0u,
+        reinterpret_cast<const MDB_mdr_feat_grp_sws_type*>(criteria.Elements().data())[1].subtype);
     mpl::FoundFeature_t* found = nullptr;
     search.ProduceResult(found, directory);
     std::unique_ptr<mpl::FoundFeature_t> owner(found);

@@ -8,6 +8,7 @@
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_HostFiles.h"
 #include "MPL/mpl_Map.h"
+#include "UNT/MDB/core/mdb_CallbackException.h"
 #include "UNT/MDB/core/mdb_Hooks.h"
 #include "UNT/MDB/core/mdb_WorkArea.h"
 
@@ -354,6 +355,24 @@ mdbw::Bytes_t GenericLabelsTestTyp()
                                                                        mdbw::Bytes_t{0, 'a', 'b'});
     return writer.Bytes();
 }
+
+// Family 18 with that TYP file, in a product directory of its own.
+void GenericLabelsTestFamily(const tst::ScratchFolder_t& folder)
+{
+    const mdbw::Bytes_t bytes = GenericLabelsTestTyp();
+    const std::wstring typ = folder.Write(
+        "family.typ", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::filesystem::path maps = win::test::TestTree().Root() / "data" / "Orvelt" / "Maps";
+    std::filesystem::remove_all(maps);
+    std::filesystem::create_directories(maps);
+    tdb::ProductDir_t::AllowNoMap(true);
+    tdb::Family_t family;
+    family.mId = 18;
+    family.mName = L"Family 18";
+    family.mTypPath = typ;
+    tdb::ProductDir().AddProduct(family, tdb::Product_t(std::uint32_t{18} << 16 | 1));
+    mpl::InitializeCustomDrawTypes();
+}
 } // namespace
 
 TEST(GenericLabels, TypeDescriptionsOfTheMapFamilyFirst)
@@ -362,21 +381,7 @@ TEST(GenericLabels, TypeDescriptionsOfTheMapFamilyFirst)
         []
         {
             const tst::ScratchFolder_t folder;
-            const mdbw::Bytes_t bytes = GenericLabelsTestTyp();
-            const std::wstring typ = folder.Write(
-                "family.typ",
-                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-            const std::filesystem::path maps =
-                win::test::TestTree().Root() / "data" / "Orvelt" / "Maps";
-            std::filesystem::remove_all(maps);
-            std::filesystem::create_directories(maps);
-            tdb::ProductDir_t::AllowNoMap(true);
-            tdb::Family_t family;
-            family.mId = 18;
-            family.mName = L"Family 18";
-            family.mTypPath = typ;
-            tdb::ProductDir().AddProduct(family, tdb::Product_t(std::uint32_t{18} << 16 | 1));
-            mpl::InitializeCustomDrawTypes();
+            GenericLabelsTestFamily(folder);
             ASSERT_TRUE(mpl::CustomDrawTypes(std::uint16_t{18})->IsOpen());
 
             auto workArea = std::make_unique<MDB_work_area_tag_type>();
@@ -394,7 +399,7 @@ TEST(GenericLabels, TypeDescriptionsOfTheMapFamilyFirst)
             mpl::TypGenericLabel(workArea.get(), 0, 0x50, 0, text, sizeof text);
             EXPECT_EQ(mpl::LocalizedLabel("Woods"), text);
             // A description that fails to read throws from the TYP reader; the callback
-            // gives the generic label instead.
+            // gives the generic label and keeps the exception for the engine's caller.
             mpl::CustomDrawPoint_t broken;
             mpl::CustomDrawTypes(std::uint16_t{18})->GetPointInfo(0x2C, 0, broken);
             ASSERT_TRUE(broken.CustomImageInfo().IsKnown());
@@ -403,9 +408,11 @@ TEST(GenericLabels, TypeDescriptionsOfTheMapFamilyFirst)
                                                   broken.CustomImageInfo().Value().label_offset),
                                               text, sizeof text),
                          mpl::MdbException_t);
+            mdb::ClearCallbackException();
             EXPECT_EQ(win::WindowsCodePage(),
                       mpl::TypGenericLabel(workArea.get(), 4, 0x2C, 0, text, sizeof text));
             EXPECT_EQ(mpl::LocalizedLabel("Attractions"), text);
+            EXPECT_THROW(mdb::RethrowCallbackException(), mpl::MdbException_t);
         });
 }
 
@@ -414,8 +421,10 @@ TEST(GenericLabels, EngineNamesAnUnnamedPointOfAnOpenMap)
     tst::InFreshProcess(
         []
         {
-            // A tile whose subdivision 2 holds one point of type 0x2F without a label.
+            // A tile whose subdivision 2 holds one point of type 0x2F without a label; the
+            // product directory that the TYP look-up reads knows family 18 only.
             const tst::ScratchFolder_t folder;
+            GenericLabelsTestFamily(folder);
             std::vector<mdbw::SubdivSpec_t> s(2);
             s[0] = {1, 0, 0, 0x1000, 0x1000, 0x1000, {}, 0};
             s[1] = {0, 1, 0, 0x1000, 0x400, 0x400, {}, 0};
@@ -432,5 +441,34 @@ TEST(GenericLabels, EngineNamesAnUnnamedPointOfAnOpenMap)
             // Generic names asked for (label option 0x08).
             EXPECT_EQ(glo::wstring(mpl::LocalizedLabel("Service"), win::AppEncoding()),
                       map.GetLabel(point.main, 0x08));
+        });
+}
+
+// The family's TYP file fails to read the description of the unnamed point: the exception
+// passes the engine's label builder and reaches the map's caller.
+TEST(GenericLabels, AnUnreadableTypeDescriptionReachesTheMapsCaller)
+{
+    tst::InFreshProcess(
+        []
+        {
+            const tst::ScratchFolder_t folder;
+            GenericLabelsTestFamily(folder);
+            std::vector<mdbw::SubdivSpec_t> s(2);
+            s[0] = {1, 0, 0, 0x1000, 0x1000, 0x1000, {}, 0};
+            s[1] = {0, 1, 0, 0x1000, 0x400, 0x400, {}, 0};
+            s[1].sections[0] = mdbw::PointRecord(0x2C, 0, 4, 4);
+            mdbw::TileValues_t v;
+            v.levels = {{0, 24, 0}, {1, 22, 0}};
+            mdbw::PutSubdivisions(v, s);
+            v.type_lists[2] = {0x2C, 0, 0};
+            mplt::WriteFiles(folder, mdbw::MakeTile(v).SeparateFiles("12345678"));
+
+            const mpl::Map_t map(std::uint32_t{18} << 16 | 1, mplt::Database(folder), L"12345678",
+                                 L"");
+            const mpl::Point_t point = map.Point(0x20001);
+            EXPECT_EQ(L"", map.GetLabel(point.main, 0));
+            EXPECT_THROW(map.GetLabel(point.main, 0x08), mpl::MdbException_t);
+            // Nothing is left kept for a later call.
+            EXPECT_NO_THROW(mdb::RethrowCallbackException());
         });
 }

@@ -2,6 +2,7 @@
 // continuous walk over their points, shapes between two positions, ramps and names.
 #include "MPL/mpl_Link.h"
 
+#include "MPL/mpl_Exception.h"
 #include "MPL/mpl_MapReference.h"
 #include "MPL/mpl_StandardStrategy.h"
 
@@ -118,6 +119,10 @@ TEST(Link, ThreeLinesWalkedAsOneShapeInEitherDirection)
     EXPECT_FALSE(forward.IsUnnamed());
     EXPECT_EQ(forward.Label(), L"Main St");
     EXPECT_TRUE(forward.find(100u).equals(forward.begin()));
+    // Indexes from map data: the map's line and point, or a map error outside the link.
+    EXPECT_TRUE(forward.findMapLine(1, 2).equals(forward.find(1, 2)));
+    EXPECT_THROW(forward.findMapLine(3, 0), mpl::MapException_t);
+    EXPECT_THROW(forward.findMapLine(2, 2), mpl::MapException_t);
 
     // Reverse turns the points of each record around, in the order the map gives the records.
     const mpl::Link_t reverse(reference, f.ramp, 24, mpl::Link_t::Reverse);

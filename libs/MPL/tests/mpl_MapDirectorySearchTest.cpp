@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,46 @@ TEST_F(MapDirectorySearchTest, NameSearchesListWhatTheIndexHolds)
 
     const mpl::CityCriteria_t none(L"zz", {}, locale, encoding, {}, MDB_MDR_SPL_MODE_EXACT, false);
     EXPECT_TRUE(directory.FindCities(none).empty());
+}
+
+// A range made from criteria that are gone by the time it is walked finds what the criteria
+// asked for (the sanitizers see any read of the freed criteria), and every walk of a range
+// from its begin lists all it found, however often: the engine keeps its category cursors in
+// the search state, not in the criteria.
+TEST_F(MapDirectorySearchTest, ARangeOwnsWhatItsSearchesWalk)
+{
+    mdbw::MdrSpellSpec_t spec;
+    spec.cities = {{"BERLIN", 1}, {"BONN", 2}, {"BREMEN", 2}};
+    spec.streets = {{"ELM ROAD", 1}, {"ELM STREET", 2}, {"OAK LANE", 2}};
+    spec.feats.features = {
+        {"CAFE AZUR", 1, 2}, {"CAFE BLUE", 2, 2}, {"CAFE ROSE", 1, 2}, {"CAFE VERT", 2, 2}};
+    Open(mdbw::MdrSpellIndex(spec));
+    const win::StringEncoding_t locale = directory.Locale();
+    const win::StringEncoding_t encoding = directory.Encoding();
+    const std::set<unsigned> both = {1, 2};
+
+    const mpl::FoundCities_t cities =
+        directory.FindCities(mpl::CityCriteria_t(L"b", {}, locale, encoding, both, 0, false));
+    EXPECT_EQ((std::vector<std::wstring>{L"Berlin", L"Bonn", L"Bremen"}),
+              SearchTestNames(cities, directory));
+    const mpl::FoundStreets_t streets =
+        directory.FindStreets(mpl::StreetCriteria_t(L"elm", locale, encoding, both, 0));
+    EXPECT_EQ((std::vector<std::wstring>{L"Elm Road", L"Elm Street", L"Oak Lane"}),
+              SearchTestNames(streets, directory));
+
+    mpl::MdrFilter_t cafes;
+    cafes.insert(mpl::MdrFilterElement_t(std::uint8_t(2), mpl::MdrFilterElement_t::gcAllSubtypes));
+    const mpl::FeatureCriteria_t criteria(L"cafe", locale, encoding, cafes, {}, both, 0);
+    const mpl::FoundFeatures_t features = directory.FindFeatures(criteria);
+    const std::vector<std::wstring> all = {L"Cafe Azur", L"Cafe Blue", L"Cafe Rose", L"Cafe Vert"};
+    EXPECT_EQ(all, SearchTestNames(features, directory));
+    EXPECT_EQ(all, SearchTestNames(features, directory));
+    // A copy of a begin taken half-way walks on from its own place.
+    auto second = ++features.begin();
+    const auto kept = second;
+    EXPECT_EQ(L"Cafe Rose", (++second)->DisplayName(directory));
+    EXPECT_EQ(L"Cafe Blue", kept->DisplayName(directory));
+    EXPECT_EQ(all, SearchTestNames(features, directory));
 }
 
 std::uint8_t SearchTestStop(std::uint8_t, std::uint8_t, void*)

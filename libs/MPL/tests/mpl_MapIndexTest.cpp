@@ -109,6 +109,10 @@ TEST(MapIndex, BadFilesNameTheFamilyAndTheFile)
     const std::wstring missing = folder.W("missing.idx");
     ASSERT_EQ(0, ::mkfifo(folder.Path("pipe.idx").c_str(), 0600));
     const std::wstring pipe = folder.W("pipe.idx");
+    // A link is not followed, even to a good index.
+    folder.Write("good.idx", MapIndexTestFile({{1, 2, 3}}).Str());
+    std::filesystem::create_symlink(folder.Path("good.idx"), folder.Path("link.idx"));
+    const std::wstring link = folder.W("link.idx");
     const std::wstring cookie =
         folder.Write("cookie.idx", MapIndexTestFile({{1, 2, 3}}).PatchU8(0, 'X').Str());
     const std::wstring shortRecords = folder.Write("short.idx", MapIndexTestFile({}, 11).Str());
@@ -121,6 +125,7 @@ TEST(MapIndex, BadFilesNameTheFamilyAndTheFile)
         {{}, L"TDB Family with unknown index file"},
         {missing, L"Failed to open index file: " + missing + L"\n"},
         {pipe, L"Failed to open index file: " + pipe + L"\n"},
+        {link, L"Failed to open index file: " + link + L"\n"},
         {folder.W(), L"Failed to open index file: " + folder.W() + L"\n"},
         {cookie, L"Invalid cookie (2019846488) in index file: " + cookie + L"\n"},
         {shortRecords, L"Invalid record size in map index file: " + shortRecords + L"\n"},

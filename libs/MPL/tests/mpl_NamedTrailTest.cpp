@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <string>
 #include <thread>
 
 namespace
@@ -156,6 +158,38 @@ TEST_F(NamedTrailTest, TrailsNearABoxAndByName)
                   c.trails)
             << glo::Utf8(c.name);
     EXPECT_EQ(mpl::TrailNamePattern(L"a\\b%c_d"), "%a\\\\b\\%c\\_d%");
+}
+
+// More trails than the first room of ids holds, asked for without a bound: every one comes,
+// nearest first, and only as many ids as found are held.
+TEST_F(NamedTrailTest, IdsGrowWithTheTrailsFound)
+{
+    constexpr std::uint32_t gcManyTrailsProduct = 0x00D90001;
+    constexpr std::uint32_t gcManyTrails = 150;
+    std::string sql = mdbt::SqlTestMetadata(13, "006-D9999-00") + mdbt::SqlTestTrailTables();
+    for (std::uint32_t id = 1; id <= gcManyTrails; ++id)
+    {
+        const auto at = static_cast<std::int32_t>(10 * id);
+        sql += mdbt::SqlTestTrail(id, "Ridge " + std::to_string(id), 0, 0, 5000, 5000) +
+               mdbt::SqlTestSeg(id, 77, id, id, id + 1, at, at);
+    }
+    mdbt::SqlTestExec(sFolder->Path("many.db"), sql);
+    TrailTestFamily(gcManyTrailsProduct, sFolder->W("many.db"));
+    const mpl::NamedTrailSearch_t& search = mpl::NamedTrailSearch();
+    const geo::Box_t box = TrailTestBox(-2000, -2000, 2000, 2000);
+    std::vector<unsigned int> expected(gcManyTrails);
+    for (std::uint32_t i = 0; i < gcManyTrails; ++i)
+        expected[i] = i + 1;
+    const std::uint32_t unbounded = std::numeric_limits<std::uint32_t>::max();
+
+    std::vector<unsigned int> near = search.FindTrails(gcManyTrailsProduct, box, unbounded);
+    for (unsigned int& id : near)
+        id &= 0x00FFFFFF;
+    EXPECT_EQ(near, expected);
+    EXPECT_EQ(search.FindTrails(gcManyTrailsProduct, box, 100).size(), 100u);
+    EXPECT_EQ(TrailSorted(search.FindTrailsByName(gcManyTrailsProduct, box, L"Ridge", unbounded)),
+              expected);
+    EXPECT_EQ(search.FindTrailsByName(gcManyTrailsProduct, box, L"Ridge", 65).size(), 65u);
 }
 
 TEST_F(NamedTrailTest, SegmentsInformationAndIcon)

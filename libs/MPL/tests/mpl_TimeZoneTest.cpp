@@ -110,6 +110,37 @@ TEST_F(TimeZoneTest, WithoutTheMapTheComputersZoneAnswersWithSummerTime)
     }
 }
 
+// The computer's zone splits an instant by the rules of its own time: Novosibirsk kept +6 hours
+// with an hour of summer time until 2011, +7 hours all year from 2011 to 2014 and again since
+// 2016.
+TEST_F(TimeZoneTest, TheComputersZoneSplitsAnInstantByItsOwnTime)
+{
+    setenv("TZ", "Asia/Novosibirsk", 1);
+    tzset();
+    const struct
+    {
+        long instant;
+        int utc, dst;
+    } cases[] = {
+        {ZoneTestUtc(2010, 7, 1, 12), 21600, 3600},
+        {ZoneTestUtc(2010, 1, 15, 12), 21600, 0},
+        {ZoneTestUtc(2012, 7, 1, 12), 25200, 0},
+        {ZoneTestUtc(2024, 7, 1, 12), 25200, 0},
+    };
+    for (const auto& c : cases)
+    {
+        int utc = 0;
+        int dst = 0;
+        long start = 0;
+        long end = 0;
+        mpl::TimeZone().GetUtcAndDstInfo(mSomewhere, c.instant, utc, dst, start, end);
+        EXPECT_EQ(utc, c.utc) << c.instant;
+        EXPECT_EQ(dst, c.dst) << c.instant;
+        EXPECT_EQ(mpl::TimeZone().OffsetFromUtcInSeconds(mSomewhere, c.instant), c.utc + c.dst)
+            << c.instant;
+    }
+}
+
 TEST_F(TimeZoneTest, AThreadMayAskForAnExceptionInstead)
 {
     mpl::TimeZone_t& zone = mpl::TimeZone();

@@ -232,3 +232,40 @@ TEST(Envelope, TheRegisteredServicesTravelUnchangedInBothDirections)
     EXPECT_EQ(back.service_response(0).list_response().files(0).files(0).name(), "track.gpx");
 }
 } // namespace
+
+// The protocol's decoder reads what the system's UTF-8 converter reads, and refuses what it
+// refuses, whole.
+TEST(Envelope, WireTextsDecodeAsTheConverterDecodesThem)
+{
+    const struct
+    {
+        std::string bytes;
+        std::wstring expected;
+    } cases[] = {
+        {"plain", L"plain"},
+        {"J\xc3\xa4ne \xe2\x82\xac \xf0\x9f\x97\xbb", L"J\u00e4ne \u20ac \U0001F5FB"},
+        {"\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf\xf4\x8f\xbf\xbf",
+         L"\u0080\u07ff\u0800\uffff\U0010FFFF"},
+        {std::string("cut\0off", 7), L"cut"},
+        // Longer texts, which go eight bytes at a time while they can.
+        {"an ASCII text of more than eight bytes", L"an ASCII text of more than eight bytes"},
+        {"eight by\xc3\xa4tes and more", L"eight by\u00e4tes and more"},
+        {std::string("seven b\0ytes more", 18), L"seven b"},
+        {std::string("sixteen bytes ok\0after", 23), L"sixteen bytes ok"},
+        {"a long text ending badly \xc3", L""},
+        {"\xc0\xaf", L""},         // overlong "/"
+        {"\xe0\x9f\xbf", L""},     // overlong three bytes
+        {"\xed\xa0\x80", L""},     // a surrogate
+        {"\xf4\x90\x80\x80", L""}, // above U+10FFFF
+        {"\xf5\x80\x80\x80", L""}, // no lead byte
+        {"ok \xc3", L""},          // cut short
+        {"\xe2\x82 ", L""},        // a continuation missing
+        {"\x80", L""},             // a continuation alone
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(ocs::WideText(c.bytes), c.expected) << Hex(c.bytes);
+        EXPECT_EQ(ocs::WideText(c.bytes), glo::FromUtf8(c.bytes)) << Hex(c.bytes);
+    }
+    EXPECT_EQ(ocs::WireText(L"J\u00e4ne \U0001F5FB"), "J\xc3\xa4ne \xf0\x9f\x97\xbb");
+}

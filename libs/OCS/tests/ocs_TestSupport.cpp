@@ -1,5 +1,6 @@
 #include "OCS/tests/ocs_TestSupport.h"
 
+#include "ADV/adv_VersionFolder.h"
 #include "GLO/glo_Base64.h"
 #include "NET/net_HttpConnection.h"
 #include "THR/thr_RunLoop.h"
@@ -19,8 +20,17 @@ namespace ocs::test
 {
 namespace
 {
+// The data folder of the adventure packages that the tests publish, in the test tree.
+std::wstring TestVersionFolder()
+{
+    static const std::wstring folder =
+        (win::test::TestTree().Root() / "data" / "Orvelt" / "1.0").wstring() + L"/";
+    return folder;
+}
+
 // The debug log is on when the setting is on before the log is first used: every test of the
 // program writes its protocol lines, so that the tests can look for what must not be there.
+// Adventure packages lie in the test tree.
 class DebugLogOn_t : public ::testing::Environment
 {
 public:
@@ -29,6 +39,7 @@ public:
         win::test::TestTree();
         win::Registry().mShowDebug.Set(true);
         win::Registry().mShowDebug.Flush();
+        adv::SetVersionFolderHook(&TestVersionFolder);
     }
 };
 const auto* const gcOcsDebugLogOn = ::testing::AddGlobalTestEnvironment(new DebugLogOn_t);

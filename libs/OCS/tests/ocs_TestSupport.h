@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the connected-services tests: the application's debug log, which these tests run
-// with switched on (ocs_TestSupport.cpp), hex forms of serialized messages, the loopback HTTPS
+// with switched on, and the version folder of adventure packages, in the test tree
+// (ocs_TestSupport.cpp), hex forms of serialized messages, the loopback HTTPS
 // server's certificates and the run loop the HTTP callbacks come on.
 #include "TST/tst_HttpServer.h"
 

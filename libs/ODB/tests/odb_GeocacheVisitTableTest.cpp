@@ -1,9 +1,17 @@
+#include "BIN/bin_stringstream.h"
+#include "DOC/doc_Input.h"
+#include "ODB/odb_BadStream.h"
 #include "ODB/odb_Database.h"
+#include "ODB/odb_DatabaseInfo.h"
+#include "ODB/odb_GeocacheData.h"
 #include "ODB/odb_Key.h"
+#include "ODB/odb_Merge.h"
 #include "ODB/tests/odb_TestDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +39,89 @@ constexpr auto gcFound = GeocacheVisit_t::eFound;
 constexpr auto gcNotFound = GeocacheVisit_t::eNotFound;
 constexpr auto gcOther = GeocacheVisit_t::eOther;
 constexpr auto gcNoVisit = GeocacheVisit_t::eNone;
+
+// The look-ups by code as a walk over the whole table answers them.
+namespace scan
+{
+bool Exists(const Database_t& db, const GeocacheVisit_t& visit)
+{
+    for (auto entry = db.visit_begin(); entry != db.visit_end(); ++entry)
+        if (entry->second.Code() == visit.Code() &&
+            entry->second.VisitType() == visit.VisitType() &&
+            (entry->second.VisitType() == gcFound || !(entry->second.Time() < visit.Time())))
+            return true;
+    return false;
+}
+
+Database_t::visit_const_iterator NeedsUpdate(const Database_t& db, const GeocacheVisit_t& visit)
+{
+    for (auto entry = db.visit_begin(); entry != db.visit_end(); ++entry)
+        if (entry->second.Code() == visit.Code() &&
+            entry->second.VisitType() == visit.VisitType() && entry->second.Time() < visit.Time())
+            return entry;
+    return db.visit_end();
+}
+
+Database_t::visit_const_iterator Latest(const Database_t& db, const std::wstring& code)
+{
+    auto latest = db.visit_end();
+    for (auto entry = db.visit_begin(); entry != db.visit_end(); ++entry)
+        if (entry->second.Code() == code && entry->second.VisitType() != gcOther &&
+            (latest == db.visit_end() || latest->second.Time() < entry->second.Time()))
+            latest = entry;
+    return latest;
+}
+
+Database_t::visit_const_iterator ForStatus(const Database_t& db, const std::wstring& code,
+                                           GeocacheVisit_t::VisitType_t type)
+{
+    auto last = db.visit_end();
+    for (auto entry = db.visit_begin(); entry != db.visit_end(); ++entry)
+        if (entry->second.Code() == code && entry->second.VisitType() == type)
+            last = entry;
+    return last;
+}
+} // namespace scan
+
+// Every look-up by code, for every code the test uses (stored or no longer), every type and
+// times around each stored one, against the walk over the table.
+void ExpectLookUpsMatchTheScan(const Database_t& db, const std::string& step)
+{
+    std::set<std::wstring> codes = {L"GC1", L"GC2", L"GC3", L"GC4", L"GC5", L"GC6",
+                                    L"GC7", L"GC8", L"GC9", L"gc1", L"Gc1", L""};
+    std::set<long> times = {-1, 1'000'000};
+    for (auto entry = db.visit_begin(); entry != db.visit_end(); ++entry)
+    {
+        codes.insert(entry->second.Code());
+        const long time = static_cast<long>(entry->second.Time().Get());
+        times.insert({time - 1, time, time + 1});
+    }
+    for (const std::wstring& code : codes)
+    {
+        EXPECT_EQ(scan::Latest(db, code), db.visit_find_latest_for_geocache(code)) << step;
+        EXPECT_EQ(scan::Latest(db, code),
+                  db.visit_find_latest_for_geocache(Key(code, WaypointType_t::Geocache)))
+            << step;
+        for (const auto type : {gcNoVisit, gcFound, gcNotFound, gcOther})
+        {
+            EXPECT_EQ(scan::ForStatus(db, code, type), db.visit_find_for_status(Key(code), type))
+                << step;
+            for (const long time : times)
+            {
+                const GeocacheVisit_t probe = VisitOf(code, type, time);
+                EXPECT_EQ(scan::Exists(db, probe), db.visit_exists(probe)) << step;
+                EXPECT_EQ(scan::NeedsUpdate(db, probe), db.visit_needs_update(probe)) << step;
+            }
+        }
+    }
+}
+
+void LoadVisits(Database_t& db, const std::vector<unsigned char>& bytes)
+{
+    bin::stringstream stream(bytes);
+    doc::Input_t in(stream, DatabaseInfo(), L"");
+    db.read(in);
+}
 } // namespace
 
 TEST(GeocacheVisitTable, NewKeysFollowTheLargestAndUniqueKeysSkipEveryDatabase)
@@ -131,6 +222,129 @@ TEST(GeocacheVisitTable, QueriesCompareCodesExactly)
         EXPECT_EQ(c.needsUpdate, update == db.visit_end() ? -1 : update->first)
             << c.visit.Time().Get();
     }
+}
+
+TEST(GeocacheVisitTable, LookUpsByCodeFollowEveryChangeOfTheTable)
+{
+    test::UndoHost_t host;
+    Database_t& db = host.db;
+    const auto done = [&] { db.transaction_complete(); };
+    Waypoint_t cache(test::At(1, 2));
+    cache.Symbol(117);
+    cache.GeocacheData(GeocacheData_t());
+    const struct
+    {
+        const char* step;
+        std::function<void()> change;
+    } steps[] = {
+        {"inserts with ties, type other and a code differing in case",
+         [&]
+         {
+             db.visit_insert(5, VisitOf(L"GC1", gcNotFound, 100));
+             db.visit_insert(2, VisitOf(L"GC1", gcFound, 100));
+             db.visit_insert(9, VisitOf(L"GC1", gcOther, 300));
+             db.visit_insert(7, VisitOf(L"GC1", gcNotFound, 100));
+             db.visit_insert(1, VisitOf(L"gc1", gcFound, 50));
+             db.visit_insert(3, VisitOf(L"GC2", gcNotFound, 10));
+             done();
+         }},
+        {"an update keeping the code",
+         [&]
+         {
+             db.visit_update(5, VisitOf(L"GC1", gcFound, 400));
+             done();
+         }},
+        {"an update moving the visit to another code",
+         [&]
+         {
+             db.visit_update(2, VisitOf(L"GC2", gcFound, 20));
+             done();
+         }},
+        {"an erase",
+         [&]
+         {
+             db.visit_erase(7);
+             done();
+         }},
+        {"failures: a taken key, a missing key, an absent erase",
+         [&]
+         {
+             EXPECT_THROW(db.visit_insert(3, VisitOf(L"GC3", gcFound, 1)), KeyExists_t);
+             EXPECT_THROW(db.visit_update(42, VisitOf(L"GC3", gcFound, 1)), KeyNotFound_t);
+             EXPECT_EQ(0u, db.visit_erase(42));
+         }},
+        {"undo of the erase and of the code change",
+         [&]
+         {
+             host.Undo();
+             host.Undo();
+         }},
+        {"redo of the code change", [&] { host.Redo(); }},
+        {"a merge adding a found visit",
+         [&]
+         {
+             db.wpt_insert(Key(L"GC4", WaypointType_t::Geocache), cache);
+             Database_t source(Name_t(L"Source"), 32);
+             Waypoint_t found(cache);
+             found.Symbol(118);
+             source.wpt_insert(Key(L"GC4", WaypointType_t::Geocache), found);
+             MergeDatabase(source, db, true);
+             EXPECT_EQ(gcFound, db.visit_find_latest_for_geocache(L"GC4")->second.VisitType());
+         }},
+        {"a copy, changed on its own",
+         [&]
+         {
+             Database_t copy(db);
+             ExpectLookUpsMatchTheScan(copy, "the copy");
+             copy.visit_erase(5);
+             copy.visit_insert(11, VisitOf(L"GC1", gcFound, 999));
+             copy.visit_update(3, VisitOf(L"GC5", gcNotFound, 5));
+             ExpectLookUpsMatchTheScan(copy, "the changed copy");
+         }},
+        {"the file read into an empty database and into one holding visits",
+         [&]
+         {
+             const std::vector<unsigned char> bytes = test::SavedBytes(db);
+             Database_t read(Name_t(L"Read"), 32);
+             LoadVisits(read, bytes);
+             EXPECT_EQ(db.visit_size(), read.visit_size());
+             ExpectLookUpsMatchTheScan(read, "read");
+             Database_t other(Name_t(L"Other"), 32);
+             other.visit_insert(100, VisitOf(L"GC1", gcNotFound, 5000));
+             other.visit_insert(3, VisitOf(L"GC6", gcFound, 1));
+             // Key 3 is taken: the read stops there, keys 1 and 2 read before it stay.
+             EXPECT_THROW(LoadVisits(other, bytes), BadStream_t);
+             EXPECT_EQ(4u, other.visit_size());
+             ExpectLookUpsMatchTheScan(other, "a read stopped by a taken key");
+         }},
+        // Each refill takes a key of before under another code: an entry left in the index
+        // would answer for the old code.
+        {"the table cleared, then filled again",
+         [&]
+         {
+             db.visit_clear();
+             ExpectLookUpsMatchTheScan(db, "cleared");
+             db.visit_insert(5, VisitOf(L"GC7", gcFound, 1));
+             done();
+         }},
+        {"the whole database cleared, then fast cleared",
+         [&]
+         {
+             db.clear();
+             ExpectLookUpsMatchTheScan(db, "cleared whole");
+             db.visit_insert(5, VisitOf(L"GC8", gcFound, 1));
+             ExpectLookUpsMatchTheScan(db, "filled again");
+             db.fast_clear();
+             ExpectLookUpsMatchTheScan(db, "fast cleared");
+             db.visit_insert(5, VisitOf(L"GC1", gcNotFound, 2));
+         }},
+    };
+    for (const auto& step : steps)
+    {
+        step.change();
+        ExpectLookUpsMatchTheScan(db, step.step);
+    }
+    EXPECT_EQ(1u, db.visit_size());
 }
 
 TEST(GeocacheVisitTable, VisitsSwitchTheGeocacheSymbol)

@@ -234,6 +234,13 @@ TEST_F(JnxTiles, ImagesAreWrittenOnlyInsideTheWorkspaceAndReadOnlyFromRegularFil
     pipe.ClipBox(Box(1000, 500, 0, 0));
     pipe.Clip();
     EXPECT_EQ(pipe.ImageWidth(), 0);
+    // Nor through a link, even to an image of the workspace.
+    Tile("real.jpg", Box(1000, 1000, 0, 0));
+    fs::create_symlink(mWorkspace / "tiles" / "real.jpg", mWorkspace / "tiles" / "real-link.jpg");
+    JnxTile_t link(L"tiles/real-link.jpg", true, 1.0, 0, "", Box(1000, 1000, 0, 0));
+    link.ClipBox(Box(1000, 500, 0, 0));
+    link.Clip();
+    EXPECT_EQ(link.ImageWidth(), 0);
 }
 } // namespace
 } // namespace odb

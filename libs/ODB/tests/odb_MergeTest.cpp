@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -281,6 +282,60 @@ TEST(Merge, ClashingRoutesAndOverlays)
     dangling.GroundOverlayIds({KmlGroundOverlayId_t("g1"), KmlGroundOverlayId_t("g9")});
     broken->kovl_update(id, dangling, false);
     EXPECT_THROW(MergeDatabase(*broken, *NewTrip(), true), KeyNotFound_t);
+}
+
+TEST(Merge, InPlaceTheSourceIsRekeyedToTheKeysItsRecordsTookInTheTarget)
+{
+    auto source = NewTrip();
+    auto target = NewTrip();
+    test::AddRow(*target);
+    target->rte_insert_noAutoname(Named(L"Leg"), RouteThrough({Key(L"C"), Key(L"D")}));
+    target->trk_insert(test::TrackKey(L"Track"), test::Along({At(0, 0), At(100, 100)}));
+    const auto jnx = [](const wchar_t* text) {
+        return JnxOverlayData_t(L"", text, L"", L"", L"", 0, geo::Box_t(), {}, 0, false, 0, 0, 0,
+                                0);
+    };
+    target->jovl_insert(JnxOverlayDataId_t(Name_t(L"Alps")), jnx(L"Target"));
+    source->wpt_insert(Key(L"A"), Waypoint_t(At(0, 500000)));
+    source->wpt_insert(Key(L"Z"), Waypoint_t(At(0, 600000)));
+    source->rte_insert_noAutoname(Named(L"Leg"), RouteThrough({Key(L"A"), Key(L"Z")}));
+    source->trk_insert(test::TrackKey(L"Track"), test::Along({At(0, 0), At(900000, 900000)}));
+    source->jovl_insert(JnxOverlayDataId_t(Name_t(L"Alps")), jnx(L"Source"));
+    target->transaction_complete();
+    source->transaction_complete();
+    test::RecordingObserver_t observer;
+    source->attach(observer);
+    EXPECT_TRUE(MergeDatabaseRekeyingSource(*source, *target, true));
+    source->broadcaster().Detach(&observer);
+
+    std::vector<std::wstring> keys;
+    for (auto w = source->wpt_begin(); w != source->wpt_end(); ++w)
+    {
+        keys.push_back(w->first.Name());
+        ASSERT_NE(target->wpt_find(w->first), target->wpt_end());
+        EXPECT_TRUE(target->wpt_find(w->first)->second.FuzzyEquals(w->second));
+    }
+    for (auto r = source->rte_begin(); r != source->rte_end(); ++r)
+    {
+        keys.push_back(r->first.Name());
+        ASSERT_NE(target->rte_find(r->first), target->rte_end());
+        EXPECT_TRUE(target->rte_find(r->first)->second.FuzzyEquals(r->second));
+    }
+    for (auto t = source->trk_begin(); t != source->trk_end(); ++t)
+    {
+        keys.push_back(t->first.Name());
+        EXPECT_TRUE(target->trk_find(t->first)->second.FuzzyEquals(t->second));
+    }
+    for (auto j = source->jovl_begin(); j != source->jovl_end(); ++j)
+    {
+        keys.push_back(j->first.Name());
+        EXPECT_EQ(target->jovl_find(j->first)->second.NameText(), L"Source");
+    }
+    EXPECT_EQ(keys, (std::vector<std::wstring>{L"A1", L"Z", L"Leg 1", L"Track 001", L"Alps 1"}));
+    const std::vector<std::wstring> heard = observer.Changes();
+    for (const wchar_t* change : {L"wpt_change_key A A1", L"trk_change_key Track Track 001",
+                                  L"jovl_change_key Alps Alps 1"})
+        EXPECT_NE(std::find(heard.begin(), heard.end(), change), heard.end()) << change;
 }
 
 TEST(Merge, AnAutomaticallyNamedRouteToAMapPointArrivesNumbered)

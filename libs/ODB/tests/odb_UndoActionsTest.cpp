@@ -513,6 +513,115 @@ TEST(UndoActions, AnEraseWhoseObserverFailsCanStillBeUndone)
     }
 }
 
+namespace
+{
+// An action whose undo notes whether a record is stored by then.
+class StoredCheck_t : public jnl::Action_t
+{
+public:
+    StoredCheck_t(const Database_t& db, std::function<bool(const Database_t&)> stored,
+                  std::vector<bool>& seen)
+        : mDb(db), mStored(std::move(stored)), mSeen(seen)
+    {
+    }
+    void Undo() const override { mSeen.push_back(mStored(mDb)); }
+    jnl::Action_t* Clone() const override { return new StoredCheck_t(*this); }
+
+private:
+    const Database_t& mDb;
+    std::function<bool(const Database_t&)> mStored;
+    std::vector<bool>& mSeen;
+};
+
+// Records, while it hears of an erase, an action that checks on undo that the record is back.
+class RecordingOnErase_t : public StdObserver_t
+{
+public:
+    RecordingOnErase_t(Database_t& db, std::vector<bool>& seen) : mDb(db), mSeen(seen) {}
+    void wpt_erase(const WaypointId_t& key) override
+    {
+        Push([key](const Database_t& db) { return db.wpt_find(key) != db.wpt_end(); });
+    }
+    void rte_erase(const RouteId_t& key) override
+    {
+        Push([key](const Database_t& db) { return db.rte_find(key) != db.rte_end(); });
+    }
+    void trk_erase(const TrackId_t& key) override
+    {
+        Push([key](const Database_t& db) { return db.trk_find(key) != db.trk_end(); });
+    }
+    void kovl_erase(const KmlOverlayDataId_t& key) override
+    {
+        Push([key](const Database_t& db) { return db.kovl_find(key) != db.kovl_end(); });
+    }
+    void jovl_erase(const JnxOverlayDataId_t& key) override
+    {
+        Push([key](const Database_t& db) { return db.jovl_find(key) != db.jovl_end(); });
+    }
+    void bulk_erase(const std::set<WaypointId_t>& waypoints, const std::set<RouteId_t>& routes,
+                    const std::set<TrackId_t>&, const std::set<KmlOverlayDataId_t>&,
+                    const std::set<JnxOverlayDataId_t>&,
+                    const std::set<KmlGroundOverlayId_t>&) override
+    {
+        Push(
+            [waypoints, routes](const Database_t& db)
+            {
+                return std::all_of(waypoints.begin(), waypoints.end(),
+                                   [&](const WaypointId_t& key)
+                                   { return db.wpt_find(key) != db.wpt_end(); }) &&
+                       std::all_of(routes.begin(), routes.end(),
+                                   [&](const RouteId_t& key)
+                                   { return db.rte_find(key) != db.rte_end(); });
+            });
+    }
+
+private:
+    void Push(std::function<bool(const Database_t&)> stored)
+    {
+        mDb.recording_journal()->push(StoredCheck_t(mDb, std::move(stored), mSeen));
+    }
+
+    Database_t& mDb;
+    std::vector<bool>& mSeen;
+};
+} // namespace
+
+TEST(UndoActions, WhatObserversRecordOnAnEraseIsUndoneAfterTheRecordIsBack)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(Database_t&)> erase;
+    } cases[] = {
+        {"waypoint", [](Database_t& db) { db.wpt_erase(Key(L"C")); }},
+        {"route", [](Database_t& db) { db.rte_erase(test::Named(L"Leg")); }},
+        {"track", [](Database_t& db) { db.trk_erase(test::TrackKey(L"Walk")); }},
+        {"kml", [](Database_t& db) { db.kovl_erase(test::K(L"Photos")); }},
+        {"jnx", [](Database_t& db) { db.jovl_erase(test::J(L"Alps"), true); }},
+        {"bulk",
+         [](Database_t& db) { db.bulk_erase({Key(L"C")}, {test::Named(L"Leg")}, {}, {}, {}); }},
+    };
+    for (const auto& c : cases)
+    {
+        UndoHost_t host;
+        test::AddRow(host.db);
+        host.db.rte_insert_noAutoname(test::Named(L"Leg"),
+                                      test::Through(host.db, {Key(L"A"), Key(L"B")}));
+        host.db.trk_insert(test::TrackKey(L"Walk"), test::Along({At(0, 0), At(100, 100)}));
+        host.db.kovl_insert(test::K(L"Photos"), KmlOverlayData_t(), GroundOverlayMap_t());
+        host.db.jovl_insert(test::J(L"Alps"), JnxOverlayData_t());
+        host.db.transaction_complete();
+        std::vector<bool> seen;
+        RecordingOnErase_t observer(host.db, seen);
+        host.db.attach(observer);
+        c.erase(host.db);
+        host.db.broadcaster().Detach(&observer);
+        host.db.transaction_complete();
+        host.Undo();
+        EXPECT_EQ(seen, std::vector<bool>{true}) << c.name;
+    }
+}
+
 TEST(Broadcaster, TheEnableFlagSilencesEverySecondaryTableNotification)
 {
     Broadcaster_t broadcaster;

@@ -313,17 +313,18 @@ TEST(ImgFileInfo, CompanionFileIsTheNamedTrailsDatabaseOfThePartNumber)
     EXPECT_TRUE(none.empty());
 }
 
-// The part number is read from the image: one naming another folder, inside the volume or
-// out of it, gives no companion and no error.
-TEST(ImgFileInfo, PartNumberNamingAnotherFolderHasNoCompanion)
+// The part number is read from the image: an empty one, or one naming another folder inside
+// the volume or out of it, gives no companion and no error.
+TEST(ImgFileInfo, PartNumberEmptyOrNamingAnotherFolderHasNoCompanion)
 {
     const tst::ScratchFolder_t folder;
     folder.Write("X.db", "outside");
     folder.Write("card/Orvelt/X.db", "beside");
     folder.Write("card/Orvelt/SQL/SUB/X.db", "below");
+    folder.Write("card/Orvelt/SQL/.db", "nameless");
     odx::RemovableMedia_t card(folder.W("card/"), L"CARD");
     odx::ImgFileInfo_t info = ImgInfo({{gcImgTopo, 1}}, false, 1000, card.VolumePrefix());
-    for (const wchar_t* partNumber : {L"../../../X", L"../X", L"SUB/X", L".."})
+    for (const wchar_t* partNumber : {L"../../../X", L"../X", L"SUB/X", L"..", L""})
     {
         info.mPartNumber = partNumber;
         std::vector<std::wstring> paths;

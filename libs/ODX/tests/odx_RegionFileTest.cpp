@@ -1,10 +1,15 @@
 #include "ODX/odx_RegionFile.h"
 
+#include "BIN/bin_ifstream.h"
 #include "BIN/bin_stringstream.h"
+#include "GLO/glo_String.h"
 #include "TST/tst_LeBytes.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -102,8 +107,18 @@ TEST(RegionFile, OpenReadsTheHeaderOfAFile)
     odx::OpenRegionFile(in, folder.Write("update.rgn", gcHeader + Region(2, 0, "data")));
     EXPECT_EQ(odx::RegionRecord_t({2, 0, 4}), odx::ReadRegionRecord(in));
 
-    bin::ifstream missing;
-    EXPECT_THROW(odx::OpenRegionFile(missing, folder.W("missing.rgn")), odx::BadRegionFile_t);
+    // Missing, a link to a good file, a named pipe (which would block the read).
+    const std::string link = glo::Utf8(folder.W("link.rgn"));
+    ASSERT_EQ(::symlink(glo::Utf8(folder.W("update.rgn")).c_str(), link.c_str()), 0);
+    const std::string pipe = glo::Utf8(folder.W("pipe.rgn"));
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::wstring& path :
+         {folder.W("missing.rgn"), glo::FromUtf8(link), glo::FromUtf8(pipe)})
+    {
+        bin::ifstream unreadable;
+        EXPECT_THROW(odx::OpenRegionFile(unreadable, path), odx::BadRegionFile_t)
+            << glo::Utf8(path);
+    }
     bin::ifstream wrong;
     EXPECT_THROW(odx::OpenRegionFile(wrong, folder.Write("bad.rgn", "ZtWv")), odx::BadRegionFile_t);
 }

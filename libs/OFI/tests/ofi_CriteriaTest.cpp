@@ -533,9 +533,7 @@ TEST_F(CriteriaTest, TheListNameCriterionFollowsItsListButNeverTheUnlistedDataLi
 
 TEST_F(CriteriaTest, TheUnlistedCriterionWantsWhatNoOtherListHolds)
 {
-    const std::int32_t unlisted =
-        library.AddList(List_t(odb::Name_t(L"Unlisted Data"), List_t::eUnlistedData));
-    LibraryAccess_t::UnlistedDataList(library, unlisted);
+    const std::int32_t unlisted = library.GetUnlistedDataList();
     const std::int32_t hike = AddNamedList(library, L"Hike");
     library.AddWaypointToList(Key(L"A"), unlisted);
     library.AddRouteToList(Named(L"AB"), hike);

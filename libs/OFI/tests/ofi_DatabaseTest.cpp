@@ -140,7 +140,7 @@ TEST_F(LibraryTest, AStaleTableIsRebuiltByItsNextReader)
     const std::int32_t list = AddNamedList(library, L"Hike");
     library.AddWaypointToList(Key(L"A"), list);
     library.AddWaypointToList(Key(L"B"), list);
-    LibraryAccess_t::DropWaypointPairs(library, Key(L"A"));
+    geographic.wpt_erase(Key(L"A"));
     EXPECT_EQ(odb::test::Names(WaypointsOf(list)), (std::set<std::wstring>{L"B"}));
     EXPECT_FALSE(library.IsEmpty(list));
 }
@@ -190,7 +190,10 @@ TEST_F(LibraryTest, AListedRouteMissingFromTheDatabaseFailsTheViaOnlyRebuild)
 {
     const std::int32_t list = AddNamedList(library, L"Hike");
     library.AddRouteToList(Named(L"AB"), list);
+    // Erased unheard, as by a library that was not following: the list keeps the id.
+    geographic.broadcaster().SetNotifyEnabled(false);
     geographic.rte_erase(Named(L"AB"));
+    geographic.broadcaster().SetNotifyEnabled(true);
     try
     {
         library.WptIsViaOnlyForList(Key(L"A"), list);

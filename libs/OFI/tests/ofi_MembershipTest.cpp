@@ -111,7 +111,6 @@ TEST_F(MembershipTest, EachKindIsRecordedMarkedAndNotified)
     EXPECT_EQ(Heard(), (Events_t{L"WaypointAdded A 0", L"RouteAdded AB 0", L"TrackAdded Walk 0",
                                  L"KmlOverlayDataAdded Map 0", L"JnxOverlayDataAdded Raster 0"}));
     EXPECT_EQ(geographic.Changes().to_ulong(), 0b11000111u);
-    EXPECT_EQ(LibraryAccess_t::UpdatedWaypoints(library).count(Key(L"A")), 1u);
     const auto* last = dynamic_cast<const AddJnxOverlayDataToList_t*>(library.UndoJournal().back());
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->List(), list);
@@ -284,7 +283,7 @@ TEST_F(MembershipTest, InAnyListTestsLeaveTheUnlistedDataListOut)
         library.AddList(List_t(odb::Name_t(L"Unlisted Data"), List_t::eUnlistedData));
     library.AddWaypointToList(Key(L"A"), unlisted);
     EXPECT_TRUE(library.WaypointIsInAList(Key(L"A"))) << "no unlisted-data list is set yet";
-    LibraryAccess_t::UnlistedDataList(library, unlisted);
+    EXPECT_EQ(library.GetUnlistedDataList(), unlisted);
     EXPECT_FALSE(library.WaypointIsInAList(Key(L"A")));
     library.AddWaypointToList(Key(L"A"), list);
     EXPECT_TRUE(library.WaypointIsInAList(Key(L"A")));

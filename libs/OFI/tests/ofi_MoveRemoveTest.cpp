@@ -45,13 +45,7 @@ protected:
         return names;
     }
 
-    std::int32_t AddUnlisted()
-    {
-        const std::int32_t id =
-            library.AddList(List_t(odb::Name_t(L"Unlisted Data"), List_t::eUnlistedData));
-        LibraryAccess_t::UnlistedDataList(library, id);
-        return id;
-    }
+    std::int32_t AddUnlisted() { return library.GetUnlistedDataList(); }
 
     Database_t library{geographic};
     ListObserver_t observer;
@@ -258,14 +252,15 @@ TEST_F(MoveRemoveTest, RemovingWithEraseKeepsWhatOtherListsHold)
     const std::int32_t outside = AddNamedList(library, L"Outside");
     const std::int32_t hike = AddNamedList(library, L"Hike");
     library.AddUserSmartListWithIdAndCriteria(9, List_t::eUserSmartList, odb::Name_t(L"Smart"),
-                                              gcAllData, -1, {}, true);
+                                              gcAllData, -1, {}, false);
     library.AddWaypointToList(Key(L"A"), hike);
-    library.AddWaypointToListNoRecord(Key(L"A"), 9);
     library.AddTrackToList(TrackKey(L"Walk"), hike);
     library.AddWaypointToList(Key(L"E"), deep);
     library.AddWaypointToList(Key(L"F"), deep);
     library.AddWaypointToList(Key(L"F"), outside);
     Settle(library);
+    // A smart list that wants nothing, holding A until its next judgement.
+    library.AddWaypointToListNoRecord(Key(L"A"), 9);
     Heard();
 
     library.RemoveList(hike, true);
@@ -282,6 +277,7 @@ TEST_F(MoveRemoveTest, RemovingWithEraseKeepsWhatOtherListsHold)
         << "what lies below goes first";
 
     Settle(library);
+    Heard();
     library.RemoveList(42, true);
     library.RemoveFolder(42, true);
     library.RemoveFolder(gcAllData, false);

@@ -95,32 +95,6 @@ inline void Settle(Database_t& library)
     library.ClearUndoJournal();
 }
 
-// What the tree operations cannot reach: the unlisted-data list id, which the special lists
-// set, what a geographic erase leaves in the key tables, and the records kept for the smart
-// lists.
-class LibraryAccess_t
-{
-public:
-    static void UnlistedDataList(Database_t& library, std::int32_t list)
-    {
-        library.mUnlistedDataList = list;
-    }
-
-    // What a geographic erase leaves: the waypoint's pairs gone from the item-to-list table
-    // only, the list-to-item table marked stale.
-    static void DropWaypointPairs(Database_t& library, const odb::WaypointId_t& id)
-    {
-        library.mWptKeys.ItemToList().erase(id);
-        library.mWptKeys.MarkStale();
-    }
-
-    static const std::map<odb::WaypointId_t, odb::Waypoint_t>&
-    UpdatedWaypoints(const Database_t& library)
-    {
-        return library.mUpdatedWaypoints;
-    }
-};
-
 // The library notifications heard, as short texts ("WaypointAdded A 0").
 class ListObserver_t : public Observer_t
 {

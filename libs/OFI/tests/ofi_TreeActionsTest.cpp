@@ -68,9 +68,7 @@ protected:
         library.AddKmlOverlayDataToList(Kml(L"Map"), home);
         library.AddJnxOverlayDataToList(Jnx(L"Raster"), home);
         AddNamedList(library, L"Dolomites");
-        const std::int32_t unlisted =
-            library.AddList(List_t(odb::Name_t(L"Unlisted Data"), List_t::eUnlistedData));
-        LibraryAccess_t::UnlistedDataList(library, unlisted);
+        library.GetUnlistedDataList();
         Settle(library);
     }
 
@@ -186,7 +184,8 @@ TEST_F(TreeActionsTest, ErasedRecordsComeBackWithTheirList)
     library.RemoveList(home, true);
     library.RemoveFolder(trips, true);
     EXPECT_FALSE(library.KeyExists(Key(L"E")));
-    EXPECT_FALSE(library.KeyExists(Named(L"AB")));
+    EXPECT_FALSE(library.KeyExists(Key(L"B")));
+    EXPECT_TRUE(library.KeyExists(Named(L"AB"))) << "the match-any smart list holds it too";
     library.TransactionComplete();
     library.Undo();
     EXPECT_TRUE(library.IsUndoEmpty());

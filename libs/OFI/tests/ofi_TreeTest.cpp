@@ -50,13 +50,7 @@ protected:
     }
 
     // The unlisted-data list, known to the library as the special lists make it known.
-    std::int32_t AddUnlisted()
-    {
-        const std::int32_t id =
-            library.AddList(List_t(odb::Name_t(L"Unlisted Data"), List_t::eUnlistedData));
-        LibraryAccess_t::UnlistedDataList(library, id);
-        return id;
-    }
+    std::int32_t AddUnlisted() { return library.GetUnlistedDataList(); }
 
     std::wstring NameOf(std::int32_t list) const { return library.GetList(list)->Name().Str(); }
 
@@ -181,7 +175,8 @@ TEST_F(TreeTest, TheUnlistedListStaysLastForAddListAndAddFolderOnly)
 
     // With an empty root the first list goes to index 0 even while the id is known.
     Database_t empty(geographic);
-    LibraryAccess_t::UnlistedDataList(empty, 5);
+    empty.GetUnlistedDataList();
+    empty.ResetListData();
     const std::int32_t only = empty.AddList(List_t(odb::Name_t(L"Only"), List_t::ePlain));
     EXPECT_EQ(empty.OrderedChildren(gcAllData).size(), 1u);
     EXPECT_EQ(empty.OrderedChildren(gcAllData)[0], ItemId_t::List(only));
@@ -501,7 +496,6 @@ TEST_F(TreeTest, ListsComeBackUnderTheirIdsWithTheirContents)
     EXPECT_EQ(Heard(), (Events_t{L"ListAdded 6", L"WaypointAdded A 6", L"RouteAdded AB 6",
                                  L"TrackAdded Walk 6", L"KmlOverlayDataAdded Map 6",
                                  L"JnxOverlayDataAdded Raster 6"}));
-    EXPECT_EQ(LibraryAccess_t::UpdatedWaypoints(library).count(Key(L"A")), 1u);
 
     const UserSmartList_t smart(odb::Name_t(L"Smart"), List_t::eUserSmartList, {}, true);
     library.AddListWithIdAndKeys(7, smart, -1, {}, {}, {}, {}, {});
@@ -595,6 +589,7 @@ TEST_F(TreeTest, TheCriteriaOfSmartListsAsAWhole)
         library.AddList(List_t(odb::Name_t(L"Recently Downloaded"), List_t::eRecentDownloads));
     const std::int32_t unlisted = AddUnlisted();
     const std::int32_t plain = AddNamedList(library, L"Plain");
+    Heard();
     ASSERT_EQ(library.GetListCriterias(0).size(), 1u);
     EXPECT_EQ(library.GetListCriterias(0)[0].Get(), week.Get());
     const std::wstring notSmart = L"List was not a user smart list.";
@@ -617,7 +612,7 @@ TEST_F(TreeTest, TheCriteriaOfSmartListsAsAWhole)
     ASSERT_NE(recorded, nullptr);
     ASSERT_EQ(recorded->Criteria().size(), 1u);
     EXPECT_EQ(recorded->Criteria()[0].Get(), other.Get()) << "the criteria before";
-    EXPECT_EQ(Heard().size(), 4u) << "the four additions only";
+    EXPECT_TRUE(Heard().empty()) << "criteria changes notify nothing";
 }
 
 // A small adventure: one track in its own database, nothing on disk.

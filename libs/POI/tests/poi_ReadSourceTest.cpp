@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ TEST(ReadSource, TheCheckAndTheReadGiveTheSameReasons)
         std::wstring path;
         std::wstring why; // after the path
     };
+    const auto link = [&](const char* name, const char* target)
+    {
+        std::filesystem::create_symlink(folder.Path(target), folder.Path(name));
+        return folder.W(name);
+    };
     const Case_t cases[] = {
         {folder.Write("Empty.csv", ""), L" is empty"},
         {folder.Write("Empty.gpx", ""), L" is empty"},
@@ -34,6 +40,9 @@ TEST(ReadSource, TheCheckAndTheReadGiveTheSameReasons)
                                                         "<rtept lat=\"3\" lon=\"4\"/></rte></gpx>"),
          L": holds a route (2 points) but no waypoints"},
         {folder.W("Missing.csv"), L": the file does not exist (or is a link to nothing)"},
+        // A link is never followed, even to a good source beside it.
+        {link("Link.csv", "Good.csv"), L": the file is a link (links are not followed)"},
+        {link("Gone.csv", "Missing.csv"), L": the file does not exist (or is a link to nothing)"},
         {folder.Write("Good.csv", "3,91,C\n1,2,A\n"), L""},
     };
     for (const Case_t& c : cases)

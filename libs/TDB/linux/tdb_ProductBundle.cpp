@@ -152,9 +152,11 @@ private:
             Refuse(L"Path outside its folder in the map product description: " + path);
     }
 
-    // As win::LiesInside, with the folders resolved once per bundle: descriptions list
-    // thousands of files in a few folders. The texts hold no "..", so a path that is no
-    // link lies where its folder lies; only a link is resolved on its own.
+    // The rule of win::LiesInside, with the folders resolved once per bundle: descriptions
+    // list thousands of files in a few folders. The texts hold no "..", so a path that is no
+    // link lies where its folder lies; only a link is resolved on its own. A path the system
+    // cannot look at for another reason than its absence (a name over 255 bytes, a folder
+    // that may not be searched) lies nowhere, as win::LiesInside cannot resolve it either.
     bool LiesInside(const std::wstring& root, const std::wstring& path) const
     {
         std::wstring trimmed = path;
@@ -166,7 +168,10 @@ private:
             return false;
         const std::string narrow = glo::Utf8(trimmed);
         struct stat status;
-        if (::lstat(narrow.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
+        const bool looked = ::lstat(narrow.c_str(), &status) == 0;
+        if (!looked && errno != ENOENT && errno != ENOTDIR)
+            return false;
+        if (looked && S_ISLNK(status.st_mode))
         {
             std::error_code error;
             const std::filesystem::path full = std::filesystem::weakly_canonical(narrow, error);

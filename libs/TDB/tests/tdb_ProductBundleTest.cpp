@@ -113,7 +113,11 @@ TEST_F(ProductBundle, ABundleWithoutAReadableDescriptionNamesTheVersion1File)
     // A named pipe is never opened: it could block the reader.
     std::filesystem::create_directories(mScratch.Path("Fifo.omap"));
     ASSERT_EQ(mkfifo(mScratch.Path("Fifo.omap/Info_v2.xml").c_str(), 0600), 0);
-    for (const char* name : {"Empty.omap", "Fifo.omap"})
+    // Nor is a link, even to a good description inside the bundle.
+    Bundle("Link", BundleXml(2, "<Name>L</Name><DataFormat>NT</DataFormat><ID>9</ID>"), "real.xml");
+    std::filesystem::create_symlink(mScratch.Path("Link.omap/real.xml"),
+                                    mScratch.Path("Link.omap/Info_v2.xml"));
+    for (const char* name : {"Empty.omap", "Fifo.omap", "Link.omap"})
     {
         try
         {
@@ -260,6 +264,12 @@ TEST_F(ProductBundle, PathsLeavingTheBundleMakeItBad)
              V2Product(2, "P1", tdbFile, "<MapLogosPath>../../x</MapLogosPath>")},
         {"Link", 2, "<ID>20</ID>" + V2Product(1, "P9", tdbFile)},
         {"ThroughLink", 2, "<ID>20</ID><Files><File id=\"TYP\">P9/p.tdb</File></Files>"},
+        // A name the system refuses to look at lies nowhere, as for every other check.
+        {"LongName", 2,
+         "<ID>20</ID><Files><File id=\"TYP\">" + std::string(256, 'n') + "</File></Files>"},
+        {"LongProductFile", 2,
+         "<ID>20</ID>" +
+             V2Product(1, "P1", "<File id=\"TDB\">" + std::string(300, 't') + "</File>")},
         {"V1Link", 1, "<ID>20</ID>" + V1Product(1, "P9")},
         {"V1ParentTdb", 1, "<ID>20</ID>" + V1Product(1, "P1", "", "../../secret/p.tdb")},
         {"V1AbsoluteLogo", 1,

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -168,6 +169,19 @@ TEST_F(ProductDir, AFileThatCannotBeOpenedOrReadNamesTheProductAndItsFolder)
     ASSERT_EQ(mkfifo(mScratch.Path("pipe/p.tdb").c_str(), 0600), 0);
     EXPECT_THROW(ProductDir_t({}, {{0x10001, BundleProductInfo(pipe)}}),
                  tdb::BadProductInstallation_t);
+    // A link is not followed, even to a good product file.
+    EXPECT_EQ(BadBuildText({{0x10001, SignedProductFile(0x10001, "P")}}), L"");
+    std::filesystem::create_directories(mScratch.Path("link"));
+    std::filesystem::create_symlink(mScratch.Path("65537/p.tdb"), mScratch.Path("link/p.tdb"));
+    try
+    {
+        ProductDir_t({}, {{0x10001, BundleProductInfo(mScratch.W("link") + L"/")}});
+        ADD_FAILURE();
+    }
+    catch (const tdb::BadProductInstallation_t& e)
+    {
+        EXPECT_EQ(e.Reason(), L"Cannot open the tdb file");
+    }
 
     const std::string cut = tdb::test::TdbBuilder()
                                 .Record('P', tdb::test::FullHeaderBody(0x10001, "Cut Map"))
@@ -184,6 +198,26 @@ TEST_F(ProductDir, AFileThatCannotBeOpenedOrReadNamesTheProductAndItsFolder)
         EXPECT_EQ(e.Reason(), L"Error reading record");
         EXPECT_EQ(e.ProductName(), L"Cut Map");
         EXPECT_EQ(e.ProductFolder(), cutFolder);
+    }
+}
+
+// Extents beyond the poles are reported as the product's bad installation, not as a bare
+// range error of the geometry.
+TEST_F(ProductDir, ExtentsBeyondThePolesAreABadInstallation)
+{
+    tst::LeBytes_t header = tdb::test::HeaderBody(0x10001, "Polar");
+    header.U16(100).CText("F").U8(0).U8(0).U8(1).U8(1).U8(1).U8(0).U32(0).U8(0);
+    header.U8(0).U8(0).U8(0).I32(0x40000001).I32(0).I32(0).I32(0);
+    const std::wstring folder = Product("polar", tdb::test::TdbBuilder().Record('P', header).Str());
+    try
+    {
+        ProductDir_t({}, {{0x10001, BundleProductInfo(folder)}});
+        ADD_FAILURE();
+    }
+    catch (const tdb::BadProductInstallation_t& e)
+    {
+        EXPECT_EQ(e.Reason(), L"Product extents beyond the poles");
+        EXPECT_EQ(e.ProductFolder(), folder);
     }
 }
 

@@ -240,7 +240,7 @@ TEST(ProductFile, ProductIdsAndRoutingLevelsOfTheOldestProducts)
     }
 }
 
-TEST(ProductFile, ExtentsOfZerosStayAbsentAndCornersBeyondThePolesFail)
+TEST(ProductFile, ExtentsOfZerosStayAbsentAndCornersBeyondThePolesAreABadInstallation)
 {
     const auto withExtents = [](std::int32_t north, std::int32_t east)
     {
@@ -253,7 +253,13 @@ TEST(ProductFile, ExtentsOfZerosStayAbsentAndCornersBeyondThePolesFail)
     const tdb::Product_t product = ReadTdb(withExtents(0, 5));
     ASSERT_FALSE(product.mExtents.IsEmpty());
     EXPECT_EQ(product.mExtents.East().Value(), 5);
-    EXPECT_THROW(ReadTdb(withExtents(0x40000001, 0)), glo::OutOfRange_t);
+    // Beyond the poles the product file is bad: the header's extents and a region's box alike.
+    EXPECT_EQ(ReadTdb(withExtents(0x40000000, 0)).mExtents.North().Value(), 0x40000000);
+    EXPECT_EQ(BadProductText(withExtents(0x40000001, 0)), L"Product extents beyond the poles");
+    EXPECT_EQ(BadProductText(TdbBuilder()
+                                 .Record('P', FullHeaderBody(0x10001, "P"))
+                                 .Record('L', TileBody(2, 0, 0x3000, 0x3000, -0x40000001, 0, {1}))),
+              L"Region 2 extends beyond the poles");
 }
 
 TEST(ProductFile, AHeaderOnlyFileHasNoRegionsAndTheDefaultCopyright)

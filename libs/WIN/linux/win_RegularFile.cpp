@@ -6,14 +6,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace win
 {
 int OpenRegularFile(const char* path, std::uint64_t& size, int flags)
 {
     // Without O_NONBLOCK, opening a pipe waits for a writer.
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | flags);
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | flags);
     if (fd < 0)
-        return -1;
+    {
+        // O_NOFOLLOW answers a link at the end of the path with ELOOP, as the system answers
+        // a loop of links further up; only the link itself is no regular file.
+        const int error = errno;
+        struct stat link = {};
+        const bool isLink = error == ELOOP && ::lstat(path, &link) == 0 && S_ISLNK(link.st_mode);
+        errno = error;
+        return isLink ? gcNotRegularFile : -1;
+    }
     struct stat status = {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0)
     {

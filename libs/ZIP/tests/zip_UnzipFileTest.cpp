@@ -162,6 +162,11 @@ TEST_F(UnzipFileTest, APipeOrAGiantNonZipIsRefusedWithoutReadingIt)
     ASSERT_EQ(::mkfifo(mFolder.Path("pipe.zip").c_str(), 0600), 0);
     EXPECT_THROW(UnzipFile_t(mFolder.W("pipe.zip")).Unzip(mFolder.W("out")),
                  InvalidZipFileFormatException_t);
+    // Nor is a link, even to a good archive.
+    Archive({{"a.txt", "a"}});
+    fs::create_symlink(mFolder.Path("in.zip"), mFolder.Path("link.zip"));
+    EXPECT_THROW(UnzipFile_t(mFolder.W("link.zip")).Unzip(mFolder.W("out")),
+                 InvalidZipFileFormatException_t);
     // Sparse: reading it whole would take a gibibyte.
     std::ofstream(mFolder.Path("giant.zip")).put('x');
     fs::resize_file(mFolder.Path("giant.zip"), 1ULL << 30);

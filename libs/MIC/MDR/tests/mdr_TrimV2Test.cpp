@@ -380,7 +380,8 @@ TEST(MdrTrimV2, UnusedModeDescriptorsPointAtTheStartWithSizeZero)
     }
 }
 
-TEST(MdrTrimV2, ACopiedDelimiterOffsetIsClearedForVersion2Only)
+// Version 2 writes its own delimiter string, version 1 none: neither keeps the source's.
+TEST(MdrTrimV2, ACopiedDelimiterOffsetIsClearedInBothLayouts)
 {
     for (const std::uint32_t flags : {1u, 3u})
     {
@@ -391,7 +392,7 @@ TEST(MdrTrimV2, ACopiedDelimiterOffsetIsClearedForVersion2Only)
         const std::uint32_t source = f.probe->SourceHeader().U32(704);
         ASSERT_NE(source, 0u);
         f.probe->UpdateHeader();
-        EXPECT_EQ(f.probe->NewHeader().U32(704), flags == 3 ? 0u : source);
+        EXPECT_EQ(f.probe->NewHeader().U32(704), 0u) << flags;
     }
 }
 

@@ -98,6 +98,63 @@ TEST(MdrTrimmerErrors, AnEngineRefusalNamesTheTableTheRecordAndTheStatus)
     EXPECT_EQ(80, family.Line());
 }
 
+// Failures of a real trim name what they could not use: the table, the record or byte, and
+// the engine's status where the engine refused the read.
+TEST(MdrTrimmerErrors, FailuresNameTheTableTheRecordAndTheStatus)
+{
+    mdrtest::SourceOptions_t o;
+    o.cities = 20;
+    const Bytes_t good = mdrtest::TestSource(o);
+    const std::uint32_t table = good[29] | good[30] << 8 | good[31] << 16 | good[32] << 24;
+    Bytes_t farBlock = good;
+    for (unsigned i = 0; i < 4; ++i)
+        farBlock[table + 4 + i] = static_cast<std::uint8_t>(0x00FFFFF0u >> (8 * i));
+    mdbw::MdrWriter_t w;
+    std::vector<mdbw::MdrMapRnums_t> maps(1);
+    maps[0].id = 7;
+    w.PutMapIds(maps, {});
+    w.PutTable(71, Bytes_t(5, 1), 2);
+    const Bytes_t oddList = w.Bytes();
+
+    struct Case_t
+    {
+        const char* what;
+        const Bytes_t& source;
+        std::vector<unsigned> maps;
+        std::vector<std::string> named;
+    };
+    for (const Case_t& c :
+         {Case_t{"a record-number block the engine cannot read",
+                 farBlock,
+                 {101},
+                 {"source index (mdb_mdr_read)", "byte 16777200", "engine status 1"}},
+          Case_t{"a map the index does not hold",
+                 good,
+                 {104},
+                 {"map id table", "0 of the 1 requested maps"}},
+          Case_t{"a feature list of odd records",
+                 oddList,
+                 {7},
+                 {"feature list 2 table", "record size 2", "size 5"}}})
+    {
+        SCOPED_TRACE(c.what);
+        TrimFixture_t f(c.source);
+        TrimmerProbe_t t(*f.opened.Wa());
+        try
+        {
+            t.EstimateSize(c.maps);
+            t.Output(f.OpenScratch(), 1000);
+            t.pack_feat_list_tbl(0, 2);
+            ADD_FAILURE() << "no failure";
+        }
+        catch (const mdr::Exception_t& e)
+        {
+            for (const std::string& part : c.named)
+                EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(MdrBitQueue, PopsBitsAcrossBytesAndStopsAtThePartialByte)
 {
     const std::uint8_t data[] = {0xA5, 0x0F};
@@ -220,14 +277,15 @@ TEST(MdrTrimmerHeader, SourceHeaderLengths)
 TEST(MdrTrimmerHeader, LongerSourceHeaderIsCutTo772)
 {
     Bytes_t source = mdrtest::TestSource();
-    // Claim a longer header: the bytes behind 772 (the body) must not be read into it.
-    source[0] = 0x10;
+    // Claim a longer header: the bytes behind 772 (the body) must not be read into it. (The
+    // claim stays short of the index's type lists, whose first descriptor ends at 780.)
+    source[0] = 0x08;
     source[1] = 0x03;
     mdbw::MdrOpened_t opened({{"FAMILY.MDR", source}});
     ASSERT_EQ(opened.Open(), 0);
     TrimmerProbe_t t(*opened.Wa());
     t.InitHeaders();
-    EXPECT_EQ(t.SourceHeader().U16(0), 784u);
+    EXPECT_EQ(t.SourceHeader().U16(0), 776u);
     EXPECT_EQ(t.NewHeader().U16(0), 772u);
     EXPECT_EQ(t.NewHeader().U32(29), t.SourceHeader().U32(29));
 }
@@ -480,6 +538,31 @@ TEST(MdrTrim, TrimmedIndexOpensWithTheEngine)
         mdr::Trimmer_t again(*reopened.Wa());
         EXPECT_THROW(again.EstimateSize({102}), mdr::Assert_t);
     }
+}
+
+// A version-1 trim rebuilds no zone table, Bloom filter or delimiter string: the source's
+// words for them would name bytes of the source in the trimmed file.
+TEST(MdrTrim, Version1DropsTheSourcesZoneAndBloomWords)
+{
+    mdrtest::SourceOptions_t o;
+    o.extra = [](mdbw::MdrWriter_t& w)
+    {
+        w.Put32(640, 3);
+        w.PutPhoneTable(644, Bytes_t(8, 0x11), 4, 0);
+        for (const std::uint32_t at : {668u, 680u, 692u})
+            w.PutArea(at, Bytes_t(64, 0x22), 5);
+        w.PutBloomDelimiters(", -");
+        for (std::uint32_t at = 708; at < 728; at += 4)
+            w.Put32(at, 0x33333333);
+    };
+    TrimFixture_t f(mdrtest::TestSource(o));
+    mdr::Trimmer_t t(*f.opened.Wa());
+    t.TrimMdr(f.folder.W("TRIM.MDR"), {102}, nullptr, nullptr);
+    const std::string out = f.folder.Read("TRIM.MDR");
+    for (std::uint32_t at = 640; at < 728; ++at)
+        ASSERT_EQ(TrimLe(out, at, 1), 0u) << at;
+    mdbw::MdrOpened_t reopened({{"FAMILY.MDR", Bytes_t(out.begin(), out.end())}});
+    EXPECT_EQ(reopened.Open(), 0);
 }
 
 TEST(MdrTrim, FailuresAndCancellationLeaveNoPartialFile)

@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ TEST(MplFileMedia, OpensOnlyExistingRegularFiles)
     EXPECT_THROW(FileMedia_t(folder.W("pipe.img"), true, cancel), fil::BadFile_t);
 
     const std::wstring path = folder.Write("card.img", "0123456789");
+    // A link is not followed, even to an image.
+    std::filesystem::create_symlink(folder.Path("card.img"), folder.Path("link.img"));
+    EXPECT_THROW(FileMedia_t(folder.W("link.img"), false, cancel), fil::BadFile_t);
     FileMedia_t media(path, false, cancel);
     EXPECT_EQ(media.Name(), path);
     EXPECT_FALSE(media.IsReadOnly());

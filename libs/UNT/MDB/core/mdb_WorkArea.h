@@ -17,6 +17,9 @@
 
 #include <cstdint>
 
+struct MDB_upnt_type;
+struct MDB_work_area_tag_type;
+
 constexpr unsigned gcMdbLevelCount = 9;
 
 // A list of feature types in TRE: file offset, record count, record size.
@@ -394,11 +397,11 @@ struct MDB_search_state_type
     std::uint8_t index_subtype;
     std::uint32_t index_range_end;
     std::uint16_t index_threshold;
-    struct Callback_t
-    {
-        void (*function)();
-        void* user;
-    } callbacks[4];
+    // The host's veto of points in the nearest-points search (mdb_NrstPoints.h): an answer of 0
+    // skips the point; null: every point is looked at. With its user value.
+    std::uint8_t (*point_filter)(MDB_work_area_tag_type* work_area, const MDB_upnt_type* point,
+                                 void* user);
+    void* point_filter_user;
     MDB_flist_cache_type area_flist_cache, line_flist_cache, point_flist_cache;
     std::uint32_t further[2];
     // The search progress callback, called as (0, 0, user) by the searches of one map; an

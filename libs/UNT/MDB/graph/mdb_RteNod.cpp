@@ -1111,6 +1111,13 @@ int mdb_get_node_block_act_marker_frmt2(MDB_nod_wa_type* nod, const MDB_rte_node
                           activity_bit, value);
 }
 
+void MDB_create_rte_nod_wa(MDB_rte_nod_wa_type* wa)
+{
+    *wa = MDB_rte_nod_wa_type{};
+}
+
+void MDB_destroy_rte_nod_wa(MDB_rte_nod_wa_type*) {}
+
 int MDB_close_rte_nod_work_area(MDB_rte_nod_wa_type* wa)
 {
     int status = MDB_STATUS_SUCCESS;

@@ -128,5 +128,8 @@ std::uint32_t mdb_get_node_block_prfrd_mask_from_ndx_frmt2(MDB_nod_wa_type* nod,
                                                       std::uint32_t row, std::uint8_t activity_bit,
                                                       std::uint8_t* value);
 
+// Clears the whole work area (every field to its initial value); destroying it does nothing.
+void MDB_create_rte_nod_wa(MDB_rte_nod_wa_type* wa);
+void MDB_destroy_rte_nod_wa(MDB_rte_nod_wa_type* wa);
 // Closes the work area's own NOD handles; the first close error.
 int MDB_close_rte_nod_work_area(MDB_rte_nod_wa_type* wa);

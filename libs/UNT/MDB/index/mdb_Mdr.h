@@ -156,6 +156,9 @@ struct MDB_mdr_work_area_type
     std::uint32_t value_616;
     MDB_mdr_area_type phone_cont, phone_list_cont, japan_addr_to_poi;
     MDB_mdr_phone_tbl_type phone_area_tbl;
+    // The index's own feature-type lists (header 772-803): basic and extended points, basic
+    // and extended areas.
+    MDB_flist_info_type point_types, ext_point_types, area_types, ext_area_types;
     // File offset of the word delimiter string; 0 when there is none.
     std::uint32_t delims_offset;
     MDB_mdr_phone_tbl_type addr_frmt_tbl;
@@ -191,7 +194,7 @@ struct MDB_mdr_work_area_type
 };
 
 // The longest header read, and the size of the header buffer.
-constexpr std::uint32_t gcMdrHeaderMax = 772;
+constexpr std::uint32_t gcMdrHeaderMax = 804;
 
 // Bytes (1-4) of a field holding record numbers up to count.
 std::uint8_t mdb_mdr_get_rnum_fld_sz(std::uint32_t count);

@@ -52,35 +52,42 @@ int CityFindProbe(void* context, std::int32_t position, char* name, std::uint16_
 }
 
 // The state and country names of a city record (empty where it has none).
+// The label of the city's state or country (id 0 or none: empty): by number from the index's
+// own label table when it has one, else from the city's member map.
+int CityFindAreaName(MDB_mdr_work_area_type* wa, const MDB_mdr_ucity_type& city, std::uint32_t id,
+                     char* text, std::uint16_t size)
+{
+    text[0] = '\0';
+    if (id == 0 || id == gcMdrNone)
+        return MDB_STATUS_SUCCESS;
+    if (wa->str_tbl.size != 0)
+        return MDB_mdr_get_lbl(wa, &id, MDB_MDR_LBL_STRING, text, size,
+                               MDB_MDR_LBL_INDEX_CODE_PAGE);
+    const MDB_mdr_omap_lbl_info_type label{city.map_rnum, id};
+    return MDB_mdr_get_lbl(wa, &label, MDB_MDR_LBL_OMAP, text, size, MDB_MDR_LBL_INDEX_CODE_PAGE);
+}
+
+// The label ids of the city's state and country.
+int CityFindAreaIds(MDB_mdr_work_area_type* wa, const MDB_mdr_ucity_type& city, std::uint32_t rnum,
+                    std::uint32_t* state, std::uint32_t* country)
+{
+    std::uint32_t own = 0;
+    return MDB_mdr_get_city_st_cntry(wa, city.map_rnum, rnum, &own, state, country, true);
+}
+
 int CityFindAreaNames(MDB_mdr_work_area_type* wa, const MDB_mdr_ucity_type& city,
                       std::uint32_t rnum, char* state, std::uint16_t state_size, char* country,
                       std::uint16_t country_size)
 {
     if ((!state || state_size == 0) && (!country || country_size == 0))
         return MDB_STATUS_SUCCESS;
-    std::uint32_t ids[3] = {};
-    int status =
-        MDB_mdr_get_city_st_cntry(wa, city.map_rnum, rnum, &ids[0], &ids[1], &ids[2], true);
+    std::uint32_t ids[2] = {};
+    int status = CityFindAreaIds(wa, city, rnum, &ids[0], &ids[1]);
     char* texts[2] = {state, country};
     const std::uint16_t sizes[2] = {state_size, country_size};
     for (int i = 0; i < 2 && status == MDB_STATUS_SUCCESS; ++i)
-    {
-        if (!texts[i] || sizes[i] == 0)
-            continue;
-        texts[i][0] = '\0';
-        const std::uint32_t id = ids[i + 1];
-        if (id == 0 || id == gcMdrNone)
-            continue;
-        if (wa->str_tbl.size != 0)
-            status = MDB_mdr_get_lbl(wa, &id, MDB_MDR_LBL_STRING, texts[i], sizes[i],
-                                     MDB_MDR_LBL_INDEX_CODE_PAGE);
-        else
-        {
-            const MDB_mdr_omap_lbl_info_type label{city.map_rnum, id};
-            status = MDB_mdr_get_lbl(wa, &label, MDB_MDR_LBL_OMAP, texts[i], sizes[i],
-                                     MDB_MDR_LBL_INDEX_CODE_PAGE);
-        }
-    }
+        if (texts[i] && sizes[i] != 0)
+            status = CityFindAreaName(wa, city, ids[i], texts[i], sizes[i]);
     return status;
 }
 
@@ -440,13 +447,19 @@ int CityFindSpellRange(MDB_mdr_work_area_type* wa, bool country, std::uint32_t o
     return MDB_STATUS_SUCCESS;
 }
 
-// The exact-match search of one city's records: name, then state and country names.
+// The exact-match search of one city's records: name, then state and country names. With the
+// index's own label table a name is known by its label number: a city of another number is
+// another city (ordered by record number), and a state or country of the same number matches
+// without its name being read.
 struct CityFindExact_t
 {
     MDB_mdr_work_area_type* wa;
+    std::uint32_t rnum;
+    bool by_number;
+    std::uint32_t str_offset;
+    std::uint32_t area_ids[2];
     const char* name;
-    const char* state;
-    const char* country;
+    const char* areas[2];
     int status;
 };
 
@@ -456,26 +469,40 @@ mdb_bscf_rslt_type CityFindExactCompare(void* context, std::int32_t index)
     const auto stop = static_cast<mdb_bscf_rslt_type>(3);
     const std::uint32_t rnum = static_cast<std::uint32_t>(index) + 1;
     MDB_mdr_ucity_type city;
-    char name[gcMdrLabelBuffer];
     e->status = MDB_mdr_get_city(e->wa, &city, rnum);
-    if (e->status == MDB_STATUS_SUCCESS)
-        e->status = MDB_mdr_get_lbl(e->wa, &city, MDB_MDR_LBL_CITY, name, sizeof name,
-                                    MDB_MDR_LBL_INDEX_CODE_PAGE);
     if (e->status != MDB_STATUS_SUCCESS)
         return stop;
     const MDB_srt_wa_tag_type* srt = &e->wa->srt_wa;
-    int c = mdb_chr_strncmp_lvls(srt, e->name, name, gcCityFindWhole, 0);
-    if (c == 0)
+    int c = 0;
+    if (e->by_number)
     {
-        char state[gcMdrLabelBuffer];
-        char country[gcMdrLabelBuffer];
-        e->status =
-            CityFindAreaNames(e->wa, city, rnum, state, sizeof state, country, sizeof country);
+        if (city.str_offset != e->str_offset)
+            return rnum > e->rnum ? MDB_BSCF_BEFORE : MDB_BSCF_AFTER;
+    }
+    else
+    {
+        char name[gcMdrLabelBuffer];
+        e->status = MDB_mdr_get_lbl(e->wa, &city, MDB_MDR_LBL_CITY, name, sizeof name,
+                                    MDB_MDR_LBL_INDEX_CODE_PAGE);
         if (e->status != MDB_STATUS_SUCCESS)
             return stop;
-        c = mdb_chr_strncmp_lvls(srt, e->state, state, gcCityFindWhole, 0);
-        if (c == 0)
-            c = mdb_chr_strncmp_lvls(srt, e->country, country, gcCityFindWhole, 0);
+        c = mdb_chr_strncmp_lvls(srt, e->name, name, gcCityFindWhole, 0);
+    }
+    if (c == 0)
+    {
+        std::uint32_t ids[2] = {};
+        e->status = CityFindAreaIds(e->wa, city, rnum, &ids[0], &ids[1]);
+        for (int i = 0; i < 2 && c == 0 && e->status == MDB_STATUS_SUCCESS; ++i)
+        {
+            if (e->by_number && ids[i] == e->area_ids[i])
+                continue;
+            char area[gcMdrLabelBuffer];
+            e->status = CityFindAreaName(e->wa, city, ids[i], area, sizeof area);
+            if (e->status == MDB_STATUS_SUCCESS)
+                c = mdb_chr_strncmp_lvls(srt, e->areas[i], area, gcCityFindWhole, 0);
+        }
+        if (e->status != MDB_STATUS_SUCCESS)
+            return stop;
     }
     return c == 0 ? MDB_BSCF_MATCH : c < 0 ? MDB_BSCF_BEFORE : MDB_BSCF_AFTER;
 }
@@ -518,10 +545,15 @@ int MDB_mdr_find_exact_city_matches(MDB_mdr_work_area_type* wa, std::uint32_t rn
     char name[gcMdrLabelBuffer];
     char state[gcMdrLabelBuffer];
     char country[gcMdrLabelBuffer];
+    CityFindExact_t e{wa, rnum, wa->str_tbl.size != 0, city.str_offset,
+                      {}, name, {state, country},      MDB_STATUS_SUCCESS};
     status = MDB_mdr_get_lbl(wa, &city, MDB_MDR_LBL_CITY, name, sizeof name,
                              MDB_MDR_LBL_INDEX_CODE_PAGE);
     if (status == MDB_STATUS_SUCCESS)
-        status = CityFindAreaNames(wa, city, rnum, state, sizeof state, country, sizeof country);
+        status = CityFindAreaIds(wa, city, rnum, &e.area_ids[0], &e.area_ids[1]);
+    for (int i = 0; i < 2 && status == MDB_STATUS_SUCCESS; ++i)
+        status = CityFindAreaName(wa, city, e.area_ids[i], i == 0 ? state : country,
+                                  static_cast<std::uint16_t>(sizeof state));
     if (status != MDB_STATUS_SUCCESS)
         return status;
     // The records of one city lie together, at most one per member map, in map order: the
@@ -529,7 +561,6 @@ int MDB_mdr_find_exact_city_matches(MDB_mdr_work_area_type* wa, std::uint32_t rn
     const std::int64_t lo = std::max<std::int64_t>(1, std::int64_t{rnum} - city.map_rnum);
     const std::int64_t hi =
         std::min<std::int64_t>(total, std::int64_t{rnum} + wa->map_tbl.count - city.map_rnum);
-    CityFindExact_t e{wa, name, state, country, MDB_STATUS_SUCCESS};
     // The group lies around the record: its neighbours are compared outwards (a city's group
     // is a few records, where a search of the window would probe more).
     std::int64_t low = rnum;

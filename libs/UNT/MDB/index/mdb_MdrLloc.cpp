@@ -1,6 +1,7 @@
 #include "UNT/MDB/index/mdb_MdrLloc.h"
 
 #include "UNT/MDB/core/mdb_Status.h"
+#include "UNT/MDB/index/mdb_MdrAccel.h"
 #include "UNT/MDB/index/mdb_MdrCityFind.h"
 #include "UNT/MDB/index/mdb_MdrRead.h"
 
@@ -365,6 +366,35 @@ std::uint32_t mdb_mdr_get_lloc_acc_tbl_num(const MDB_mdr_work_area_type* wa, std
     default:
         return 0;
     }
+}
+
+int mdb_mdr_lloc_accel_range(MDB_mdr_work_area_type* wa, std::uint8_t level, std::uint32_t owner,
+                             const char* text, std::uint32_t elements, std::int32_t* first,
+                             std::int32_t* last)
+{
+    if (!wa || !text || !first || !last)
+        return MDB_STATUS_FAILURE;
+    const std::uint32_t number = mdb_mdr_get_lloc_acc_tbl_num(wa, level);
+    const MDB_mdr_tbl_type* table = mdb_mdr_lloc_tbl(wa, level);
+    if (number == 0 || !table || level == gcMdrLevelCity || elements == 0)
+        return MDB_STATUS_NOTHING;
+    MDB_mdr_splfnd_tbl_type accel;
+    std::uint32_t at = 0;
+    std::uint32_t count = 0;
+    int status = mdb_mdr_get_splfnd_tbl(wa, number, table->count, &accel);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    if (level == gcMdrLevelStreet)
+        status = mdb_mdr_accel_srch(wa, &accel, &at, &count, nullptr, text, elements, false);
+    else
+        status = mdb_mdr_csc_accel_srch(
+            wa, &accel, &at, &count, nullptr, text, elements, owner,
+            level == gcMdrLevelState ? gcMdrAccelState : gcMdrAccelCountry, false);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    *first = static_cast<std::int32_t>(at) - 1;
+    *last = count == 0 ? *first : static_cast<std::int32_t>(at + count) - 2;
+    return MDB_STATUS_SUCCESS;
 }
 
 namespace

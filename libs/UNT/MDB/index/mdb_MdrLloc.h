@@ -58,3 +58,12 @@ const MDB_mdr_tbl_type* mdb_mdr_lloc_tbl(const MDB_mdr_work_area_type* wa, std::
                                            char* key, std::uint32_t size);
 // The level's accelerator table number; 0 when none.
 std::uint32_t mdb_mdr_get_lloc_acc_tbl_num(const MDB_mdr_work_area_type* wa, std::uint8_t level);
+// The records of the level (0-based, first to last) that its accelerator gives for the text (of
+// `elements` collation elements): the whole street table's accelerator at level 0, the owner's
+// block or range of entries at the state (level 2) and country (level 3) levels; one record
+// when no entry begins with the text. 3 when the level has no accelerator to use: none, or the
+// city level, whose cities have no accelerator blocks (their slice is searched instead).
+[[nodiscard]] int mdb_mdr_lloc_accel_range(MDB_mdr_work_area_type* wa, std::uint8_t level,
+                                           std::uint32_t owner, const char* text,
+                                           std::uint32_t elements, std::int32_t* first,
+                                           std::int32_t* last);

@@ -247,6 +247,20 @@ int mdb_mdr_find_street_matches(MDB_mdr_work_area_type* wa, std::uint32_t rnum, 
         MDB_mdr_get_csc_lloc_range(wa, static_cast<std::uint32_t>(owner), level, &first, &last);
     if (status != MDB_STATUS_SUCCESS)
         return status;
+    // The level's accelerator narrows the slice to the records that begin like the body.
+    std::int32_t lo = 0;
+    std::int32_t hi = 0;
+    status = mdb_mdr_lloc_accel_range(wa, level, static_cast<std::uint32_t>(owner), body_text,
+                                      mdb_chr_strlen(&wa->srt_wa, body_text, nullptr), &lo, &hi);
+    if (status == MDB_STATUS_SUCCESS)
+    {
+        first = std::max(first, lo);
+        last = std::min(last, hi);
+        if (last < first)
+            return MDB_STATUS_SUCCESS;
+    }
+    else if (status != MDB_STATUS_NOTHING)
+        return status;
     MatchBody_t b{wa, level, body_text, MDB_STATUS_SUCCESS};
     *body_count = mdb_binary_search(MatchBodyCompare, &b, first, last, body_first);
     if (b.status != MDB_STATUS_SUCCESS)

@@ -114,6 +114,10 @@ bool MdrOpenAllInside(const MDB_mdr_work_area_type* wa)
     for (const MDB_blm_dscr_type& d : wa->blm.dscr)
         if (!MdrOpenInside(wa, d.offset, d.size))
             return false;
+    for (const MDB_flist_info_type* l :
+         {&wa->point_types, &wa->ext_point_types, &wa->area_types, &wa->ext_area_types})
+        if (!MdrOpenInside(wa, l->offset, std::uint64_t{l->count} * l->rec_size))
+            return false;
     // Japanese address records may be counted beyond the table's size (header word 728).
     if (!MdrOpenInside(wa, wa->japan_addr_tbl.offset,
                        std::uint64_t{wa->japan_addr_tbl.count} * wa->japan_addr_tbl.rec_size))
@@ -317,6 +321,12 @@ int MdrOpenHeader(MDB_mdr_work_area_type* wa)
             wa->phone_area_tbl = MdrOpenPhone(h, 748);
         if (has(772))
             wa->japan_addr_to_poi = {h.U32(764), h.U32(768), 0};
+        MDB_flist_info_type* lists[] = {&wa->point_types, &wa->ext_point_types, &wa->area_types,
+                                        &wa->ext_area_types};
+        for (unsigned k = 0; k < 4; ++k)
+            if (has(static_cast<std::int32_t>(780 + 8 * k)))
+                *lists[k] = {h.U32(772 + 8 * k), static_cast<std::uint16_t>(h.U16(776 + 8 * k)),
+                             static_cast<std::uint16_t>(h.U16(778 + 8 * k))};
     }
 
     wa->map_rnum_size = mdb_mdr_get_rnum_fld_sz(wa->map_tbl.count);

@@ -79,8 +79,8 @@ int StreetFindNdxRange(StreetFind_t* f, const char* typed, std::uint32_t element
     return status;
 }
 
-// The search of a slice for the typed text: through the street table's accelerator when it has
-// one and the whole table is searched, then by binary search.
+// The search of a slice for the typed text: through the level's accelerator when it has one
+// (the owner's entries at the state and country levels), then by binary search.
 int StreetFindSrch(StreetFind_t* f, const char* typed, std::uint32_t elements, std::int32_t first,
                    std::int32_t last, std::int32_t* position, std::uint32_t* count,
                    bool count_run = true)
@@ -89,21 +89,17 @@ int StreetFindSrch(StreetFind_t* f, const char* typed, std::uint32_t elements, s
     const mdb_mdr_splfnd_probe_type probe{StreetFindProbe, f};
     char name[gcMdrLabelBuffer];
     const std::uint32_t number = mdb_mdr_get_lloc_acc_tbl_num(wa, f->s->level);
-    if (number != 0 && f->s->level == gcMdrLevelStreet && elements > 0)
+    if (number != 0 && elements > 0 && !f->s->block_mode)
     {
-        MDB_mdr_splfnd_tbl_type table;
-        std::uint32_t at = 0;
-        std::uint32_t n = 0;
-        int status = mdb_mdr_get_splfnd_tbl(wa, number, wa->street_tbl.count, &table);
-        if (status == MDB_STATUS_SUCCESS)
-            status = mdb_mdr_accel_srch(wa, &table, &at, &n, nullptr, typed, elements, false);
-        if (status != MDB_STATUS_SUCCESS)
+        const auto owner = static_cast<std::uint32_t>(f->s->owner);
+        std::int32_t lo = 0;
+        std::int32_t hi = 0;
+        int status = mdb_mdr_lloc_accel_range(wa, f->s->level, owner, typed, elements, &lo, &hi);
+        if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_NOTHING)
             return status;
-        const std::int32_t lo =
-            static_cast<std::int32_t>(std::max<std::int64_t>(first, std::int64_t{at} - 1));
-        const std::int32_t hi =
-            static_cast<std::int32_t>(std::min<std::int64_t>(last, std::int64_t{at} + n - 2));
-        if (n != 0 && lo <= hi)
+        lo = std::max(first, lo);
+        hi = std::min(last, hi);
+        if (status == MDB_STATUS_SUCCESS && lo <= hi)
         {
             status = mdb_mdr_splfnd_srch(wa, probe, typed, elements, lo, hi, name, sizeof name,
                                          position, count, count_run);

@@ -350,6 +350,13 @@ bool NrstPntsHouseFlag(const MDB_nrst_pnt_input_type& in)
 }
 } // namespace
 
+int MDB_set_pnt_fltr_cb(MDB_work_area_tag_type* wa, MDB_pnt_fltr_cb_type callback, void* user)
+{
+    wa->search.point_filter = callback;
+    wa->search.point_filter_user = user;
+    return MDB_STATUS_SUCCESS;
+}
+
 int MDB_get_nrst_pnts(MDB_work_area_tag_type* wa, const scposn_type* position, MDB_upnt_type* point,
                       MDB_nrst_pinfo_type* results, std::uint16_t count,
                       const MDB_nrst_pnt_input_type* input)
@@ -385,6 +392,9 @@ int MDB_get_nrst_pnts(MDB_work_area_tag_type* wa, const scposn_type* position, M
         int test = MDB_STATUS_SUCCESS;
         if (input)
         {
+            if (wa->search.point_filter &&
+                wa->search.point_filter(wa, point, wa->search.point_filter_user) == 0)
+                continue;
             switch (kind)
             {
             case gcMdbNrstPntBearing:

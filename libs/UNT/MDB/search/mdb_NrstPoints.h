@@ -106,6 +106,14 @@ struct substr_cmp_wa_t
     std::uint8_t partial;
 };
 
+// The host's veto of points: with an input record, a point for which the work area's point
+// filter answers 0 is skipped at once (no progress call for it); null for none.
+using MDB_pnt_fltr_cb_type = std::uint8_t (*)(MDB_work_area_tag_type* work_area,
+                                              const MDB_upnt_type* point, void* user);
+// Stores the point filter (null: none) and its user value; always 0. Opening a map clears it.
+int MDB_set_pnt_fltr_cb(MDB_work_area_tag_type* work_area, MDB_pnt_fltr_cb_type callback,
+                        void* user);
+
 // The nearest `count` points (input null: no filter); `point` holds the first result's point
 // on 0.
 [[nodiscard]] int MDB_get_nrst_pnts(MDB_work_area_tag_type* work_area, const scposn_type* position,

@@ -20,6 +20,8 @@ struct PrefSsidForm
     using Link = MDB_preferred_ssid_link_type;
     static constexpr int kKeys = 2;
     static constexpr const char* kKeyCols = "s.low_ssid, s.high_ssid_dir";
+    static constexpr const char* kPosition =
+        "SELECT posn_lat, posn_lon FROM route_segment WHERE low_ssid = ? AND high_ssid_dir = ? ";
     // Distinct key pairs (not joined texts, which would count (1, 23) and (12, 3) once).
     static constexpr const char* kRouteCount =
         "SELECT COUNT( * ) FROM ( SELECT DISTINCT low_ssid, high_ssid_dir FROM route_segment "
@@ -50,6 +52,9 @@ struct PrefNodeForm
     using Link = MDB_preferred_node_link_type;
     static constexpr int kKeys = 4;
     static constexpr const char* kKeyCols = "s.map_id, s.node_id, s.from_node_id, s.link_id";
+    static constexpr const char* kPosition =
+        "SELECT posn_lat, posn_lon FROM route_segment WHERE map_id = ? AND node_id = ? AND "
+        "from_node_id = ? AND link_id = ? ";
     static constexpr const char* kRouteCount =
         "SELECT COUNT( * ) FROM route_segment s WHERE route_id = ? ";
     static constexpr const char* kRouteList =
@@ -135,12 +140,36 @@ template <typename Form> void PrefReadRow(SQL_stmt_struct* st, typename Form::Li
     link->routes = SQL_read_uint32(st, Form::kKeys + 1);
 }
 
+// Widens the box by the stored position of each of the first `count` links, looked up by its
+// key with the link position statement (a link without a row widens nothing); 1 at the first
+// bind or reset that fails.
+template <typename Form>
+int PrefCoverPositions(SQL_stmt_struct* position, const typename Form::Link* links,
+                       std::uint32_t count, MDB_bbox_type* box)
+{
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        const auto keys = Form::Keys(links[i]);
+        for (int k = 0; k < Form::kKeys; ++k)
+            if (SQL_bind_uint32(position, k, keys[k]) != SQL_STATUS_OK)
+                return MDB_STATUS_FAILURE;
+        if (SQL_step(position) == SQL_STATUS_ROW)
+        {
+            const scposn_type at{SQL_read_sint32(position, 0), SQL_read_sint32(position, 1)};
+            (void)MDB_update_bbox(box, &at);
+        }
+        if (SQL_reset(position) != SQL_STATUS_OK)
+            return MDB_STATUS_FAILURE;
+    }
+    return MDB_STATUS_SUCCESS;
+}
+
 // Keeps the `capacity` rows nearest the reference position, nearest first (of equal distances
 // the later row first), with a bounded max-heap of the kept rows; the box covers the reference
-// position and the kept rows' positions.
+// position and the kept links' stored positions.
 template <typename Form>
-int PrefKeepNearest(SQL_stmt_struct* list, const MDB_preferred_link_filter_type& f,
-                    MDB_preferred_link_cache_type* cache)
+int PrefKeepNearest(SQL_stmt_struct* list, SQL_stmt_struct* position,
+                    const MDB_preferred_link_filter_type& f, MDB_preferred_link_cache_type* cache)
 {
     struct Kept_t
     {
@@ -179,12 +208,9 @@ int PrefKeepNearest(SQL_stmt_struct* list, const MDB_preferred_link_filter_type&
     std::sort_heap(kept.get(), kept.get() + count, nearer);
     auto* entries = static_cast<typename Form::Link*>(cache->entries);
     for (std::uint32_t i = 0; i < count; ++i)
-    {
         entries[i] = kept[i].link;
-        (void)MDB_update_bbox(&cache->covered_box, &kept[i].at);
-    }
     cache->count = count;
-    return MDB_STATUS_SUCCESS;
+    return PrefCoverPositions<Form>(position, entries, count, &cache->covered_box);
 }
 
 template <typename Form>
@@ -220,7 +246,7 @@ int PrefFind(SQL_dbhndl_struct** db, const MDB_preferred_link_filter_type* f,
             status = MDB_STATUS_SUCCESS;
         }
         else
-            status = PrefKeepNearest<Form>(list, *f, cache);
+            status = PrefKeepNearest<Form>(list, wa->link_position, *f, cache);
     }
     const bool reset = SQL_reset(count) == SQL_STATUS_OK;
     return SQL_reset(list) == SQL_STATUS_OK && reset ? status : MDB_STATUS_FAILURE;
@@ -297,7 +323,8 @@ template <typename Form> bool PrefPrepare(MDB_pref_link_wa_type* wa)
     const std::pair<const char*, SQL_stmt_struct**> statements[] = {
         {routeCount.c_str(), &wa->route_count},   {travelCount.c_str(), &wa->travel_count},
         {linkCount.c_str(), &wa->link_count},     {Form::kRouteCount, &wa->route_link_count},
-        {Form::kRouteList, &wa->route_link_list}, {list.c_str(), &wa->link_list}};
+        {Form::kRouteList, &wa->route_link_list}, {list.c_str(), &wa->link_list},
+        {Form::kPosition, &wa->link_position}};
     for (const auto& [sql, slot] : statements)
         if (SQL_prepare_utf8(wa->db, sql, slot) != SQL_STATUS_OK)
             return false;
@@ -321,7 +348,7 @@ int MDB_init_preferred_link_wa(MDB_pref_link_wa_type* wa, const std::uint32_t* r
     wa->filter.route_id = use_route ? route_id : nullptr;
     wa->db = nullptr;
     wa->route_count = wa->travel_count = wa->link_count = wa->route_link_count = nullptr;
-    wa->link_list = wa->route_link_list = nullptr;
+    wa->link_list = wa->route_link_list = wa->link_position = nullptr;
     wa->ssid_form = ssid_form;
     std::uint32_t count = 0, index = 0;
     const bool ready = SQL_get_num_db_by_class(SQL_DB_CLASS_LEARNED_ROUTES, &count) && count >= 1 &&
@@ -339,8 +366,9 @@ int MDB_close_preferred_link_wa(MDB_pref_link_wa_type* wa)
     if (!wa)
         return MDB_STATUS_FAILURE;
     bool failed = false;
-    for (SQL_stmt_struct** st : {&wa->route_count, &wa->travel_count, &wa->route_link_count,
-                                 &wa->route_link_list, &wa->link_list, &wa->link_count})
+    for (SQL_stmt_struct** st :
+         {&wa->route_count, &wa->travel_count, &wa->route_link_count, &wa->route_link_list,
+          &wa->link_list, &wa->link_count, &wa->link_position})
         if (*st && SQL_finalize(st) != SQL_STATUS_OK)
             failed = true;
     SQL_close(&wa->db);

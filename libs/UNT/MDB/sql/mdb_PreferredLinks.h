@@ -1,7 +1,7 @@
 #pragma once
 // The router's caches of learned links: the road links the user has driven at about the same
 // time of day and day of the week inside the area of a route, read from the learned-routes
-// database (class 6, mdb_LearnedRoutes.h) with six statements prepared once per route
+// database (class 6, mdb_LearnedRoutes.h) with seven statements prepared once per route
 // calculation, counted, kept (the nearest to a reference position when there are more than a
 // cache holds), sorted by key and looked up by binary search. A work area serves one form of
 // the database: segment ids or node-link keys. Only the map library's trail manager registers
@@ -74,6 +74,8 @@ struct MDB_pref_link_wa_type
     SQL_stmt_struct* route_link_count;
     SQL_stmt_struct* link_list;
     SQL_stmt_struct* route_link_list;
+    // The stored position of a link by its key.
+    SQL_stmt_struct* link_position;
     std::uint32_t capacity;
     MDB_preferred_link_cache_type caches[2];
     MDB_preferred_link_stats_type stats;

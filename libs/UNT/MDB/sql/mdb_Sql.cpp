@@ -20,7 +20,8 @@ sqlite3_stmt* SqlStmt(SQL_stmt_struct* statement)
 }
 
 // SQLite opens the path itself and would wait forever on a pipe: look first, without blocking,
-// and go on only for a regular file, or for a missing one that may be created.
+// and go on only for a regular file, or for a missing one that may be created. A link, even to
+// nothing, is refused: SQLite would follow it, and create the file a link to nothing names.
 bool SqlPathMayOpen(const char* path, std::uint8_t mode)
 {
     std::uint64_t size = 0;

@@ -14,7 +14,7 @@ constexpr std::uint8_t kFlistStadiumSubtype = 22;
 
 bool FlistHasSubtypes(std::uint8_t kind)
 {
-    return kind != MDB_FLIST_LINES && kind != MDB_FLIST_AREAS;
+    return kind != MDB_FLIST_LINES && kind != MDB_FLIST_AREAS && kind != MDB_FLIST_MDR_AREAS;
 }
 
 std::uint16_t FlistMapType(std::uint8_t kind, std::uint8_t byte)
@@ -24,10 +24,12 @@ std::uint16_t FlistMapType(std::uint8_t kind, std::uint8_t byte)
     case MDB_FLIST_LINES:
         return byte & 0x3F;
     case MDB_FLIST_EXT_POINTS:
+    case MDB_FLIST_MDR_EXT_POINTS:
         return static_cast<std::uint16_t>(byte + 256);
     case MDB_FLIST_EXT_LINES:
         return static_cast<std::uint16_t>(byte + 64);
     case MDB_FLIST_EXT_AREAS:
+    case MDB_FLIST_MDR_EXT_AREAS:
         return static_cast<std::uint16_t>(byte + 128);
     default:
         return byte & 0x7F;
@@ -156,12 +158,21 @@ std::uint8_t mdb_stadium_flags(const MDB_work_area_tag_type* wa)
 int mdb_read_flist(MDB_work_area_tag_type* wa, std::uint8_t kind, const MDB_flist_info_type* info,
                    std::uint8_t level, const mpl::Filter_t* filter, MDB_type_tbl_type* table)
 {
-    if (!wa || !info || !table || !table->types)
+    if (!wa)
+        return MDB_STATUS_FAILURE;
+    return mdb_read_flist_file(wa->tre.tre_file, kind, info, wa->tre.ext_ofs_flags,
+                               mdb_stadium_flags(wa), level, filter, table);
+}
+
+int mdb_read_flist_file(MDB_file_hndl_type file, std::uint8_t kind, const MDB_flist_info_type* info,
+                        std::uint32_t flags, std::uint8_t stadium, std::uint8_t level,
+                        const mpl::Filter_t* filter, MDB_type_tbl_type* table)
+{
+    if (!info || !table || !table->types)
         return MDB_STATUS_FAILURE;
     if (info->offset == 0)
         return MDB_STATUS_NOTHING;
     const bool with_subtypes = FlistHasSubtypes(kind);
-    const std::uint32_t flags = wa->tre.ext_ofs_flags;
     const bool region_byte = FlistHasRegionByte(kind, flags);
     const bool override = kind == MDB_FLIST_EXT_POINTS && (flags >> 22 & 1);
     const std::uint32_t needed = 2u + with_subtypes + region_byte + 2u * override;
@@ -171,11 +182,10 @@ int mdb_read_flist(MDB_work_area_tag_type* wa, std::uint8_t kind, const MDB_flis
         return MDB_STATUS_FAILURE;
     std::uint8_t buffer[255];
     mdb_fbuf_type reader;
-    int status = mdb_fbuf_init(&reader, wa->tre.tre_file, static_cast<std::int32_t>(info->offset),
-                               buffer, sizeof buffer);
+    int status = mdb_fbuf_init(&reader, file, static_cast<std::int32_t>(info->offset), buffer,
+                               sizeof buffer);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    const std::uint8_t stadium = mdb_stadium_flags(wa);
     for (std::uint32_t i = 0; i < info->count; ++i)
     {
         mdb_fbuf_seek(&reader, static_cast<std::int32_t>(info->offset + i * info->rec_size));

@@ -17,6 +17,11 @@ enum : std::uint8_t
     MDB_FLIST_EXT_POINTS = 3, // byte + 256, with subtypes
     MDB_FLIST_EXT_LINES = 4,  // byte + 64, with subtypes
     MDB_FLIST_EXT_AREAS = 5,  // byte + 128, with subtypes
+    // The lists of a search index (MDR).
+    MDB_FLIST_MDR_POINTS = 6,     // byte & 0x7F, with subtypes
+    MDB_FLIST_MDR_AREAS = 8,      // byte & 0x7F
+    MDB_FLIST_MDR_EXT_POINTS = 9, // byte + 256, with subtypes
+    MDB_FLIST_MDR_EXT_AREAS = 11, // byte + 128, with subtypes
 };
 
 // A region filter entry: the subtypes of a type that belong to one map region.
@@ -44,6 +49,14 @@ struct MDB_type_tbl_type
 [[nodiscard]] int mdb_read_flist(MDB_work_area_tag_type* work_area, std::uint8_t kind,
                                  const MDB_flist_info_type* info, std::uint8_t level,
                                  const mpl::Filter_t* filter, MDB_type_tbl_type* table);
+
+// The same from the list's file: `ext_flags` are the map's extended-type flags (TRE 124: the
+// region and override bytes of the entries; 0 for a search index's lists), `stadium` its
+// stadium flags (0: none).
+[[nodiscard]] int mdb_read_flist_file(MDB_file_hndl_type file, std::uint8_t kind,
+                                      const MDB_flist_info_type* info, std::uint32_t ext_flags,
+                                      std::uint8_t stadium, std::uint8_t level,
+                                      const mpl::Filter_t* filter, MDB_type_tbl_type* table);
 
 // The type table of the kind at the search level, through the kind's filter: the basic list,
 // then the extended list (absent counts as empty); 3 when the basic list is absent.

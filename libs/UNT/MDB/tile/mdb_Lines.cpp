@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace
@@ -414,6 +415,38 @@ void mdb_init_ual(mdb_ual_type_tag* r, std::uint32_t id, std::uint8_t kind)
 void mdb_free_ual(mdb_ual_type_tag* r)
 {
     mdb_posn_list_free(&r->points);
+}
+
+int MDB_ual_copy(mdb_ual_type_tag* destination, const mdb_ual_type_tag* source)
+{
+    if (!destination || !source)
+        return MDB_STATUS_FAILURE;
+    if (destination == source)
+        return MDB_STATUS_SUCCESS;
+    MDB_posn_list_type points = destination->points;
+    const std::uint32_t n = source->points.count;
+    if (points.capacity < n)
+    {
+        void* grown = std::realloc(points.items, sizeof(scposn_type) * n);
+        if (!grown)
+            return MDB_STATUS_LIMIT;
+        points.items = static_cast<scposn_type*>(grown);
+        points.capacity = n;
+    }
+    if (n != 0)
+        std::memcpy(points.items, source->points.items, sizeof(scposn_type) * n);
+    points.count = n;
+    *destination = *source;
+    destination->points = points;
+    return MDB_STATUS_SUCCESS;
+}
+
+geo::Box_t mdb_ual_type_tag::BoundingBox() const
+{
+    // The unset box (0xBFFFFFFF, below the south pole) and one that does not hold a point.
+    if (box.north < box.south || box.south < -0x40000000 || box.north > 0x40000000)
+        return geo::Box_t();
+    return box;
 }
 
 void MDB_init_line(MDB_uline_type* line, std::uint32_t id)

@@ -7,6 +7,7 @@
 // Statuses: 0, 1 bad data or argument, 2 point decoding failed, 3 no (more) lines or filtered
 // out; host read statuses pass through.
 
+#include "GEO/geo_Box.h"
 #include "UNT/MDB/core/mdb_WorkArea.h"
 #include "UNT/MDB/tile/mdb_DeltaStream.h"
 #include "UNT/MDB/tile/mdb_Points.h"
@@ -43,6 +44,10 @@ struct mdb_ual_type_tag
     std::uint8_t extra_flag;
     // Owned by the record; keeps its capacity between reads (mdb_free_ual releases it).
     MDB_posn_list_type points;
+
+    // The box as the host's box; empty for a record whose box is unset (0xBFFFFFFF) or holds
+    // no point.
+    geo::Box_t BoundingBox() const;
 };
 
 struct MDB_uline_type
@@ -86,6 +91,10 @@ void mdb_init_ual(mdb_ual_type_tag* record, std::uint32_t id, std::uint8_t kind)
 [[nodiscard]] int mdb_refine_points(MDB_work_area_tag_type* work_area, std::uint32_t at,
                                     std::uint32_t size, mdb_ual_type_tag* record, bool grow_box);
 void mdb_free_ual(mdb_ual_type_tag* record);
+// Copies every field of the source into the destination, its points into the destination's
+// own list (grown when too small). A record copied onto itself stays as it is. 2 when the list
+// cannot grow (the destination unchanged), 1 for a null argument.
+[[nodiscard]] int MDB_ual_copy(mdb_ual_type_tag* destination, const mdb_ual_type_tag* source);
 
 void MDB_init_line(MDB_uline_type* line, std::uint32_t id);
 

@@ -58,6 +58,10 @@ int NetLinksReadPrefix(MDB_work_area_tag_type* wa, std::uint32_t position, std::
     if (!below(&extension))
         return MDB_STATUS_FAILURE;
     h->road_flag1 = extension >> 1 & 1;
+    // Bits 4-5 are the address flags of our layout (docs/map-engine.md): an address flags byte
+    // follows the ranges, and the sides are listed right side first.
+    h->adr_flags_byte = extension >> 4 & 1;
+    h->adr_sides_reversed = extension >> 5 & 1;
     if (extension & 1)
     {
         std::uint8_t nearer = 0;

@@ -469,8 +469,8 @@ int MDB_open(MDB_work_area_tag_type* wa, const char* base_name, const char* srt_
     s.rsltn_level = wa->tre.min_level;
     s.active_filter = nullptr;
     s.index_threshold = 0;
-    for (auto& callback : s.callbacks)
-        callback = {};
+    s.point_filter = nullptr;
+    s.point_filter_user = nullptr;
     mdb_reset_srch_wa(wa);
     wa->point_filter.clear();
     wa->point_filter.make_exclusive();

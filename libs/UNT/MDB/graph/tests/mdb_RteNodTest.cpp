@@ -693,3 +693,30 @@ TEST(RteNod, RoadAttributesReadTheirBlockByIndexThroughTheEngineTable)
     EXPECT_EQ(0xA1B2C3D4u, gNodTestSeenBlock.link_ref_base);
 }
 } // namespace
+
+// Creating a routing work area clears all of it, whatever it held; destroying it leaves it be.
+TEST(RteNod, CreatingAWorkAreaClearsItWhole)
+{
+    const auto map = std::make_unique<MDB_work_area_tag_type>();
+    MDB_rte_nod_wa_type wa{};
+    wa.work_area = map.get();
+    wa.table_offset = 77;
+    wa.name[0] = 'M';
+    wa.nod.nod_base = 1234;
+    wa.map_id = 5;
+    wa.bbox = {1, 2, 3, 4};
+    wa.rsltn = 24;
+    wa.flags = 3;
+    MDB_create_rte_nod_wa(&wa);
+    EXPECT_EQ(wa.work_area, nullptr);
+    EXPECT_EQ(wa.table_offset, 0u);
+    EXPECT_EQ(wa.name[0], '\0');
+    EXPECT_EQ(wa.nod.nod_base, 0u);
+    EXPECT_EQ(wa.map_id, 0u);
+    EXPECT_EQ(wa.bbox.north, 0);
+    EXPECT_EQ(wa.rsltn, 0u);
+    EXPECT_EQ(wa.flags, 0u);
+    wa.map_id = 9;
+    MDB_destroy_rte_nod_wa(&wa);
+    EXPECT_EQ(wa.map_id, 9u);
+}

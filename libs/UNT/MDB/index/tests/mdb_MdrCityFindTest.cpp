@@ -184,6 +184,27 @@ TEST(MdrCityFind, FindsMarkedGroupsWithoutComparingNames)
     EXPECT_EQ(count, 2u);
 }
 
+TEST(MdrCityFind, KnowsTheIndexsOwnNamesByTheirLabelNumbers)
+{
+    // BERLIN of map 3 has a name of its own in the string table: the same text under another
+    // label number is another city, which splits the group of five around it.
+    std::vector<MdrSpellCity_t> towns = CityFindTowns();
+    towns[3].own_string = true;
+    CityFindIndex_t index(CityFindSpec(towns));
+    struct Case_t
+    {
+        std::uint32_t rnum, first, count;
+    };
+    for (const Case_t& c : {Case_t{2, 2, 2}, Case_t{3, 2, 2}, Case_t{4, 4, 1}, Case_t{6, 5, 2}})
+    {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+        ASSERT_EQ(MDB_mdr_find_exact_city_matches(index.Wa(), c.rnum, &first, &count), 0);
+        EXPECT_EQ(first, c.first) << c.rnum;
+        EXPECT_EQ(count, c.count) << c.rnum;
+    }
+}
+
 TEST(MdrCityFind, FiltersByLanguageMapsMarkAndStreets)
 {
     gCityFindLanguage = 0;

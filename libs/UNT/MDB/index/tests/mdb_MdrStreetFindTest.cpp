@@ -1,12 +1,14 @@
 #include "UNT/MDB/index/mdb_MdrStreetFind.h"
 
 #include "UNT/MDB/index/mdb_MdrLabels.h"
+#include "UNT/MDB/index/mdb_MdrMatch.h"
 
 #include "mapwriter/mdbw_MdrSpell.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -263,6 +265,109 @@ TEST(MdrStreetLocations, ReadsCityBlocksAndStateSlices)
     ASSERT_EQ(MDB_mdr_splfnd_nxt_street(wa, &s), 0);
     EXPECT_STREQ(name, "S07");
     EXPECT_EQ(MDB_mdr_splfnd_nxt_street(wa, &s), 3);
+}
+
+TEST(MdrStreetFind, SearchesAStateThroughItsAcceleratorEntries)
+{
+    using mdbw::Bytes_t;
+    using mdbw::Concat;
+    using mdbw::MdrLe;
+    // 24 streets S00 .. S23 and their state street locations: state 1 owns 1-20, state 2 owns
+    // 21-24. The state locations' accelerator (when its number is given) holds two-character
+    // keys, state 1's entries from entry 1, state 2's from entry 3.
+    const auto index = [](std::uint32_t accelerator)
+    {
+        mdbw::MdrWriter_t w;
+        w.PutTable(29, MdrLe(1, 4), 4);
+        mdbw::MdrStrings_t strings;
+        Bytes_t streets;
+        Bytes_t llocs;
+        for (std::uint32_t i = 0; i < 24; ++i)
+        {
+            const std::string name = std::string("S") + static_cast<char>('0' + i / 10) +
+                                     static_cast<char>('0' + i % 10);
+            streets = Concat({streets, MdrLe(1, 1), MdrLe(0x20, 3), MdrLe(strings.Add(name), 3)});
+            llocs.push_back(static_cast<std::uint8_t>(i + 1));
+        }
+        w.PutTable(113, streets, 7, 0x1);
+        w.PutStrings(strings.Bytes());
+        w.PutTable(300, llocs, 1, 0x1000 | accelerator << 13);
+        w.PutTable(
+            398,
+            Concat({MdrLe(0, 1), MdrLe(1, 1), MdrLe(1, 1), MdrLe(0, 1), MdrLe(21, 1), MdrLe(3, 1)}),
+            3, 0x2 | 0x8);
+        w.PutAccelerators(
+            {mdbw::MdrAccelTable(0x0001 | 1 << 3 | 1 << 8, {{"S0", 1}, {"S1", 11}, {"S2", 21}})});
+        return std::map<std::string, Bytes_t>{{"FAMILY.MDR", w.Bytes()}};
+    };
+    struct Case_t
+    {
+        std::int32_t state;
+        const char* typed;
+        const char* walk;
+        std::int32_t body_first;
+    };
+    const Case_t cases[] = {
+        {1, "S1", "S10*1 S11*1 S12*1 S13*1 S14*1 S15*1 S16*1 S17*1 S18*1 S19*1 ", 11},
+        {1, "S19", "S19*1 ", 11},
+        {2, "S2", "S20*1 S21*1 S22*1 S23*1 ", 22},
+    };
+    for (const std::uint32_t accelerator : {0u, 1u})
+    {
+        mdbw::MdrOpened_t mdr(index(accelerator));
+        ASSERT_EQ(mdr.Open(), 0);
+        MDB_mdr_work_area_type* wa = mdr.Wa();
+        for (const Case_t& c : cases)
+        {
+            StreetFindState_t st;
+            st.s.owner = c.state;
+            st.s.owner_kind = gcMdrOwnerState;
+            EXPECT_EQ(st.Walk(wa, st.Nearest(wa, c.typed)), c.walk) << c.typed << accelerator;
+            EXPECT_EQ(st.s.level, gcMdrLevelState);
+            // The match list's name run of the state's S11 (or S22).
+            std::int32_t body_first = 0, exact_first = 0;
+            std::uint32_t body_count = 0, exact_count = 0;
+            ASSERT_EQ(mdb_mdr_find_street_matches(wa, static_cast<std::uint32_t>(c.body_first + 1),
+                                                  gcMdrLevelState, c.state, &body_first,
+                                                  &body_count, &exact_first, &exact_count, false,
+                                                  nullptr, nullptr),
+                      0);
+            EXPECT_EQ(body_first, c.body_first);
+            EXPECT_EQ(body_count, 1u);
+            EXPECT_EQ(exact_first, c.body_first);
+        }
+    }
+    // The accelerator is consulted: a number beyond the accelerator area fails both.
+    mdbw::MdrOpened_t mdr(index(2));
+    ASSERT_EQ(mdr.Open(), 0);
+    StreetFindState_t st;
+    st.s.owner = 1;
+    st.s.owner_kind = gcMdrOwnerState;
+    EXPECT_EQ(st.Nearest(mdr.Wa(), "S1"), 1);
+    std::int32_t body_first = 0, exact_first = 0;
+    std::uint32_t body_count = 0, exact_count = 0;
+    EXPECT_EQ(mdb_mdr_find_street_matches(mdr.Wa(), 12, gcMdrLevelState, 1, &body_first,
+                                          &body_count, &exact_first, &exact_count, false, nullptr,
+                                          nullptr),
+              1);
+}
+
+TEST(MdrStreetFind, SearchesACityWhoseLocationsNameAnAccelerator)
+{
+    // Cities have no accelerator blocks: a city's street locations are searched as its slice
+    // although their table names an accelerator.
+    mdbw::MdrSpellSpec_t spec = StreetFindSpec(0x2, true);
+    spec.cities = {{"TOWN", 1, 0x80, 0, 1}};
+    spec.city_flags = 0x100;
+    spec.city_llocs = {3, 4, 5, 6};
+    spec.city_lloc_flags = 2 << 12;
+    StreetFindIndex_t index(spec);
+    MDB_mdr_work_area_type* wa = index.mdr.Wa();
+    StreetFindState_t st;
+    st.s.owner = 1;
+    st.s.owner_kind = gcMdrOwnerCity;
+    EXPECT_EQ(st.Walk(wa, st.Nearest(wa, "MI")), "MILL*1 ");
+    EXPECT_EQ(st.s.level, gcMdrLevelCity);
 }
 
 TEST(MdrStreetFind, SearchesWithInterchangeableDelimiters)

@@ -387,3 +387,73 @@ TEST(AdrHeaderIndexTest, Format2DefaultsComeFromTheStreetIndex)
         EXPECT_EQ(address->length, data.size());
     }
 }
+
+TEST(AdrHeaderIndexTest, ClassicRoadsCarryTheirAddressFlagsToTheAddressReader)
+{
+    // The same format-1 data with an address flags byte that announces one extra city list
+    // (a single city 01111, width 1: 16); only the road whose record says so reads it.
+    mdbw::LabelArea_t area;
+    const std::uint32_t elm = area.Add(mdbw::EightBitLabel("ELM"));
+    mdbw::AdrHeader1Spec_t spec;
+    spec.range_count = 2;
+    spec.stream = mdbw::Bytes_t{1, 2};
+    spec.flags_byte = true;
+    spec.extras = {{static_cast<std::uint8_t>(15 << 3 | 1), {}}};
+    spec.label_masks = mdbw::Bytes_t{};
+    const mdbw::Bytes_t with_flags = mdbw::AdrHeader1(spec);
+    spec.flags_byte = false;
+    spec.extras.clear();
+    const mdbw::Bytes_t without = mdbw::AdrHeader1(spec);
+    struct Case_t
+    {
+        bool flags_byte, reversed;
+        std::uint8_t extra_cities;
+        std::uint8_t parity_a;
+    };
+    const Case_t cases[] = {
+        {true, false, 1, 2}, {true, true, 1, 1}, {false, false, 0, 2}, {false, true, 0, 1}};
+    std::vector<std::uint32_t> ids;
+    const mdbw::Tile_t tile = mdbt::LabelTile(area, 9, 1252,
+                                              [&](mdbw::Tile_t& t)
+                                              {
+                                                  mdbw::NetRoads_t roads(0);
+                                                  for (const Case_t& c : cases)
+                                                  {
+                                                      mdbw::NetRoad_t road;
+                                                      road.labels = {{elm}};
+                                                      road.address_data =
+                                                          c.flags_byte ? with_flags : without;
+                                                      road.adr_flags_byte = c.flags_byte;
+                                                      road.adr_sides_reversed = c.reversed;
+                                                      ids.push_back(roads.Add(road));
+                                                  }
+                                                  mdbw::PutNetRoads(t.Get("NET"), roads);
+                                              });
+    mdbt::OpenedTile_t opened(tile, false);
+    ASSERT_EQ(opened.Open(), 0);
+    MDB_work_area_tag_type* wa = opened.Wa();
+    wa->lbl.city_tbl.count = 20;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+    {
+        const Case_t& c = cases[i];
+        MDB_ulnk_hdr_type h{};
+        h.link_id = ids[i];
+        ASSERT_EQ(MDB_get_lnk_hdr(wa, &h, 0), 0) << i;
+        ASSERT_EQ(h.adr_flag, 1) << i;
+        auto address = std::make_unique<mdb_uadr_hdr_type>();
+        ASSERT_EQ(mdb_get_adr_hdr(wa, &h, address.get(), nullptr, nullptr), 0) << i;
+        EXPECT_EQ(address->range_count, 2) << i;
+        EXPECT_EQ(address->numbers.default_parity_a, c.parity_a) << i;
+        ASSERT_EQ(address->extra_city_count, c.extra_cities) << i;
+        if (c.extra_cities != 0)
+        {
+            std::uint8_t buffer[8];
+            mdb_fbuf_type reader{};
+            mdb_list_state_type list = address->extra_cities[0].list;
+            ASSERT_EQ(mdb_fbuf_init(&reader, wa->net.net_file, list.position, buffer, 8), 0);
+            ASSERT_EQ(mdb_get_nxt_list_item(&list, &reader), 0);
+            EXPECT_EQ(list.first, 16);
+            EXPECT_EQ(mdb_adr_extra_city_ref(address->extra_cities[0], list.first), 0x40000010u);
+        }
+    }
+}

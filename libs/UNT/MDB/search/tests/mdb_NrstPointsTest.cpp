@@ -1,6 +1,7 @@
 #include "UNT/MDB/search/mdb_NrstPoints.h"
 
 #include "UNT/MDB/core/mdb_Hooks.h"
+#include "UNT/MDB/search/mdb_NrstLines.h"
 #include "UNT/MDB/tile/mdb_LocalFields.h"
 #include "UNT/MDB/tile/mdb_PointInfo.h"
 #include "UNT/MDB/tile/mdb_Points.h"
@@ -84,6 +85,57 @@ TEST(NrstPoints, WithoutInputNearestCountTiesInReadingOrder)
     EXPECT_EQ(all.results[6].id, 0u);
     // No room: nothing stored.
     EXPECT_EQ(NrstPointsFind(nullptr, 0).status, 3);
+}
+
+struct NrstPointsVeto_t
+{
+    std::vector<std::uint32_t> asked;
+    int progress = 0;
+};
+
+// Vetoes the points of odd ids and notes every point it is asked about.
+std::uint8_t NrstPointsVetoOdd(MDB_work_area_tag_type*, const MDB_upnt_type* point, void* user)
+{
+    static_cast<NrstPointsVeto_t*>(user)->asked.push_back(point->id);
+    return point->id % 2 == 0 ? 1 : 0;
+}
+
+std::uint8_t NrstPointsCountProgress(std::uint8_t, std::uint8_t, void* user)
+{
+    ++static_cast<NrstPointsVeto_t*>(user)->progress;
+    return 1;
+}
+
+// With an input record the host's point filter skips the points it vetoes, before any other
+// test and without a progress call for them; without one it is not asked.
+TEST(NrstPoints, TheHostsPointFilterSkipsWhatItVetoes)
+{
+    const scposn_type at = NrstAt(0x1000, 0x1000);
+    const auto t = mdbt::NrstOpen(NrstPointsTile(gcNrstPointsSpots), at, 0x100000);
+    NrstPointsVeto_t veto;
+    ASSERT_EQ(MDB_set_pnt_fltr_cb(t->Wa(), NrstPointsVetoOdd, &veto), 0);
+    ASSERT_EQ(MDB_set_srch_prg_cb(t->Wa(), NrstPointsCountProgress, &veto), 0);
+    MDB_upnt_type point{};
+    MDB_init_pnt(&point, 0);
+    std::vector<MDB_nrst_pinfo_type> results(8);
+    MDB_nrst_pnt_input_type any;
+    any.kind = 10;
+    ASSERT_EQ(MDB_get_nrst_pnts(t->Wa(), &at, &point, results.data(), 8, &any), 0);
+    EXPECT_EQ(NrstPointsIds(results),
+              (std::vector<std::uint32_t>{0x20002, 0x20004, 0x20006, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(veto.asked.size(), gcNrstPointsSpots.size());
+    EXPECT_EQ(veto.progress, 3);
+
+    veto = {};
+    ASSERT_EQ(MDB_get_nrst_pnts(t->Wa(), &at, &point, results.data(), 8, nullptr), 0);
+    EXPECT_EQ(results[5].id, 0x20006u);
+    EXPECT_TRUE(veto.asked.empty());
+    EXPECT_EQ(veto.progress, 6);
+
+    // Cleared, every point is looked at.
+    ASSERT_EQ(MDB_set_pnt_fltr_cb(t->Wa(), nullptr, nullptr), 0);
+    ASSERT_EQ(MDB_get_nrst_pnts(t->Wa(), &at, &point, results.data(), 8, &any), 0);
+    EXPECT_EQ(results[5].id, 0x20006u);
 }
 
 TEST(NrstPoints, NameKindMatchesOwnNamesWithoutTheAliasTypeTest)

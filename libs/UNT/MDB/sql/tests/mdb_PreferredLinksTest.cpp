@@ -116,6 +116,27 @@ TEST_F(PreferredLinks, FullCacheKeepsTheNearestAndCoversThem)
     EXPECT_TRUE(PrefTestSameBox(c.covered_box, mFilter.box));
 }
 
+// The covered box of a full cache spans the kept links' stored positions as the link position
+// statement gives them (a link's first row), not the position its list row happened to carry.
+TEST_F(PreferredLinks, AFullCacheCoversTheStoredPositionsOfItsLinks)
+{
+    Open(true, "INSERT INTO route VALUES (1, 28800, 30000, 0, 0, 0, 0, 6, 0, 1);" +
+                   PrefTestSeg(1, 1, "28800", 50, 0, 0, -4000) +
+                   PrefTestSeg(2, 1, "28800", 50, 0, 1000, 0) +
+                   PrefTestSeg(3, 1, "28800", 49, 0, 2000, 0) +
+                   PrefTestSeg(4, 1, "28800", 48, 0, 9000, 0));
+    MDB_preferred_link_cache_type c = Cache(2);
+    ASSERT_EQ(MDB_find_preferred_ssid_links(&mWa.db, &mFilter, &c, &mWa), 0);
+    EXPECT_EQ(Lows(c), (std::vector<std::uint32_t>{50, 49}));
+    EXPECT_TRUE(PrefTestSameBox(c.covered_box, {2000, 0, 0, -4000}))
+        << c.covered_box.north << " " << c.covered_box.east << " " << c.covered_box.south << " "
+        << c.covered_box.west;
+    // The position statement was reset: a second fill gives the same.
+    c = Cache(2);
+    ASSERT_EQ(MDB_find_preferred_ssid_links(&mWa.db, &mFilter, &c, &mWa), 0);
+    EXPECT_TRUE(PrefTestSameBox(c.covered_box, {2000, 0, 0, -4000}));
+}
+
 TEST_F(PreferredLinks, FilterExcludesOtherTimesDaysCountsAndNullTimes)
 {
     Open(true, PrefTestTenLinks() + PrefTestSeg(12, 1, "NULL", 500, 0, 0, 0) +

@@ -166,5 +166,16 @@ TEST(SqlOpen, ModesAndWhatLiesAtThePath)
         EXPECT_EQ(db, nullptr);
         EXPECT_EQ(SQL_db_exists_utf8(path.c_str()), 0);
     }
+    // Nor a link: to a database, or to nothing, where a create would make the file it names.
+    const std::string link = folder.Path("link.db");
+    std::filesystem::create_symlink(missing, link);
+    EXPECT_EQ(SQL_open_utf8_real(link.c_str(), &db, SQL_OPEN_READ), SQL_STATUS_ERROR);
+    EXPECT_EQ(SQL_db_exists_utf8(link.c_str()), 0);
+    const std::string dangling = folder.Path("dangling.db");
+    std::filesystem::create_symlink(folder.Path("made.db"), dangling);
+    EXPECT_EQ(SQL_open_utf8_real(dangling.c_str(), &db, SQL_OPEN_WRITE | SQL_OPEN_CREATE),
+              SQL_STATUS_ERROR);
+    EXPECT_EQ(db, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("made.db")));
 }
 } // namespace

@@ -13,7 +13,7 @@ namespace mdbw
 {
 namespace
 {
-constexpr std::uint32_t gcMdrWriterHeaderMax = 772;
+constexpr std::uint32_t gcMdrWriterHeaderMax = 804;
 MdrMembers_t* gMdrMembersActive = nullptr;
 } // namespace
 
@@ -105,6 +105,13 @@ void MdrWriter_t::PutArea(std::uint32_t at, const Bytes_t& bytes, std::uint32_t 
     Append(bytes, at);
     Put32(at + 4, static_cast<std::uint32_t>(bytes.size()));
     Put32(at + 8, extra);
+}
+
+void MdrWriter_t::PutTypeList(std::uint32_t at, const Bytes_t& entries, std::uint16_t entry_size)
+{
+    Append(entries, at);
+    Put16(at + 4, static_cast<std::uint32_t>(entry_size == 0 ? 0 : entries.size() / entry_size));
+    Put16(at + 6, entry_size);
 }
 
 void MdrWriter_t::PutSpan(std::uint32_t at, const Bytes_t& bytes)

@@ -58,6 +58,9 @@ public:
                        std::uint32_t flags = 0);
     void PutArea(std::uint32_t at, const Bytes_t& bytes, std::uint32_t extra = 0);
     void PutSpan(std::uint32_t at, const Bytes_t& bytes);
+    // A feature-type list at 772, 780, 788 or 796 (u32 offset, u16 entry count, u16 entry
+    // size); the header must be long enough to hold it.
+    void PutTypeList(std::uint32_t at, const Bytes_t& entries, std::uint16_t entry_size);
     void PutStrings(const Bytes_t& table, std::uint8_t encoding = 0);
     void PutHuffman(const Bytes_t& record);
     void PutAccelerators(const std::vector<Bytes_t>& tables);

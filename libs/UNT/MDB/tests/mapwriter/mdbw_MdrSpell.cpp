@@ -103,6 +103,9 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
             offsets.emplace(a.name, 0);
     for (auto& [text, offset] : offsets)
         offset = strings.Add(text);
+    std::vector<std::uint32_t> city_offsets;
+    for (const MdrSpellCity_t& c : spec.cities)
+        city_offsets.push_back(c.own_string ? strings.Add(c.name) : offsets[c.name]);
     const unsigned str_width = strings.Bytes().size() >= 0x1000000 ? 4 : 3;
     const unsigned map_width = mdb_mdr_get_rnum_fld_sz(spec.maps);
     std::vector<std::string> city_names;
@@ -114,13 +117,14 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
             mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(spec.cities.size()));
         Bytes_t records;
         unsigned size = 0;
-        for (const MdrSpellCity_t& c : spec.cities)
+        for (std::size_t i = 0; i < spec.cities.size(); ++i)
         {
+            const MdrSpellCity_t& c = spec.cities[i];
             const std::uint32_t label =
                 (c.label != 0 ? c.label : 0x10) | (c.group_start ? 0x800000u : 0u);
             const std::uint32_t index = 1 + (c.mark ? 0x80u : 0u);
             Bytes_t r = Concat({MdrLe(c.map, map_width), MdrLe(index, 1), MdrLe(label, 3),
-                                MdrLe(c.region, 2), MdrLe(offsets[c.name], str_width)});
+                                MdrLe(c.region, 2), MdrLe(city_offsets[i], str_width)});
             if (flags & 0x100)
                 r = Concat({r, MdrLe(c.lloc, lloc_width)});
             r = Concat({r, MdrLe(c.info, 1)});
@@ -162,7 +166,7 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
             const Bytes_t r = MdrLe(ref, 1);
             records.insert(records.end(), r.begin(), r.end());
         }
-        w.PutTable(286, records, 1, 0x800);
+        w.PutTable(286, records, 1, 0x800 | spec.city_lloc_flags);
     }
     if (spec.no_state_tables)
         w.Put32(310, 0x800);

@@ -28,6 +28,8 @@ struct MdrSpellCity_t
     bool group_start = false;
     // The label id of its name in its map; 0: 0x10.
     std::uint32_t label = 0;
+    // Its name from a copy of its own in the string table (another label number).
+    bool own_string = false;
 };
 
 struct MdrSpellStreet_t
@@ -92,6 +94,8 @@ struct MdrSpellSpec_t
     // City street-location table: 1-byte records, each a street record number (its flags:
     // 0x800 compact references to the street table).
     std::vector<std::uint32_t> city_llocs;
+    // Further flags of the city street-location table (bits 12-14: its accelerator number).
+    std::uint32_t city_lloc_flags = 0;
     // Country street-location table: 1-byte records, each a street record number (its flags:
     // 0x1000 references to the street table).
     std::vector<std::uint32_t> country_llocs;

@@ -15,12 +15,18 @@ void NetPut24(Bytes_t& bytes, std::uint32_t value)
         bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
+// Whether the record's prefix has an extension byte (flags bit 7).
+bool NetExtension(const NetRoad_t& road)
+{
+    return road.nibbles || road.value_width != 0 || road.adr_flags_byte || road.adr_sides_reversed;
+}
+
 // The prefix in file order (lowest address first): values, nibbles, extension, label info.
 Bytes_t NetPrefix(const NetRoad_t& road)
 {
     Bytes_t prefix;
     const std::size_t n = road.labels.size();
-    const bool extension = road.nibbles || road.value_width != 0;
+    const bool extension = NetExtension(road);
     if (road.value_width != 0)
     {
         std::uint64_t packed = 0;
@@ -37,8 +43,9 @@ Bytes_t NetPrefix(const NetRoad_t& road)
             prefix.push_back(static_cast<std::uint8_t>(nibble(2) | nibble(3) << 4));
     }
     if (extension)
-        prefix.push_back(
-            static_cast<std::uint8_t>((road.nibbles ? 1 : 0) | (road.value_width / 2) << 2));
+        prefix.push_back(static_cast<std::uint8_t>(
+            (road.nibbles ? 1 : 0) | (road.value_width / 2) << 2 |
+            (road.adr_flags_byte ? 0x10 : 0) | (road.adr_sides_reversed ? 0x20 : 0)));
     if (road.label_info >= 0)
         prefix.push_back(static_cast<std::uint8_t>(road.label_info));
     return prefix;
@@ -57,7 +64,7 @@ Bytes_t NetRecord(const NetRoad_t& road)
         if (l.net_id >= 0)
             NetPut24(record, static_cast<std::uint32_t>(l.net_id));
     }
-    const bool extension = road.nibbles || road.value_width != 0;
+    const bool extension = NetExtension(road);
     record.push_back(static_cast<std::uint8_t>(
         (road.wide_counts ? 0x01 : 0) | (road.special ? 0x02 : 0) |
         (road.label_info < 0 ? 0x04 : 0) | (road.address || !road.address_data.empty() ? 0x10 : 0) |

@@ -33,6 +33,10 @@ struct NetRoad_t
     bool address = false;
     // The address data, written right after the line references (sets the address flag).
     Bytes_t address_data;
+    // The address flags of the extension byte (bits 4 and 5): an address flags byte follows
+    // the ranges; the sides are listed right side first.
+    bool adr_flags_byte = false;
+    bool adr_sides_reversed = false;
     std::uint32_t length = 0;
     // Line references per level group (subdivision << 16 | index), lowest level first.
     std::vector<std::vector<std::uint32_t>> lines = {{0x10001}};

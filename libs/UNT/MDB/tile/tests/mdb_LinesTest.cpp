@@ -368,3 +368,38 @@ TEST(Lines, ExtraResolutionEntriesStayInTheirStream)
     }
 }
 } // namespace
+
+// A copy of an unpacked record owns its points: the destination's list grows, and neither
+// record's points follow the other's afterwards; a record copied onto itself stays as it is.
+TEST(Lines, ARecordCopyOwnsItsPointsAndGivesItsBoxToTheHost)
+{
+    LinesLine_t source;
+    LinesLine_t target;
+    mdb_init_ual(&source.line.ual, 0x20003, gcMdbUalLine);
+    source.line.ual.type = 7;
+    source.line.ual.label = 0x123;
+    source.line.ual.box = {0x300, 0x400, 0x100, 0x200};
+    for (const std::int32_t at : {0x100, 0x200, 0x300})
+        ASSERT_EQ(mdb_posn_list_append(&source.line.ual.points, {at, at + 0x100}), 0);
+    ASSERT_EQ(mdb_posn_list_append(&target.line.ual.points, {9, 9}), 0);
+    ASSERT_EQ(MDB_ual_copy(&target.line.ual, &source.line.ual), 0);
+    EXPECT_EQ(LinesRowOf(target.line), LinesRowOf(source.line));
+    EXPECT_NE(target.line.ual.points.items, source.line.ual.points.items);
+    source.line.ual.points.items[0].lat = 0x555;
+    EXPECT_EQ(target.line.ual.points.items[0].lat, 0x100);
+
+    const LinesRow_t before = LinesRowOf(source.line);
+    ASSERT_EQ(MDB_ual_copy(&source.line.ual, &source.line.ual), 0);
+    EXPECT_EQ(LinesRowOf(source.line), before);
+    EXPECT_EQ(MDB_ual_copy(nullptr, &source.line.ual), 1);
+
+    const geo::Box_t box = target.line.ual.BoundingBox();
+    ASSERT_FALSE(box.IsEmpty());
+    EXPECT_EQ(box.North().Value(), 0x300);
+    EXPECT_EQ(box.East().Value(), 0x400);
+    EXPECT_EQ(box.South().Value(), 0x100);
+    EXPECT_EQ(box.West().Value(), 0x200);
+    // A record whose box is unset gives the empty box.
+    mdb_init_ual(&target.line.ual, 0, gcMdbUalLine);
+    EXPECT_TRUE(target.line.ual.BoundingBox().IsEmpty());
+}

@@ -1,0 +1,49 @@
+#include "ODX/odx_GpxFile.h"
+
+#include "GLO/glo_Exception.h"
+#include "GPXEX/gpxex_DocumentFactory.h"
+#include "ODB/odb_Database.h"
+#include "ODX/odx_WholeRead.h"
+#include "OFI/ofi_Database.h"
+#include "THR/thr_CancelRequested.h"
+#include "THR/thr_Progress.h"
+
+namespace odx
+{
+void WriteGpxFile(const odb::Database_t& database, const XferTypes_t& types,
+                  gpxex::WriteExtensionMode_t mode, const std::wstring& path)
+{
+    const thr::CancelRequestedFunctor_t never(nullptr);
+    WriteGpxFile(database, types, mode, path, never);
+}
+
+void WriteGpxFile(const odb::Database_t& database, const XferTypes_t& types,
+                  gpxex::WriteExtensionMode_t mode, const std::wstring& path,
+                  const thr::CancelRequested_t& cancel)
+{
+    odb::Database_t chosen(database);
+    KeepXferTypes(chosen, types);
+    gpxex::WriteDocument(path, chosen, cancel, mode, true, true);
+}
+
+void ReadGpxFile(thr::Progress_t& progress, const std::wstring& path, const XferTypes_t& types,
+                 odb::Database_t& database, const thr::CancelRequested_t& cancel)
+{
+    ReadWhole(database,
+              [&]
+              {
+                  gpxex::ReadDatabaseFromDocument(path, cancel, database);
+                  // The reader stops quietly when cancelled: what it read so far goes too.
+                  if (cancel())
+                      throw glo::Terminate_t(__FILE__, __LINE__);
+              });
+    progress.Increment(2);
+    KeepXferTypes(database, types);
+}
+
+void ReadGpxFile(thr::Progress_t& progress, const std::wstring& path, const XferTypes_t& types,
+                 ofi::Database_t& database, const thr::CancelRequested_t& cancel)
+{
+    ReadGpxFile(progress, path, types, database.AllData(), cancel);
+}
+} // namespace odx

@@ -1,0 +1,606 @@
+// The list data file: the library's folders, lists with their criteria and trip-day fields,
+// and the list-to-item key tables, one framed record each (layout: docs/library.md).
+#include "OFI/ofi_Database.h"
+
+#include "BIN/bin_record.h"
+#include "GLO/glo_TimeSpan.h"
+#include "ODB/odb_BadStream.h"
+#include "ODB/odb_DatabaseInfo.h"
+#include "ODB/odb_GeocacheNames.h"
+#include "ODB/odb_OldOverlayData.h"
+#include "ODB/odb_WaypointId100to143.h"
+#include "OFI/ofi_Error.h"
+#include "OFI/ofi_ListCriteriaFactories.h"
+#include "OFI/ofi_ListDataCriteria.h"
+#include "OFI/ofi_ListGeoCriteria.h"
+#include "OFI/ofi_ListNameCriteria.h"
+#include "OFI/ofi_Stream.h"
+#include "OFI/ofi_TripDayList.h"
+#include "OFI/ofi_UserSmartList.h"
+#include "WIN/win_Encoding.h"
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace ofi
+{
+namespace
+{
+// Data versions at which the file's layout changed.
+constexpr std::uint16_t gcIndexVersion = 116;
+constexpr std::uint16_t gcSmartDownloadsVersion = 124;
+constexpr std::uint16_t gcNewOverlayIdsVersion = 130;
+constexpr std::uint16_t gcFolderVersion = 139;
+constexpr std::uint16_t gcNewWaypointIdsVersion = 144;
+constexpr std::uint16_t gcMatchAllVersion = 149;
+constexpr std::uint16_t gcSmartUnlistedVersion = 158;
+constexpr std::uint16_t gcTripDayVersion = 162;
+constexpr std::uint16_t gcDateLayoutVersion = 180;
+// The last header version whose lists without an index carry a placeholder.
+constexpr std::uint16_t gcIndexPlaceholderHeaderVersion = 101;
+
+const wchar_t* const gcUnknownCriteria = L"Read in unknown list type from file.";
+
+template <class Body> void WriteRecord(doc::Output_t& out, char type, Body body)
+{
+    bin::record_t record(type);
+    doc::Output_t recordOut(record, out.Info(), out.Folder());
+    body(recordOut);
+    out.Stream() << record;
+}
+
+bool IsSmartType(std::int32_t type)
+{
+    return type == List_t::eUserSmartList || type == List_t::eRecentDownloads ||
+           type == List_t::eUnlistedData;
+}
+
+// Whether the list's type is read as a smart list at this data version.
+bool ReadAsSmart(std::int32_t type, std::uint16_t version)
+{
+    return type == List_t::eUserSmartList ||
+           (type == List_t::eRecentDownloads && version >= gcSmartDownloadsVersion) ||
+           (type == List_t::eUnlistedData && version >= gcSmartUnlistedVersion);
+}
+
+[[noreturn]] void Unknown(const char* file, int line)
+{
+    throw UnknownListCriteria_t(file, line, gcUnknownCriteria);
+}
+
+// A code read from the file, refused unless within the range.
+template <class Code> Code Checked(std::int32_t value, std::int32_t last, int line)
+{
+    if (value < 0 || value > last)
+        Unknown(__FILE__, line);
+    return static_cast<Code>(value);
+}
+
+Comparison_t ReadComparison(bin::istream& stream)
+{
+    std::int32_t comparison = 0;
+    stream >> comparison;
+    return stream.fail() ? eIs : Checked<Comparison_t>(comparison, eIsAtLeast, __LINE__);
+}
+
+// A geocache rating of 0 to 5 stars.
+float ReadRating(bin::istream& stream)
+{
+    float rating = 0;
+    stream >> rating;
+    if (!stream.fail() && !(std::isfinite(rating) && rating >= 0 && rating <= 5))
+        Unknown(__FILE__, __LINE__);
+    return rating;
+}
+
+// One criterion record; null when the stream failed.
+ListCriteriaPtr_t ReadCriterion(doc::Input_t& in, const Database_t& library)
+{
+    bin::istream& stream = in.Stream();
+    std::uint32_t type = 0;
+    stream >> type;
+    if (stream.fail())
+        return ListCriteriaPtr_t();
+    if (type > eDateModified)
+        Unknown(__FILE__, __LINE__);
+    const auto criteriaType = static_cast<ListCriteriaType_t>(type);
+    switch (criteriaType)
+    {
+    case eDateCreated:
+    case eDateModified:
+    {
+        std::uint32_t kind = eInTheLast;
+        ListCriteria_t::DateType_t date;
+        if (DataVersion(in) >= gcDateLayoutVersion)
+            stream >> kind >> date.mDay >> date.mMonth >> date.mYear;
+        double seconds = 0;
+        std::int32_t units = 0;
+        if (DataVersion(in) >= gcDateLayoutVersion)
+        {
+            std::uint32_t stored = 0;
+            stream >> seconds >> stored;
+            units = stored > ListCriteria_t::eYears ? -1 : static_cast<std::int32_t>(stored);
+        }
+        else
+            stream >> seconds >> units;
+        if (stream.fail())
+            return ListCriteriaPtr_t();
+        if (kind > eThisYear || !std::isfinite(seconds))
+            Unknown(__FILE__, __LINE__);
+        const auto unitsType =
+            Checked<ListCriteria_t::DateUnitsType_t>(units, ListCriteria_t::eYears, __LINE__);
+        const auto dateKind = static_cast<ListDateCriteriaType_t>(kind);
+        // The old layout knew only spans, stored as criteria type 0.
+        const ListCriteriaType_t stored =
+            DataVersion(in) >= gcDateLayoutVersion ? criteriaType : eDateCreated;
+        if (dateKind == eOnDate || dateKind == eBeforeDate || dateKind == eAfterDate)
+            return CreateListCriteriaForAbsoluteDate(stored, dateKind, library, date);
+        if (dateKind == eYesterday)
+            return CreateListCriteriaForYesterday(stored, dateKind, library);
+        return CreateListCriteriaForRelativeDate(stored, dateKind, library, unitsType,
+                                                 glo::TimeSpan_t(seconds));
+    }
+    case eUserDataType:
+    {
+        std::int32_t data = 0;
+        stream >> data;
+        if (stream.fail())
+            return ListCriteriaPtr_t();
+        return ListCriteriaPtr_t(new ListDataTypeCriteria_t(
+            Checked<UserDataType_t>(data, eRasterImageryData, __LINE__)));
+    }
+    case eWaypointSymbol:
+    {
+        odb::Symbol_t symbol = 0;
+        stream >> symbol;
+        const Comparison_t comparison = ReadComparison(stream);
+        if (stream.fail())
+            return ListCriteriaPtr_t();
+        // Only "is" and "is not" are asked of a symbol.
+        if (comparison != eIs && comparison != eIsNot)
+            Unknown(__FILE__, __LINE__);
+        return ListCriteriaPtr_t(new ListWptSymbolCriteria_t(symbol, comparison));
+    }
+    case eListName:
+    {
+        std::wstring name;
+        std::int32_t resolved = -1;
+        stream >> name >> resolved;
+        if (stream.fail())
+            return ListCriteriaPtr_t();
+        return ListCriteriaPtr_t(new ListNameCriteria_t(odb::Name_t(name), library));
+    }
+    case eUnlisted:
+        return ListCriteriaPtr_t(new ListUnlistedCriteria_t(library));
+    default:
+        break;
+    }
+    // The geocache criteria: a value, then a comparison.
+    std::int32_t value = 0;
+    float rating = 0;
+    if (criteriaType == eGeocacheTerrain || criteriaType == eGeocacheDifficulty ||
+        criteriaType == eGeocacheAwesomeness)
+        rating = ReadRating(stream);
+    else
+        stream >> value;
+    const Comparison_t comparison = ReadComparison(stream);
+    if (stream.fail())
+        return ListCriteriaPtr_t();
+    StatusType_t status = eFound;
+    odb::GeocacheSize_t size = odb::SizeNotChosen;
+    odb::GeocacheType_t geocache = odb::TypeWherigo;
+    if (criteriaType == eGeocacheStatus)
+        status = Checked<StatusType_t>(value, eUnattempted, __LINE__);
+    else if (criteriaType == eGeocacheSize)
+        size = Checked<odb::GeocacheSize_t>(value, odb::SizeOther, __LINE__);
+    else if (criteriaType == eGeocacheType)
+        geocache = Checked<odb::GeocacheType_t>(value, odb::TypeWebcam, __LINE__);
+    return CreateListCriteriaForGeocache(criteriaType, library, status, comparison, geocache,
+                                         rating, size, rating, rating);
+}
+
+// Walks the tree from the folder: every folder and list is listed once, by the first folder
+// that lists it, and its parent is that folder; a folder listing one of its ancestors, or
+// something that does not exist, loses that child. Iterative, however deep the tree.
+void ListEachOnce(Database_t::FolderTable_t& folders, Database_t::ListTable_t& lists,
+                  std::int32_t top, std::set<std::int32_t>& seenFolders,
+                  std::set<std::int32_t>& seenLists)
+{
+    seenFolders.insert(top);
+    std::vector<std::int32_t> pending{top};
+    while (!pending.empty())
+    {
+        const std::int32_t folder = pending.back();
+        pending.pop_back();
+        // The children kept, copied rather than erased one by one.
+        OrderedItems_t kept;
+        for (const ItemId_t& child : folders.at(folder).Children())
+        {
+            const bool exists = child.IsFolder() ? folders.count(child.Id()) != 0
+                                                 : child.IsList() && lists.count(child.Id()) != 0;
+            const bool first = exists && (child.IsFolder() ? seenFolders.insert(child.Id()).second
+                                                           : seenLists.insert(child.Id()).second);
+            if (!first)
+                continue;
+            kept.push_back(child);
+            if (child.IsFolder())
+            {
+                folders.at(child.Id()).ParentFolderId(folder);
+                pending.push_back(child.Id());
+            }
+            else
+                lists.at(child.Id())->ParentFolderId(folder);
+        }
+        folders.at(folder).Children() = kept;
+    }
+}
+} // namespace
+
+const doc::Info_t& GetListInfo()
+{
+    static const doc::Info_t info = []
+    {
+        const doc::Info_t& odb = odb::DatabaseInfo();
+        return doc::Info_t(doc::DocumentType("DifO"), odb.DataVersion(), odb.Build(), odb.AppName(),
+                           odb.HeaderVersion());
+    }();
+    return info;
+}
+
+void Database_t::WriteListTablesToStream(doc::Output_t& out) const
+{
+    for (const auto& [id, folder] : mFolders)
+        WriteRecord(out, 'F',
+                    [&, id = id](doc::Output_t& body)
+                    {
+                        body.Stream() << id;
+                        folder.Write(body);
+                    });
+    for (const auto& [id, list] : mLists)
+        WriteRecord(out, 'I',
+                    [&, id = id](doc::Output_t& body)
+                    {
+                        bin::ostream& stream = body.Stream();
+                        stream << id;
+                        stream.encodingp(win::Utf8Encoding());
+                        stream << list->Name().Str() << static_cast<std::int32_t>(list->ListType())
+                               << list->ParentFolderId();
+                        if (IsSmartType(list->ListType()))
+                        {
+                            // A list of a smart type that is no smart list is written as one
+                            // without criteria, so that the reader finds the fields it expects.
+                            const auto* smart = dynamic_cast<const UserSmartList_t*>(list.Get());
+                            stream << (smart == nullptr || smart->MatchAll());
+                            stream
+                                << static_cast<std::uint32_t>(smart ? smart->Criteria().size() : 0);
+                            if (smart != nullptr)
+                                for (const ListCriteriaPtr_t& criterion : smart->Criteria())
+                                    criterion->Write(body);
+                        }
+                        else if (list->ListType() == List_t::eTripDay)
+                        {
+                            const auto* day = dynamic_cast<const TripDayList_t*>(list.Get());
+                            const TripDayList_t plain(list->Name(), odb::Name_t(), 0, {},
+                                                      TripDayList_t::gcDefaultRouteProfile);
+                            (day != nullptr ? *day : plain).Write(body);
+                        }
+                    });
+    RebuildListKeyTablesIfNeeded();
+    const auto pairs = [&](char type, const auto& tables)
+    {
+        for (const auto& [list, item] : tables.ListToItem())
+            WriteRecord(out, type,
+                        [&, list = list](doc::Output_t& body)
+                        {
+                            body.Stream() << list;
+                            item.Write(body);
+                        });
+    };
+    pairs('R', mRteKeys);
+    pairs('T', mTrkKeys);
+    pairs('W', mWptKeys);
+    pairs('K', mKovlKeys);
+    pairs('J', mJovlKeys);
+}
+
+void Database_t::ReadListTablesFromStream(doc::Input_t& in)
+{
+    ResetListData();
+    const std::uint16_t version = DataVersion(in);
+    const bool hasFolders = version >= gcFolderVersion;
+    // Lists of files from 116 to 138 by their index, and those whose index was taken.
+    std::map<std::uint32_t, std::int32_t> byIndex;
+    std::set<std::int32_t> overflow;
+    std::vector<std::pair<std::int32_t, std::int32_t>> folderParents;
+    const auto checkGood = [](const bin::istream& stream)
+    {
+        if (stream.fail())
+            throw odb::BadStream_t(__FILE__, __LINE__);
+    };
+    // Pairs are read once, however often the file names them; the pairs read so far are
+    // looked up in one set per kind, whatever number of lists holds an item.
+    std::set<std::pair<std::int32_t, odb::RouteId_t>> routePairs;
+    std::set<std::pair<std::int32_t, odb::TrackId_t>> trackPairs;
+    std::set<std::pair<std::int32_t, odb::WaypointId_t>> waypointPairs;
+    std::set<std::pair<std::int32_t, odb::KmlOverlayDataId_t>> kmlPairs;
+    std::set<std::pair<std::int32_t, odb::JnxOverlayDataId_t>> jnxPairs;
+    const auto readOnce = [](auto& read, auto& tables, std::int32_t list, const auto& item)
+    {
+        if (read.emplace(list, item).second)
+            tables.Insert(item, list);
+    };
+    const auto addPair = [&](auto& tables, std::int32_t list, const auto& item)
+    {
+        using Id = std::decay_t<decltype(item)>;
+        if constexpr (std::is_same_v<Id, odb::RouteId_t>)
+            readOnce(routePairs, tables, list, item);
+        else if constexpr (std::is_same_v<Id, odb::TrackId_t>)
+            readOnce(trackPairs, tables, list, item);
+        else if constexpr (std::is_same_v<Id, odb::WaypointId_t>)
+            readOnce(waypointPairs, tables, list, item);
+        else if constexpr (std::is_same_v<Id, odb::KmlOverlayDataId_t>)
+            readOnce(kmlPairs, tables, list, item);
+        else
+            readOnce(jnxPairs, tables, list, item);
+    };
+    for (;;)
+    {
+        bin::record_t record(' ');
+        in.Stream() >> record;
+        if (in.Stream().fail())
+            break;
+        doc::Input_t body(record, in.Info(), in.Folder());
+        bin::istream& stream = body.Stream();
+        switch (record.Type())
+        {
+        case 'F':
+        {
+            std::int32_t id = 0;
+            stream >> id;
+            Folder_t folder;
+            folder.Read(body);
+            checkGood(stream);
+            mFolders[id] = folder;
+            break;
+        }
+        case 'I':
+        {
+            std::int32_t id = 0;
+            stream >> id;
+            stream.encodingg(win::Utf8Encoding());
+            std::wstring name;
+            std::int32_t type = 0;
+            stream >> name >> type;
+            glo::Optional_t<std::uint32_t> index;
+            std::int32_t parent = gcAllData;
+            if (version >= gcIndexVersion && version < gcFolderVersion)
+            {
+                bool indexed = false;
+                std::uint32_t value = 0;
+                stream >> indexed;
+                if (indexed)
+                {
+                    stream >> value;
+                    index = value;
+                }
+                else if (in.Info().HeaderVersion().Value() <= gcIndexPlaceholderHeaderVersion)
+                    stream >> value;
+            }
+            else if (hasFolders)
+                stream >> parent;
+            checkGood(stream);
+            ListPtr_t list;
+            if (ReadAsSmart(type, version))
+            {
+                auto* smart = new UserSmartList_t(odb::Name_t(name),
+                                                  static_cast<List_t::ListType_t>(type), {}, true);
+                list = ListPtr_t(smart);
+                if (version >= gcMatchAllVersion)
+                {
+                    bool matchAll = true;
+                    stream >> matchAll;
+                    smart->MatchAll(matchAll);
+                }
+                std::uint32_t count = 0;
+                stream >> count;
+                // No more criteria than the record holds: each takes four bytes at least.
+                for (std::uint32_t c = 0; c < count && !stream.fail(); ++c)
+                {
+                    const ListCriteriaPtr_t criterion = ReadCriterion(body, *this);
+                    if (criterion.Get() != nullptr)
+                        smart->AddCriteria(criterion);
+                }
+            }
+            else if (IsSmartType(type))
+                // Smart lists of old files that stored them plain take the criteria a new
+                // list of their type gets.
+                list = CreateNewList(name, static_cast<List_t::ListType_t>(type));
+            else if (type == List_t::eTripDay && version >= gcTripDayVersion)
+            {
+                auto* day = new TripDayList_t(odb::Name_t(name), odb::Name_t(), 0, {},
+                                              TripDayList_t::gcDefaultRouteProfile);
+                list = ListPtr_t(day);
+                day->Read(body);
+            }
+            else
+                list =
+                    ListPtr_t(new List_t(odb::Name_t(name), static_cast<List_t::ListType_t>(type)));
+            checkGood(stream);
+            list->ParentFolderId(parent);
+            mLists[id] = list;
+            if (version >= gcIndexVersion && version < gcFolderVersion)
+            {
+                const std::uint32_t at =
+                    index.IsKnown() ? index.Value() : static_cast<std::uint32_t>(byIndex.size());
+                if (!byIndex.emplace(at, id).second)
+                    overflow.insert(id);
+            }
+            break;
+        }
+        case 'R':
+        case 'T':
+        case 'W':
+        case 'K':
+        case 'J':
+        {
+            std::int32_t list = 0;
+            stream >> list;
+            const char type = record.Type();
+            if (type == 'R')
+            {
+                odb::RouteId_t id(odb::Name_t(), false);
+                id.Read(body);
+                checkGood(stream);
+                if (mLists.count(list) != 0)
+                    addPair(mRteKeys, list, id);
+            }
+            else if (type == 'T')
+            {
+                odb::TrackId_t id(odb::Name_t(), odb::TrackType_t::Type_t{});
+                id.Read(body);
+                checkGood(stream);
+                if (mLists.count(list) != 0)
+                    addPair(mTrkKeys, list, id);
+            }
+            else if (type == 'W')
+            {
+                odb::WaypointId_t id(odb::Name_t(), odb::WaypointType_t::UserWaypoint);
+                if (version < gcNewWaypointIdsVersion)
+                {
+                    odb::WaypointId100to143_t old{odb::Name_t()};
+                    old.Read(body);
+                    id = odb::WaypointId_t(old.name, odb::WaypointType_t::UserWaypoint);
+                }
+                else
+                    id.Read(body);
+                checkGood(stream);
+                if (mLists.count(list) != 0)
+                    addPair(mWptKeys, list, id);
+            }
+            else if (type == 'K' && version < gcNewOverlayIdsVersion)
+            {
+                odb::OldOverlayDataId_t old;
+                old.Read(body);
+                checkGood(stream);
+                if (mLists.count(list) == 0)
+                    break;
+                const odb::KmlOverlayDataId_t kml(old);
+                const odb::JnxOverlayDataId_t jnx(old);
+                if (mGeographic->kovl_find(kml) != mGeographic->kovl_end())
+                    addPair(mKovlKeys, list, kml);
+                else if (mGeographic->jovl_find(jnx) != mGeographic->jovl_end())
+                    addPair(mJovlKeys, list, jnx);
+            }
+            else if (type == 'K')
+            {
+                odb::KmlOverlayDataId_t id{odb::Name_t()};
+                id.Read(body);
+                checkGood(stream);
+                if (mLists.count(list) != 0)
+                    addPair(mKovlKeys, list, id);
+            }
+            else
+            {
+                odb::JnxOverlayDataId_t id{odb::Name_t()};
+                id.Read(body);
+                checkGood(stream);
+                if (mLists.count(list) != 0)
+                    addPair(mJovlKeys, list, id);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (in.Stream().bad())
+        throw odb::BadStream_t(__FILE__, __LINE__);
+    // The root that ResetListData entered stays unless the file replaced it.
+    Folder_t& root = mFolders.at(gcAllData);
+    if (!hasFolders)
+    {
+        if (version >= gcIndexVersion)
+        {
+            for (const auto& [index, id] : byIndex)
+                root.Children().push_back(ItemId_t::List(id));
+            for (const std::int32_t id : overflow)
+                root.Children().push_back(ItemId_t::List(id));
+        }
+        else
+            for (const auto& [id, list] : mLists)
+                root.Children().push_back(ItemId_t::List(id));
+    }
+    RemoveNonexistantChildItems(root.Children());
+    ValidateTree();
+}
+
+void Database_t::RemoveNonexistantChildItems(OrderedItems_t& children)
+{
+    // Folders already walked are not walked again: a folder listed below itself ends there.
+    std::set<std::int32_t> walked;
+    std::vector<OrderedItems_t*> pending{&children};
+    while (!pending.empty())
+    {
+        OrderedItems_t& items = *pending.back();
+        pending.pop_back();
+        OrderedItems_t kept;
+        for (const ItemId_t& child : items)
+        {
+            const bool exists =
+                child.IsFolder() ? mFolders.count(child.Id()) != 0 : mLists.count(child.Id()) != 0;
+            if (!exists && (child.IsFolder() || child.IsList()))
+                continue;
+            kept.push_back(child);
+            if (child.IsFolder() && walked.insert(child.Id()).second)
+                pending.push_back(&mFolders.at(child.Id()).Children());
+        }
+        items = kept;
+    }
+}
+
+void Database_t::ValidateTree()
+{
+    // A parent chain that never reaches the root is damage the file cannot explain. Each
+    // folder is walked once: a chain ends at the root, at a folder the file lacks or at a
+    // folder already known to end well.
+    std::set<std::int32_t> endsWell{gcAllData};
+    for (const auto& [id, folder] : mFolders)
+    {
+        std::set<std::int32_t> chain;
+        for (std::int32_t at = id; endsWell.count(at) == 0;)
+        {
+            if (!chain.insert(at).second)
+                throw odb::BadStream_t(__FILE__, __LINE__);
+            const auto found = mFolders.find(at);
+            if (found == mFolders.end())
+                break;
+            at = found->second.ParentFolderId();
+        }
+        endsWell.insert(chain.begin(), chain.end());
+    }
+    mFolders.at(gcAllData).ParentFolderId(gcAllData);
+    std::set<std::int32_t> seenFolders, seenLists;
+    ListEachOnce(mFolders, mLists, gcAllData, seenFolders, seenLists);
+    // What no folder lists goes to the root.
+    Folder_t& root = mFolders.at(gcAllData);
+    for (auto& [id, folder] : mFolders)
+        if (seenFolders.count(id) == 0)
+        {
+            folder.ParentFolderId(gcAllData);
+            root.Children().push_back(ItemId_t::Folder(id));
+            ListEachOnce(mFolders, mLists, id, seenFolders, seenLists);
+        }
+    for (auto& [id, list] : mLists)
+        if (seenLists.count(id) == 0)
+        {
+            list->ParentFolderId(gcAllData);
+            root.Children().push_back(ItemId_t::List(id));
+        }
+}
+} // namespace ofi

@@ -1,0 +1,348 @@
+// The list data file: what the writer writes and reads back, files of older data versions
+// written record by record, and damaged files refused or repaired.
+#include "OFI/ofi_Database.h"
+
+#include "BIN/bin_record.h"
+#include "BIN/bin_stringstream.h"
+#include "ODB/odb_BadStream.h"
+#include "ODB/odb_WaypointId100to143.h"
+#include "OFI/ofi_Error.h"
+#include "OFI/ofi_ListNameCriteria.h"
+#include "OFI/ofi_TripDayList.h"
+#include "OFI/ofi_UserSmartList.h"
+#include "OFI/tests/ofi_TestLibrary.h"
+#include "WIN/win_Encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace ofi;
+using namespace ofi::test;
+using Bytes_t = std::vector<unsigned char>;
+
+// The records a library writes, without the document header.
+Bytes_t Records(const Database_t& library)
+{
+    bin::stringstream stream;
+    doc::Output_t out(stream, GetListInfo(), L"");
+    library.WriteListTablesToStream(out);
+    return stream.Buffer();
+}
+
+void ReadRecords(Database_t& library, const Bytes_t& bytes, std::uint16_t version = 182,
+                 std::uint16_t header = 102)
+{
+    bin::stringstream stream(bytes);
+    doc::Input_t in(stream, Info(version, header), L"");
+    library.ReadListTablesFromStream(in);
+}
+
+// Records of a chosen version, built by hand.
+class OldFile_t
+{
+public:
+    explicit OldFile_t(std::uint16_t version, std::uint16_t header = 102)
+        : mInfo(Info(version, header))
+    {
+    }
+    void Add(char type, const std::function<void(bin::ostream&, doc::Output_t&)>& body)
+    {
+        bin::record_t record(type);
+        doc::Output_t out(record, mInfo, L"");
+        body(record, out);
+        mStream << record;
+    }
+    // A list record up to its type; the caller adds what the version carries.
+    void List(std::int32_t id, const std::wstring& name, std::int32_t type,
+              const std::function<void(bin::ostream&, doc::Output_t&)>& rest = {})
+    {
+        Add('I',
+            [&](bin::ostream& s, doc::Output_t& out)
+            {
+                s << id;
+                s.encodingp(win::Utf8Encoding());
+                s << name << type;
+                if (rest)
+                    rest(s, out);
+            });
+    }
+    // In the form of the file's version.
+    void Waypoint(std::int32_t list, const std::wstring& name)
+    {
+        Add('W',
+            [&](bin::ostream& s, doc::Output_t& out)
+            {
+                s << list;
+                if (mInfo.DataVersion().Version().Value() < 144)
+                    odb::WaypointId100to143_t(odb::Name_t(name)).Write(out);
+                else
+                    Key(name).Write(out);
+            });
+    }
+    const Bytes_t& Bytes() const { return mStream.Buffer(); }
+
+private:
+    doc::Info_t mInfo;
+    bin::stringstream mStream;
+};
+
+std::vector<std::int32_t> RootLists(const Database_t& library)
+{
+    std::vector<std::int32_t> ids;
+    for (const ItemId_t& child : library.OrderedChildren(gcAllData))
+        ids.push_back(child.Id());
+    return ids;
+}
+
+class DataFileTest : public ::testing::Test, protected FilledGeographic_t
+{
+protected:
+    Database_t library{geographic};
+    Database_t read{geographic};
+};
+
+TEST_F(DataFileTest, AWrittenLibraryReadsBackAsItWas)
+{
+    EXPECT_EQ(Records(library)[4], 'F') << "an empty library: the root folder only";
+    ReadRecords(read, Records(library));
+    EXPECT_EQ(Records(read), Records(library));
+
+    const std::int32_t trips = AddNamedFolder(library, L"Trips");
+    const std::int32_t tour = AddNamedFolder(library, L"Tour", trips, Folder_t::eTrip);
+    const std::int32_t alps = AddNamedList(library, L"Alpes é", trips);
+    library.AddWaypointToList(Key(L"A"), alps);
+    library.AddRouteToList(Named(L"AB"), alps);
+    library.AddTrackToList(TrackKey(L"Walk"), alps);
+    library.AddKmlOverlayDataToList(Kml(L"Map"), alps);
+    library.AddJnxOverlayDataToList(Jnx(L"Raster"), alps);
+    const std::int32_t smart =
+        library.AddList(List_t(odb::Name_t(L"Smart"), List_t::eUserSmartList));
+    library.UpdateListCriterias(
+        smart, {ListCriteriaPtr_t(new ListNameCriteria_t(odb::Name_t(L"Alpes é"), library))},
+        false);
+    library.AddList(List_t(odb::Name_t(L"Recently Downloaded"), List_t::eRecentDownloads));
+    const std::int32_t day = library.AddList(TripDayList_t(
+        odb::Name_t(L"Tour - Day 2"), odb::Name_t(L"Tour"), 2, glo::Time_t(86400L), 3));
+    library.MoveListToIndexInFolder(day, tour, -1);
+    library.AddRouteToList(Named(L"CD"), day);
+    library.GetUnlistedDataList();
+    library.TransactionComplete();
+
+    const Bytes_t written = Records(library);
+    ReadRecords(read, written);
+    read.RebuildKeyListTables();
+    // The name criterion stores the list it resolved, which a read criterion does at the
+    // end of the next transaction.
+    read.TransactionComplete();
+    EXPECT_EQ(Records(read), written);
+    EXPECT_EQ(read.GetListPath(alps), L"Trips/Alpes é");
+    EXPECT_TRUE(read.KeyIsInList(Jnx(L"Raster"), alps));
+    const auto& smartRead = dynamic_cast<const UserSmartList_t&>(*read.GetList(smart));
+    EXPECT_FALSE(smartRead.MatchAll());
+    ASSERT_EQ(smartRead.Criteria().size(), 1u);
+    EXPECT_EQ(smartRead.Criteria()[0]->ListName(), L"Alpes é");
+    const auto& dayRead = dynamic_cast<const TripDayList_t&>(*read.GetList(day));
+    EXPECT_EQ(dayRead.DayNumber(), 2u);
+    EXPECT_EQ(dayRead.RouteId().Value().Name(), L"CD");
+}
+
+TEST_F(DataFileTest, OldFilesPlaceTheirListsByIndexAndTakeSmartTypes)
+{
+    // L1 (index 3), L2 (index 0), L3 (index 0), L4 (no index): L2, L4, L1, L3.
+    OldFile_t file(130);
+    const auto indexed = [](std::uint32_t index)
+    { return [index](bin::ostream& s, doc::Output_t&) { s << true << index; }; };
+    file.List(1, L"L1", 0, indexed(3));
+    file.List(2, L"L2", 0, indexed(0));
+    file.List(3, L"L3", 0, indexed(0));
+    file.List(4, L"L4", 0, [](bin::ostream& s, doc::Output_t&) { s << false; });
+    file.Waypoint(4, L"A");
+    file.Waypoint(4, L"A");
+    file.Waypoint(9, L"B");
+    ReadRecords(library, file.Bytes(), 130);
+    EXPECT_EQ(RootLists(library), (std::vector<std::int32_t>{2, 4, 1, 3}));
+    library.RebuildKeyListTables();
+    Database_t::ListIds_t holders;
+    library.GetListsWithWptId(Key(L"A"), holders);
+    EXPECT_EQ(holders, (Database_t::ListIds_t{4})) << "a pair named twice is read once";
+    EXPECT_FALSE(library.WaypointIsInAList(Key(L"B"))) << "a pair of no list is dropped";
+
+    // Header 1.01: a list without an index carries a placeholder.
+    OldFile_t placeholder(120, 101);
+    placeholder.List(1, L"L1", 0, [](bin::ostream& s, doc::Output_t&) { s << false << 7u; });
+    placeholder.Waypoint(1, L"A");
+    ReadRecords(library, placeholder.Bytes(), 120, 101);
+    EXPECT_EQ(RootLists(library), (std::vector<std::int32_t>{1}));
+
+    // Type 5 before 124 and type 8 before 158 were stored plain: they become smart lists
+    // with the criteria of a new list of their type; 148 had no match-all flag.
+    OldFile_t smart(123);
+    smart.List(5, L"Downloads", List_t::eRecentDownloads,
+               [](bin::ostream& s, doc::Output_t&) { s << true << 0u; });
+    smart.List(8, L"Unlisted", List_t::eUnlistedData,
+               [](bin::ostream& s, doc::Output_t&) { s << true << 1u; });
+    ReadRecords(library, smart.Bytes(), 123);
+    const auto* downloads = dynamic_cast<const UserSmartList_t*>(library.GetList(5).Get());
+    ASSERT_NE(downloads, nullptr);
+    EXPECT_EQ(downloads->Criteria().size(), 2u);
+    EXPECT_EQ(downloads->Name().Str(), L"Downloads");
+    ASSERT_NE(dynamic_cast<const UserSmartList_t*>(library.GetList(8).Get()), nullptr);
+
+    OldFile_t matchAll(148);
+    matchAll.List(3, L"Smart", List_t::eUserSmartList,
+                  [](bin::ostream& s, doc::Output_t&)
+                  {
+                      s << std::int32_t(gcAllData) << 1u;
+                      // The old date layout: a span and units.
+                      s << std::uint32_t(eDateCreated) << 604800.0 << std::int32_t(1);
+                  });
+    ReadRecords(library, matchAll.Bytes(), 148);
+    const auto& week = dynamic_cast<const UserSmartList_t&>(*library.GetList(3));
+    EXPECT_TRUE(week.MatchAll());
+    ASSERT_EQ(week.Criteria().size(), 1u);
+    EXPECT_EQ(week.Criteria()[0]->CriteriaType(), eDateCreated);
+}
+
+TEST_F(DataFileTest, EachVersionReadsWhatItCarries)
+{
+    // Before 116: no index; the lists go to the root in id order.
+    OldFile_t plain(110);
+    plain.List(7, L"Seven", 0);
+    plain.List(2, L"Two", 0);
+    ReadRecords(library, plain.Bytes(), 110);
+    EXPECT_EQ(RootLists(library), (std::vector<std::int32_t>{2, 7}));
+
+    // Type 9 carries trip-day fields from 162 on, a plain list before.
+    const auto dayList = [](std::uint16_t version)
+    {
+        OldFile_t file(version);
+        file.List(0, L"Day", List_t::eTripDay,
+                  [](bin::ostream& s, doc::Output_t& out)
+                  {
+                      s << std::int32_t(gcAllData);
+                      TripDayList_t(odb::Name_t(L"Day"), odb::Name_t(), 3, {}, 1).Write(out);
+                  });
+        return file.Bytes();
+    };
+    ReadRecords(library, dayList(161), 161);
+    EXPECT_EQ(dynamic_cast<const TripDayList_t*>(library.GetList(0).Get()), nullptr);
+    ReadRecords(library, dayList(175), 175);
+    const auto* day = dynamic_cast<const TripDayList_t*>(library.GetList(0).Get());
+    ASSERT_NE(day, nullptr);
+    EXPECT_EQ(day->DayNumber(), 3u);
+}
+
+TEST_F(DataFileTest, OldOverlayPairsNameWhicheverOverlayExists)
+{
+    OldFile_t file(129);
+    file.List(0, L"Maps", 0, [](bin::ostream& s, doc::Output_t&) { s << false; });
+    for (const wchar_t* name : {L"Map", L"Raster", L"Gone"})
+        file.Add('K',
+                 [&](bin::ostream& s, doc::Output_t& out)
+                 {
+                     s << std::int32_t(0);
+                     odb::Name_t(name).Write(out);
+                 });
+    ReadRecords(library, file.Bytes(), 129);
+    library.RebuildKeyListTables();
+    EXPECT_TRUE(library.KeyIsInList(Kml(L"Map"), 0));
+    EXPECT_TRUE(library.KeyIsInList(Jnx(L"Raster"), 0));
+    EXPECT_FALSE(library.KmlOverlayDataIsInAList(Kml(L"Gone")));
+}
+
+TEST_F(DataFileTest, DamagedFilesAreRefusedOrRepaired)
+{
+    const auto smartWith = [](const std::function<void(bin::ostream&)>& criterion)
+    {
+        OldFile_t file(182);
+        file.List(0, L"Smart", List_t::eUserSmartList,
+                  [&](bin::ostream& s, doc::Output_t&)
+                  {
+                      s << std::int32_t(gcAllData) << true << 1u;
+                      criterion(s);
+                  });
+        return file.Bytes();
+    };
+    const auto dated = [](std::uint32_t kind, std::uint32_t units)
+    {
+        return [=](bin::ostream& s)
+        {
+            s << std::uint32_t(eDateCreated) << kind << std::uint16_t(0) << std::uint16_t(0)
+              << std::uint16_t(0) << 60.0 << units;
+        };
+    };
+    const auto coded = [](ListCriteriaType_t type, std::int32_t value, std::int32_t comparison)
+    { return [=](bin::ostream& s) { s << std::uint32_t(type) << value << comparison; }; };
+    const struct
+    {
+        const char* name;
+        Bytes_t bytes;
+    } refused[] = {
+        {"criteria type 12", smartWith([](bin::ostream& s) { s << 12u; })},
+        {"date kind 9", smartWith(dated(9, 0))},
+        {"units 4", smartWith(dated(0, 4))},
+        {"comparison 6", smartWith(coded(eGeocacheSize, 1, 6))},
+        {"status 3", smartWith(coded(eGeocacheStatus, 3, 0))},
+        {"data type 8", smartWith([](bin::ostream& s) { s << std::uint32_t(eUserDataType) << 8; })},
+        {"rating 9",
+         smartWith([](bin::ostream& s) { s << std::uint32_t(eGeocacheTerrain) << 9.0f << 0; })},
+    };
+    for (const auto& c : refused)
+        EXPECT_THROW(ReadRecords(library, c.bytes), UnknownListCriteria_t) << c.name;
+
+    Bytes_t truncated = Records(library);
+    truncated.resize(truncated.size() - 3);
+    EXPECT_THROW(ReadRecords(read, truncated), odb::BadStream_t);
+
+    // Folders naming each other as parents.
+    OldFile_t cycle(182);
+    for (const std::int32_t id : {1, 2})
+        cycle.Add('F',
+                  [&](bin::ostream& s, doc::Output_t& out)
+                  {
+                      s << id;
+                      Folder_t(odb::Name_t(L"F" + std::to_wstring(id)), 3 - id, Folder_t::eFolder)
+                          .Write(out);
+                  });
+    EXPECT_THROW(ReadRecords(read, cycle.Bytes()), odb::BadStream_t);
+
+    // A folder listing itself and a list twice, a list no folder lists, a missing child, an
+    // unknown record type: each child once, the rest in the root, the unknown skipped.
+    OldFile_t repaired(182);
+    repaired.Add('F',
+                 [](bin::ostream& s, doc::Output_t& out)
+                 {
+                     s << std::int32_t(1);
+                     Folder_t folder(odb::Name_t(L"Self"), gcAllData, Folder_t::eFolder);
+                     for (const ItemId_t& child : {ItemId_t::Folder(1), ItemId_t::List(0),
+                                                   ItemId_t::List(0), ItemId_t::List(7)})
+                         folder.AddChild(child);
+                     folder.Write(out);
+                 });
+    repaired.List(0, L"Listed", 0, [](bin::ostream& s, doc::Output_t&) { s << std::int32_t(1); });
+    repaired.List(2, L"Orphan", 0, [](bin::ostream& s, doc::Output_t&) { s << std::int32_t(1); });
+    repaired.Add('Z', [](bin::ostream& s, doc::Output_t&) { s << 42; });
+    ReadRecords(read, repaired.Bytes());
+    ASSERT_EQ(read.OrderedChildren(1).size(), 1u);
+    EXPECT_EQ(read.OrderedChildren(1)[0], ItemId_t::List(0));
+    EXPECT_EQ(RootLists(read), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(read.GetList(2)->ParentFolderId(), gcAllData);
+    EXPECT_EQ(read.GetFolder(1).ParentFolderId(), gcAllData);
+
+    // Pruning alone: what the library lacks goes, at any depth.
+    OrderedItems_t children;
+    for (const ItemId_t& child : {ItemId_t::List(0), ItemId_t::Folder(1), ItemId_t::Folder(5)})
+        children.push_back(child);
+    read.FolderForRename(1).Children().push_back(ItemId_t::List(9));
+    read.RemoveNonexistantChildItems(children);
+    EXPECT_EQ(children.size(), 2u);
+    EXPECT_EQ(read.OrderedChildren(1).size(), 1u);
+}
+} // namespace

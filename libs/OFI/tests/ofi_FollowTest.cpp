@@ -1,0 +1,322 @@
+// The library following its geographic database: key changes, erases and their undo, trip
+// days losing routes, the one bulk notification, and the smart lists judging what a
+// transaction changed.
+#include "OFI/ofi_Database.h"
+
+#include "ODB/odb_UndoActions.h"
+#include "OFI/ofi_Error.h"
+#include "OFI/ofi_ListDataCriteria.h"
+#include "OFI/ofi_TripDayList.h"
+#include "OFI/ofi_UndoActions.h"
+#include "OFI/ofi_UserSmartList.h"
+#include "OFI/tests/ofi_TestLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace ofi;
+using namespace ofi::test;
+using Events_t = std::vector<std::wstring>;
+
+// The library notifications and the geographic ones passed on.
+class FollowObserver_t : public ListObserver_t
+{
+public:
+    void wpt_change_key(const odb::WaypointId_t& oldKey, const odb::WaypointId_t& newKey) override
+    {
+        events.push_back(L"wpt_change_key " + oldKey.Name() + L" " + newKey.Name());
+    }
+    void wpt_erase(const odb::WaypointId_t& key) override
+    {
+        events.push_back(L"wpt_erase " + key.Name());
+    }
+    void rte_erase(const odb::RouteId_t& key) override
+    {
+        events.push_back(L"rte_erase " + key.Name());
+    }
+    void bulk_erase(const std::set<odb::WaypointId_t>&, const std::set<odb::RouteId_t>& routes,
+                    const std::set<odb::TrackId_t>&, const std::set<odb::KmlOverlayDataId_t>&,
+                    const std::set<odb::JnxOverlayDataId_t>&,
+                    const std::set<odb::KmlGroundOverlayId_t>&) override
+    {
+        events.push_back(L"bulk_erase " + std::to_wstring(routes.size()));
+    }
+    void transaction_complete(const odb::TableChanges_t&) override
+    {
+        events.push_back(L"transaction_complete");
+    }
+};
+
+// Throws on the bulk notifications.
+class ThrowingObserver_t : public Observer_t
+{
+public:
+    void bulk_erase(const std::set<odb::WaypointId_t>&, const std::set<odb::RouteId_t>&,
+                    const std::set<odb::TrackId_t>&, const std::set<odb::KmlOverlayDataId_t>&,
+                    const std::set<odb::JnxOverlayDataId_t>&,
+                    const std::set<odb::KmlGroundOverlayId_t>&) override
+    {
+        throw std::runtime_error("observer");
+    }
+    void BulkRemove(const std::set<odb::WaypointId_t>&, const std::set<odb::RouteId_t>&,
+                    const std::set<odb::TrackId_t>&, const std::set<odb::KmlOverlayDataId_t>&,
+                    const std::set<odb::JnxOverlayDataId_t>&, const std::int32_t&) override
+    {
+        throw std::runtime_error("observer");
+    }
+};
+
+// A smart list of type 3 wanting waypoints of the symbol.
+ListCriterias_t SymbolIs(odb::Symbol_t symbol)
+{
+    return {ListCriteriaPtr_t(new ListWptSymbolCriteria_t(symbol, eIs))};
+}
+
+class FollowTest : public ::testing::Test, protected FilledGeographic_t
+{
+protected:
+    FollowTest()
+    {
+        hike = AddNamedList(library, L"Hike");
+        alps = AddNamedList(library, L"Alps");
+        library.AddWaypointToList(Key(L"A"), hike);
+        library.AddWaypointToList(Key(L"A"), alps);
+        Settle(library);
+        library.Attach(observer);
+    }
+    ~FollowTest() override { library.Detach(observer); }
+
+    Events_t Heard()
+    {
+        Events_t heard;
+        heard.swap(observer.events);
+        return heard;
+    }
+    std::set<std::wstring> WaypointsOf(std::int32_t list) const
+    {
+        RouteIds_t routes;
+        WaypointIds_t waypoints;
+        TrackIds_t tracks;
+        KmlOverlayIds_t kml;
+        JnxOverlayIds_t jnx;
+        library.GetListContents(list, routes, waypoints, tracks, kml, jnx);
+        return odb::test::Names(waypoints);
+    }
+    std::int32_t AddSmart(odb::Symbol_t symbol)
+    {
+        const std::int32_t id =
+            library.AddList(List_t(odb::Name_t(L"Smart"), List_t::eUserSmartList));
+        library.UpdateListCriterias(id, SymbolIs(symbol), true);
+        Settle(library);
+        Heard();
+        return id;
+    }
+    std::int32_t AddDay(const odb::RouteId_t& route)
+    {
+        const std::int32_t id =
+            library.AddList(TripDayList_t(odb::Name_t(L"Day 1"), odb::Name_t(L"Alps"), 1, {}, 1));
+        library.AddRouteToList(route, id);
+        return id;
+    }
+    const TripDayList_t& Day(std::int32_t id) const
+    {
+        return dynamic_cast<const TripDayList_t&>(*library.GetList(id));
+    }
+    odb::Waypoint_t WithSymbol(const odb::WaypointId_t& key, odb::Symbol_t symbol) const
+    {
+        odb::Waypoint_t waypoint(geographic.wpt_find(key)->second);
+        waypoint.Symbol(symbol);
+        return waypoint;
+    }
+
+    Database_t library{geographic};
+    FollowObserver_t observer;
+    std::int32_t hike = 0;
+    std::int32_t alps = 0;
+};
+
+TEST_F(FollowTest, ARenamedWaypointStaysInBothListsUnderItsNewKey)
+{
+    geographic.wpt_change_key(Key(L"A"), Key(L"Z"));
+    library.TransactionComplete();
+    EXPECT_EQ(WaypointsOf(hike), (std::set<std::wstring>{L"Z"}));
+    EXPECT_EQ(WaypointsOf(alps), (std::set<std::wstring>{L"Z"}));
+    const Events_t heard = Heard();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), L"wpt_change_key A Z"), heard.end());
+}
+
+TEST_F(FollowTest, AnErasedWaypointComesBackIntoBothListsOnUndo)
+{
+    geographic.wpt_erase(Key(L"A"));
+    // The memberships lost were recorded first, the erase last: undo brings the record back
+    // before it puts it back into its lists.
+    EXPECT_NE(dynamic_cast<const odb::WptErase_t*>(library.UndoJournal().back()), nullptr);
+    library.TransactionComplete();
+    EXPECT_TRUE(WaypointsOf(hike).empty());
+    library.Undo();
+    EXPECT_NE(geographic.wpt_find(Key(L"A")), geographic.wpt_end());
+    EXPECT_EQ(WaypointsOf(hike), (std::set<std::wstring>{L"A"}));
+    EXPECT_EQ(WaypointsOf(alps), (std::set<std::wstring>{L"A"}));
+}
+
+TEST_F(FollowTest, AWaypointOfType18KeepsItsPairsWhenErased)
+{
+    const odb::WaypointId_t map = Key(L"T18", odb::WaypointType_t::Type_t(18));
+    library.AddWaypointToList(map, hike);
+    Settle(library);
+    Heard();
+    geographic.wpt_erase(map);
+    EXPECT_EQ(WaypointsOf(hike), (std::set<std::wstring>{L"A", L"T18"}));
+    EXPECT_EQ(Heard(), (Events_t{L"wpt_erase T18"}));
+}
+
+TEST_F(FollowTest, ATripDayLosesItsRouteOnlyWhenItsOwnRouteIsErased)
+{
+    const std::int32_t day = AddDay(Named(L"AB"));
+    library.AddRouteToList(Named(L"CD"), day);
+    Settle(library);
+    geographic.rte_erase(Named(L"CD"));
+    library.TransactionComplete();
+    ASSERT_TRUE(Day(day).RouteId().IsKnown());
+    EXPECT_EQ(Day(day).RouteId().Value().Name(), L"AB") << "a secondary route went";
+    library.Undo();
+    EXPECT_EQ(Day(day).RouteId().Value().Name(), L"AB") << "undo keeps the day's route";
+
+    geographic.rte_erase(Named(L"AB"));
+    library.TransactionComplete();
+    EXPECT_FALSE(Day(day).RouteId().IsKnown());
+    library.Undo();
+    ASSERT_TRUE(Day(day).RouteId().IsKnown());
+    EXPECT_EQ(Day(day).RouteId().Value().Name(), L"AB");
+}
+
+TEST_F(FollowTest, ARenamedRouteStaysTheDayRouteOfItsDayOnly)
+{
+    const std::int32_t day = AddDay(Named(L"AB"));
+    library.AddRouteToList(Named(L"CD"), day);
+    Settle(library);
+    geographic.rte_change_key_noAutoname(Named(L"CD"), Named(L"DC"));
+    EXPECT_EQ(Day(day).RouteId().Value().Name(), L"AB");
+    geographic.rte_change_key_noAutoname(Named(L"AB"), Named(L"BA"));
+    EXPECT_EQ(Day(day).RouteId().Value().Name(), L"BA");
+}
+
+TEST_F(FollowTest, ABulkEraseIsPassedOnOnce)
+{
+    for (const wchar_t* name : {L"AB", L"CD"})
+        library.AddRouteToList(Named(name), hike);
+    Settle(library);
+    Heard();
+    geographic.bulk_erase({}, {Named(L"AB"), Named(L"CD")}, {}, {}, {});
+    EXPECT_EQ(Heard(), (Events_t{L"bulk_erase 2"}));
+    library.TransactionComplete();
+    library.Undo();
+    EXPECT_TRUE(library.KeyIsInList(Named(L"AB"), hike));
+    EXPECT_TRUE(library.KeyIsInList(Named(L"CD"), hike));
+}
+
+TEST_F(FollowTest, AnObserverThrowingOnABulkChangeLeavesNotificationsAndJournalOn)
+{
+    ThrowingObserver_t thrower;
+    library.AddRouteToList(Named(L"AB"), hike);
+    Settle(library);
+    Heard();
+    library.Attach(thrower);
+    EXPECT_THROW(geographic.bulk_erase({}, {Named(L"AB")}, {}, {}, {}), std::runtime_error);
+    EXPECT_THROW(library.BulkRemove({Key(L"A")}, {}, {}, {}, {}, alps), std::runtime_error);
+    library.Detach(thrower);
+    Heard();
+    library.UndoJournal().clear();
+    library.AddWaypointToList(Key(L"B"), hike);
+    EXPECT_EQ(Heard(), (Events_t{L"WaypointAdded B " + std::to_wstring(hike)}));
+    EXPECT_NE(dynamic_cast<const AddWaypointToList_t*>(library.UndoJournal().back()), nullptr);
+}
+
+TEST_F(FollowTest, AMatchingUpdateJoinsTheSmartListAtTheEnd)
+{
+    const std::int32_t smart = AddSmart(7);
+    geographic.wpt_update(Key(L"B"), WithSymbol(Key(L"B"), 7), true);
+    EXPECT_TRUE(WaypointsOf(smart).empty()) << "judged when the transaction completes";
+    library.TransactionComplete();
+    EXPECT_EQ(WaypointsOf(smart), (std::set<std::wstring>{L"B"}));
+    const Events_t heard = Heard();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), L"WaypointAdded B " + std::to_wstring(smart)),
+              heard.end());
+    // Undo brings the symbol back and the list follows; redo likewise.
+    library.Undo();
+    EXPECT_TRUE(WaypointsOf(smart).empty());
+    library.Redo();
+    EXPECT_EQ(WaypointsOf(smart), (std::set<std::wstring>{L"B"}));
+    // The copy first kept in a transaction is the one judged.
+    geographic.wpt_update(Key(L"C"), WithSymbol(Key(L"C"), 7), true);
+    geographic.wpt_update(Key(L"C"), WithSymbol(Key(L"C"), 8), true);
+    library.TransactionComplete();
+    EXPECT_EQ(WaypointsOf(smart), (std::set<std::wstring>{L"B", L"C"}));
+}
+
+TEST_F(FollowTest, WhatAMembershipChangeKeepsIsJudgedAtTheEnd)
+{
+    const std::int32_t all = library.AddList(List_t(odb::Name_t(L"All"), List_t::eUserSmartList));
+    Settle(library);
+    library.AddWaypointToList(Key(L"B"), hike);
+    library.AddListWithIdAndKeys(40, List_t(odb::Name_t(L"Back"), List_t::ePlain), -1, {Key(L"C")},
+                                 {}, {}, {}, {});
+    library.TransactionComplete();
+    EXPECT_EQ(WaypointsOf(all), (std::set<std::wstring>{L"B", L"C"}))
+        << "an empty smart list wants all but judges only what the transaction kept";
+}
+
+TEST_F(FollowTest, ACompletionDuringANotificationDoesNothing)
+{
+    struct Completer_t : public Observer_t
+    {
+        void ListRenamed(std::int32_t) override { geographic->transaction_complete(); }
+        odb::Database_t* geographic = nullptr;
+    } completer;
+    completer.geographic = &geographic;
+    const std::int32_t smart = AddSmart(7);
+    geographic.wpt_update(Key(L"B"), WithSymbol(Key(L"B"), 7), true);
+    library.Attach(completer);
+    library.RenameList(hike, L"Walks", {});
+    library.Detach(completer);
+    EXPECT_TRUE(WaypointsOf(smart).empty());
+    EXPECT_EQ(Heard(), (Events_t{L"ListRenamed " + std::to_wstring(hike)}));
+    library.TransactionComplete();
+    EXPECT_EQ(WaypointsOf(smart), (std::set<std::wstring>{L"B"}));
+}
+
+TEST_F(FollowTest, RefreshAndCleaningFollowTheListTypes)
+{
+    const std::int32_t smart = AddSmart(7);
+    const std::int32_t unlisted = library.GetUnlistedDataList();
+    EXPECT_TRUE(WaypointsOf(unlisted).count(L"B"));
+    // Unwanted now: B leaves the smart list but not the unlisted one.
+    geographic.wpt_update(Key(L"B"), WithSymbol(Key(L"B"), 7), false);
+    library.RefreshUserSmartList(smart);
+    EXPECT_EQ(WaypointsOf(smart), (std::set<std::wstring>{L"B"}));
+    library.AddWaypointToListNoRecord(Key(L"A"), smart);
+    library.AddWaypointToListNoRecord(Key(L"A"), unlisted);
+    EXPECT_TRUE(library.RemoveUnwantedFromAllSmartLists());
+    EXPECT_EQ(WaypointsOf(smart), (std::set<std::wstring>{L"B"}));
+    EXPECT_TRUE(WaypointsOf(unlisted).count(L"A"));
+    EXPECT_FALSE(library.RemoveUnwantedFromAllSmartLists());
+
+    EXPECT_TRUE(library.ListWants(hike, Key(L"B"), odb::Waypoint_t()));
+    EXPECT_FALSE(library.ListWants(smart, Key(L"B"), odb::Waypoint_t()));
+    EXPECT_THROW(library.RefreshUserSmartList(hike), WrongListType_t);
+    EXPECT_THROW(library.RefreshUserSmartList(99), KeyDoesNotExistError_t);
+    EXPECT_EQ(library.ListCount(), 4u) << "no list made for an unknown id";
+    // A list of a smart type that is no smart list (old data) is refused, not cast.
+    library.AddListWithIdAndKeys(50, List_t(odb::Name_t(L"Old"), List_t::eUserSmartList), -1, {},
+                                 {}, {}, {}, {});
+    EXPECT_THROW(library.RefreshUserSmartList(50), WrongListType_t);
+    EXPECT_THROW(library.ListWants(50, Key(L"B"), odb::Waypoint_t()), WrongListType_t);
+}
+} // namespace
