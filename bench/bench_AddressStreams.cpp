@@ -55,7 +55,6 @@ void BM_Ranges_Ours(benchmark::State& state)
 {
     const auto ranges = static_cast<std::uint32_t>(state.range(0));
     const BenchAdrData_t d = BenchAdrStreams(ranges);
-    mdbw::TileHost_t::Install();
     MDB_file_hndl_type file =
         mdbw::OpenMemoryFile(d.bytes.data(), static_cast<std::uint32_t>(d.bytes.size()), 4096);
     auto* wa = static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type)));

@@ -152,7 +152,6 @@ struct BenchCollFixture_t
 {
     BenchCollFixture_t(bool utf8, bool image) : file(mdbw::SrtFile({BenchCollTable(utf8)})), srt{}
     {
-        mdbw::TileHost_t::Install();
         srt.srt_file =
             mdbw::OpenMemoryFile(file.data(), static_cast<std::uint32_t>(file.size()), 4096);
         if (MDB_open_srt_work_area(&srt, 1, 0) != 0)

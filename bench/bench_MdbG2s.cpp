@@ -61,7 +61,6 @@ struct BenchMph_t
         // The page cache holds the whole table, as a map's host keeps a table it looks up in.
         const std::uint64_t pages = table.bytes.size() / fil::Page_t::gcSize + 1;
         host = std::make_unique<mdbw::TileHost_t>(folder.W(), false, pages);
-        mdbw::TileHost_t::Install();
         if (mdb_fopen(host->Handle(), &file, "K.MPH") != 0 ||
             MDB_mph_open_wa(file, 0, 1, 41, &wa) != 0)
             file = nullptr;
@@ -149,7 +148,6 @@ struct BenchG2sFile_t
         const mdbw::Bytes_t bytes = mdbw::G2sFile(spec);
         folder.Write("B.G2S", std::string(bytes.begin(), bytes.end()));
         host = std::make_unique<mdbw::TileHost_t>(folder.W(), false);
-        mdbw::TileHost_t::Install();
         MDB_g2s_init_wa(&wa);
         MDB_file_hndl_type file = nullptr;
         if (mdb_fopen(host->Handle(), &file, "B.G2S") == 0)

@@ -82,7 +82,6 @@ struct BenchJcv_t
             folder.Write(BenchJcvName(f), std::string(bytes.begin(), bytes.end()));
         }
         host = std::make_unique<mdbw::TileHost_t>(folder.W(), false);
-        mdbw::TileHost_t::Install();
         MDB_jcv_init_img_cfg(&cfg);
         cfg.stretch_x = 1600;
         cfg.stretch_y = 900;

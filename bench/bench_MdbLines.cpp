@@ -103,7 +103,6 @@ struct BenchLinesOpen_t
           wa(MDB_create_work_area(
               static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type)))))
     {
-        mdbw::TileHost_t::Install();
         MDB_init_line(&line, 0);
         ok = MDB_open(wa, "12345678", nullptr, host.Handle()) == 0;
         wa->search.srch_bbox.outer = gcBenchLinesWorld;

@@ -73,7 +73,6 @@ struct BenchPinfoTile_t
         indexes = mdbw::PutPinfoTable(lbl, records, 0, gcBenchPinfoFlags);
         mdbw::PutLabelArea(lbl, area, 9);
         host = std::make_unique<mdbw::TileHost_t>(tile.SeparateFiles("B"), false, 4096);
-        mdbw::TileHost_t::Install();
         wa = static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type)));
         MDB_create_work_area(wa);
         if (MDB_open(wa, "B", nullptr, host->Handle()) != 0)

@@ -76,7 +76,6 @@ struct BenchDeltaArea_t
 
     explicit BenchDeltaArea_t(mdbw::Bytes_t stream) : bytes(std::move(stream))
     {
-        mdbw::TileHost_t::Install();
         wa = MDB_create_work_area(
             static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type))));
         wa->rgn.rgn_file =
@@ -264,7 +263,6 @@ void BenchWalk(benchmark::State& state, BenchFilter_t mode)
     const auto n = static_cast<std::uint32_t>(state.range(0));
     const BenchWalkTile_t& data = BenchWalkData(n);
     mdbw::TileHost_t host(data.tile.SeparateFiles("12345678"), false);
-    mdbw::TileHost_t::Install();
     auto* wa = MDB_create_work_area(
         static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type))));
     if (MDB_open(wa, "12345678", nullptr, host.Handle()) != 0)

@@ -211,7 +211,6 @@ void BM_Open_Ours(benchmark::State& state)
 {
     const BenchTile_t& data = BenchTileData();
     mdbw::TileHost_t host(data.folder.W(), true);
-    mdbw::TileHost_t::Install();
     auto* wa = static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type)));
     MDB_create_work_area(wa);
     for (auto _ : state)

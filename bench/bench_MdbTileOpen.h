@@ -18,7 +18,6 @@ public:
           mWa(MDB_create_work_area(
               static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type)))))
     {
-        mdbw::TileHost_t::Install();
         mOpen = MDB_open(mWa, "12345678", nullptr, mHost.Handle()) == 0;
     }
     ~MdbTileOpen_t()

@@ -55,6 +55,7 @@ struct BenchTyp_t
 {
     tst::ScratchFolder_t folder;
     std::unique_ptr<mdbw::TileHost_t> host;
+    mdbw::TypFileHook_t plainOpener;
     MDB_srt_wa_tag_type srt{};
     MDB_typ_wa_type wa{};
     std::vector<std::uint16_t> keys;
@@ -83,8 +84,6 @@ struct BenchTyp_t
         folder.Write("B.TYP", std::string(bytes.begin(), bytes.end()));
         const std::uint64_t pages = bytes.size() / fil::Page_t::gcSize + 1;
         host = std::make_unique<mdbw::TileHost_t>(folder.W(), false, pages);
-        mdbw::TileHost_t::Install();
-        mdbw::InstallTypFileHook();
         mdb_seams().substr_make_alphanum = BenchTypAlphanum;
         wa.srt = &srt;
         open = MDB_typ_open(&wa, "B.TYP", host->Handle()) == 0;

@@ -55,7 +55,6 @@ struct BenchNamesSort_t
     BenchNamesSort_t()
         : saved(MDB_get_host_hooks()), file(mdbw::SrtFile({BenchNamesTable()})), srt{}
     {
-        mdbw::TileHost_t::Install();
         srt.srt_file =
             mdbw::OpenMemoryFile(file.data(), static_cast<std::uint32_t>(file.size()), 4096);
         if (MDB_open_srt_work_area(&srt, 1, 0) != 0)

@@ -22,7 +22,6 @@ struct NodGraphMap_t
     explicit NodGraphMap_t(std::map<std::string, mdbw::Bytes_t> files)
         : host(std::move(files), false)
     {
-        mdbw::TileHost_t::Install();
         ok = MDB_open_nod_file(&wa.nod, "G", host.Handle(), nullptr, 0) == 0;
         wa.flags = 2;
         wa.map_id = 1;

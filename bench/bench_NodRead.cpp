@@ -135,7 +135,6 @@ void BenchNodOurs(benchmark::State& state, bool route)
     const auto n = static_cast<std::uint32_t>(state.range(0));
     const BenchNodGraph_t& data = BenchNodData(n);
     mdbw::TileHost_t host({{"B.NOD", data.nod}}, false);
-    mdbw::TileHost_t::Install();
     MDB_rte_nod_wa_type wa{};
     wa.map_id = 1;
     wa.flags = 2;
@@ -295,7 +294,6 @@ void BM_NodAdj_Ours(benchmark::State& state)
     const auto n = static_cast<std::uint32_t>(state.range(0));
     const BenchAdjGraph_t& data = BenchAdjData(n);
     mdbw::TileHost_t host({{"A.NOD", data.nod}}, false);
-    mdbw::TileHost_t::Install();
     MDB_rte_nod_wa_type wa{};
     wa.map_id = 1;
     wa.flags = 2;
@@ -444,7 +442,6 @@ const BenchRestrGraph_t& BenchRestrData(std::uint32_t n)
         std::uint32_t count = 0;
         std::uint8_t bit = 0;
         std::uint32_t pos = 0;
-        mdbw::TileHost_t::Install();
         MDB_file_hndl_type f =
             mdbw::OpenMemoryFile(dtm.data(), static_cast<std::uint32_t>(dtm.size()), 64);
         (void)mdb_get_date_time_mods_bitoff(f, &pos, &bit, entries, 2, &count);
@@ -471,7 +468,6 @@ void BM_NodRestr_Ours(benchmark::State& state)
     const auto n = static_cast<std::uint32_t>(state.range(0));
     const BenchRestrGraph_t& data = BenchRestrData(n);
     mdbw::TileHost_t host({{"R.NOD", data.nod}}, false);
-    mdbw::TileHost_t::Install();
     MDB_rte_nod_wa_type wa{};
     wa.map_id = 1;
     wa.flags = 2;
@@ -679,7 +675,6 @@ void BM_NodGeometry_Ours(benchmark::State& state)
     const auto roads = static_cast<std::uint32_t>(state.range(0));
     const BenchGeoData_t& d = BenchGeoBuild(roads);
     mdbw::TileHost_t host({{"G.NOD", d.nod}}, false);
-    mdbw::TileHost_t::Install();
     auto* wa = static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type)));
     MDB_create_work_area(wa);
     if (MDB_open_nod_file(&wa->nod_wa, "G", host.Handle(), nullptr, 0) != 0)

@@ -145,7 +145,6 @@ void BM_Bounds_Mdb(benchmark::State& state)
 {
     BenchPpd_t& d = BenchData();
     d.Walk(static_cast<std::size_t>(state.range(0)));
-    mdbw::TileHost_t::Install();
     MDB_host_hooks_type hooks = MDB_get_host_hooks();
     hooks.sid_open = BenchSidOpen;
     hooks.sid_close = BenchSidClose;

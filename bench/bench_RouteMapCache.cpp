@@ -125,7 +125,6 @@ void BM_RouteMapCache_Tiles(benchmark::State& state)
     for (std::uint32_t t = 0; t < gcBenchRmcTiles; ++t)
         files["T" + std::to_string(t) + ".NOD"] = tile.nod;
     mdbw::TileHost_t host(files, false);
-    mdbw::TileHost_t::Install();
     std::vector<std::uint64_t> block(128 * 1024 / 8);
     mdb_blk_heap_wa_type heap{};
     RTE_map_cache_type cache{};
@@ -196,7 +195,6 @@ void BM_RouteMapCache_OneTile(benchmark::State& state)
     const auto n = static_cast<std::uint32_t>(state.range(0));
     const BenchRmcGraph_t graph = BenchRmcMake(gcBenchRmcTiles);
     mdbw::TileHost_t host({{"ONE.NOD", graph.nod}}, false);
-    mdbw::TileHost_t::Install();
     MDB_rte_nod_wa_type wa{};
     if (MDB_open_nod_file(&wa.nod, "ONE", host.Handle(), nullptr, 0) != 0)
     {

@@ -138,7 +138,6 @@ void BenchRrExpand(benchmark::State& state, bool restricted)
     mdbw::NodGraphLayout_t layout;
     const mdbw::NodGraph_t g = BenchRrGraph(&layout, false);
     mdbw::TileHost_t host({{"R.NOD", mdbw::NodGraphSubfile(g).Bytes(0)}}, false);
-    mdbw::TileHost_t::Install();
     MDB_rte_nod_wa_type wa{};
     if (MDB_open_nod_file(&wa.nod, "R", host.Handle(), nullptr, 0) != 0)
     {
@@ -248,7 +247,6 @@ void BenchRrSpeeds(benchmark::State& state, bool find)
     mdbw::NodGraphLayout_t layout;
     const mdbw::NodGraph_t g = BenchRrGraph(&layout, true);
     mdbw::TileHost_t host({{"S.NOD", mdbw::NodGraphSubfile(g).Bytes(0)}}, false);
-    mdbw::TileHost_t::Install();
     MDB_rte_nod_wa_type wa{};
     if (MDB_open_nod_file(&wa.nod, "S", host.Handle(), nullptr, 0) != 0)
     {

@@ -73,7 +73,6 @@ class BenchTransitOpen_t
 public:
     explicit BenchTransitOpen_t(const BenchTransitFile_t& file) : mFile(file)
     {
-        mdbw::TileHost_t::Install();
         mWa.file = mdbw::OpenMemoryFile(mFile.bytes.data(),
                                         static_cast<std::uint32_t>(mFile.bytes.size()), 4096);
         if (MDB_open_multimodal_wa(&mWa) != 0)

@@ -80,7 +80,6 @@ void BM_TrfReadWrite_Ours(benchmark::State& state)
 {
     const trfw::Bytes_t bytes = BenchTrfFile(static_cast<std::uint32_t>(state.range(0)));
     gBenchTrfServed = &bytes;
-    mdbw::TileHost_t::Install();
     MDB_host_hooks_type hooks = MDB_get_host_hooks();
     hooks.standard_fopen = BenchTrfOpen;
     MDB_set_host_hooks(&hooks);

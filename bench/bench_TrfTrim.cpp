@@ -120,7 +120,6 @@ int BenchTrimOpen(MDB_user_hndl_type_struct*, MDB_file_hndl_type* file, const ch
 bool BenchTrimOpenFile(const trfw::Bytes_t& bytes, TRF_wa_type& wa)
 {
     gBenchTrimServed = &bytes;
-    mdbw::TileHost_t::Install();
     MDB_host_hooks_type hooks = MDB_get_host_hooks();
     hooks.standard_fopen = BenchTrimOpen;
     MDB_set_host_hooks(&hooks);

@@ -177,7 +177,6 @@ KELVANE_FUZZ_TARGET(LinkAddressData, data, size)
 {
     if (size < 2 || size > 0x100000)
         return 0;
-    mdbw::TileHost_t::Install();
     const std::uint32_t reader = data[0] % 6;
     const std::uint32_t flags = data[0] / 6;
     gFuzzAdrBytes = data + 1;
@@ -236,7 +235,6 @@ KELVANE_FUZZ_TARGET(LinkAddressData, data, size)
             (void)mdb_get_adr_hdr(wa, &link, h.get(), &loc, &points);
         }
         mdb_apt_close_adr_srch_wa(&points);
-        mdbw::TileHost_t::Install();
         break;
     }
     default:

@@ -79,7 +79,6 @@ KELVANE_FUZZ_TARGET(MdbDem, data, size)
     auto files = mdbw::MakeTile(values).SeparateFiles("F");
     files["F.DEM"] = mdbw::Bytes_t(data, data + size);
     mdbw::TileHost_t host(files, false, 64);
-    mdbw::TileHost_t::Install();
     auto* wa = static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type)));
     MDB_create_work_area(wa);
     if (MDB_open(wa, "F", nullptr, host.Handle()) == 0)

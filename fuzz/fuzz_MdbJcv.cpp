@@ -103,7 +103,6 @@ KELVANE_FUZZ_TARGET(MdbJcv, data, size)
 {
     if (size > 0x100000)
         return 0;
-    mdbw::TileHost_t::Install();
     const mdbw::JcvFakeGraph_t graph;
     MDB_jcv_img_cfg_tag_struct stretch;
     MDB_jcv_init_img_cfg(&stretch);

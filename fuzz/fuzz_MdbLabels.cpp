@@ -155,7 +155,6 @@ KELVANE_FUZZ_TARGET(MdbLabels, data, size)
         return 0;
     const mdbw::Tile_t tile = FuzzLabelsTile(data, size);
     mdbw::TileHost_t host(tile.SeparateFiles("F"), false, 64);
-    mdbw::TileHost_t::Install();
     auto* wa = static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type)));
     MDB_create_work_area(wa);
     if (MDB_open(wa, "F", nullptr, host.Handle()) == 0)

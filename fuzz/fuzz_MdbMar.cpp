@@ -60,7 +60,6 @@ KELVANE_FUZZ_TARGET(MdbMar, data, size)
         container[49 + i] = static_cast<std::uint8_t>(base >> (8 * i));
     container.insert(container.end(), data, data + size);
     mdbw::TileHost_t host({{"F.OMP", container}}, true, 64);
-    mdbw::TileHost_t::Install();
     mdb_mar_wa_t wa{};
     if (mdb_mar_read_header(&wa, "F", host.Handle(), 1) == 0)
     {

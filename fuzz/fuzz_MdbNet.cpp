@@ -221,7 +221,6 @@ KELVANE_FUZZ_TARGET(MdbNet, data, size)
         return 0;
     const mdbw::Tile_t tile = FuzzNetTile(data, size);
     mdbw::TileHost_t host(tile.SeparateFiles("F"), false, 64);
-    mdbw::TileHost_t::Install();
     const MDB_seams_type saved = mdb_seams();
     mdb_seams().get_adr_hdr = FuzzNetAddress;
     mdb_seams().fetch_link_geo_feature_frmt2 = FuzzNetFetch;

@@ -80,7 +80,6 @@ KELVANE_FUZZ_TARGET(MdbOpen, data, size)
     const bool omp = data[0] & 1;
     const std::uint32_t page_size = 1u << (data[0] >> 1 & 0x0F);
     mdbw::TileHost_t host(FuzzMdbTileFiles(data + 1, size - 1, omp), omp, page_size);
-    mdbw::TileHost_t::Install();
     auto* wa = static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type)));
     MDB_create_work_area(wa);
     if (MDB_open(wa, "F", nullptr, host.Handle()) == 0)

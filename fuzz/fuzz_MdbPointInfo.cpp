@@ -177,7 +177,6 @@ KELVANE_FUZZ_TARGET(MdbPointInfo, data, size)
     const FuzzPinfoInput_t in = FuzzPinfoSplit(data, size);
     const mdbw::Tile_t tile = FuzzPinfoTile(in);
     mdbw::TileHost_t host(tile.SeparateFiles("F"), false, 64);
-    mdbw::TileHost_t::Install();
     auto* wa = static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type)));
     MDB_create_work_area(wa);
     if (MDB_open(wa, "F", nullptr, host.Handle()) == 0)

@@ -114,7 +114,6 @@ KELVANE_FUZZ_TARGET(MdbSidG2sTrf, data, size)
 {
     if (size < 1)
         return 0;
-    mdbw::TileHost_t::Install();
     MDB_host_hooks_type hooks = MDB_get_host_hooks();
     hooks.sid_open = FuzzSidOpen;
     hooks.sid_close = FuzzSidClose;

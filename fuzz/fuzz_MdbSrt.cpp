@@ -65,7 +65,6 @@ KELVANE_FUZZ_TARGET(MdbSrt, data, size)
 {
     if (size > 0x100000)
         return 0;
-    mdbw::TileHost_t::Install();
     MDB_srt_wa_tag_type srt{};
     srt.srt_file = mdbw::OpenMemoryFile(data, static_cast<std::uint32_t>(size), 256);
     mdb_srt_info_type info[2] = {};

@@ -91,10 +91,9 @@ KELVANE_FUZZ_TARGET(MdbTyp, data, size)
 {
     if (size > 0x100000)
         return 0;
-    mdbw::TileHost_t::Install();
-    mdbw::InstallTypFileHook();
     mdb_seams().substr_make_alphanum = FuzzTypAlphanum;
     mdbw::TileHost_t host({{"F.TYP", mdbw::Bytes_t(data, data + size)}}, false, 256);
+    const mdbw::TypFileHook_t plainOpener;
     MDB_srt_wa_tag_type srt{};
     MDB_typ_wa_type wa{};
     wa.srt = &srt;

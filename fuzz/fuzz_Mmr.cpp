@@ -136,7 +136,6 @@ void FuzzMmrWalk(_MDB_multi_nod_wa_type* wa)
 
 KELVANE_FUZZ_TARGET(Mmr, data, size)
 {
-    mdbw::TileHost_t::Install();
     _MDB_multi_nod_wa_type wa{};
     wa.file = mdbw::OpenMemoryFile(data, static_cast<std::uint32_t>(size), 64);
     if (MDB_open_multimodal_wa(&wa) == MDB_STATUS_SUCCESS)

@@ -49,7 +49,6 @@ void FuzzNodBlock(MDB_rte_nod_wa_type* wa, MDB_rte_node_block_type* block,
 KELVANE_FUZZ_TARGET(NodBlocks, data, size)
 {
     mdbw::TileHost_t host({{"F.NOD", mdbw::Bytes_t(data, data + size)}}, false, 64);
-    mdbw::TileHost_t::Install();
     MDB_rte_nod_wa_type wa{};
     wa.map_id = 1;
     wa.flags = 2;

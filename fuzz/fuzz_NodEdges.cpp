@@ -30,7 +30,6 @@ std::int32_t FuzzEdgeWord(const std::uint8_t* data, std::size_t size, std::size_
 KELVANE_FUZZ_TARGET(NodEdges, data, size)
 {
     mdbw::TileHost_t host({{"F.NOD", mdbw::Bytes_t(data, data + size)}}, false, 64);
-    mdbw::TileHost_t::Install();
     MDB_rte_nod_wa_type wa{};
     wa.map_id = 1;
     wa.flags = 2;

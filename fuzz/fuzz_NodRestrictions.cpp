@@ -132,7 +132,6 @@ void FuzzRestrFrmt1(MDB_rte_nod_wa_type* wa)
 KELVANE_FUZZ_TARGET(NodRestrictions, data, size)
 {
     mdbw::TileHost_t host({{"F.NOD", mdbw::Bytes_t(data, data + size)}}, false, 64);
-    mdbw::TileHost_t::Install();
     MDB_rte_nod_wa_type wa{};
     wa.map_id = 1;
     wa.flags = 2;

@@ -61,7 +61,6 @@ KELVANE_FUZZ_TARGET(PpdData, data, size)
 {
     if (size < 8)
         return 0;
-    mdbw::TileHost_t::Install();
     MDB_host_hooks_type hooks = MDB_get_host_hooks();
     hooks.sid_open = FuzzPpdOpen;
     hooks.sid_close = FuzzPpdClose;

@@ -223,7 +223,6 @@ KELVANE_FUZZ_TARGET(RoadGeometry, data, size)
 {
     if (size < 2 || size > gcFuzzGeoMaxInput)
         return 0;
-    mdbw::TileHost_t::Install();
     const FuzzGeoNod_t& pristine = FuzzGeoGraph();
     // The first two bytes: how many of the bytes after them are the road's prefix, and how many
     // then change the graph.

@@ -32,7 +32,6 @@ int FuzzTrfOpen(MDB_user_hndl_type_struct*, MDB_file_hndl_type* file, const char
 
 KELVANE_FUZZ_TARGET(TrfReader, data, size)
 {
-    mdbw::TileHost_t::Install();
     MDB_host_hooks_type hooks = MDB_get_host_hooks();
     hooks.standard_fopen = FuzzTrfOpen;
     MDB_set_host_hooks(&hooks);

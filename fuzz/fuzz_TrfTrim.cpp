@@ -68,7 +68,6 @@ bool FuzzTrimOpenBytes(const std::uint8_t* data, std::size_t size, TRF_wa_type& 
 
 KELVANE_FUZZ_TARGET(TrfTrim, data, size)
 {
-    mdbw::TileHost_t::Install();
     MDB_host_hooks_type hooks = MDB_get_host_hooks();
     hooks.standard_fopen = FuzzTrimOpen;
     MDB_set_host_hooks(&hooks);

@@ -4,8 +4,10 @@
 # in <build>/fuzz-runs/<name>/, never in the repository; the run's temporary folder lies there
 # too and goes when the run ends). Prints the executions, the inputs the run added and its
 # findings per target; fails when a target found anything (crash, leak, time-out or memory
-# limit), whose input lies in <build>/fuzz-runs/<name>/findings/.
-# Usage: scripts/run-fuzzers.sh <build folder> <seconds>
+# limit), whose input lies in <build>/fuzz-runs/<name>/findings/. A target goes on fuzzing
+# after a finding (libFuzzer's fork mode, one job at a time), so that a run lasts its seconds
+# and keeps every finding, the sanitizers' reports included.
+# Usage: scripts/run-fuzzers.sh <build folder> <seconds> [<target>...] (default: every target)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?build folder}" && pwd)
@@ -23,17 +25,25 @@ run_one() {
   local name=${program##*/fuzz_}
   local out="$runs/$name"
   mkdir -p "$out/corpus" "$out/findings" "$out/tmp"
-  # A finding ends the run with a non-zero status; the summary reads the log and the findings.
-  # libFuzzer then ends the process at once, before the target's own clean-up: what the target
-  # made in its temporary folder goes with that folder here.
-  TMPDIR="$out/tmp" "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$out/findings/" "$out/corpus" \
-    "$root/fuzz/corpus/$name" >"$out/log.txt" 2>&1 || true
+  # The summary reads the log and the findings. A finding can end a process before the target's
+  # own clean-up: what the target made in its temporary folder goes with that folder here.
+  TMPDIR="$out/tmp" "$program" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$out/findings/" "$out/corpus" "$root/fuzz/corpus/$name" \
+    >"$out/log.txt" 2>&1 || true
   rm -rf "$out/tmp"
 }
 export -f run_one
 
-programs=$(find "$build/fuzz" -maxdepth 1 -name 'fuzz_*' -type f -executable | sort)
+shift 2
+if [ $# -gt 0 ]; then
+  programs=$(for name in "$@"; do echo "$build/fuzz/fuzz_$name"; done | sort)
+  for program in $programs; do
+    [ -x "$program" ] || { echo "No fuzz program $program" >&2; exit 1; }
+  done
+else
+  programs=$(find "$build/fuzz" -maxdepth 1 -name 'fuzz_*' -type f -executable | sort)
+fi
 if [ -z "$programs" ]; then
   echo "No fuzz programs in $build/fuzz: build with KELVANE_FUZZ=ON (make fuzz)" >&2
   exit 1
@@ -47,7 +57,8 @@ failed=0
 for program in $programs; do
   name=${program##*/fuzz_}
   out="$runs/$name"
-  executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/log.txt" | tail -1)
+  # The last status line of the fork mode: "#<executions>: cov: ...".
+  executions=$(sed -n 's/^#\([0-9]*\): cov:.*/\1/p' "$out/log.txt" | tail -1)
   added=$(find "$out/corpus" -type f | wc -l)
   findings=$(find "$out/findings" -type f | wc -l)
   if [ -z "$executions" ]; then

@@ -3,6 +3,7 @@
 #include "MPL/mpl_MdrMapCache.h"
 #include "MPL/mpl_SidFile.h"
 #include "UNT/MDB/core/mdb_CallbackException.h"
+#include "UNT/MDB/core/mdb_HostFile.h"
 #include "UNT/MDB/core/mdb_Status.h"
 
 #include "FIL/fil_CachedReadFile.h"
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <limits>
 #include <mutex>
 
 namespace mpl
@@ -136,18 +136,10 @@ int HostFilesRead(MDB_file_hndl_type handle, std::int32_t offset, void* destinat
         return 1;
     try
     {
-        if (offset >= 0 && static_cast<std::uint64_t>(offset) > file->Size())
-            return 1;
-        if (offset >= 0)
-            file->AbsoluteSeek(static_cast<std::uint64_t>(offset));
-        // A read across the end gives what there is; the rest is zeroed, never left stale.
-        const std::uint64_t left = file->Size() - std::min(file->Size(), file->CurrentPosition());
-        const std::uint64_t wanted = std::min<std::uint64_t>(count, left);
-        const std::uint64_t got = wanted > 0 ? file->Read(destination, wanted) : 0;
-        std::memset(static_cast<char*>(destination) + got, 0, count - got);
-        if (ltoh && ltoh->callback)
+        const int status = mdb::HostFileRead(*file, offset, destination, count);
+        if (status == MDB_STATUS_SUCCESS && ltoh && ltoh->callback)
             ltoh->callback(destination, ltoh->user);
-        return 0;
+        return status;
     }
     catch (...)
     {
@@ -163,19 +155,7 @@ std::uint32_t HostFilesSeek(MDB_file_hndl_type handle, std::int32_t offset, int 
         return gcHostFilesBadPosition;
     try
     {
-        std::uint64_t position = 0;
-        const std::uint64_t size = file->Size();
-        const std::int64_t to = static_cast<std::int64_t>(file->CurrentPosition()) + offset;
-        if (mode == 0 && offset >= 0 && static_cast<std::uint64_t>(offset) <= size)
-            position = file->AbsoluteSeek(static_cast<std::uint64_t>(offset));
-        else if (mode == 1 && to >= 0 && static_cast<std::uint64_t>(to) <= size)
-            position = file->RelativeSeek(offset);
-        else if (mode == 2 && offset >= 0 && static_cast<std::uint64_t>(offset) <= size)
-            position = file->AbsoluteSeek(size - static_cast<std::uint64_t>(offset));
-        else
-            return gcHostFilesBadPosition;
-        return position >= gcHostFilesBadPosition ? gcHostFilesBadPosition
-                                                  : static_cast<std::uint32_t>(position);
+        return mdb::HostFileSeek(*file, offset, mode);
     }
     catch (...)
     {
@@ -189,10 +169,7 @@ std::uint32_t HostFilesTell(MDB_file_hndl_type handle)
     fil::FileIntf_t* file = HostFileOf(handle);
     try
     {
-        const std::uint64_t position = file ? file->CurrentPosition() : 0;
-        return position > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
-                   ? 0
-                   : static_cast<std::uint32_t>(position);
+        return file ? mdb::HostFileTell(*file) : 0;
     }
     catch (...)
     {
@@ -210,10 +187,7 @@ std::uint32_t HostFilesPage(MDB_file_hndl_type handle, const std::uint8_t** data
         return 0;
     try
     {
-        const std::uint32_t n = file->GetBuffer(data, before);
-        if (n == 0)
-            *data = nullptr;
-        return n;
+        return mdb::HostFilePage(*file, data, before);
     }
     catch (...)
     {

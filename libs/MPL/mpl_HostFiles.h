@@ -5,9 +5,10 @@
 // seek 0xFFFFFFFF), as the engine's hook table states (mdb_Hooks.h); so does an exception of
 // the database or the file, which the hook keeps for its thread (mdb_CallbackException.h) and
 // the map library's status check rethrows once the engine has returned (mpl::MdbAssert,
-// Map_t::Open), so that a disk error never reads as a missing file. A read across the end of a
-// file gives the bytes there and zeros after them; the plain-file opener (TYP and traffic
-// files) opens one plain name in the folder of the handle's prefix, nothing outside it
+// Map_t::Open), so that a disk error never reads as a missing file. Reads, seeks and positions
+// behave as every host's (mdb::HostFileRead, core/mdb_HostFile.h): a read that would cross the
+// end of a file fails and reads nothing. The plain-file opener (TYP and traffic files) opens
+// one plain name in the folder of the handle's prefix, nothing outside it
 // (docs/map-databases.md).
 
 #include "MPL/mpl_MapsDatabase.h"

@@ -1,6 +1,6 @@
 // The engine's file hooks over a folder database: opening through the database, reads at
-// and across the end, seeks and positions, the combined-file flag, and the plain-file opener
-// confined to its folder.
+// and up to the end (one across it fails), seeks and positions, the combined-file flag, and the
+// plain-file opener confined to its folder.
 #include "MPL/mpl_HostFiles.h"
 
 #include "MPL/mpl_Exception.h"
@@ -13,6 +13,8 @@
 #include "FIL/fil_Path.h"
 
 #include "TST/tst_ScratchFolder.h"
+
+#include "mapwriter/mdbw_TileHost.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +110,7 @@ void HostFilesSwap(void* record, std::uint32_t user)
     static_cast<std::uint8_t*>(record)[0] = 0xEE;
 }
 
-TEST_F(HostFiles, ReadsAtOffsetsAndAtThePositionAndZeroesWhatLiesPastTheEnd)
+TEST_F(HostFiles, ReadsAtOffsetsAndAtThePositionAndRefusesToCrossTheEnd)
 {
     ASSERT_EQ(mdb_fopen(&host, &file, "A.BIN"), 0);
     std::uint8_t bytes[8] = {};
@@ -118,13 +120,18 @@ TEST_F(HostFiles, ReadsAtOffsetsAndAtThePositionAndZeroesWhatLiesPastTheEnd)
     EXPECT_EQ(bytes[0], 15);
     EXPECT_EQ(mdb_ftell(file), 16u);
 
-    // A read across the end: the bytes there, then zeros instead of the buffer's old bytes.
+    // A read across the end fails, reads nothing and leaves the position; one up to the end
+    // reads, and then nothing is left at the position.
     std::vector<std::uint8_t> tail(8, 0xAA);
-    ASSERT_EQ(mdb_fread(file, 97, tail.data(), 8, nullptr), 0);
-    EXPECT_EQ(tail, (std::vector<std::uint8_t>{98, 99, 100, 0, 0, 0, 0, 0}));
-    std::fill(tail.begin(), tail.end(), 0xAA);
-    ASSERT_EQ(mdb_fread(file, -1, tail.data(), 8, nullptr), 0);
-    EXPECT_EQ(tail, std::vector<std::uint8_t>(8, 0));
+    EXPECT_EQ(mdb_fread(file, 97, tail.data(), 8, nullptr), 1);
+    EXPECT_EQ(tail, std::vector<std::uint8_t>(8, 0xAA));
+    EXPECT_EQ(mdb_ftell(file), 16u);
+    ASSERT_EQ(mdb_fread(file, 97, tail.data(), 3, nullptr), 0);
+    EXPECT_EQ(tail, (std::vector<std::uint8_t>{98, 99, 100, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA}));
+    EXPECT_EQ(mdb_fread(file, -1, tail.data(), 1, nullptr), 1);
+    EXPECT_EQ(mdb_fread(file, -1, tail.data(), 0, nullptr), 0);
+    EXPECT_EQ(mdb_fread(file, 100, bytes, 0, nullptr), 0);
+    EXPECT_EQ(mdb_fread(file, 101, bytes, 0, nullptr), 1);
     EXPECT_EQ(mdb_fread(file, 101, bytes, 1, nullptr), 1);
     EXPECT_EQ(mdb_fread(nullptr, 0, bytes, 1, nullptr), 1);
 
@@ -228,5 +235,65 @@ TEST_F(HostFiles, PlainOpenerJoinsWithoutSeparatorAndStaysInItsFolder)
     }
     EXPECT_EQ(standard_fopen(&host, nullptr, "TRAFFIC.TRF"), 1);
     EXPECT_EQ(standard_fopen(&host, &file, nullptr), 1);
+}
+
+// What a sequence of reads, seeks and positions answers on a file of 100 bytes, one line per
+// call, through whatever host the hooks are installed for.
+std::vector<std::string> HostFilesAnswers(MDB_user_hndl_type_struct* host)
+{
+    std::vector<std::string> answers;
+    MDB_file_hndl_type file = nullptr;
+    answers.push_back("open " + std::to_string(mdb_fopen(host, &file, "A.BIN")));
+    struct Read_t
+    {
+        std::int32_t offset;
+        std::uint32_t count;
+    };
+    for (const Read_t r :
+         {Read_t{0, 4}, Read_t{-1, 4}, Read_t{96, 4}, Read_t{97, 4}, Read_t{100, 0}, Read_t{101, 0},
+          Read_t{-1, 1}, Read_t{50, 50}, Read_t{50, 51}, Read_t{0x7FFFFFFF, 1}})
+    {
+        std::vector<std::uint8_t> bytes(64, 0xAA);
+        const int status = mdb_fread(file, r.offset, bytes.data(), r.count, nullptr);
+        answers.push_back("read " + std::to_string(r.offset) + "," + std::to_string(r.count) + " " +
+                          std::to_string(status) + " " + std::to_string(bytes[0]) + " at " +
+                          std::to_string(mdb_ftell(file)));
+    }
+    struct Seek_t
+    {
+        std::int32_t offset;
+        int mode;
+    };
+    for (const Seek_t s :
+         {Seek_t{10, 0}, Seek_t{5, 1}, Seek_t{-20, 1}, Seek_t{100, 0}, Seek_t{101, 0}, Seek_t{1, 1},
+          Seek_t{0, 2}, Seek_t{100, 2}, Seek_t{101, 2}, Seek_t{-1, 2}, Seek_t{0, 3}})
+    {
+        const std::uint32_t position = mdb_fseek(file, s.offset, s.mode);
+        answers.push_back("seek " + std::to_string(s.offset) + "," + std::to_string(s.mode) + " " +
+                          std::to_string(position) + " at " + std::to_string(mdb_ftell(file)));
+    }
+    (void)mdb_fseek(file, 99, 0);
+    const std::uint8_t* data = nullptr;
+    const std::uint32_t ahead = mdb_get_fbuf(file, &data, nullptr);
+    answers.push_back("page " + std::to_string(ahead) + " " + std::to_string(data ? *data : 0));
+    answers.push_back("close " + std::to_string(mdb_fclose(&file)));
+    return answers;
+}
+
+// The tests' host answers every read, seek and position as the program's host does, and once
+// it is gone the program's hooks serve again.
+TEST_F(HostFiles, TheTestsHostAnswersAsTheProgramsAndPutsItsHooksBack)
+{
+    const std::vector<std::string> program = HostFilesAnswers(&host);
+    ASSERT_EQ(program.front(), "open 0");
+    {
+        const std::string bytes = HostFilesBytes(100);
+        mdbw::TileHost_t memory({{"A.BIN", mdbw::Bytes_t(bytes.begin(), bytes.end())}}, false, 16);
+        EXPECT_EQ(HostFilesAnswers(memory.Handle()), program);
+        mdbw::TileHost_t inFolder(folder.W(), false);
+        EXPECT_EQ(HostFilesAnswers(inFolder.Handle()), program);
+    }
+    EXPECT_EQ(HostFilesAnswers(&host), program);
+    EXPECT_EQ(spy->opens, 2);
 }
 } // namespace

@@ -165,7 +165,8 @@ TEST_P(MapsDatabaseKinds, ExtractsAndCopiesFiles)
     EXPECT_EQ(bytes, (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
-TEST_P(MapsDatabaseKinds, TheEngineReadsACutFileWithZerosAfterItsEnd)
+// In a folder and in a disk image alike, a read across the end of a file fails and reads nothing.
+TEST_P(MapsDatabaseKinds, TheEngineReadsACutFileUpToItsEndOnly)
 {
     mpl::InstallHostFileHooks();
     MDB_user_hndl_type_struct host;
@@ -173,8 +174,10 @@ TEST_P(MapsDatabaseKinds, TheEngineReadsACutFileWithZerosAfterItsEnd)
     MDB_file_hndl_type file = nullptr;
     ASSERT_EQ(mdb_fopen(&host, &file, "00000002.TRE"), 0);
     std::vector<std::uint8_t> bytes(6, 0xAA);
-    EXPECT_EQ(mdb_fread(file, 1, bytes.data(), 6, nullptr), 0);
-    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{2, 3, 0, 0, 0, 0}));
+    EXPECT_EQ(mdb_fread(file, 1, bytes.data(), 6, nullptr), 1);
+    EXPECT_EQ(bytes, std::vector<std::uint8_t>(6, 0xAA));
+    EXPECT_EQ(mdb_fread(file, 1, bytes.data(), 2, nullptr), 0);
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{2, 3, 0xAA, 0xAA, 0xAA, 0xAA}));
     EXPECT_EQ(mdb_fseek(file, 0, 2), 3u);
     EXPECT_EQ(mdb_fread(file, 4, bytes.data(), 1, nullptr), 1);
     EXPECT_EQ(mdb_fclose(&file), 0);

@@ -46,7 +46,6 @@ public:
         const mdbw::Bytes_t file = mdbw::SrtFile({NameCompareTable()});
         mCopy = std::make_unique<std::uint8_t[]>(file.size());
         std::memcpy(mCopy.get(), file.data(), file.size());
-        mdbw::TileHost_t::Install();
         mSrt.srt_file =
             mdbw::OpenMemoryFile(mCopy.get(), static_cast<std::uint32_t>(file.size()), 64);
         EXPECT_EQ(0, MDB_open_srt_work_area(&mSrt, 1, 1));

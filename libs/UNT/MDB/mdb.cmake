@@ -5,8 +5,8 @@
 # try the engine's parts one at a time, see them all.
 kelvane_public_headers(mdb
   UNT/MDB/core mdb_BinarySearch.h mdb_BitBuffer.h mdb_CallbackException.h mdb_Fuzzy.h mdb_Hooks.h
-               mdb_LittleEndian.h mdb_Math.h mdb_ObjectId.h mdb_Seams.h mdb_SearchWindow.h mdb_Srt.h
-               mdb_Status.h mdb_WorkArea.h
+               mdb_HostFile.h mdb_LittleEndian.h mdb_Math.h mdb_ObjectId.h mdb_Seams.h
+               mdb_SearchWindow.h mdb_Srt.h mdb_Status.h mdb_WorkArea.h
   UNT/MDB/tile mdb_AddressNumber.h mdb_Areas.h mdb_ClassFields.h mdb_Csc.h mdb_EntryPoint.h
                mdb_ExitService.h mdb_FeatureTypes.h mdb_Japan.h mdb_Label.h mdb_LabelChoice.h
                mdb_Lines.h mdb_LocalFields.h mdb_LocalFieldsPoints.h mdb_Marine.h mdb_NetLinks.h

@@ -35,8 +35,8 @@ class TrfFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mdbw::TileHost_t::Install();
-        MDB_host_hooks_type hooks = MDB_get_host_hooks();
+        mSaved = MDB_get_host_hooks();
+        MDB_host_hooks_type hooks = mSaved;
         hooks.standard_fopen = OpenTestTrf;
         MDB_set_host_hooks(&hooks);
         TRF_init_work_area(&mWa);
@@ -45,7 +45,7 @@ protected:
     {
         if (mWa.trf_file)
             TRF_close(&mWa);
-        mdbw::TileHost_t::Install();
+        MDB_set_host_hooks(&mSaved);
     }
 
     // Opens the bytes with the engine; the test fails when the engine refuses them.
@@ -71,6 +71,8 @@ protected:
     }
 
     TRF_wa_type mWa;
+    // The engine's hook table before the fixture's own slots.
+    MDB_host_hooks_type mSaved{};
 };
 
 // Two countries: points in three of four maps (one point with explicit map indices, one without

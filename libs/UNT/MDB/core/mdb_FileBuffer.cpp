@@ -44,6 +44,10 @@ int mdb_fbuf_fetch(mdb_fbuf_type* reader, void* destination, std::uint16_t count
     {
         if (reader->read_index >= reader->capacity)
         {
+            // Nothing is read before the start or at the end: a negative offset would read at
+            // the file's position, and the offset would run on past the end.
+            if (reader->file_pos < 0 || reader->file_pos >= reader->file_size)
+                return MDB_STATUS_FAILURE;
             const std::int64_t left =
                 static_cast<std::int64_t>(reader->file_size) - reader->file_pos;
             const std::uint8_t e =

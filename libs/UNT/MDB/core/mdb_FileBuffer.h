@@ -24,7 +24,9 @@ struct mdb_fbuf_type
 // 1 when the file is not open or the buffer is empty; else 0, the reader empty at start.
 [[nodiscard]] int mdb_fbuf_init(mdb_fbuf_type* reader, MDB_file_hndl_type file, std::int32_t start,
                                 std::uint8_t* buffer, std::uint32_t length);
-// Copies count bytes from the reader's position, then runs the byte-order hook (or null).
+// Copies count bytes from the reader's position, then runs the byte-order hook (or null); 1
+// when they would come from before the start of the file or past its end (nothing is read
+// there).
 [[nodiscard]] int mdb_fbuf_fetch(mdb_fbuf_type* reader, void* destination, std::uint16_t count,
                                  const mdb_ltoh_type* ltoh);
 // Moves to a file offset, keeping the buffer when the offset lies in the last refill.

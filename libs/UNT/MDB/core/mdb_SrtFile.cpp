@@ -83,7 +83,18 @@ bool SrtTableOffset(std::uint32_t table, std::uint32_t relative, std::uint32_t* 
     return sum <= gcSrtOffsetLimit;
 }
 
-// Fills the work area from the table header at `table` (h holds its bytes).
+// The bytes of the sort file: its image's, or the file's.
+std::uint64_t SrtFileSize(const MDB_srt_wa_tag_type* srt)
+{
+    if (srt->image)
+        return srt->image_size;
+    const std::uint32_t size = mdb_fseek(srt->srt_file, 0, 2);
+    return size == 0xFFFFFFFFu ? 0 : size;
+}
+
+// Fills the work area from the table header at `table` (h holds its bytes). A contraction
+// table that reaches past the end of the file is refused: its size bounds every contraction
+// run walked.
 int SrtFillTable(MDB_srt_wa_tag_type* srt, std::uint32_t table, const std::uint8_t* h,
                  const std::uint8_t dir_record[gcSrtDirRecordMax])
 {
@@ -113,6 +124,9 @@ int SrtFillTable(MDB_srt_wa_tag_type* srt, std::uint32_t table, const std::uint8
         !SrtTableOffset(table, SrtU32(h + 44), &t.contraction_table) ||
         !SrtTableOffset(table, SrtU32(h + 60), &t.page_table) ||
         !SrtTableOffset(table, SrtU32(h + 76), &t.ext_table))
+        return MDB_STATUS_FAILURE;
+    if (t.contraction_size != 0 &&
+        std::uint64_t{t.contraction_table} + t.contraction_size > SrtFileSize(srt))
         return MDB_STATUS_FAILURE;
     *srt = t;
     return MDB_STATUS_SUCCESS;

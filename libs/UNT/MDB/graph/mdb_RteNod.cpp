@@ -515,11 +515,6 @@ void RteNodLctnToFront(MDB_nod_wa_type* nod, std::uint32_t i, const MDB_rte_blk_
     nod->search_byte = 0;
 }
 
-std::uint32_t RteNodLctnCount(const MDB_nod_wa_type* nod)
-{
-    return nod->value121 == 0 ? 0 : nod->value117 / nod->value121;
-}
-
 // The block id of location record i.
 int RteNodLctnRecord(MDB_nod_wa_type* nod, std::uint32_t i, std::uint32_t* value)
 {
@@ -679,7 +674,7 @@ int MDB_rte_get_node_block_header(MDB_rte_nod_wa_type* wa, MDB_rte_node_block_ty
 int mdb_get_blk_lctn_type_frmt2(MDB_nod_wa_type* nod, MDB_rte_blk_lctn_type* lctn,
                                 std::uint32_t index)
 {
-    if (!mdb_rte_is_frmt2(nod) || index >= RteNodLctnCount(nod))
+    if (!mdb_rte_is_frmt2(nod) || index >= mdb_nod_lctn_count(nod))
         return MDB_STATUS_FAILURE;
     std::uint32_t value = 0, before = 0;
     int status = RteNodLctnRecord(nod, index, &value);
@@ -748,7 +743,7 @@ int mdb_find_blk_lctn_type_frmt2(MDB_nod_wa_type* nod, std::uint32_t node_ofs,
         }
     }
     lctn->blk_id = kRteNodNone;
-    const std::uint32_t count = RteNodLctnCount(nod);
+    const std::uint32_t count = mdb_nod_lctn_count(nod);
     if (!mdb_rte_is_frmt2(nod) || count == 0)
         return MDB_STATUS_SUCCESS;
     if (count > 0x7FFFFFFFu)

@@ -746,6 +746,22 @@ int expand_adjacency(rte_mnv_wa_type* mwa, MDB_rte_type* route, std::uint32_t* i
             TopoAdjOnLink(mwa, mdb_rte_node_ofs(&n), mdb_rte_node_link_id(&n), TopoNodeDir(n), &a);
         if (status != MDB_STATUS_SUCCESS)
             return status == MDB_STATUS_NOTHING ? MDB_STATUS_FAILURE : status;
+        // A link that leads back to a node it has passed through in this direction short of
+        // the next route node is damaged data: expanding it would fill the block with the same
+        // nodes. (A turn back along the link runs the other way.)
+        const std::uint32_t far = a.node_id & 0xFFFFFF;
+        const bool next =
+            i + 1 < route->node_count && mdb_rte_node_ofs(&route->nodes[i + 1]) == far;
+        for (std::uint32_t k = i + 1; !next && k-- > 0;)
+        {
+            const MDB_rte_node_id_type& passed = route->nodes[k];
+            if (passed.map_id != n.map_id ||
+                mdb_rte_node_link_id(&passed) != mdb_rte_node_link_id(&n) ||
+                TopoNodeDir(passed) != TopoNodeDir(n))
+                break;
+            if (mdb_rte_node_ofs(&passed) == far)
+                return MDB_STATUS_FAILURE;
+        }
         return rte_expand_forward(route, i, &a, heap_end);
     }
     if (i == 0)

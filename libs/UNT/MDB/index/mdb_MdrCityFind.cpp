@@ -288,9 +288,10 @@ int CityFindRun(CityFind_t* f, const char* typed, std::uint32_t elements, std::i
             return status;
         if (n != 0)
         {
-            const std::int32_t lo = std::max(first, static_cast<std::int32_t>(at) - 1);
+            const std::int32_t lo =
+                static_cast<std::int32_t>(std::max<std::int64_t>(first, std::int64_t{at} - 1));
             const std::int32_t hi =
-                std::min(last, static_cast<std::int32_t>(at) + static_cast<std::int32_t>(n) - 2);
+                static_cast<std::int32_t>(std::min<std::int64_t>(last, std::int64_t{at} + n - 2));
             const std::uint32_t key_length = (table.format >> 8 & 0xF) + 1;
             char name[gcMdrLabelBuffer];
             if (key_length >= elements && lo <= hi)

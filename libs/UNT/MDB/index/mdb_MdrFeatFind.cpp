@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -256,7 +257,11 @@ int FeatFindNdxFirst(MDB_mdr_work_area_type* wa, std::uint32_t entry, std::uint3
     const std::uint32_t length = t.flags >> 8 & 0xFF;
     r.at = std::min<std::uint32_t>(length, r.length);
     *feature = r.Take(std::min<std::uint32_t>(4, t.rec_size - r.at));
-    return r.bad ? MDB_STATUS_FAILURE : MDB_STATUS_SUCCESS;
+    // A feature number (1-based, one past the last at most) outside the feature table is a
+    // damaged record.
+    if (r.bad || *feature == 0 || *feature > std::uint64_t{FeatFindTable(wa).count} + 1)
+        return MDB_STATUS_FAILURE;
+    return MDB_STATUS_SUCCESS;
 }
 
 int FeatFindNdxRange(FeatFind_t* f, const char* typed, std::uint32_t elements, std::int32_t* lo,
@@ -283,8 +288,11 @@ int FeatFindNdxRange(FeatFind_t* f, const char* typed, std::uint32_t elements, s
     std::uint32_t end = 0;
     if (status == MDB_STATUS_SUCCESS)
         status = FeatFindNdxFirst(wa, std::max<std::uint32_t>(last_entry, 1) + 1, &end);
-    *lo = static_cast<std::int32_t>(begin) - 1;
-    *hi = static_cast<std::int32_t>(end) - 2;
+    // 0-based, in the signed range of the searches (a table of 2^31 features or more reaches
+    // no further than its first 2^31).
+    constexpr std::int64_t top = std::numeric_limits<std::int32_t>::max();
+    *lo = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{begin} - 1, top));
+    *hi = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{end} - 2, top));
     return status;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -392,8 +393,14 @@ int mdb_mdr_lloc_accel_range(MDB_mdr_work_area_type* wa, std::uint8_t level, std
             level == gcMdrLevelState ? gcMdrAccelState : gcMdrAccelCountry, false);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    *first = static_cast<std::int32_t>(at) - 1;
-    *last = count == 0 ? *first : static_cast<std::int32_t>(at + count) - 2;
+    // 0-based, in the signed range of the searches (formed in 64 bits: an entry number from
+    // the file may lie anywhere in 32).
+    constexpr std::int64_t top = std::numeric_limits<std::int32_t>::max();
+    *first = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{at} - 1, top));
+    *last =
+        count == 0
+            ? *first
+            : static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{at} + count - 2, top));
     return MDB_STATUS_SUCCESS;
 }
 

@@ -5,6 +5,7 @@
 #include "UNT/MDB/tile/mdb_AddressNumber.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace
 {
@@ -142,16 +143,18 @@ inline void AdrStreamInclusive(std::uint8_t parity, std::int32_t* start, std::in
     case 0:
         *start = *end = 0;
         break;
+    // At the ends of the 32-bit range the other bound's step already empties the range
+    // (low above high), so the step that would overflow is left out.
     case 1:
-        if (*low & 1)
+        if ((*low & 1) && *low < INT32_MAX)
             ++*low;
-        if (*high & 1)
+        if ((*high & 1) && *high > INT32_MIN)
             --*high;
         break;
     case 2:
-        if ((*low & 1) == 0)
+        if ((*low & 1) == 0 && *low < INT32_MAX)
             ++*low;
-        if ((*high & 1) == 0)
+        if ((*high & 1) == 0 && *high > INT32_MIN)
             --*high;
         break;
     default:

@@ -25,6 +25,27 @@ int TypReadAt(MDB_file_hndl_type file, std::uint64_t offset, void* destination, 
     return mdb_fread(file, static_cast<std::int32_t>(offset), destination, count, nullptr);
 }
 
+// Whether every section, index and table the header names lies inside the file's size bytes
+// (an empty one anywhere): their counts and sizes bound every later walk.
+bool TypSectionsInFile(const MDB_typ_wa_type& wa, std::uint64_t size)
+{
+    const auto inside = [size](std::uint64_t offset, std::uint64_t bytes)
+    { return bytes == 0 || offset + bytes <= size; };
+    const auto index = [&inside](const mdb_typ_ndx_type& ndx)
+    { return inside(ndx.offset, std::uint64_t{ndx.count} * ndx.record_size); };
+    return inside(wa.point_data_offset, wa.point_data_size) &&
+           inside(wa.line_data_offset, wa.line_data_size) &&
+           inside(wa.area_data_offset, wa.area_data_size) &&
+           inside(wa.draw_order_offset, wa.draw_order_size) &&
+           inside(wa.brand_data_offset, wa.brand_data_size) &&
+           inside(wa.brand_label_offset, wa.brand_label_size) &&
+           inside(wa.brand_name_offset,
+                  std::uint64_t{wa.brand_name_count} * wa.brand_name_record_size) &&
+           inside(wa.brand_id_offset, std::uint64_t{wa.brand_id_count} * wa.brand_id_record_size) &&
+           index(wa.point_ndx) && index(wa.line_ndx) && index(wa.area_ndx) && index(wa.brand_ndx) &&
+           index(wa.ext_line_ndx);
+}
+
 // A cursor over the bytes [position, end) of the file.
 struct TypCursor_t
 {
@@ -674,7 +695,8 @@ int MDB_typ_open(MDB_typ_wa_type* wa, const char* name, MDB_user_hndl_type_struc
     wa->brand_id_count = wa->brand_id_record_size == 0 ? 0 : idSize / wa->brand_id_record_size;
     wa->word_154 = u16(154);
     wa->ext_line_ndx = index(164);
-    return 0;
+    const std::uint32_t size = mdb_fseek(wa->file, 0, 2);
+    return size != 0xFFFFFFFFu && TypSectionsInFile(*wa, size) ? 0 : 1;
 }
 
 std::uint16_t mdb_typ_type_key(std::uint8_t kind, std::uint16_t type, std::uint8_t subtype)

@@ -137,6 +137,12 @@ std::int32_t DeltaAdd(std::int32_t a, std::int32_t b)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
+// -a modulo 2^32 (-2^31 stays itself).
+std::int32_t DeltaNegate(std::int32_t a)
+{
+    return static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(a));
+}
+
 // A point's extra bits (with its presence bit); false at the end of the stream.
 bool DeltaExtraBits(MDB_unpck_dlts_ws_type* ws, std::uint32_t* extra)
 {
@@ -297,7 +303,7 @@ std::uint32_t mdb_unpck_more_dlts_pl(MDB_unpck_dlts_ws_type* ws, MDB_posn_list_t
             ws->north = point.lat;
         if (point.lat < ws->south)
             ws->south = point.lat;
-        const std::int32_t relative = DeltaAdd(point.lon, -ws->start_lon);
+        const std::int32_t relative = DeltaAdd(point.lon, DeltaNegate(ws->start_lon));
         if (relative > ws->east)
             ws->east = relative;
         if (relative < ws->west)

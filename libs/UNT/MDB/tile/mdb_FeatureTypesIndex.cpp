@@ -2,6 +2,7 @@
 
 #include "UNT/MDB/core/mdb_Box.h"
 #include "UNT/MDB/core/mdb_Status.h"
+#include "UNT/MDB/tile/mdb_AuxSpan.h"
 #include "UNT/MDB/tile/mdb_Subdivision.h"
 
 #include <iterator>
@@ -25,7 +26,8 @@ std::uint32_t PtiWidth(std::uint32_t word, unsigned shift, std::uint32_t mask)
     return (word >> shift & mask) + 1;
 }
 
-// The subdivision's records: first index and count (its extra section 4).
+// The subdivision's records: first index and count (its extra section 4). Records that would
+// lie past the end of the RGN file are refused (1) before any is read.
 int PtiSubdivRecords(MDB_work_area_tag_type* wa, std::uint16_t subdiv, std::uint32_t* first,
                      std::uint32_t* count)
 {
@@ -38,6 +40,10 @@ int PtiSubdivRecords(MDB_work_area_tag_type* wa, std::uint16_t subdiv, std::uint
         return status;
     *first = wa->subdiv.aux.offset[MDB_AUX_EXTRA4];
     *count = wa->subdiv.aux.length[MDB_AUX_EXTRA4];
+    const std::uint64_t end =
+        wa->rgn.ext_values2[1] + (std::uint64_t{*first} + *count) * wa->rgn.ext_value30;
+    if (*count != 0 && end > mdb_aux_rgn_size(wa))
+        return MDB_STATUS_FAILURE;
     return MDB_STATUS_SUCCESS;
 }
 

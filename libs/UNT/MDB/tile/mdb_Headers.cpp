@@ -501,6 +501,11 @@ void mdb_nod_hdr_parse(const std::uint8_t h[gcMdbNodHdrSize], MDB_nod_wa_type* n
     }
 }
 
+std::uint32_t mdb_nod_lctn_count(const MDB_nod_wa_type* nod)
+{
+    return nod->value121 == 0 ? 0 : nod->value117 / nod->value121;
+}
+
 void mdb_nod_ext_parse(const std::uint8_t e[gcMdbNodExtSize], std::uint16_t ext_length,
                        MDB_nod_wa_type* nod)
 {

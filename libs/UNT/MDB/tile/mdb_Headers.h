@@ -80,6 +80,9 @@ void mdb_net_level_index(const std::uint16_t level_subdiv_count[gcMdbLevelCount]
 // The NOD header fields of bytes 21 to 70; those of 103 on only when the header is at least
 // 104 bytes long.
 void mdb_nod_hdr_parse(const std::uint8_t header[gcMdbNodHdrSize], MDB_nod_wa_type* nod);
+// The records of the routing graph's block-location table (header bytes 113 to 122), one per
+// link block; 0 when its record size is 0.
+std::uint32_t mdb_nod_lctn_count(const MDB_nod_wa_type* nod);
 // The extension values (ext holds min(extension length, 34) bytes, the rest zero).
 void mdb_nod_ext_parse(const std::uint8_t extension[gcMdbNodExtSize], std::uint16_t ext_length,
                        MDB_nod_wa_type* nod);

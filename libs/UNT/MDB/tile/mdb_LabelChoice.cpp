@@ -512,9 +512,7 @@ int mdb_pinfo2lbl_id(MDB_work_area_tag_type* wa, std::uint32_t index, std::uint3
     if (relative + 3 > lbl.point_info_tbl.size)
         return MDB_STATUS_NOTHING;
     std::uint8_t bytes[3];
-    const int status =
-        mdb_fread(lbl.lbl_file, static_cast<std::int32_t>(lbl.point_info_tbl.offset + relative),
-                  bytes, 3, nullptr);
+    const int status = mdb_fread_at(lbl.lbl_file, lbl.point_info_tbl.offset + relative, bytes, 3);
     if (status == MDB_STATUS_SUCCESS)
         *label =
             (bytes[0] | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16) & 0x3FFFFF;

@@ -430,6 +430,9 @@ int MDB_open(MDB_work_area_tag_type* wa, const char* base_name, const char* srt_
         if (wa->tre.header_length < 171)
             return OpenFail(wa, MDB_STATUS_FAILURE);
         wa->tre.tre_props = (wa->tre.tre_props & ~0x20u) | (wa->nod_wa.flags >> 8 & 1) << 5;
+        // The subdivisions' road references name link blocks of a format-2 routing graph.
+        if (wa->nod_wa.value107 != 0)
+            wa->road_ref.link_blocks = mdb_nod_lctn_count(&wa->nod_wa);
     }
     else
     {

@@ -15,9 +15,10 @@ int get_photo_ndx_rec(MDB_work_area_tag_type* wa, std::uint32_t number,
     if (number == 0 || number > table.count || table.rec_size < needed)
         return MDB_STATUS_FAILURE;
     std::uint8_t bytes[12] = {};
-    const int status = mdb_fread(
-        wa->lbl.lbl_file, static_cast<std::int32_t>(table.offset + (number - 1) * table.rec_size),
-        bytes, needed, nullptr);
+    // In 64 bits: a record far into a table near 4 GiB lies beyond any map file, not at a
+    // wrapped offset inside it.
+    const int status = mdb_fread_at(
+        wa->lbl.lbl_file, table.offset + std::uint64_t{number - 1} * table.rec_size, bytes, needed);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     record->data_offset = mdb_le(bytes, 4);

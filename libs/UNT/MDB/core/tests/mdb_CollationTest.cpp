@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -54,7 +55,6 @@ public:
     explicit CollTestTable_t(const Bytes_t& file, bool image = false)
         : mFile(file), mCopy(CollTestCopy(file)), mSrt{}
     {
-        mdbw::TileHost_t::Install();
         mSrt.srt_file =
             mdbw::OpenMemoryFile(mCopy.get(), static_cast<std::uint32_t>(file.size()), 64);
         mdb_srt_info_type info{};
@@ -491,7 +491,14 @@ TEST(Collation, BrokenTablesFailWithoutReadingOutside)
         {"contraction past its table",
          [&](Bytes_t& b) { b[table + 48] = static_cast<std::uint8_t>(csize - 1); }, "ch"},
         {"character table past the file", [&](Bytes_t& b) { b[table + 14] = 0x10; }, "a"},
-        {"file cut in the character table", [&](Bytes_t& b) { b.resize(table + 200); }, "z"},
+        // Without contractions: a contraction table past the end of the file refuses the table.
+        {"file cut in the character table",
+         [&](Bytes_t& b)
+         {
+             std::fill(b.begin() + table + 48, b.begin() + table + 52, 0);
+             b.resize(table + 200);
+         },
+         "z"},
     };
     for (const Case_t& c : cases)
     {

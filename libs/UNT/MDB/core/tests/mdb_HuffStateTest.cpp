@@ -33,7 +33,6 @@ TEST(HuffState, BothDirectionsReadTheSameSignsAndDeltasUpToTheRecordsEnd)
     const std::uint32_t bits = static_cast<std::uint32_t>(stream.Size());
     const mdbw::Bytes_t forward = stream.Bytes();
     const mdbw::Bytes_t backward(forward.rbegin(), forward.rend());
-    mdbw::TileHost_t::Install();
     for (const bool back : {false, true})
     {
         SCOPED_TRACE(back ? "backward" : "forward");

@@ -23,7 +23,6 @@ public:
           mStorage(
               static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type))))
     {
-        mdbw::TileHost_t::Install();
         MDB_create_work_area(mStorage);
     }
     ~OpenedTile_t()

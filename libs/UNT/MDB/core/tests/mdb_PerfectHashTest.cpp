@@ -35,7 +35,6 @@ class PerfectHashFile_t
 public:
     explicit PerfectHashFile_t(const mdbw::Bytes_t& table) : mBytes(5, 0xEE)
     {
-        mdbw::TileHost_t::Install();
         mBytes.insert(mBytes.end(), table.begin(), table.end());
         mFile = mdbw::OpenMemoryFile(mBytes.data(), static_cast<std::uint32_t>(mBytes.size()), 16);
     }

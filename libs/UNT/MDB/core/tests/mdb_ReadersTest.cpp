@@ -1,10 +1,12 @@
 #include "UNT/MDB/core/mdb_BitBuffer.h"
 #include "UNT/MDB/core/mdb_FileBuffer.h"
+#include "UNT/MDB/core/tests/mdb_ReadsPastEnd.h"
 
 #include "mapwriter/mdbw_TileHost.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -18,7 +20,6 @@ class ReadersFile_t
 public:
     explicit ReadersFile_t(Bytes_t bytes, std::uint32_t page = 4096) : mBytes(std::move(bytes))
     {
-        mdbw::TileHost_t::Install();
         mFile =
             mdbw::OpenMemoryFile(mBytes.data(), static_cast<std::uint32_t>(mBytes.size()), page);
     }
@@ -147,7 +148,6 @@ TEST(Readers, SmallVarSizeFieldsGiveValueFlagsAndWidth)
 TEST(Readers, ByteReaderRefillsFromTheEndAndSeeksInsideTheLastRefill)
 {
     mdbw::TileHost_t host({{"f", ReadersCounting(10)}}, false);
-    mdbw::TileHost_t::Install();
     MDB_file_hndl_type file = nullptr;
     ASSERT_EQ(0, mdb_fopen(host.Handle(), &file, "f"));
 
@@ -175,6 +175,35 @@ TEST(Readers, ByteReaderRefillsFromTheEndAndSeeksInsideTheLastRefill)
 
     MDB_file_hndl_type closed = nullptr;
     EXPECT_EQ(1, mdb_fbuf_init(&fbuf, closed, 0, buffer, sizeof buffer));
+}
+
+// Positions the byte reader may be moved to by a damaged file: at or past the end, before the
+// start. Each fetch there fails without a read past the end, however often it is tried.
+TEST(Readers, ByteReaderReadsNothingOutsideTheFile)
+{
+    mdbw::TileHost_t host({{"f", ReadersCounting(10)}}, false);
+    MDB_file_hndl_type file = nullptr;
+    ASSERT_EQ(0, mdb_fopen(host.Handle(), &file, "f"));
+    const mdbt::ReadsPastEnd_t past;
+    std::uint8_t buffer[4];
+    for (const std::int32_t at : {10, 11, -1, -5, 0x7FFFFFF0, INT32_MIN})
+    {
+        mdb_fbuf_type fbuf;
+        ASSERT_EQ(0, mdb_fbuf_init(&fbuf, file, 0, buffer, sizeof buffer));
+        EXPECT_EQ(0, mdb_fbuf_seek(&fbuf, at));
+        std::uint8_t got[2] = {};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(1, mdb_fbuf_fetch(&fbuf, got, 1, nullptr)) << at;
+    }
+    // The last byte reads; the one after it does not.
+    mdb_fbuf_type fbuf;
+    ASSERT_EQ(0, mdb_fbuf_init(&fbuf, file, 9, buffer, sizeof buffer));
+    std::uint8_t got = 0;
+    ASSERT_EQ(0, mdb_fbuf_fetch(&fbuf, &got, 1, nullptr));
+    EXPECT_EQ(10, got);
+    EXPECT_EQ(1, mdb_fbuf_fetch(&fbuf, &got, 1, nullptr));
+    EXPECT_EQ(past.Reads(), 0u);
+    mdb_fclose(&file);
 }
 
 TEST(Readers, ForwardFetchTakesBitsLowFirstAndCrossesPages)

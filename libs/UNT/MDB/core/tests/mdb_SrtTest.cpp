@@ -44,7 +44,6 @@ struct SrtTestOpen_t
 {
     explicit SrtTestOpen_t(const Bytes_t& bytes) : file(bytes), srt{}
     {
-        mdbw::TileHost_t::Install();
         srt.srt_file =
             mdbw::OpenMemoryFile(file.data(), static_cast<std::uint32_t>(file.size()), 64);
     }
@@ -124,6 +123,8 @@ TEST(SrtFile, BadFilesFailWithOne)
          [table](Bytes_t& b) { SrtTestPut32(b, table + 12, 0xFFFFFF00); }},
         {"contraction table of 16 MiB",
          [table](Bytes_t& b) { SrtTestPut32(b, table + 48, 0x1000000); }},
+        {"contraction table past the end of the file",
+         [table](Bytes_t& b) { SrtTestPut32(b, table + 48, 0xFFFFFF); }},
         {"six levels", [table](Bytes_t& b) { b[table + 8] = 5; }},
         {"mode 4", [table](Bytes_t& b) { b[table + 9] = 4 << 2; }},
     };

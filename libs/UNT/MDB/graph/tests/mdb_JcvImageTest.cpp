@@ -44,7 +44,6 @@ mdbw::JcvLevel_t JcvImageLevel(std::uint32_t resource, std::uint8_t day_night,
 class JcvImageTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { mdbw::TileHost_t::Install(); }
     void TearDown() override
     {
         MDB_jcv_close_wa(&mWa);

@@ -44,7 +44,6 @@ mdbw::JcvSpec_t JcvTestSpec()
 class JcvTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { mdbw::TileHost_t::Install(); }
     void TearDown() override
     {
         MDB_jcv_close_wa(&mWa);

@@ -58,7 +58,6 @@ private:
     {
         mHost = std::make_unique<mdbw::TileHost_t>(
             std::map<std::string, mdbw::Bytes_t>{{"G.NOD", nod}}, false);
-        mdbw::TileHost_t::Install();
         mWa.map_id = map_id;
         mOpen = MDB_open_nod_file(&mWa.nod, "G", mHost->Handle(), nullptr, 0);
         mWa.flags = 2;

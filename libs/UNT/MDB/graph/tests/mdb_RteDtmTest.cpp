@@ -23,7 +23,6 @@ struct DtmTestList_t
 
 DtmTestList_t DtmTestDecode(const mdbw::Bytes_t& bytes, std::uint32_t room = 16)
 {
-    mdbw::TileHost_t::Install();
     MDB_file_hndl_type file =
         mdbw::OpenMemoryFile(bytes.data(), static_cast<std::uint32_t>(bytes.size()), 64);
     DtmTestList_t r;
@@ -190,7 +189,6 @@ TEST(RteDtm, ReadAndTestInBatches)
         mdb_fclose(&file);
         return status;
     };
-    mdbw::TileHost_t::Install();
     EXPECT_EQ(run(mdbw::DtmList(list)), 3);
     list.back().range_start = 11;
     EXPECT_EQ(run(mdbw::DtmList(list)), 3);
@@ -217,7 +215,6 @@ TEST(RteDtm, ListsEndWithinTheEntryCap)
         {3, true, 0, 1, 0},
         {3, true, gcMdbDtmBatch + 1, 1, 0},
     };
-    mdbw::TileHost_t::Install();
     for (const Row_t& row : rows)
     {
         // Entries of type 0 without fields: a 16-bit header each, bit 15 the end bit.

@@ -39,7 +39,6 @@ GeoAuxResult_t GeoAuxDecode(const mdbw::MsbBits_t& stream, std::uint8_t bits,
                             std::uint8_t precision, std::uint32_t limit,
                             std::uint32_t rgn_flags = 1u << 1)
 {
-    mdbw::TileHost_t::Install();
     const mdbw::Bytes_t record = GeoAuxCode().Record();
     mdbw::Bytes_t file = record;
     const mdbw::Bytes_t data = stream.Bytes();
@@ -212,7 +211,6 @@ public:
     explicit GeoPntGroup_t(const mdbw::MsbBits_t& stream, std::int8_t lon_sign,
                            std::int8_t lat_sign)
     {
-        mdbw::TileHost_t::Install();
         const mdbw::Bytes_t record = GeoAuxCode().Record();
         mFile = record;
         mFile.push_back(0x01);

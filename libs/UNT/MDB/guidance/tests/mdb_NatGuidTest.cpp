@@ -22,7 +22,6 @@ class NgTestFile_t
 public:
     explicit NgTestFile_t(mdbw::Bytes_t bytes) : mBytes(std::move(bytes))
     {
-        mdbw::TileHost_t::Install();
         mFile = mdbw::OpenMemoryFile(mBytes.data(), static_cast<std::uint32_t>(mBytes.size()), 64);
     }
     ~NgTestFile_t() { mdb_fclose(&mFile); }

@@ -29,7 +29,6 @@ mdbw::JcvPath_t RjPath(std::vector<mdbw::JcvBits_t> steps, std::uint8_t count,
 class RteJcv : public ::testing::Test
 {
 protected:
-    void SetUp() override { mdbw::TileHost_t::Install(); }
     void TearDown() override { MDB_jcv_close_wa(&mWa); }
 
     std::uint32_t Match(const std::vector<mdbw::JcvPath_t>& paths, bool longer, int* status)
@@ -104,7 +103,6 @@ TEST_F(RteJcv, APathMatchesWhenItFollowsTheRouteToItsOwnEnd)
 
 TEST(RteJcvMaps, MapsAndLinksWithoutJunctionViewsAreAbsentAndMissingMapsMarked)
 {
-    mdbw::TileHost_t::Install();
     mdbw::JcvSpec_t spec;
     spec.resources = {{1, 2, 3}};
     spec.maps = {{1, 100, {{100, {RjPath({mdbw::JcvChoose(1, 2)}, 1)}, {}, {}, 2}}}};

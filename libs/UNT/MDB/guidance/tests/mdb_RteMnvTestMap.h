@@ -92,7 +92,6 @@ public:
         std::map<std::string, mdbw::Bytes_t> files = tile.SeparateFiles(kBase);
         files["G.NOD"] = graph;
         mHost = std::make_unique<mdbw::TileHost_t>(files, false);
-        mdbw::TileHost_t::Install();
         mWa.map_id = map_id;
         mWa.family = family;
         mWa.series = series;

@@ -505,6 +505,12 @@ TEST(RteTopology, ExpansionInsertsTheRoutingNodesAlongTheLinks)
     TopoPath_t none(j, {{J::C, 1000}, {J::V, 1002}}, 1);
     i = 0;
     EXPECT_EQ(1, expand_adjacency(mwa.get(), &none.route, &i, none.End(), 1));
+    // A link that leads back to a node it has passed through (damaged data) is refused, not
+    // expanded again and again until the block is full.
+    TopoPath_t loop(j, {{J::V, 1001}, {J::B, 1001}, {J::C, 0xFFFFFF}}, 4);
+    i = 1;
+    EXPECT_EQ(1, expand_adjacency(mwa.get(), &loop.route, &i, loop.End(), 1));
+    EXPECT_EQ(3u, loop.route.node_count);
 }
 
 TEST(RteTopology, AJumpTakesTheGoalFoundInTheNextMap)

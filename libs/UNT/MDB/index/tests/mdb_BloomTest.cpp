@@ -16,7 +16,6 @@ struct BloomTestFile_t
 {
     BloomTestFile_t() : bytes(8 + 256 + 8, 0xEE)
     {
-        mdbw::TileHost_t::Install();
         for (int i = 0; i < 256; ++i)
             bytes[8 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
         file = mdbw::OpenMemoryFile(bytes.data(), static_cast<std::uint32_t>(bytes.size()), 64);

@@ -85,8 +85,8 @@ class PpdTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mdbw::TileHost_t::Install();
-        MDB_host_hooks_type hooks = MDB_get_host_hooks();
+        mSaved = MDB_get_host_hooks();
+        MDB_host_hooks_type hooks = mSaved;
         hooks.sid_open = PpdTestOpen;
         hooks.sid_close = PpdTestClose;
         hooks.sid_iterate_first = PpdTestFirst;
@@ -106,7 +106,7 @@ protected:
     {
         MDB_close_ppd_wa(&mWa);
         EXPECT_EQ(mdbw::TileHost_t::OpenFiles(), 0);
-        mdbw::TileHost_t::Install();
+        MDB_set_host_hooks(&mSaved);
     }
 
     int Open(const mdbw::PpdSpec_t& spec, scposn_type at = {0, 0})
@@ -116,6 +116,8 @@ protected:
     }
 
     MDB_ppd_wa_type mWa{};
+    // The engine's hook table before the fixture's own slots.
+    MDB_host_hooks_type mSaved{};
     std::array<std::array<MDB_ppd_row_entry_type, 2>, 2> mEntries{};
     std::array<std::array<std::array<std::uint32_t, 4>, 2>, 2> mBounds{};
 };

@@ -28,7 +28,6 @@ protected:
         for (int i = 0; i < 24; ++i)
             files["M" + std::to_string(i) + ".NOD"] = nod;
         mHost = std::make_unique<mdbw::TileHost_t>(files, false);
-        mdbw::TileHost_t::Install();
         mBlock.resize(64 * 1024 / 8);
         ASSERT_EQ(mdb_create_blk_heap(&mHeap, mBlock.data(), 16 * 1024, 64), 0);
     }

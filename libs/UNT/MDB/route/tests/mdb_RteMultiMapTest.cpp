@@ -44,7 +44,6 @@ protected:
         for (int i = 0; i < 4; ++i)
             files["T" + std::to_string(i) + ".NOD"] = nod;
         mHost = std::make_unique<mdbw::TileHost_t>(files, false);
-        mdbw::TileHost_t::Install();
         mBlock.resize(64 * 1024 / 8);
         ASSERT_EQ(mdb_create_blk_heap(&mHeap, mBlock.data(), 16 * 1024, 64), 0);
         ASSERT_EQ(rte_init_map_cache(&mCache, mBlock.data(), 64 * 1024, &mHeap, 48, 16), 0);

@@ -35,7 +35,6 @@ mdbw::Bytes_t RteSsidsFile()
 
 TEST(RteSsids, AdjacencyIdsFromTheBlockOfItsStart)
 {
-    mdbw::TileHost_t::Install();
     const mdbw::Bytes_t file = RteSsidsFile();
     MDB_g2s_wa_type g2s;
     MDB_g2s_init_wa(&g2s);

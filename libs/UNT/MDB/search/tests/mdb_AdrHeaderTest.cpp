@@ -34,7 +34,6 @@ protected:
         mNet = mdbw::Bytes_t(gcAdrHeaderAt, 0xEE);
         mNet.insert(mNet.end(), data.begin(), data.end());
         mdb_fclose(&mWa->net.net_file);
-        mdbw::TileHost_t::Install();
         mWa->net.net_file =
             mdbw::OpenMemoryFile(mNet.data(), static_cast<std::uint32_t>(mNet.size()), 16);
         const auto size = static_cast<std::uint32_t>(mNet.size());

@@ -611,7 +611,6 @@ TEST(AddressSearch, TheProgressCallbackStopsAfterALink)
 
 TEST(AddressAtPlace, PointAddressesNearestThePlaceOrNamedByTheResult)
 {
-    mdbw::TileHost_t::Install();
     // A road 6000 units east along the equator. Its one range has even 2, 4, 6 on side A and
     // odd 3, 5, 7 on side B, the six points at an eighth, two eighths ... six eighths of it.
     const scposn_type shape[] = {{0, 0}, {0, 6000}};

@@ -27,7 +27,6 @@ std::ostream& operator<<(std::ostream& os, const AdrStreamItem_t& i)
 class AdrStreamTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { mdbw::TileHost_t::Install(); }
     // Starts a reader on the stream with default parities a and b.
     void Start(const mdbw::Bytes_t& bytes, std::uint8_t a = 2, std::uint8_t b = 1)
     {

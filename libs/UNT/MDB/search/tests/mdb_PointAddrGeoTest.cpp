@@ -16,7 +16,6 @@ class PointAddrGeoTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mdbw::TileHost_t::Install();
         mRecord = mdbw::AdrFixedHuffman(4).Record();
         ASSERT_EQ(mdb_huffman_tbl_from_buffer(mRecord.data(),
                                               static_cast<std::uint32_t>(mRecord.size()), &mTable),

@@ -67,8 +67,8 @@ class PointAddrTableTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mdbw::TileHost_t::Install();
-        MDB_host_hooks_type hooks = MDB_get_host_hooks();
+        mSaved = MDB_get_host_hooks();
+        MDB_host_hooks_type hooks = mSaved;
         hooks.sid_open = PointTableOpen;
         hooks.sid_close = PointTableClose;
         hooks.sid_iterate_first = PointTableFirst;
@@ -81,10 +81,12 @@ protected:
     {
         mdb_apt_close_adr_srch_wa(&mWa);
         EXPECT_EQ(mdbw::TileHost_t::OpenFiles(), 0);
-        mdbw::TileHost_t::Install();
+        MDB_set_host_hooks(&mSaved);
     }
 
     mdb_apt_adr_srch_wa_type mWa{};
+    // The engine's hook table before the fixture's own slots.
+    MDB_host_hooks_type mSaved{};
 };
 } // namespace
 

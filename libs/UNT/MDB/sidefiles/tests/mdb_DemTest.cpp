@@ -30,7 +30,6 @@ public:
         : mHost(Files(dem, omp), omp),
           mWa(static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type))))
     {
-        mdbw::TileHost_t::Install();
         MDB_create_work_area(mWa);
         mOpen = MDB_open(mWa, "D", nullptr, mHost.Handle());
     }

@@ -64,7 +64,6 @@ class G2sTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mdbw::TileHost_t::Install();
         MDB_g2s_init_wa(&mWa);
         mOpener = {G2sTestOpener, this};
     }

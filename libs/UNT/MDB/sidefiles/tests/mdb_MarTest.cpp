@@ -45,7 +45,6 @@ public:
     explicit MarTestMap_t(const mdbw::MarValues_t& values, bool omp = true)
         : mHost(Files(values, omp), omp)
     {
-        mdbw::TileHost_t::Install();
     }
     ~MarTestMap_t()
     {

@@ -41,8 +41,8 @@ class SidTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mdbw::TileHost_t::Install();
-        MDB_host_hooks_type hooks = MDB_get_host_hooks();
+        mSaved = MDB_get_host_hooks();
+        MDB_host_hooks_type hooks = mSaved;
         hooks.sid_open = SidTestOpen;
         hooks.sid_close = SidTestClose;
         MDB_set_host_hooks(&hooks);
@@ -54,7 +54,7 @@ protected:
         if (mWa.sid_file)
             MDB_sid_close_wa(&mWa);
         EXPECT_EQ(mdbw::TileHost_t::OpenFiles(), 0);
-        mdbw::TileHost_t::Install();
+        MDB_set_host_hooks(&mSaved);
     }
 
     int Open(const mdbw::Bytes_t& bytes)
@@ -74,6 +74,8 @@ protected:
     }
 
     MDB_sid_wa_type mWa;
+    // The engine's hook table before the fixture's own slots.
+    MDB_host_hooks_type mSaved{};
 };
 
 TEST_F(SidTest, OpensAndReadsTheHeaderAndItsTexts)

@@ -32,8 +32,8 @@ class TrfTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mdbw::TileHost_t::Install();
-        MDB_host_hooks_type hooks = MDB_get_host_hooks();
+        mSaved = MDB_get_host_hooks();
+        MDB_host_hooks_type hooks = mSaved;
         hooks.standard_fopen = TrfTestOpen;
         MDB_set_host_hooks(&hooks);
         TrfTestFiles().clear();
@@ -44,7 +44,7 @@ protected:
         if (mWa.trf_file)
             TRF_close(&mWa);
         EXPECT_EQ(mdbw::TileHost_t::OpenFiles(), 0);
-        mdbw::TileHost_t::Install();
+        MDB_set_host_hooks(&mSaved);
     }
 
     int Open(const mdbw::TrfSpec_t& spec)
@@ -62,6 +62,8 @@ protected:
     }
 
     TRF_wa_type mWa;
+    // The engine's hook table before the fixture's own slots.
+    MDB_host_hooks_type mSaved{};
 };
 
 // Two countries: locations, roads and areas of 10, 8 and 6 bytes.

@@ -22,14 +22,13 @@ struct TypBrandFile_t
 {
     explicit TypBrandFile_t(const Bytes_t& bytes) : host({{"B.TYP", bytes}}, false)
     {
-        mdbw::TileHost_t::Install();
-        mdbw::InstallTypFileHook();
         wa.iterator = -1;
     }
     ~TypBrandFile_t() { MDB_typ_close(&wa); }
     int Open() { return MDB_typ_open(&wa, "B.TYP", host.Handle()); }
 
     mdbw::TileHost_t host;
+    mdbw::TypFileHook_t plainOpener;
     MDB_typ_wa_type wa{};
 };
 

@@ -21,14 +21,13 @@ struct TypTestFile_t
     explicit TypTestFile_t(const Bytes_t& bytes, std::uint32_t page_size = 4096)
         : host({{"A.TYP", bytes}}, false, page_size)
     {
-        mdbw::TileHost_t::Install();
-        mdbw::InstallTypFileHook();
         wa.iterator = -1;
     }
     ~TypTestFile_t() { MDB_typ_close(&wa); }
     int Open(const char* name = "A.TYP") { return MDB_typ_open(&wa, name, host.Handle()); }
 
     mdbw::TileHost_t host;
+    mdbw::TypFileHook_t plainOpener;
     MDB_typ_wa_type wa{};
 };
 
@@ -90,6 +89,41 @@ TEST(TypOpen, HeaderLengthsSignatureVersionAndNames)
     EXPECT_EQ(0, named.Open());
     EXPECT_EQ(0, named.Open()); // reopening closes the file first
     EXPECT_EQ(1, mdbw::TileHost_t::OpenFiles());
+}
+
+// Each section, index and table of the header in turn made to reach past the end of the file
+// (its size field raised, its record size 1 where it has one): the header is refused.
+TEST(TypOpen, SectionsReachingPastTheEndOfTheFileAreRefused)
+{
+    mdbw::TypFile_t writer;
+    writer.AddArea(0x2003, TypTestSolidArea(0x123456));
+    writer.AddBrandLabel({7, 0, true, "Fuel"});
+    const Bytes_t valid = writer.Bytes();
+    ASSERT_EQ(0, TypTestFile_t(valid).Open());
+    struct Field_t
+    {
+        std::uint32_t size_at;
+        std::uint32_t record_size_at; // 0: none
+    };
+    // Data sections, the draw order, brand data and labels, the five indexes, the brand name
+    // and id tables.
+    for (const Field_t f :
+         {Field_t{27, 0}, Field_t{35, 0}, Field_t{43, 0}, Field_t{87, 0}, Field_t{106, 0},
+          Field_t{118, 0}, Field_t{57, 55}, Field_t{67, 65}, Field_t{77, 75}, Field_t{97, 95},
+          Field_t{170, 168}, Field_t{134, 122}, Field_t{150, 138}})
+    {
+        Bytes_t bytes = valid;
+        for (std::uint32_t i = 0; i < 4; ++i)
+            bytes[f.size_at + i] = i == 3 ? 0x7F : 0xFF;
+        if (f.record_size_at != 0)
+        {
+            bytes[f.record_size_at] = 1;
+            bytes[f.record_size_at + 1] = 0;
+            if (f.record_size_at == 122 || f.record_size_at == 138)
+                bytes[f.record_size_at + 2] = bytes[f.record_size_at + 3] = 0;
+        }
+        EXPECT_EQ(1, TypTestFile_t(bytes).Open()) << f.size_at;
+    }
 }
 
 TEST(TypIndex, HandWorkedKeysAndLookups)

@@ -310,7 +310,6 @@ Bytes_t MdrAccelTable(std::uint16_t format,
 MdrOpened_t::MdrOpened_t(std::map<std::string, mdbw::Bytes_t> files, std::uint32_t page_size)
     : mHost(std::move(files), false, page_size), mWa(std::make_unique<MDB_mdr_work_area_type>())
 {
-    TileHost_t::Install();
     MDB_init_mdr_work_area(mWa.get());
 }
 

@@ -37,7 +37,6 @@ RoadHost_t::RoadHost_t(std::vector<RoadMap_t> maps)
     : mMaps(std::move(maps)), mFiles(RoadHostFiles(mMaps), false),
       mWa(static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type))))
 {
-    TileHost_t::Install();
     MDB_create_work_area(mWa);
     for (std::size_t k = 0; k < mMaps.size(); ++k)
         listing.push_back(k);

@@ -1,5 +1,7 @@
 #include "mapwriter/mdbw_Subdivision.h"
 
+#include "mapwriter/mdbw_FeatureTypes.h"
+
 namespace mdbw
 {
 namespace
@@ -97,5 +99,42 @@ Bytes_t InfoPointRecord(std::uint8_t type, std::uint32_t value, bool is_info_off
     if (subtype >= 0)
         record.push_back(static_cast<std::uint8_t>(subtype));
     return record;
+}
+
+TileValues_t PtiTileValues(const std::vector<std::uint16_t>& types, std::uint32_t records_end)
+{
+    constexpr std::uint32_t kPtiWidths = 7 | 7 << 5 | 7 << 9; // 8-bit fields
+    constexpr std::uint16_t kPtiRecSize = 5;
+    std::vector<SubdivSpec_t> s(2);
+    s[0] = {1, 0, 0, 0, 0x1000, 0x1000, {}, 0};
+    s[1] = {0, 1, 0, 0, 0x400, 0x400, {}, 0};
+    Bytes_t records;
+    for (std::uint8_t i = 0; i < types.size(); ++i)
+    {
+        s[1].sections[0] =
+            Concat({s[1].sections[0], PointRecord(static_cast<std::uint8_t>(types[i]), i, i, i)});
+        records =
+            Concat({records, PtiRecord(types[i], 0, 8u * i, i + 1u, 1, kPtiWidths, kPtiRecSize)});
+    }
+    TileValues_t v;
+    v.date.year = 2005;
+    v.levels = {{0, 24, 0}, {1, 22, 0}};
+    PutSubdivisions(v, s);
+    // Extra section 4 names the first PTI record of each subdivision.
+    v.ext_offsets_flags = 1u << 17;
+    v.ext_offsets_rec_size = 4;
+    v.ext_offsets =
+        Concat({Le32(0), Le32(0),
+                Le32(records_end != 0 ? records_end : static_cast<std::uint32_t>(types.size()))});
+    RgnExtension_t ext;
+    ext.pti = true;
+    ext.pti_base = kRgnExtensionData;
+    ext.pti_widths = kPtiWidths;
+    ext.pti_rec_size = kPtiRecSize;
+    v.rgn_flags = 1;
+    v.rgn_extension = RgnExtension(ext, records);
+    for (std::uint16_t t : types)
+        v.type_lists[2] = Concat({v.type_lists[2], {static_cast<std::uint8_t>(t), 0, 0}});
+    return v;
 }
 } // namespace mdbw

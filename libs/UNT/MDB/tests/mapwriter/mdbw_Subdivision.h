@@ -33,4 +33,10 @@ void PutSubdivisions(TileValues_t& values, const std::vector<SubdivSpec_t>& subd
 Bytes_t PointRecord(std::uint8_t type, std::uint32_t label, std::int16_t dlon, std::int16_t dlat);
 Bytes_t InfoPointRecord(std::uint8_t type, std::uint32_t value, bool is_info_offset,
                         std::int16_t dlon, std::int16_t dlat, int subtype = -1);
+
+// A tile (dated 2005) of one parent and one child holding a basic point of each type, in that
+// order, and one point-type index record per point (8-bit fields, 5-byte records; the parent
+// has none). records_end (0: the point count) is the first record of the subdivision after
+// the child: a larger one names records past the end of the file.
+TileValues_t PtiTileValues(const std::vector<std::uint16_t>& types, std::uint32_t records_end = 0);
 } // namespace mdbw

@@ -1,5 +1,7 @@
 #include "mapwriter/mdbw_TileHost.h"
 
+#include "UNT/MDB/core/mdb_HostFile.h"
+
 #include "FIL/fil_CachedReadFile.h"
 #include "FIL/fil_FileIntf.h"
 
@@ -7,7 +9,7 @@
 #include <atomic>
 #include <cstring>
 #include <exception>
-#include <limits>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -16,6 +18,37 @@ namespace mdbw
 namespace
 {
 std::atomic<int> gTileHostOpenFiles{0};
+
+// The hosts and open files that use the hooks, and the file hooks the first of them replaced.
+std::mutex gTileHostHooksLock;
+int gTileHostHooksUsers = 0;
+MDB_host_hooks_type gTileHostReplaced{};
+
+void TileHostInstall();
+
+void TileHostUse()
+{
+    const std::lock_guard<std::mutex> lock(gTileHostHooksLock);
+    if (gTileHostHooksUsers++ == 0)
+        TileHostInstall();
+}
+
+// Puts back the file hooks the first user replaced, after the last user.
+void TileHostRelease()
+{
+    const std::lock_guard<std::mutex> lock(gTileHostHooksLock);
+    if (--gTileHostHooksUsers != 0)
+        return;
+    MDB_host_hooks_type hooks = MDB_get_host_hooks();
+    hooks.fopen = gTileHostReplaced.fopen;
+    hooks.fclose = gTileHostReplaced.fclose;
+    hooks.fread = gTileHostReplaced.fread;
+    hooks.fseek = gTileHostReplaced.fseek;
+    hooks.ftell = gTileHostReplaced.ftell;
+    hooks.get_fbuf = gTileHostReplaced.get_fbuf;
+    hooks.is_omp_file = gTileHostReplaced.is_omp_file;
+    MDB_set_host_hooks(&hooks);
+}
 
 // A read-only file over bytes in memory, served in pages; reads count on their host.
 class TileHostMemoryFile_t : public fil::FileIntf_t
@@ -116,6 +149,7 @@ void TileHostKeepPosition(MDB_file_hndl_type handle)
 
 MDB_file_hndl_type TileHostAdopt(fil::FileIntf_t* file, TileHost_t* host, const std::string& name)
 {
+    TileHostUse();
     file->AddRef();
     ++gTileHostOpenFiles;
     return reinterpret_cast<MDB_file_hndl_type>(new TileHostFile_t{file, host, name, 0});
@@ -200,6 +234,7 @@ int TileHostClose(MDB_file_hndl_type* slot)
     delete handle;
     *slot = nullptr;
     --gTileHostOpenFiles;
+    TileHostRelease();
     return 0;
 }
 
@@ -211,12 +246,10 @@ int TileHostRead(MDB_file_hndl_type handle, std::int32_t offset, void* destinati
         return 1;
     try
     {
-        if (offset >= 0)
-            file->AbsoluteSeek(static_cast<std::uint64_t>(offset));
-        const bool whole = file->Read(destination, count) == count;
+        const int status = mdb::HostFileRead(*file, offset, destination, count);
         TileHostKeepPosition(handle);
-        if (!whole)
-            return 1;
+        if (status != 0)
+            return status;
         TileHost_t::Access_t::Count(handle, count);
         if (ltoh && ltoh->callback)
             ltoh->callback(destination, ltoh->user);
@@ -236,17 +269,9 @@ std::uint32_t TileHostSeek(MDB_file_hndl_type handle, std::int32_t offset, int m
         return bad;
     try
     {
-        std::uint64_t position = 0;
-        if (mode == 0 && offset >= 0)
-            position = file->AbsoluteSeek(static_cast<std::uint64_t>(offset));
-        else if (mode == 1)
-            position = file->RelativeSeek(offset);
-        else if (mode == 2 && offset >= 0 && static_cast<std::uint64_t>(offset) <= file->Size())
-            position = file->AbsoluteSeek(file->Size() - static_cast<std::uint64_t>(offset));
-        else
-            return bad;
+        const std::uint32_t position = mdb::HostFileSeek(*file, offset, mode);
         TileHostKeepPosition(handle);
-        return position >= bad ? bad : static_cast<std::uint32_t>(position);
+        return position;
     }
     catch (const std::exception&)
     {
@@ -259,7 +284,7 @@ std::uint32_t TileHostTell(MDB_file_hndl_type handle)
     fil::FileIntf_t* file = TileHostFileOf(handle);
     try
     {
-        return file ? static_cast<std::uint32_t>(file->CurrentPosition()) : 0;
+        return file ? mdb::HostFileTell(*file) : 0;
     }
     catch (const std::exception&)
     {
@@ -276,10 +301,7 @@ std::uint32_t TileHostPage(MDB_file_hndl_type handle, const std::uint8_t** data,
         return 0;
     try
     {
-        const std::uint32_t n = file->GetBuffer(data, before);
-        if (n == 0)
-            *data = nullptr;
-        return n;
+        return mdb::HostFilePage(*file, data, before);
     }
     catch (const std::exception&)
     {
@@ -292,27 +314,12 @@ bool TileHostIsOmp(const char*, const char*, MDB_user_hndl_type_struct* handle)
 {
     return handle && TileHost_t::Access_t::IsOmp(handle);
 }
-} // namespace
 
-TileHost_t::TileHost_t(const std::wstring& folder, bool omp, std::uint64_t pages)
-    : mFolder(folder), mInMemory(false), mOmp(omp), mPageSize(0), mPages(pages)
+void TileHostInstall()
 {
-}
-
-TileHost_t::TileHost_t(std::map<std::string, Bytes_t> files, bool omp, std::uint32_t page_size)
-    : mFiles(std::move(files)), mInMemory(true), mOmp(omp), mPageSize(page_size), mPages(0)
-{
-}
-
-MDB_user_hndl_type_struct* TileHost_t::Handle()
-{
-    return reinterpret_cast<MDB_user_hndl_type_struct*>(this);
-}
-
-void TileHost_t::Install()
-{
-    MDB_host_hooks_type hooks{};
-    hooks.fopen = Access_t::Open;
+    gTileHostReplaced = MDB_get_host_hooks();
+    MDB_host_hooks_type hooks = gTileHostReplaced;
+    hooks.fopen = TileHost_t::Access_t::Open;
     hooks.fclose = TileHostClose;
     hooks.fread = TileHostRead;
     hooks.fseek = TileHostSeek;
@@ -320,6 +327,29 @@ void TileHost_t::Install()
     hooks.get_fbuf = TileHostPage;
     hooks.is_omp_file = TileHostIsOmp;
     MDB_set_host_hooks(&hooks);
+}
+} // namespace
+
+TileHost_t::TileHost_t(const std::wstring& folder, bool omp, std::uint64_t pages)
+    : mFolder(folder), mInMemory(false), mOmp(omp), mPageSize(0), mPages(pages)
+{
+    TileHostUse();
+}
+
+TileHost_t::TileHost_t(std::map<std::string, Bytes_t> files, bool omp, std::uint32_t page_size)
+    : mFiles(std::move(files)), mInMemory(true), mOmp(omp), mPageSize(page_size), mPages(0)
+{
+    TileHostUse();
+}
+
+TileHost_t::~TileHost_t()
+{
+    TileHostRelease();
+}
+
+MDB_user_hndl_type_struct* TileHost_t::Handle()
+{
+    return reinterpret_cast<MDB_user_hndl_type_struct*>(this);
 }
 
 int TileHost_t::OpenFiles()

@@ -232,10 +232,17 @@ Bytes_t TypFile_t::Bytes() const
     return file;
 }
 
-void InstallTypFileHook()
+TypFileHook_t::TypFileHook_t() : mReplaced(MDB_get_host_hooks().standard_fopen)
 {
     MDB_host_hooks_type hooks = MDB_get_host_hooks();
     hooks.standard_fopen = TypPlainOpen;
+    MDB_set_host_hooks(&hooks);
+}
+
+TypFileHook_t::~TypFileHook_t()
+{
+    MDB_host_hooks_type hooks = MDB_get_host_hooks();
+    hooks.standard_fopen = mReplaced;
     MDB_set_host_hooks(&hooks);
 }
 } // namespace mdbw

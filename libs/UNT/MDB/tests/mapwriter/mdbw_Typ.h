@@ -6,6 +6,8 @@
 
 #include "mapwriter/mdbw_Subfile.h"
 
+#include "UNT/MDB/core/mdb_Hooks.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -74,7 +76,18 @@ Bytes_t TypLabelBlock(const std::vector<TypLabel_t>& labels);
 Bytes_t TypPack(const std::vector<std::uint32_t>& values, std::uint32_t bits);
 Bytes_t operator+(Bytes_t left, const Bytes_t& right);
 
-// Gives the hook table a plain-file opener (for TYP files) over the installed file opener,
-// refusing names with "/" or ".." components.
-void InstallTypFileHook();
+// While it lives, the hook table's plain-file opener (for TYP files) is one over the installed
+// file opener, refusing names with "/" or ".." components; the opener it replaced comes back
+// after it.
+class TypFileHook_t
+{
+public:
+    TypFileHook_t();
+    ~TypFileHook_t();
+    TypFileHook_t(const TypFileHook_t&) = delete;
+    TypFileHook_t& operator=(const TypFileHook_t&) = delete;
+
+private:
+    int (*mReplaced)(MDB_user_hndl_type_struct*, MDB_file_hndl_type*, const char*);
+};
 } // namespace mdbw

@@ -21,7 +21,6 @@ public:
         : mBytes(std::move(bytes)),
           mWa(static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type))))
     {
-        mdbw::TileHost_t::Install();
         MDB_create_work_area(mWa);
         mWa->rgn.rgn_file =
             mdbw::OpenMemoryFile(mBytes.data(), static_cast<std::uint32_t>(mBytes.size()), 4096);

@@ -2,6 +2,7 @@
 #include "UNT/MDB/tile/mdb_Points.h"
 
 #include "UNT/MDB/core/tests/mdb_OpenedTile.h"
+#include "UNT/MDB/core/tests/mdb_ReadsPastEnd.h"
 
 #include "mapwriter/mdbw_FeatureTypes.h"
 #include "mapwriter/mdbw_Subdivision.h"
@@ -13,45 +14,6 @@
 
 namespace
 {
-constexpr std::uint32_t kPtiWidths = 7 | 7 << 5 | 7 << 9; // 8-bit fields
-constexpr std::uint16_t kPtiRecSize = 5;
-
-// One parent and one child holding `types.size()` basic points of the given types, with one
-// PTI record per point in the given order (the records of the parent: none).
-mdbw::TileValues_t PtiValues(const std::vector<std::uint16_t>& types)
-{
-    std::vector<mdbw::SubdivSpec_t> s(2);
-    s[0] = {1, 0, 0, 0, 0x1000, 0x1000, {}, 0};
-    s[1] = {0, 1, 0, 0, 0x400, 0x400, {}, 0};
-    mdbw::Bytes_t records;
-    for (std::uint8_t i = 0; i < types.size(); ++i)
-    {
-        s[1].sections[0] = mdbw::Concat(
-            {s[1].sections[0], mdbw::PointRecord(static_cast<std::uint8_t>(types[i]), i, i, i)});
-        records = mdbw::Concat(
-            {records, mdbw::PtiRecord(types[i], 0, 8u * i, i + 1u, 1, kPtiWidths, kPtiRecSize)});
-    }
-    mdbw::TileValues_t v;
-    v.date.year = 2005;
-    v.levels = {{0, 24, 0}, {1, 22, 0}};
-    mdbw::PutSubdivisions(v, s);
-    // Extra section 4 names the first PTI record of each subdivision.
-    v.ext_offsets_flags = 1u << 17;
-    v.ext_offsets_rec_size = 4;
-    v.ext_offsets = mdbw::Concat(
-        {mdbw::Le32(0), mdbw::Le32(0), mdbw::Le32(static_cast<std::uint32_t>(types.size()))});
-    mdbw::RgnExtension_t ext;
-    ext.pti = true;
-    ext.pti_base = mdbw::kRgnExtensionData;
-    ext.pti_widths = kPtiWidths;
-    ext.pti_rec_size = kPtiRecSize;
-    v.rgn_flags = 1;
-    v.rgn_extension = mdbw::RgnExtension(ext, records);
-    for (std::uint16_t t : types)
-        v.type_lists[2] = mdbw::Concat({v.type_lists[2], {static_cast<std::uint8_t>(t), 0, 0}});
-    return v;
-}
-
 std::vector<std::uint32_t> PtiRanges(MDB_work_area_tag_type* wa, const mpl::Filter_t& filter)
 {
     MDB_pti_sws_type sws;
@@ -81,13 +43,15 @@ TEST(FeatureTypesIndex, NineRecordsAreScannedTenAreSearched)
     filter.insert(9);
     filter.insert(4);
     {
-        mdbt::OpenedTile_t tile(mdbw::MakeTile(PtiValues({9, 1, 2, 3, 4, 5, 6, 7, 8})), false);
+        mdbt::OpenedTile_t tile(mdbw::MakeTile(mdbw::PtiTileValues({9, 1, 2, 3, 4, 5, 6, 7, 8})),
+                                false);
         ASSERT_EQ(tile.Open(), 0);
         ASSERT_TRUE(mdb_pti_exists(tile.Wa()));
         EXPECT_EQ(PtiRanges(tile.Wa(), filter), (std::vector<std::uint32_t>{0x20001, 0x20005}));
     }
     {
-        mdbt::OpenedTile_t tile(mdbw::MakeTile(PtiValues({9, 1, 2, 3, 4, 5, 6, 7, 8, 10})), false);
+        mdbt::OpenedTile_t tile(
+            mdbw::MakeTile(mdbw::PtiTileValues({9, 1, 2, 3, 4, 5, 6, 7, 8, 10})), false);
         ASSERT_EQ(tile.Open(), 0);
         EXPECT_EQ(PtiRanges(tile.Wa(), filter), (std::vector<std::uint32_t>{0x20005}));
         // An exclusive filter scans.
@@ -100,8 +64,8 @@ TEST(FeatureTypesIndex, NineRecordsAreScannedTenAreSearched)
 
 TEST(FeatureTypesIndex, IndexModeWalkFindsWhatTheFullWalkFinds)
 {
-    mdbt::OpenedTile_t tile(mdbw::MakeTile(PtiValues({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})),
-                            false);
+    mdbt::OpenedTile_t tile(
+        mdbw::MakeTile(mdbw::PtiTileValues({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})), false);
     ASSERT_EQ(tile.Open(), 0);
     MDB_work_area_tag_type* wa = tile.Wa();
     wa->search.srch_bbox.outer = {0x40000000, 0x7FFFFFFF, -0x40000000, INT32_MIN};
@@ -123,7 +87,7 @@ TEST(FeatureTypesIndex, IndexModeWalkFindsWhatTheFullWalkFinds)
 
 TEST(FeatureTypesIndex, TypesInABox)
 {
-    mdbt::OpenedTile_t tile(mdbw::MakeTile(PtiValues({4, 2, 2, 7})), false);
+    mdbt::OpenedTile_t tile(mdbw::MakeTile(mdbw::PtiTileValues({4, 2, 2, 7})), false);
     ASSERT_EQ(tile.Open(), 0);
     std::uint16_t types[4] = {3};
     std::uint32_t masks[4] = {1};
@@ -139,7 +103,7 @@ TEST(FeatureTypesIndex, TypesInABox)
 
 TEST(FeatureTypesIndex, IndexModePassesOverExtendedRuns)
 {
-    mdbt::OpenedTile_t tile(mdbw::MakeTile(PtiValues({0x10, 0x110, 0x11})), false);
+    mdbt::OpenedTile_t tile(mdbw::MakeTile(mdbw::PtiTileValues({0x10, 0x110, 0x11})), false);
     ASSERT_EQ(tile.Open(), 0);
     MDB_work_area_tag_type* wa = tile.Wa();
     wa->search.srch_bbox.outer = {0x40000000, 0x7FFFFFFF, -0x40000000, INT32_MIN};
@@ -151,5 +115,34 @@ TEST(FeatureTypesIndex, IndexModePassesOverExtendedRuns)
          status = MDB_get_nxt_pnt(wa, &p, nullptr))
         ids.push_back(p.id);
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{0x20001, 0x20003}));
+}
+// A subdivision whose records would run past the end of the RGN file (the next subdivision's
+// first record far beyond it) is refused before any record is read: by the scan, the search
+// and the types in a box.
+TEST(FeatureTypesIndex, RecordsPastTheEndOfTheFileAreRefusedUnread)
+{
+    mdbt::OpenedTile_t tile(mdbw::MakeTile(mdbw::PtiTileValues({1, 2, 3}, 0xFFFFFF)), false);
+    ASSERT_EQ(tile.Open(), 0);
+    const mdbt::ReadsPastEnd_t past;
+    mpl::Filter_t exclusive(mpl::Filter_t::Exclusive);
+    mpl::Filter_t inclusive(mpl::Filter_t::Inclusive);
+    inclusive.insert(2);
+    for (const mpl::Filter_t* filter : {&exclusive, &inclusive})
+    {
+        MDB_pti_sws_type sws;
+        mdb_pti_reset_sws(&sws);
+        std::uint32_t first = 2u << 16;
+        std::uint32_t last = 0;
+        std::uint32_t offset = 0;
+        EXPECT_EQ(mdb_pti_get_next_point_range(tile.Wa(), filter, &sws, &first, &last, &offset), 1)
+            << filter->exclusive();
+    }
+    std::uint16_t types[4] = {};
+    std::uint32_t masks[4] = {};
+    std::uint16_t count = 0;
+    const MDB_bbox_type box = {0x10000, 0x10000, -0x10000, -0x10000};
+    MDB_bbox_type out = {};
+    EXPECT_EQ(MDB_pti_get_types_in_bbox(tile.Wa(), types, masks, 4, &count, &box, &out), 1);
+    EXPECT_EQ(past.Reads(), 0u);
 }
 } // namespace

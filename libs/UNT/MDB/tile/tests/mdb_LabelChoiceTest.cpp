@@ -443,6 +443,12 @@ TEST(LabelLookups, PointInformationAndPostcodeTables)
     ASSERT_EQ(mdb_pinfo2lbl_id(tile.Wa(), 2, &label), 0);
     EXPECT_EQ(label, 0x3FFFFFu);
     EXPECT_EQ(mdb_pinfo2lbl_id(tile.Wa(), 3, &label), 3);
+    // A table near 4 GiB (as a damaged header gives it) lies beyond the file: its offset is not
+    // cut to a negative 32-bit one, which would read at the file's position.
+    const std::uint32_t table = tile.Wa()->lbl.point_info_tbl.offset;
+    tile.Wa()->lbl.point_info_tbl.offset = 0xFFFFFFF0u;
+    EXPECT_EQ(mdb_pinfo2lbl_id(tile.Wa(), 1, &label), 1);
+    tile.Wa()->lbl.point_info_tbl.offset = table;
     ASSERT_EQ(mdb_pcode2lbl_id(tile.Wa(), 2, &label), 0);
     EXPECT_EQ(label, a);
     EXPECT_EQ(mdb_pcode2lbl_id(tile.Wa(), 3, &label), 3);

@@ -227,7 +227,6 @@ TEST(Label, ExtraDataMarkersOfEightBitLabels)
 
 TEST(Label, OptionsOnTwoPartsShieldsAndMarkers)
 {
-    mdbw::TileHost_t::Install();
     mdbt::LabelHostHooks_t hooks(
         [](MDB_host_hooks_type& h)
         {

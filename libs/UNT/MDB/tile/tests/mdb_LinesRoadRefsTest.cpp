@@ -6,6 +6,7 @@
 
 #include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_Lines.h"
+#include "mapwriter/mdbw_NodGraph.h"
 #include "mapwriter/mdbw_Subdivision.h"
 
 #include <gtest/gtest.h>
@@ -84,13 +85,19 @@ using RoadRefsRow_t = std::tuple<std::uint32_t, std::int32_t, std::int32_t>;
 TEST(LinesRoadRefs, WalkYieldsReferencesAfterAnEmptyLineSectionAndByIdAgrees)
 {
     RoadRefsSeams_t seams;
-    const mdbw::Tile_t t = mdbw::MakeTile(RoadRefsValues(RoadRefsTwoBlocks()));
+    // The tile's format-2 routing graph has nine link blocks (one node each): the open takes
+    // their count from it.
+    mdbw::Tile_t t = mdbw::MakeTile(RoadRefsValues(RoadRefsTwoBlocks()));
+    std::vector<mdbw::NodRoadNode_t> nodes;
+    for (std::int32_t i = 0; i < 9; ++i)
+        nodes.push_back({i << 12, i << 12});
+    t.subfiles.push_back(mdbw::NodGraphSubfile(mdbw::NodGraphBlocks(nodes, 1, 0)));
     for (const bool omp : {false, true})
     {
         mdbt::OpenedTile_t tile(t, omp);
         ASSERT_EQ(tile.Open(), 0);
         MDB_work_area_tag_type* wa = tile.Wa();
-        wa->road_ref.link_blocks = 200;
+        EXPECT_EQ(wa->road_ref.link_blocks, 9u);
         wa->search.srch_bbox.outer = kRoadRefsWorld;
         wa->search.srch_bbox.inner = *MDB_get_invalid_bbox();
         MDB_uline_type l = {};

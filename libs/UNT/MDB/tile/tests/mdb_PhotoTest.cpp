@@ -87,3 +87,17 @@ TEST(Photos, WithoutSecondPartsAndBadRecords)
         }
     }
 }
+
+// A photo table whose offset lies near 4 GiB (as a damaged header gives it): its records lie
+// beyond any map file, never at an offset wrapped into the file (0 for the second record) or
+// read at the file's position (a negative 32-bit offset for the first).
+TEST(Photos, ATableNearFourGibibytesIsNotReadInsideTheFile)
+{
+    mdbt::OpenedTile_t tile(PhotoTestTile({{0}, {15}}, 0), false);
+    ASSERT_EQ(tile.Open(), 0);
+    MDB_photo_ndx_rec_type record;
+    ASSERT_EQ(get_photo_ndx_rec(tile.Wa(), 2, &record), 0);
+    tile.Wa()->lbl.photo_tbl.offset = 0xFFFFFFFCu;
+    for (const std::uint32_t number : {1u, 2u})
+        EXPECT_EQ(get_photo_ndx_rec(tile.Wa(), number, &record), 1) << number;
+}

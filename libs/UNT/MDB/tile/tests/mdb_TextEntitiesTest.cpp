@@ -56,7 +56,6 @@ public:
           mWa(static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type))))
     {
         TextTestAppend(mLbl, table);
-        mdbw::TileHost_t::Install();
         MDB_create_work_area(mWa);
         mWa->lbl.lbl_file =
             mdbw::OpenMemoryFile(mLbl.data(), static_cast<std::uint32_t>(mLbl.size()), 64);

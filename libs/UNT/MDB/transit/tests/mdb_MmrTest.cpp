@@ -72,7 +72,6 @@ struct MmrFixture_t
 class MmrTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { mdbw::TileHost_t::Install(); }
     void TearDown() override { Close(); }
 
     // Opens bytes (kept in mBytes); the status of the open.

@@ -24,8 +24,6 @@ constexpr std::uint8_t kAdjMonday = 2;
 class TransitAdjTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { mdbw::TileHost_t::Install(); }
-
     void SetUp() override
     {
         mdbw::MmrBuilder_t b;
@@ -287,8 +285,6 @@ namespace
 class TransitTimedTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { mdbw::TileHost_t::Install(); }
-
     void SetUp() override
     {
         mdbw::MmrBuilder_t b;

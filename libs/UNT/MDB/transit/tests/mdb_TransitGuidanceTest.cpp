@@ -35,7 +35,6 @@ struct GuideLines_t
 {
     GuideLines_t()
     {
-        mdbw::TileHost_t::Install();
         mdbw::MmrBuilder_t b;
         for (std::int32_t i = 0; i < 3; ++i)
             b.AddStop({0x200, i * gcTransitNetStep, 0, 0x10u * (i + 1), 0});

@@ -15,7 +15,6 @@ void NodAccessPut(mdbw::Bytes_t& out, std::uint32_t value, std::uint32_t bytes)
 
 TEST(TransitNodAccess, RecordsOfEveryFieldWidth)
 {
-    mdbw::TileHost_t::Install();
     struct Row_t
     {
         std::uint8_t hdr_flags;

@@ -20,8 +20,6 @@ namespace
 class TransitPoiTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { mdbw::TileHost_t::Install(); }
-
     void SetUp() override
     {
         mdbw::MmrBuilder_t b;
