@@ -119,4 +119,35 @@ void ReceiveJnxOverlayFile(const DeviceXferIntf_t& xfer, odb::Database_t& databa
     if (cancel())
         throw glo::Terminate_t(__FILE__, __LINE__);
 }
+
+void SendFirstKmlOverlay(const DeviceXferIntf_t& xfer, odb::Database_t& database,
+                         const std::wstring& path, thr::CancelRequested_t& cancel,
+                         XferProgress_t& progress, tui::MessageBoxIntf_t& messageBox)
+{
+    if (database.kovl_begin() != database.kovl_end())
+        SendKmlOverlayFile(xfer, database.kovl_begin()->first, database.kovl_begin()->second,
+                           xfer.RelativePath(path), cancel, progress, messageBox);
+    progress.Phase(thr::TransferPhase_t::eComplete, 0);
+}
+
+void SendFirstJnxOverlay(const DeviceXferIntf_t& xfer, odb::Database_t& database,
+                         const std::wstring& path, thr::CancelRequested_t& cancel,
+                         XferProgress_t& progress, tui::MessageBoxIntf_t& messageBox)
+{
+    if (database.jovl_begin() != database.jovl_end())
+        SendJnxOverlayFile(xfer, database.jovl_begin()->second, xfer.RelativePath(path), cancel,
+                           progress, messageBox);
+    progress.Phase(thr::TransferPhase_t::eComplete, 0);
+}
+
+void ReceiveKmlOverlay(const DeviceXferIntf_t& xfer, odb::Database_t& database,
+                       thr::CancelRequested_t& cancel, XferProgress_t& progress,
+                       const std::wstring& path, const std::wstring& folder)
+{
+    progress.Phase(thr::TransferPhase_t::eFileCopy, 100);
+    progress.Completed(20);
+    ReceiveKmlOverlayFile(xfer, database, cancel, progress, xfer.RelativePath(path), folder);
+    database.transaction_complete();
+    progress.Phase(thr::TransferPhase_t::eComplete, 0);
+}
 } // namespace odx

@@ -41,4 +41,18 @@ void ReceiveKmlOverlayFile(const DeviceXferIntf_t& xfer, odb::Database_t& databa
 void ReceiveJnxOverlayFile(const DeviceXferIntf_t& xfer, odb::Database_t& database,
                            thr::CancelRequested_t& cancel, XferProgress_t& progress,
                            const std::wstring& devicePath, const std::wstring& localFolder);
+
+// The overlay operations of a device that reaches its files through xfer, path being the
+// overlay's absolute path on the device: the database's first KML or JNX overlay sent, then
+// the phase complete; a KMZ file received into the database in the phases of a file copy,
+// the transaction completed.
+void SendFirstKmlOverlay(const DeviceXferIntf_t& xfer, odb::Database_t& database,
+                         const std::wstring& path, thr::CancelRequested_t& cancel,
+                         XferProgress_t& progress, tui::MessageBoxIntf_t& messageBox);
+void SendFirstJnxOverlay(const DeviceXferIntf_t& xfer, odb::Database_t& database,
+                         const std::wstring& path, thr::CancelRequested_t& cancel,
+                         XferProgress_t& progress, tui::MessageBoxIntf_t& messageBox);
+void ReceiveKmlOverlay(const DeviceXferIntf_t& xfer, odb::Database_t& database,
+                       thr::CancelRequested_t& cancel, XferProgress_t& progress,
+                       const std::wstring& path, const std::wstring& folder);
 } // namespace odx

@@ -16,31 +16,21 @@ void OrveltXmlDevice_t::SendKmlOverlay(odb::Database_t& database, Cancel_t& canc
                                        XferProgress_t& progress, MessageBox_t& messageBox,
                                        const std::wstring& path)
 {
-    if (database.kovl_begin() != database.kovl_end())
-        SendKmlOverlayFile(Xfer(), database.kovl_begin()->first, database.kovl_begin()->second,
-                           Xfer().RelativePath(path), cancel, progress, messageBox);
-    progress.Phase(thr::TransferPhase_t::eComplete, 0);
+    SendFirstKmlOverlay(Xfer(), database, path, cancel, progress, messageBox);
 }
 
 void OrveltXmlDevice_t::SendJnxOverlay(odb::Database_t& database, Cancel_t& cancel,
                                        XferProgress_t& progress, MessageBox_t& messageBox,
                                        const std::wstring& path)
 {
-    if (database.jovl_begin() != database.jovl_end())
-        SendJnxOverlayFile(Xfer(), database.jovl_begin()->second, Xfer().RelativePath(path), cancel,
-                           progress, messageBox);
-    progress.Phase(thr::TransferPhase_t::eComplete, 0);
+    SendFirstJnxOverlay(Xfer(), database, path, cancel, progress, messageBox);
 }
 
 void OrveltXmlDevice_t::ReceiveKmlOverlay(odb::Database_t& database, Cancel_t& cancel,
                                           XferProgress_t& progress, MessageBox_t&,
                                           const std::wstring& path, const std::wstring& folder)
 {
-    progress.Phase(thr::TransferPhase_t::eFileCopy, 100);
-    progress.Completed(20);
-    ReceiveKmlOverlayFile(Xfer(), database, cancel, progress, Xfer().RelativePath(path), folder);
-    database.transaction_complete();
-    progress.Phase(thr::TransferPhase_t::eComplete, 0);
+    odx::ReceiveKmlOverlay(Xfer(), database, cancel, progress, path, folder);
 }
 
 void OrveltXmlDevice_t::ReceiveJnxOverlay(odb::Database_t& database, Cancel_t& cancel,
