@@ -10,14 +10,11 @@
 #include "MPL/mpl_MapCaching.h"
 #include "MPL/mpl_MapFactory.h"
 #include "MPL/mpl_NamedTrail.h"
-#include "TDB/tdb_ProductDir.h"
+#include "TDB/tdb_ProductUtilities.h"
 #include "THR/thr_Thread.h"
-#include "WIN/win_PathContainment.h"
 
 #include <exception>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 namespace art
 {
@@ -27,28 +24,6 @@ namespace
 constexpr unsigned long gcCalculationMaps = 40;
 
 } // namespace
-
-glo::Optional_t<std::wstring> NamedTrailsFileOf(std::uint32_t product)
-{
-    const tdb::ProductDir_t& directory = tdb::ProductDir();
-    const auto family = directory.Families().find(static_cast<std::uint16_t>(product >> 16));
-    const auto found = directory.Products().find(product);
-    if (family == directory.Families().end() || found == directory.Products().end())
-        return {};
-    const glo::Optional_t<std::wstring> file = family->second.NamedTrailsFile();
-    if (!file.IsKnown())
-        return {};
-    const std::wstring& folder = found->second.mProductPath;
-    std::filesystem::path path(file.Value());
-    if (path.is_relative())
-        path = std::filesystem::path(folder) / path;
-    std::error_code error;
-    const std::filesystem::path resolved = std::filesystem::canonical(path, error);
-    if (error || !std::filesystem::is_regular_file(resolved, error) ||
-        !win::LiesInside(folder, resolved.wstring()))
-        return {};
-    return glo::Optional_t<std::wstring>(resolved.wstring());
-}
 
 void ReportCalculationFailure(AutoRouterImplIntf_t& service, const std::exception_ptr& failure)
 {
@@ -157,7 +132,7 @@ void AutoRouteWorker_t::Run(Request_t& request)
     thr::CancelRequestedFunctor_t cancel(this);
     try
     {
-        const glo::Optional_t<std::wstring> trails = NamedTrailsFileOf(request.product);
+        const glo::Optional_t<std::wstring> trails = tdb::NamedTrailsFileOf(request.product);
         if (trails.IsKnown())
             mpl::NamedTrailDbManager()->Open(trails.Value());
         const auto from = request.route->Via(request.from);

@@ -78,11 +78,6 @@ private:
 // else as the error "Unhandled Exception".
 void ReportCalculationFailure(AutoRouterImplIntf_t& service, const std::exception_ptr& failure);
 
-// The named-trails file of the product's family when it resolves (links followed) to a regular
-// file inside the folder of the product's maps; unknown otherwise, and for a product or family
-// that is not installed.
-glo::Optional_t<std::wstring> NamedTrailsFileOf(std::uint32_t product);
-
 class AutoRouteWorkerProxy_t : public AutoRouteWorkerIntf_t, public thr::Proxy_t
 {
 public:

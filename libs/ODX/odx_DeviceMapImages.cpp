@@ -8,20 +8,18 @@
 #include "ODX/odx_ExcessText.h"
 #include "ODX/odx_Identifiers.h"
 #include "TDB/tdb_ProductDir.h"
+#include "TDB/tdb_ProductUtilities.h"
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_PhasedProgress.h"
 #include "TUI/tui_MessageBox.h"
 #include "WIN/win_DiskSpace.h"
 #include "WIN/win_Encoding.h"
 #include "WIN/win_FileOperations.h"
-#include "WIN/win_PathContainment.h"
 #include "WIN/win_SmartTempFile.h"
 #include "WIN/win_WPath.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <limits>
-#include <system_error>
 
 namespace odx
 {
@@ -75,28 +73,6 @@ std::wstring FreeMapImagePath(const DeviceXferIntf_t& xfer, const std::wstring& 
     return candidate;
 }
 
-glo::Optional_t<std::wstring> NamedTrailsFileOf(std::uint32_t productId)
-{
-    const tdb::ProductDir_t& directory = tdb::ProductDir();
-    const auto family = directory.Families().find(static_cast<std::uint16_t>(productId >> 16));
-    const auto product = directory.Products().find(productId);
-    if (family == directory.Families().end() || product == directory.Products().end())
-        return {};
-    const glo::Optional_t<std::wstring> file = family->second.NamedTrailsFile();
-    if (!file.IsKnown())
-        return {};
-    const std::wstring& folder = product->second.mProductPath;
-    std::filesystem::path path(file.Value());
-    if (path.is_relative())
-        path = std::filesystem::path(folder) / path;
-    std::error_code error;
-    const std::filesystem::path resolved = std::filesystem::canonical(path, error);
-    if (error || !std::filesystem::is_regular_file(resolved, error) ||
-        !win::LiesInside(folder, resolved.wstring()))
-        return {};
-    return glo::Optional_t<std::wstring>(resolved.wstring());
-}
-
 glo::Optional_t<std::wstring> NamedTrailsPartNumber(const std::wstring& path)
 {
     mpl::NamedTrailDbManager()->Open(path);
@@ -114,7 +90,7 @@ glo::Optional_t<std::wstring> MapSetPartNumber(const odb::Database_t& maps)
         products.insert(map.ProductId());
     if (products.size() != 1)
         return {};
-    const glo::Optional_t<std::wstring> trails = NamedTrailsFileOf(*products.begin());
+    const glo::Optional_t<std::wstring> trails = tdb::NamedTrailsFileOf(*products.begin());
     if (!trails.IsKnown())
         return {};
     return NamedTrailsPartNumber(trails.Value());
@@ -126,7 +102,7 @@ void NamedTrailsFiles(const std::set<std::uint32_t>& ids,
     totalSize = 0;
     for (const std::uint32_t id : ids)
     {
-        const glo::Optional_t<std::wstring> trails = NamedTrailsFileOf(id);
+        const glo::Optional_t<std::wstring> trails = tdb::NamedTrailsFileOf(id);
         if (!trails.IsKnown())
             continue;
         files.emplace(Capability_t::eNamedTrails, trails.Value());

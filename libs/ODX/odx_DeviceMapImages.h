@@ -45,12 +45,6 @@ std::vector<std::wstring> MapImageFileTypes(const odb::Database_t& maps, XferDir
 std::wstring FreeMapImagePath(const DeviceXferIntf_t& xfer, const std::wstring& location,
                               const std::wstring& name);
 
-// The named-trails database of the product's family when it resolves (links followed) to a
-// regular file inside the folder of the product's maps; unknown otherwise, and for a product
-// or family that is not installed. A family's path comes from its product files (on a card,
-// from the card), so it may name no other file of the computer.
-glo::Optional_t<std::wstring> NamedTrailsFileOf(std::uint32_t productId);
-
 // The part number of the named-trails database, read through the calling thread's manager
 // and upper-cased (ASCII letters only); unknown when it is empty. glo::Exception_t for a file
 // the manager cannot open.

@@ -11,10 +11,14 @@
 #include "WIN/win_Encoding.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_PathContainment.h"
 #include "WIN/win_WPath.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 namespace tdb
 {
@@ -192,5 +196,27 @@ void SetCustomDrawTypesOpenQuery(CustomDrawTypesOpenQuery_t query)
 bool CustomDrawTypesOpen(std::uint16_t familyId)
 {
     return sCustomDrawTypesOpenQuery.load()(familyId);
+}
+
+glo::Optional_t<std::wstring> NamedTrailsFileOf(std::uint32_t productId)
+{
+    const ProductDir_t& directory = ProductDir();
+    const auto family = directory.Families().find(static_cast<std::uint16_t>(productId >> 16));
+    const auto product = directory.Products().find(productId);
+    if (family == directory.Families().end() || product == directory.Products().end())
+        return {};
+    const glo::Optional_t<std::wstring> file = family->second.NamedTrailsFile();
+    if (!file.IsKnown())
+        return {};
+    const std::wstring& folder = product->second.mProductPath;
+    std::filesystem::path path(file.Value());
+    if (path.is_relative())
+        path = std::filesystem::path(folder) / path;
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::canonical(path, error);
+    if (error || !std::filesystem::is_regular_file(resolved, error) ||
+        !win::LiesInside(folder, resolved.wstring()))
+        return {};
+    return glo::Optional_t<std::wstring>(resolved.wstring());
 }
 } // namespace tdb

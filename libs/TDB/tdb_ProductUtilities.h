@@ -3,6 +3,8 @@
 // notice file in the user's language, the report of installed products, and whether a
 // family has a named-trails database.
 
+#include "GLO/glo_Optional.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +39,11 @@ std::wstring GetProductsString();
 // False when the product directory has no family of the product; otherwise whether the
 // family lists a named-trails database.
 bool SupportsNamedTrails(const unsigned int& productId);
+// The named-trails database of the product's family when it resolves (links followed) to a
+// regular file inside the folder of the product's maps; unknown otherwise, and for a product
+// or family that is not installed. A family's path comes from its product files (on a card,
+// from the card), so it may name no other file of the computer.
+glo::Optional_t<std::wstring> NamedTrailsFileOf(std::uint32_t productId);
 
 // Whether a custom draw-type file is open for the family. The map library answers; until it
 // installs its query, none is.

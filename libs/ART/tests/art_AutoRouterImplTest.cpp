@@ -7,6 +7,7 @@
 #include "ART/art_DirectRouter.h"
 #include "ART/art_LegPreferences.h"
 #include "ART/art_RouteWaypoints.h"
+#include "TDB/tdb_ProductUtilities.h"
 
 #include "FIL/fil_Exception.h"
 #include "ODB/tests/odb_TestRoutes.h"
@@ -348,7 +349,7 @@ TEST(AutoRouteWorker, TheNamedTrailsFileIsOpenedOnlyInsideTheProductsFolder)
     for (const auto& c : cases)
     {
         const glo::Optional_t<std::wstring> found =
-            art::NamedTrailsFileOf(ProductWithTrails(c.product, maps, c.trails));
+            tdb::NamedTrailsFileOf(ProductWithTrails(c.product, maps, c.trails));
         EXPECT_EQ(found.IsKnown(), c.found) << std::string(c.trails.begin(), c.trails.end());
         if (c.found)
         {
@@ -356,6 +357,6 @@ TEST(AutoRouteWorker, TheNamedTrailsFileIsOpenedOnlyInsideTheProductsFolder)
                       std::filesystem::canonical(std::filesystem::path(maps) / "trails.db"));
         }
     }
-    EXPECT_FALSE(art::NamedTrailsFileOf(0x03A70001).IsKnown());
+    EXPECT_FALSE(tdb::NamedTrailsFileOf(0x03A70001).IsKnown());
 }
 } // namespace
