@@ -154,4 +154,15 @@ void ReceiveGeotaggedPhotoFile(const DeviceXferIntf_t& xfer, odb::Database_t& da
     if (cancel())
         throw glo::Terminate_t(__FILE__, __LINE__);
 }
+
+void ReceiveGeotaggedPhoto(const DeviceXferIntf_t& xfer, odb::Database_t& database,
+                           thr::CancelRequested_t& cancel, XferProgress_t& progress,
+                           const std::wstring& path, const std::wstring& localFolder)
+{
+    progress.Phase(thr::TransferPhase_t::eFileCopy, 0);
+    ReceiveGeotaggedPhotoFile(xfer, database, cancel, progress, xfer.RelativePath(path),
+                              localFolder);
+    database.transaction_complete();
+    progress.Phase(thr::TransferPhase_t::eComplete, 0);
+}
 } // namespace odx

@@ -43,4 +43,9 @@ void ReceiveLinkedPhotos(const DeviceXferIntf_t& xfer, odb::Database_t& database
 void ReceiveGeotaggedPhotoFile(const DeviceXferIntf_t& xfer, odb::Database_t& database,
                                thr::CancelRequested_t& cancel, XferProgress_t& progress,
                                const std::wstring& devicePath, const std::wstring& localFolder);
+// The same for a device's photo at its absolute path, in the phases of a file copy, the
+// transaction completed.
+void ReceiveGeotaggedPhoto(const DeviceXferIntf_t& xfer, odb::Database_t& database,
+                           thr::CancelRequested_t& cancel, XferProgress_t& progress,
+                           const std::wstring& path, const std::wstring& localFolder);
 } // namespace odx

@@ -126,11 +126,7 @@ void OrveltXmlDevice_t::ReceiveGeotaggedPhoto(odb::Database_t& database, Cancel_
                                               const std::wstring& path,
                                               const std::wstring& localFolder)
 {
-    progress.Phase(thr::TransferPhase_t::eFileCopy, 0);
-    ReceiveGeotaggedPhotoFile(Xfer(), database, cancel, progress, Xfer().RelativePath(path),
-                              localFolder);
-    database.transaction_complete();
-    progress.Phase(thr::TransferPhase_t::eComplete, 0);
+    odx::ReceiveGeotaggedPhoto(Xfer(), database, cancel, progress, path, localFolder);
 }
 
 void OrveltXmlDevice_t::ReceiveGeotaggedPhotos(odb::Database_t& database, Cancel_t& cancel,

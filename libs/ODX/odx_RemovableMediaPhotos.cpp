@@ -105,10 +105,6 @@ void RemovableMedia_t::ReceiveGeotaggedPhoto(odb::Database_t& database, Cancel_t
                                              const std::wstring& source,
                                              const std::wstring& localFolder)
 {
-    progress.Phase(thr::TransferPhase_t::eFileCopy, 0);
-    ReceiveGeotaggedPhotoFile(Xfer(), database, cancel, progress, Xfer().RelativePath(source),
-                              localFolder);
-    database.transaction_complete();
-    progress.Phase(thr::TransferPhase_t::eComplete, 0);
+    odx::ReceiveGeotaggedPhoto(Xfer(), database, cancel, progress, source, localFolder);
 }
 } // namespace odx
