@@ -10,6 +10,7 @@
 #include "BIN/bin_stringstream.h"
 #include "DOC/doc_Info.h"
 #include "DOC/doc_Output.h"
+#include "GLO/glo_Exception.h"
 #include "GUI/gui_AlertPresenter.h"
 #include "JNX/tests/jnx_TestSupport.h"
 #include "ODB/odb_DatabaseInfo.h"
@@ -23,7 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdint>
@@ -132,6 +137,21 @@ public:
     std::vector<gui::AlertContent_t> mShown;
 };
 
+// Sets or clears the immutable flag of a file, which even the superuser cannot delete;
+// whether the file system allows it.
+bool Immutable(const fs::path& path, bool on)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
 TEST(AppDatabasePaths, FollowTheRunningVersionBelowTheWorkspace)
 {
     tst::InFreshProcess(
@@ -204,7 +224,8 @@ TEST(AppDatabaseLoad, AFirstStartFindsNothingAndRecoversJnxFiles)
             AppDatabase_t store;
             EXPECT_FALSE(store.GetErrorString().IsKnown());
             EXPECT_TRUE(store.IsValid());
-            EXPECT_EQ(store.AllData().jovl_size(), 1u) << "not the junk file, the folder or the link";
+            EXPECT_EQ(store.AllData().jovl_size(), 1u)
+                << "not the junk file, the folder or the link";
             const Database_t::ListIds_t recovered = store.ListNameId(L"Recovered Corvaine Data");
             ASSERT_EQ(recovered.size(), 1u);
             EXPECT_FALSE(store.IsEmpty(*recovered.begin()));
@@ -554,6 +575,45 @@ TEST(AppDatabaseBackup, BrokenListsGoAndTheDatabaseStays)
             EXPECT_FALSE(ws.Exists("Database/4.2/FolderData.ofi.bak"));
             EXPECT_NE(store.AllData().wpt_find(Key(L"A")), store.AllData().wpt_end());
         });
+}
+
+TEST(AppDatabaseBackup, WhatCannotBeDeletedIsToldAndThrown)
+{
+    {
+        const tst::ScratchFolder_t probe;
+        probe.Write("f", "x");
+        if (!Immutable(probe.Path("f"), true))
+            GTEST_SKIP() << "the file system keeps no immutable flag";
+        Immutable(probe.Path("f"), false);
+    }
+    for (const bool database : {true, false})
+        tst::InFreshProcess(
+            [&]
+            {
+                const Workspace_t ws;
+                const Alerts_t alerts;
+                Place(ws, "Database/4.2/AllData.odb", database ? File_t::eCorrupt : File_t::eGood,
+                      true);
+                Place(ws, "Database/4.2/FolderData.ofi", File_t::eCorrupt, false);
+                Place(ws, "Database/4.2/FolderData.ofi.bak", File_t::eCorrupt, false);
+                const fs::path stuck =
+                    ws.Path(database ? "Database/4.2/AllData.odb" : "Database/4.2/FolderData.ofi");
+                ASSERT_TRUE(Immutable(stuck, true));
+                AppDatabase_t store;
+                EXPECT_THROW(store.LoadBackup(), glo::FileError_t);
+                Immutable(stuck, false);
+                ASSERT_EQ(alerts.mShown.size(), 1u);
+                EXPECT_EQ(alerts.mShown[0].text, L"Could not delete invalid file.");
+                const std::wstring ofi = ws.W("Database/4.2/FolderData.ofi");
+                EXPECT_EQ(alerts.mShown[0].detail,
+                          database
+                              ? L"Kelvane could not delete the directory " + ws.W("Database/4.2/") +
+                                    L".  Please delete it and restart Kelvane."
+                              : L"Kelvane could not delete the following files:\n\"" + ofi +
+                                    L"\",\n\"" + ofi +
+                                    L".bak\"\n\nPlease delete them and restart Kelvane.");
+                EXPECT_FALSE(alerts.mShown[0].titles[1].has_value());
+            });
 }
 
 TEST(AppDatabaseFiles, OnlyTheFilesNoRecordNamesAreDeleted)
