@@ -5,6 +5,7 @@
 
 #include "ADV/adv_VersionFolder.h"
 #include "ADV/adv_VisitsDatabase.h"
+#include "BIN/bin_stringstream.h"
 #include "DOC/doc_Exception.h"
 #include "DOC/doc_Input.h"
 #include "DOC/doc_Output.h"
@@ -28,11 +29,10 @@
 #include "WIN/win_SafeReplace.h"
 #include "WIN/win_WPath.h"
 
-#include "BIN/bin_stringstream.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -70,16 +70,6 @@ std::wstring VersionPartText(std::uint16_t number)
     return std::to_wstring(number);
 }
 
-// Opens a document of the store only when the path names a regular file, not a link.
-void CheckStoreFile(const std::wstring& path)
-{
-    std::uint64_t size = 0;
-    const int fd = win::OpenRegularFile(path, size, O_NOFOLLOW);
-    if (fd < 0)
-        throw win::FileError_t(__FILE__, __LINE__, path);
-    ::close(fd);
-}
-
 // Checks the header of an opened store file: its type and that its data version is not
 // newer than the current one.
 void CheckStoreHeader(const doc::Input_t& in, const doc::Info_t& current, const wchar_t* magicText,
@@ -93,25 +83,68 @@ void CheckStoreHeader(const doc::Input_t& in, const doc::Info_t& current, const 
                                              versionText);
 }
 
+// The bytes of a store file, read through one descriptor opened only when the path names a
+// regular file, not a link.
+std::vector<unsigned char> ReadStoreFile(const std::wstring& path)
+{
+    std::uint64_t size = 0;
+    const int fd = win::OpenRegularFile(path, size, O_NOFOLLOW);
+    if (fd < 0)
+        throw win::FileError_t(__FILE__, __LINE__, path);
+    const struct Closer_t
+    {
+        int fd;
+        ~Closer_t() { ::close(fd); }
+    } closer{fd};
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    std::size_t done = 0;
+    while (done < bytes.size())
+    {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw win::FileError_t(__FILE__, __LINE__, path);
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+// Reads the store file's header, then hands the reader the document in its folder.
+template <class Read>
+void ReadStoreDocument(const std::wstring& path, const doc::Info_t& current,
+                       const wchar_t* magicText, const wchar_t* versionText, Read read)
+{
+    bin::stringstream bytes(ReadStoreFile(path));
+    const doc::Input_t header(bytes);
+    CheckStoreHeader(header, current, magicText, versionText);
+    doc::Input_t in(bytes, header.Info(), win::WPath_t(path).Folder());
+    read(in);
+}
+
 // Reads the geographic database file; its data version.
 std::uint16_t ReadOdbFile(const std::wstring& path, odb::Database_t& geographic)
 {
-    CheckStoreFile(path);
-    doc::Input_t in(path);
-    CheckStoreHeader(in, odb::DatabaseInfo(), L"Invalid magic cookie for ODB file.",
-                     L"Unsupported ODB file version");
-    geographic.read(in);
-    return DataVersion(in);
+    std::uint16_t version = 0;
+    ReadStoreDocument(path, odb::DatabaseInfo(), L"Invalid magic cookie for ODB file.",
+                      L"Unsupported ODB file version",
+                      [&](doc::Input_t& in)
+                      {
+                          geographic.read(in);
+                          version = DataVersion(in);
+                      });
+    return version;
 }
 
 void ReadOfiFile(const std::wstring& path, Database_t& library)
 {
     library.ResetListData();
-    CheckStoreFile(path);
-    doc::Input_t in(path);
-    CheckStoreHeader(in, GetListInfo(), L"Invalid magic cookie for OFI file.",
-                     L"Unsupported OFI file version");
-    library.ReadListTablesFromStream(in);
+    ReadStoreDocument(path, GetListInfo(), L"Invalid magic cookie for OFI file.",
+                      L"Unsupported OFI file version",
+                      [&](doc::Input_t& in) { library.ReadListTablesFromStream(in); });
 }
 
 void LogStoreReadError(const std::wstring& path, const std::wstring& reason)
