@@ -50,6 +50,8 @@ public:
         }
         return *mStore;
     }
+    // Before the process's undo coordinator goes, which the store leaves on destruction.
+    void Release() { mStore.reset(); }
     std::uintmax_t Bytes() const
     {
         return std::filesystem::file_size(ofi::OdbFilePath()) +
@@ -207,5 +209,6 @@ KELVANE_BENCH_MAIN(DataStore)
     reporter.PrintTimeRatios("Store_Load", "Stdio_Load");
     std::printf("Removing unused side files over readdir and unlink (1 is equal):\n");
     reporter.PrintTimeRatios("Cleanup_Store", "Cleanup_Readdir");
+    Stores().Release();
     return 0;
 }
