@@ -83,11 +83,18 @@ doc::Info_t OdbInfo(std::uint16_t version)
 
 // A geographic database file of the version holding the waypoints, written into its folder.
 void WriteOdb(const Workspace_t& ws, const std::string& relative,
-              const std::vector<std::wstring>& waypoints, std::uint16_t version = 182)
+              const std::vector<std::wstring>& waypoints, std::uint16_t version = 182,
+              const std::wstring& photo = std::wstring())
 {
     odb::Database_t db(odb::Name_t(L"Data"), 32);
     for (const std::wstring& name : waypoints)
         db.wpt_insert(Key(name), odb::Waypoint_t(At(0, 0)));
+    if (!photo.empty())
+    {
+        odb::Waypoint_t picture(At(0, 0));
+        picture.PhotoPath(photo);
+        db.wpt_insert(Key(L"Photo", odb::WaypointType_t::GeotaggedPhoto), picture);
+    }
     bin::stringstream bytes;
     {
         const doc::Info_t info = OdbInfo(version);
@@ -639,7 +646,9 @@ TEST(AppDatabaseFiles, OldDatabasesLoseTheSideFilesNoRecordNames)
             [&]
             {
                 const Workspace_t ws;
-                WriteOdb(ws, "Database/4.2/AllData.odb", {L"A"}, version);
+                ws.Write("GeotaggedPhotos/kept.jpg", "p");
+                WriteOdb(ws, "Database/4.2/AllData.odb", {L"A"}, version,
+                         ws.W("GeotaggedPhotos/kept.jpg"));
                 ws.Write("Database/4.2/TrackSegments/stray", "s");
                 ws.Write("Database/4.2/GeocacheLogs/stray", "l");
                 ws.Write("GeotaggedPhotos/stray.jpg", "p");
@@ -650,6 +659,7 @@ TEST(AppDatabaseFiles, OldDatabasesLoseTheSideFilesNoRecordNames)
                 EXPECT_EQ(ws.Exists("Database/4.2/TrackSegments/stray"), kept);
                 EXPECT_EQ(ws.Exists("Database/4.2/GeocacheLogs/stray"), kept);
                 EXPECT_EQ(ws.Exists("GeotaggedPhotos/stray.jpg"), kept);
+                EXPECT_TRUE(ws.Exists("GeotaggedPhotos/kept.jpg")) << "a photo waypoint names it";
             });
 }
 
