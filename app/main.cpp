@@ -24,6 +24,7 @@
 #include "MPL/mpl_CustomDrawTypesCache.h"
 #include "MPL/mpl_StandardStrategy.h"
 #include "ODX/linux/iom_VolumeNotifier.h"
+#include "OFI/ofi_AppDatabase.h"
 #include "Pentavel/pv_ErrorReportController.h"
 #include "WIN/win_SpecialFolders.h"
 
@@ -80,6 +81,9 @@ int RunWizard(int& argc, char** argv, const std::wstring& temp)
     app::InstallRouteProfiles();
     // Devices build and plan their map images through the map image builder.
     mic::InstallMapImageServices();
+    // Adventures keep their packages below the data store's version folder and read the
+    // geocache visits of its database.
+    ofi::InstallAppDatabaseHooks();
     // The builder's and the sender's answers arrive through the main run loop.
     gui::MainRunLoopDriver_t driver;
     app::QtDialogs_t dialogs;

@@ -1,6 +1,7 @@
 #include "OFI/ofi_TripDayList.h"
 
 #include "ODB/odb_Database.h"
+#include "OFI/ofi_AppDatabase.h"
 #include "OFI/ofi_Stream.h"
 
 namespace ofi
@@ -17,6 +18,11 @@ TripDayList_t::TripDayList_t(const odb::Name_t& listName, const odb::Name_t& tri
     : List_t(listName, eTripDay), mTripName(tripName), mDate(date), mDayNumber(dayNumber),
       mRouteProfile(routeProfile)
 {
+}
+
+std::pair<odb::RouteId_t, std::vector<unsigned>> TripDayList_t::Itinerary() const
+{
+    return Itinerary(AppDatabase().AllData());
 }
 
 std::pair<odb::RouteId_t, std::vector<unsigned>>

@@ -56,6 +56,9 @@ public:
     // route: the first, third, ... are stops. Other vias are stops unless they only shape
     // the route.
     std::pair<odb::RouteId_t, std::vector<unsigned>> Itinerary(const odb::Database_t& db) const;
+    // The same over the application data store's geographic database, whichever library
+    // holds the list.
+    std::pair<odb::RouteId_t, std::vector<unsigned>> Itinerary() const;
 
     // Nothing on a failed stream. Reads straight into the list: fields the stream holds are
     // replaced as they are read, and a day without a route keeps the route id it had.

@@ -1,0 +1,676 @@
+// The application's data store: paths, migration, loading with fallback to the backups,
+// saving with the one-time rotation, and restoring from the backups.
+
+#include "OFI/ofi_AppDatabase.h"
+
+#include "ADV/adv_VersionFolder.h"
+#include "ADV/adv_VisitsDatabase.h"
+#include "BIN/bin_stringstream.h"
+#include "DOC/doc_Exception.h"
+#include "DOC/doc_Input.h"
+#include "DOC/doc_Output.h"
+#include "GLO/glo_Exception.h"
+#include "GUI/gui_Alert.h"
+#include "JNL/jnl_Superjournal.h"
+#include "ODB/odb_DatabaseInfo.h"
+#include "ODB/odb_GeocacheData.h"
+#include "ODB/odb_Track.h"
+#include "OFI/ofi_Folder.h"
+#include "OFI/ofi_Stream.h"
+#include "WIN/win_AppMetaData.h"
+#include "WIN/win_AppWorkspace.h"
+#include "WIN/win_DebugServer.h"
+#include "WIN/win_FileException.h"
+#include "WIN/win_FileOperations.h"
+#include "WIN/win_FoundFile.h"
+#include "WIN/win_RegularFile.h"
+#include "WIN/win_ResourceId.h"
+#include "WIN/win_ResourceString.h"
+#include "WIN/win_SafeReplace.h"
+#include "WIN/win_WPath.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace ofi
+{
+namespace
+{
+const wchar_t* const gcOdbName = L"AllData.odb";
+const wchar_t* const gcOfiName = L"FolderData.ofi";
+const wchar_t* const gcBackupExtension = L".bak";
+
+std::wstring StoreText(const wchar_t* key)
+{
+    return win::WResourceString_t(win::ResourceId_t(key, L"OFI"), __FILE__, __LINE__).Str();
+}
+
+std::wstring StoreProductName()
+{
+    return win::AppMetaData().ProductName();
+}
+
+std::wstring BackupNote()
+{
+    return win::WResourceString_t(
+               win::ResourceId_t(L".  %1$@ is loading a backup, but some data may be lost.",
+                                 L"OFI"),
+               __FILE__, __LINE__)
+        .Replace(StoreProductName(), __FILE__, __LINE__);
+}
+
+std::wstring VersionPartText(std::uint16_t number)
+{
+    return std::to_wstring(number);
+}
+
+// Checks the header of an opened store file: its type and that its data version is not
+// newer than the current one.
+void CheckStoreHeader(const doc::Input_t& in, const doc::Info_t& current, const wchar_t* magicText,
+                      const wchar_t* versionText)
+{
+    if (!in.Stream().good() || in.Info().DocumentType() != current.DocumentType())
+        throw glo::Exception_t(__FILE__, __LINE__, std::wstring(magicText), std::string(), false);
+    const std::uint16_t newest = current.DataVersion().Version().Value();
+    if (DataVersion(in) > newest)
+        throw doc::InvalidVersionException_t(__FILE__, __LINE__, DataVersion(in), newest,
+                                             versionText);
+}
+
+// The bytes of a store file, read through one descriptor opened only when the path names a
+// regular file, not a link.
+std::vector<unsigned char> ReadStoreFile(const std::wstring& path)
+{
+    std::uint64_t size = 0;
+    const int fd = win::OpenRegularFile(path, size, O_NOFOLLOW);
+    if (fd < 0)
+        throw win::FileError_t(__FILE__, __LINE__, path);
+    const struct Closer_t
+    {
+        int fd;
+        ~Closer_t() { ::close(fd); }
+    } closer{fd};
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    std::size_t done = 0;
+    while (done < bytes.size())
+    {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw win::FileError_t(__FILE__, __LINE__, path);
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+// Reads the store file's header, then hands the reader the document in its folder.
+template <class Read>
+void ReadStoreDocument(const std::wstring& path, const doc::Info_t& current,
+                       const wchar_t* magicText, const wchar_t* versionText, Read read)
+{
+    bin::stringstream bytes(ReadStoreFile(path));
+    const doc::Input_t header(bytes);
+    CheckStoreHeader(header, current, magicText, versionText);
+    doc::Input_t in(bytes, header.Info(), win::WPath_t(path).Folder());
+    read(in);
+}
+
+// Reads the geographic database file; its data version.
+std::uint16_t ReadOdbFile(const std::wstring& path, odb::Database_t& geographic)
+{
+    std::uint16_t version = 0;
+    ReadStoreDocument(path, odb::DatabaseInfo(), L"Invalid magic cookie for ODB file.",
+                      L"Unsupported ODB file version",
+                      [&](doc::Input_t& in)
+                      {
+                          geographic.read(in);
+                          version = DataVersion(in);
+                      });
+    return version;
+}
+
+void ReadOfiFile(const std::wstring& path, Database_t& library)
+{
+    library.ResetListData();
+    ReadStoreDocument(path, GetListInfo(), L"Invalid magic cookie for OFI file.",
+                      L"Unsupported OFI file version",
+                      [&](doc::Input_t& in) { library.ReadListTablesFromStream(in); });
+}
+
+void LogStoreReadError(const std::wstring& path, const std::wstring& reason)
+{
+    win::DebugServer().PrintStr((L"Reading " + path + L" failed: " + reason + L"\n").c_str());
+}
+
+// The kind of failure of one read: 0 read, 1 unsupported version, 2 corrupted.
+template <class Read> int TryReadStoreFile(const std::wstring& path, Read read)
+{
+    try
+    {
+        read();
+        return 0;
+    }
+    catch (const doc::InvalidVersionException_t& e)
+    {
+        LogStoreReadError(path, e.Reason());
+        return 1;
+    }
+    catch (const glo::Exception_t& e)
+    {
+        LogStoreReadError(path, e.Reason());
+        return 2;
+    }
+    catch (const std::exception&)
+    {
+        LogStoreReadError(path, L"unreadable");
+        return 2;
+    }
+}
+
+std::wstring BackupFailureNote(int failure)
+{
+    return StoreText(failure == 1 ? L", and its backup file version is unsupported."
+                                  : L", and its backup file is corrupt.");
+}
+
+// Turns the main file into the backup; a failure is logged and saving goes on. The main
+// file is copied, not moved, so that it stays until its replacement is in place.
+void RotateIntoBackup(const std::wstring& main, const std::wstring& backup, const wchar_t* who)
+{
+    try
+    {
+        win::SafeReplaceCopy(main, backup);
+    }
+    catch (const glo::Exception_t& e)
+    {
+        win::DebugServer().PrintStr(
+            (std::wstring(L"Error ofi::AppDatabase_t.") + who + L"(): " + e.Reason() + L"\n")
+                .c_str());
+    }
+    catch (...)
+    {
+        win::DebugServer().PrintStr(
+            (std::wstring(L"Error ofi::AppDatabase_t.") + who + L"(). \n").c_str());
+    }
+}
+
+// Writes the document whole, then replaces the file with it.
+template <class Write>
+void WriteStoreDocument(const std::wstring& path, const doc::Info_t& info, Write write)
+{
+    win::EnsureValidPath(path);
+    bin::stringstream bytes;
+    {
+        doc::Output_t out(info, bytes);
+        doc::Output_t body(bytes, info, win::WPath_t(path).Folder());
+        write(body);
+    }
+    if (!bytes.good())
+        throw win::FileError_t(__FILE__, __LINE__, path);
+    win::SafeReplaceBytes(path, bytes.str());
+}
+
+// The number a wide text stream reads from the text; unknown when none reads.
+glo::Optional_t<std::uint16_t> ReadVersionPart(const std::wstring& text)
+{
+    std::wistringstream stream(text);
+    std::uint16_t number = 0;
+    stream >> number;
+    if (stream.fail())
+        return glo::Optional_t<std::uint16_t>();
+    return glo::Optional_t<std::uint16_t>(number);
+}
+
+std::wstring QuotedStorePaths(const std::vector<std::wstring>& paths)
+{
+    std::wstring text;
+    for (const std::wstring& path : paths)
+        text += (text.empty() ? L"\"" : L",\n\"") + path + L"\"";
+    return text;
+}
+} // namespace
+
+std::wstring AppDataPath()
+{
+    static std::wstring path;
+    if (path.empty())
+        path = win::AppWorkspace();
+    return path;
+}
+
+std::wstring VersionRelativePath(const win::Version_t& version)
+{
+    return L"Database/" + VersionPartText(version.Major()) + L"." +
+           VersionPartText(version.Minor()) + L"/";
+}
+
+std::wstring VersionPath(const win::Version_t& version)
+{
+    return AppDataPath() + VersionRelativePath(version);
+}
+
+std::wstring CurrentVersionPath()
+{
+    return VersionPath(win::AppMetaData().Version());
+}
+
+std::wstring OdbFilePath()
+{
+    return CurrentVersionPath() + gcOdbName;
+}
+
+std::wstring OfiFilePath()
+{
+    return CurrentVersionPath() + gcOfiName;
+}
+
+std::wstring OdbFileRelativePath()
+{
+    return VersionRelativePath(win::AppMetaData().Version()) + gcOdbName;
+}
+
+std::wstring OfiFileRelativePath()
+{
+    return VersionRelativePath(win::AppMetaData().Version()) + gcOfiName;
+}
+
+std::wstring BackupOdbFilePath()
+{
+    return OdbFilePath() + gcBackupExtension;
+}
+
+std::wstring BackupOfiFilePath()
+{
+    return OfiFilePath() + gcBackupExtension;
+}
+
+glo::Optional_t<win::Version_t> GetLastDataVersion()
+{
+    const win::Version_t& running = win::AppMetaData().Version();
+    const win::Version_t limit(VersionPartText(running.Major()) + L"." +
+                               VersionPartText(running.Minor()));
+    glo::Optional_t<win::Version_t> last;
+    for (win::FoundFile_t entry(AppDataPath() + L"Database/*.*"); entry.IsValid(); ++entry)
+    {
+        const std::wstring name = entry.Name();
+        const std::size_t dot = name.find(L'.');
+        if (!entry.IsDirectory() || dot == std::wstring::npos)
+            continue;
+        const glo::Optional_t<std::uint16_t> major = ReadVersionPart(name.substr(0, dot));
+        const glo::Optional_t<std::uint16_t> minor = ReadVersionPart(name.substr(dot + 1));
+        if (!major.IsKnown() || !minor.IsKnown())
+            continue;
+        const win::Version_t version(VersionPartText(major.Value()) + L"." +
+                                     VersionPartText(minor.Value()));
+        if (version.LessThan(limit) && (!last.IsKnown() || last.Value().LessThan(version)))
+            last = version;
+    }
+    return last;
+}
+
+const glo::Optional_t<win::Version_t>& LegacyDataVersion()
+{
+    static const glo::Optional_t<win::Version_t> version = []
+    {
+        glo::Optional_t<win::Version_t> found = GetLastDataVersion();
+        if (!found.IsKnown() && (win::FileExists(AppDataPath() + gcOdbName) ||
+                                 win::FileExists(AppDataPath() + gcOfiName)))
+            found = win::Version_t(L"2.0.0.0");
+        return found;
+    }();
+    return version;
+}
+
+AppDatabase_t::AppDatabase_t()
+{
+    LoadData();
+    if (mNothingFound)
+        RecoverJnxData();
+    GetUnlistedDataList();
+    jnl::Superjournal().AddDb(this);
+}
+
+AppDatabase_t::AppDatabase_t(const AppDatabase_t& other)
+    : Database_t(other), mDatabaseLoaded(other.mDatabaseLoaded),
+      mListDataLoaded(other.mListDataLoaded), mDatabaseBackupLoaded(other.mDatabaseBackupLoaded),
+      mListDataBackupLoaded(other.mListDataBackupLoaded), mNothingFound(other.mNothingFound),
+      mRotateDatabase(other.mRotateDatabase), mRotateListData(other.mRotateListData),
+      mErrorString(other.mErrorString)
+{
+}
+
+bool AppDatabase_t::IsValid() const
+{
+    return mNothingFound || (mListDataLoaded && mDatabaseLoaded);
+}
+
+void AppDatabase_t::Clear()
+{
+    mDatabaseLoaded = mListDataLoaded = mDatabaseBackupLoaded = mListDataBackupLoaded = false;
+    mNothingFound = mRotateDatabase = mRotateListData = false;
+    mErrorString = glo::Optional_t<std::wstring>();
+    Database_t::Clear();
+}
+
+void AppDatabase_t::LoadData()
+{
+    const win::SmartMutex_t lock(mMutex);
+    Clear();
+
+    const std::wstring folder = CurrentVersionPath();
+    if (!win::DirectoryExists(folder))
+    {
+        win::EnsureValidPath(folder);
+        win::RemoveFolderAndContents(folder);
+        const glo::Optional_t<win::Version_t> last = GetLastDataVersion();
+        if (last.IsKnown())
+            win::CopyDir(VersionPath(last.Value()), folder);
+        else
+            for (const wchar_t* name : {gcOdbName, gcOfiName})
+                if (win::FileExists(AppDataPath() + name))
+                {
+                    win::EnsureValidPath(folder + name);
+                    win::CopyFile(AppDataPath() + name, folder + name);
+                }
+        IsDirty(true);
+    }
+
+    std::wstring total;
+    const bool databaseExists = LoadDatabaseFiles(total);
+    AllData().attach(*this);
+    if (mDatabaseLoaded || mDatabaseBackupLoaded)
+        LoadListFiles(total);
+    if (!total.empty())
+        mErrorString = total;
+    if (!databaseExists)
+        mNothingFound = true;
+    // The root folder is always there: every reset of the list data enters it.
+    RebuildKeyListTables();
+}
+
+bool AppDatabase_t::LoadDatabaseFiles(std::wstring& total)
+{
+    const std::wstring main = OdbFilePath();
+    const std::wstring backup = BackupOdbFilePath();
+    std::wstring text;
+    const bool mainExists = win::FileExists(main);
+    if (mainExists)
+    {
+        const int failure = TryReadStoreFile(main,
+                                             [&]
+                                             {
+                                                 const std::uint16_t version =
+                                                     ReadOdbFile(main, AllData());
+                                                 if (version <= 178)
+                                                 {
+                                                     CleanupTrackSegmentFiles();
+                                                     CleanupGeocacheLogFiles();
+                                                     CleanupGeotaggedPhotos();
+                                                 }
+                                                 mDatabaseLoaded = true;
+                                                 if (version != 182)
+                                                     IsDirty(true);
+                                             });
+        if (failure != 0)
+            text = StoreText(failure == 1 ? L"Your user data file version is unsupported"
+                                          : L"Your user data file is corrupted");
+    }
+    else
+        text = StoreText(L"Your user data file was not found");
+    mRotateDatabase = mDatabaseLoaded;
+    if (mDatabaseLoaded)
+        return true;
+
+    AllData().fast_clear();
+    std::wstring note = BackupNote();
+    const bool backupExists = win::FileExists(backup);
+    if (backupExists)
+    {
+        const int failure = TryReadStoreFile(backup,
+                                             [&]
+                                             {
+                                                 const std::uint16_t version =
+                                                     ReadOdbFile(backup, AllData());
+                                                 mDatabaseBackupLoaded = true;
+                                                 if (version != 182)
+                                                     IsDirty(true);
+                                             });
+        if (failure != 0)
+        {
+            note = BackupFailureNote(failure);
+            AllData().fast_clear();
+        }
+    }
+    else
+        note = StoreText(L", and its backup file was not found.");
+    if (mainExists || backupExists)
+        total = text + note + L"\n\n";
+    return mainExists || backupExists;
+}
+
+void AppDatabase_t::LoadListFiles(std::wstring& total)
+{
+    const std::wstring main = OfiFilePath();
+    const std::wstring backup = BackupOfiFilePath();
+    std::wstring text;
+    std::wstring note = BackupNote();
+    const bool mainExists = win::FileExists(main);
+    if (mainExists)
+    {
+        const int failure = TryReadStoreFile(main,
+                                             [&]
+                                             {
+                                                 ReadOfiFile(main, *this);
+                                                 mListDataLoaded = true;
+                                             });
+        if (failure != 0)
+            text = StoreText(failure == 1 ? L"Your list data file version is unsupported"
+                                          : L"Your list data file is corrupted");
+    }
+    else
+        text = StoreText(L"Your list data file was not found");
+    mRotateListData = mListDataLoaded;
+    if (mListDataLoaded)
+        return;
+
+    ResetListData();
+    const bool backupExists = win::FileExists(backup);
+    if (backupExists)
+    {
+        const int failure = TryReadStoreFile(backup,
+                                             [&]
+                                             {
+                                                 ReadOfiFile(backup, *this);
+                                                 mListDataBackupLoaded = true;
+                                             });
+        if (failure != 0)
+        {
+            note = BackupFailureNote(failure);
+            ResetListData();
+        }
+    }
+    else
+        note = StoreText(L", and its backup file was not found.");
+    if (mainExists || backupExists)
+        total += text + note;
+}
+
+void AppDatabase_t::SaveDatabase()
+{
+    const std::wstring main = OdbFilePath();
+    if (mRotateDatabase && win::FileExists(main))
+    {
+        mRotateDatabase = false;
+        RotateIntoBackup(main, BackupOdbFilePath(), L"SaveDatabase");
+    }
+    WriteStoreDocument(main, odb::DatabaseInfo(),
+                       [&](doc::Output_t& out) { AllData().write(out); });
+}
+
+void AppDatabase_t::SaveListData()
+{
+    const std::wstring main = OfiFilePath();
+    if (mRotateListData && win::FileExists(main))
+    {
+        mRotateListData = false;
+        RotateIntoBackup(main, BackupOfiFilePath(), L"SaveListData");
+    }
+    WriteStoreDocument(main, GetListInfo(),
+                       [&](doc::Output_t& out) { WriteListTablesToStream(out); });
+}
+
+void AppDatabase_t::SaveData()
+{
+    const win::SmartMutex_t lock(mMutex);
+    if (!IsDirty())
+        return;
+    SaveDatabase();
+    SaveListData();
+    IsDirty(false);
+}
+
+void AppDatabase_t::AutoSaveData()
+{
+    const win::SmartMutex_t lock(mMutex);
+    try
+    {
+        SaveDatabase();
+        SaveListData();
+        IsDirty(false);
+    }
+    catch (...)
+    {
+        IsDirty(true);
+        win::Log(L"Autosaving of data failed.");
+    }
+}
+
+void AppDatabase_t::RemoveStoreFiles()
+{
+    const std::wstring folder = CurrentVersionPath();
+    for (const wchar_t* pattern : {L"AllData.odb*", L"FolderData.ofi*"})
+    {
+        std::vector<std::wstring> files;
+        for (win::FoundFile_t entry(folder + pattern); entry.IsValid(); ++entry)
+            files.push_back(folder + entry.Name());
+        for (const std::wstring& file : files)
+            if (win::IsDirectory(file))
+                win::RemoveFolderAndContents(file);
+            else
+                win::RemoveFile(file);
+    }
+    win::RemoveFolderAndContents(odb::SegmentsFolder(folder));
+    win::RemoveFolderAndContents(odb::LogsFolder(folder));
+    if (win::IsDirectoryEmpty(folder))
+        win::RemoveFolderAndContents(folder);
+}
+
+void AppDatabase_t::LoadBackup()
+{
+    const win::SmartMutex_t lock(mMutex);
+    if (mNothingFound || (mDatabaseLoaded && mListDataLoaded))
+        return;
+    IsDirty(true);
+    try
+    {
+        if (mDatabaseBackupLoaded && !mDatabaseLoaded)
+        {
+            if (!win::CopyFile(BackupOdbFilePath(), OdbFilePath()))
+                throw win::FileError_t(__FILE__, __LINE__, OdbFilePath());
+            mDatabaseLoaded = mRotateDatabase = true;
+        }
+        if (mDatabaseLoaded && mListDataBackupLoaded)
+        {
+            if (!win::CopyFile(BackupOfiFilePath(), OfiFilePath()))
+                throw win::FileError_t(__FILE__, __LINE__, OfiFilePath());
+            mListDataLoaded = mRotateListData = true;
+        }
+    }
+    catch (...)
+    {
+        mDatabaseLoaded = mListDataLoaded = mRotateDatabase = mRotateListData = false;
+    }
+
+    const std::wstring title = StoreText(L"Could not delete invalid file.");
+    if (!mDatabaseLoaded)
+    {
+        Clear();
+        try
+        {
+            RemoveStoreFiles();
+        }
+        catch (const glo::FileError_t&)
+        {
+            gui::Ask(title,
+                     win::WResourceString_t(
+                         win::ResourceId_t(L"%1$@ could not delete the directory %2$@.  Please "
+                                           L"delete it and restart %1$@.",
+                                           L"OFI"),
+                         __FILE__, __LINE__)
+                         .Replace({StoreProductName(), CurrentVersionPath()}, __FILE__, __LINE__),
+                     L"", L"", L"");
+            throw;
+        }
+        LoadData();
+    }
+    else if (!mListDataLoaded)
+    {
+        ResetListData();
+        try
+        {
+            win::RemoveFile(OfiFilePath());
+            win::RemoveFile(BackupOfiFilePath());
+        }
+        catch (const glo::FileError_t&)
+        {
+            gui::Ask(title,
+                     win::WResourceString_t(
+                         win::ResourceId_t(L"%1$@ could not delete the following files:\n%2$@\n\n"
+                                           L"Please delete them and restart %1$@.",
+                                           L"OFI"),
+                         __FILE__, __LINE__)
+                         .Replace({StoreProductName(),
+                                   QuotedStorePaths({OfiFilePath(), BackupOfiFilePath()})},
+                                  __FILE__, __LINE__),
+                     L"", L"", L"");
+            throw;
+        }
+    }
+    RecoverJnxData();
+}
+
+AppDatabase_t& AppDatabase()
+{
+    static AppDatabase_t store;
+    return store;
+}
+
+namespace
+{
+std::wstring VersionFolderForAdventures()
+{
+    return CurrentVersionPath();
+}
+
+const odb::Database_t* VisitsOfTheStore()
+{
+    return &AppDatabase().AllData();
+}
+} // namespace
+
+void InstallAppDatabaseHooks()
+{
+    adv::SetVersionFolderHook(&VersionFolderForAdventures);
+    adv::SetVisitsDatabaseHook(&VisitsOfTheStore);
+}
+} // namespace ofi

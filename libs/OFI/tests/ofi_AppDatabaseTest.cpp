@@ -1,0 +1,701 @@
+// The application data store over a scratch workspace: paths, migration, loading with
+// fallback to the backups and the texts it composes, saving with the rotation, restoring
+// from the backups, side-file clean-ups and JNX recovery. The version, the workspace and the
+// folders the geographic database keeps are taken once per process, so each test runs in a
+// process of its own.
+#include "OFI/ofi_AppDatabase.h"
+
+#include "ADV/adv_VersionFolder.h"
+#include "ADV/adv_VisitsDatabase.h"
+#include "BIN/bin_stringstream.h"
+#include "DOC/doc_Info.h"
+#include "DOC/doc_Output.h"
+#include "GLO/glo_Exception.h"
+#include "GUI/gui_AlertPresenter.h"
+#include "JNX/tests/jnx_TestSupport.h"
+#include "ODB/odb_DatabaseInfo.h"
+#include "OFI/ofi_TripDayList.h"
+#include "OFI/tests/ofi_TestLibrary.h"
+#include "TST/tst_FreshProcess.h"
+#include "TST/tst_ScratchFolder.h"
+#include "WIN/win_AppMetaData.h"
+#include "WIN/win_AppWorkspace.h"
+#include "WIN/win_FileOperations.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace ofi;
+using namespace ofi::test;
+namespace fs = std::filesystem;
+
+const std::wstring gcNote = L".  Kelvane is loading a backup, but some data may be lost.";
+
+// The running version 4.2 of "Kelvane" over a scratch workspace.
+class Workspace_t
+{
+public:
+    Workspace_t()
+    {
+        win::test::TestTree();
+        auto meta = std::make_unique<win::AppMetaDataContainer_t>();
+        meta->mProductName = L"Kelvane";
+        meta->mVersion = win::Version_t(L"4.2.0.0");
+        win::SetAppMetaDataContainer(meta.release());
+        win::SetAppWorkspace(mScratch.W());
+    }
+    // Below the workspace.
+    fs::path Path(const std::string& relative) const { return mScratch.Path(relative); }
+    std::wstring W(const std::string& relative) const { return mScratch.W(relative); }
+    void Write(const std::string& relative, const std::string& bytes) const
+    {
+        mScratch.Write(relative, bytes);
+    }
+    std::string Read(const std::string& relative) const { return mScratch.Read(relative); }
+    bool Exists(const std::string& relative) const { return fs::exists(Path(relative)); }
+
+private:
+    tst::ScratchFolder_t mScratch;
+};
+
+doc::Info_t OdbInfo(std::uint16_t version)
+{
+    const doc::Info_t& current = odb::DatabaseInfo();
+    return doc::Info_t(current.DocumentType(),
+                       doc::ApplicationDataVersion_t(doc::Version_t(version)), current.Build(),
+                       current.AppName(), current.HeaderVersion());
+}
+
+// A geographic database file of the version holding the waypoints, written into its folder.
+void WriteOdb(const Workspace_t& ws, const std::string& relative,
+              const std::vector<std::wstring>& waypoints, std::uint16_t version = 182,
+              const std::wstring& photo = std::wstring())
+{
+    odb::Database_t db(odb::Name_t(L"Data"), 32);
+    for (const std::wstring& name : waypoints)
+        db.wpt_insert(Key(name), odb::Waypoint_t(At(0, 0)));
+    if (!photo.empty())
+    {
+        odb::Waypoint_t picture(At(0, 0));
+        picture.PhotoPath(photo);
+        db.wpt_insert(Key(L"Photo", odb::WaypointType_t::GeotaggedPhoto), picture);
+    }
+    bin::stringstream bytes;
+    {
+        const doc::Info_t info = OdbInfo(version);
+        doc::Output_t header(info, bytes);
+        doc::Output_t out(bytes, info, L"");
+        db.write(out);
+    }
+    ws.Write(relative, std::string(bytes.Buffer().begin(), bytes.Buffer().end()));
+}
+
+// A list data file with one plain list of the name.
+void WriteOfi(const Workspace_t& ws, const std::string& relative, const std::wstring& list)
+{
+    odb::Database_t db(odb::Name_t(L"Data"), 32);
+    Database_t library(db);
+    AddNamedList(library, list);
+    bin::stringstream bytes;
+    {
+        doc::Output_t header(GetListInfo(), bytes);
+        doc::Output_t out(bytes, GetListInfo(), L"");
+        library.WriteListTablesToStream(out);
+    }
+    ws.Write(relative, std::string(bytes.Buffer().begin(), bytes.Buffer().end()));
+}
+
+bool HasListNamed(const Database_t& library, const std::wstring& name)
+{
+    return library.ListNameExists(name);
+}
+
+// Records the alerts instead of showing them.
+class Alerts_t : public gui::AlertPresenterIntf_t
+{
+public:
+    Alerts_t() { gui::SetAlertPresenter(this); }
+    ~Alerts_t() override { gui::SetAlertPresenter(nullptr); }
+    int RunAlert(const gui::AlertContent_t& content) override
+    {
+        mShown.push_back(content);
+        return 1;
+    }
+    int RunTimed(const gui::AlertContent_t& content, double) override
+    {
+        mShown.push_back(content);
+        return 0;
+    }
+    std::vector<gui::AlertContent_t> mShown;
+};
+
+// Sets or clears the immutable flag of a file, which even the superuser cannot delete;
+// whether the file system allows it.
+bool Immutable(const fs::path& path, bool on)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+TEST(AppDatabasePaths, FollowTheRunningVersionBelowTheWorkspace)
+{
+    tst::InFreshProcess(
+        []
+        {
+            const Workspace_t ws;
+            EXPECT_EQ(AppDataPath(), ws.W(""));
+            EXPECT_EQ(CurrentVersionPath(), ws.W("Database/4.2/"));
+            EXPECT_EQ(OdbFilePath(), ws.W("Database/4.2/AllData.odb"));
+            EXPECT_EQ(OfiFilePath(), ws.W("Database/4.2/FolderData.ofi"));
+            EXPECT_EQ(BackupOdbFilePath(), ws.W("Database/4.2/AllData.odb.bak"));
+            EXPECT_EQ(BackupOfiFilePath(), ws.W("Database/4.2/FolderData.ofi.bak"));
+            EXPECT_EQ(OdbFileRelativePath(), L"Database/4.2/AllData.odb");
+            EXPECT_EQ(OfiFileRelativePath(), L"Database/4.2/FolderData.ofi");
+            EXPECT_EQ(VersionRelativePath(win::Version_t(L"10.0.3.4")), L"Database/10.0/");
+        });
+}
+
+TEST(AppDatabasePaths, TheLastDataVersionIsTheHighestOlderFolder)
+{
+    tst::InFreshProcess(
+        []
+        {
+            const Workspace_t ws;
+            EXPECT_FALSE(GetLastDataVersion().IsKnown()) << "no Database folder";
+            for (const char* folder : {"4.2", "5.0", "misc", "4.2.1", "x.1", "3.9", "4.1"})
+                fs::create_directories(ws.Path(std::string("Database/") + folder));
+            ws.Write("Database/4.1.9", "a file, not a folder");
+            const glo::Optional_t<win::Version_t> last = GetLastDataVersion();
+            ASSERT_TRUE(last.IsKnown());
+            EXPECT_EQ(last.Value().Str(), L"4.1.0.0");
+            EXPECT_EQ(LegacyDataVersion().Value().Str(), L"4.1.0.0");
+        });
+}
+
+TEST(AppDatabasePaths, TheLegacyVersionOfTheOldestLayout)
+{
+    for (const bool rootFiles : {false, true})
+        tst::InFreshProcess(
+            [&]
+            {
+                const Workspace_t ws;
+                if (rootFiles)
+                    WriteOfi(ws, "FolderData.ofi", L"Old");
+                const glo::Optional_t<win::Version_t>& legacy = LegacyDataVersion();
+                EXPECT_EQ(legacy.IsKnown(), rootFiles);
+                if (rootFiles)
+                {
+                    EXPECT_EQ(legacy.Value().Str(), L"2.0.0.0");
+                }
+            });
+}
+
+TEST(AppDatabaseLoad, AFirstStartFindsNothingAndRecoversJnxFiles)
+{
+    tst::InFreshProcess(
+        []
+        {
+            const Workspace_t ws;
+            fs::create_directories(ws.Path("JnxFiles"));
+            // Building the file points the workspace at the JNX tests' own.
+            const glo::SmartPtr_t<jnx::File_t> file = jnx::test::Built();
+            win::SetAppWorkspace(ws.W(""));
+            file->WriteDemo(ws.W("JnxFiles/Alps.jnx"));
+            file->WriteDemo(ws.W("outside/Tatra.jnx"));
+            fs::create_symlink(ws.Path("outside/Tatra.jnx"), ws.Path("JnxFiles/Tatra.jnx"));
+            ws.Write("JnxFiles/junk.jnx", "not a raster file");
+            fs::create_directories(ws.Path("JnxFiles/folder.jnx"));
+
+            AppDatabase_t store;
+            EXPECT_FALSE(store.GetErrorString().IsKnown());
+            EXPECT_TRUE(store.IsValid());
+            EXPECT_EQ(store.AllData().jovl_size(), 1u)
+                << "not the junk file, the folder or the link";
+            const Database_t::ListIds_t recovered = store.ListNameId(L"Recovered Corvaine Data");
+            ASSERT_EQ(recovered.size(), 1u);
+            EXPECT_FALSE(store.IsEmpty(*recovered.begin()));
+            EXPECT_EQ(store.FindListsOfType(List_t::eUnlistedData).size(), 1u);
+            EXPECT_EQ(store.ListCount(), 2u);
+            EXPECT_EQ(store.FolderCount(), 1u);
+            EXPECT_FALSE(ws.Exists("Database/4.2")) << "made by the first save";
+
+            store.SaveData();
+            EXPECT_TRUE(ws.Exists("Database/4.2/AllData.odb"));
+            EXPECT_TRUE(ws.Exists("Database/4.2/FolderData.ofi"));
+            const AppDatabase_t again;
+            EXPECT_EQ(again.AllData().jovl_size(), 1u) << "known now, not imported twice";
+            EXPECT_EQ(again.ListNameId(L"Recovered Corvaine Data").size(), 1u);
+        });
+}
+
+TEST(AppDatabaseLoad, ANewVersionCopiesTheLastVersionFolder)
+{
+    tst::InFreshProcess(
+        []
+        {
+            const Workspace_t ws;
+            WriteOdb(ws, "Database/4.1/AllData.odb", {L"A"});
+            WriteOfi(ws, "Database/4.1/FolderData.ofi", L"Alps");
+            ws.Write("Database/4.1/Adventures/x.adb/metadata.adv", "adventure");
+            WriteOdb(ws, "Database/5.0/AllData.odb", {L"Newer"});
+            WriteOdb(ws, "AllData.odb", {L"Root"});
+
+            const AppDatabase_t store;
+            EXPECT_FALSE(store.GetErrorString().IsKnown());
+            EXPECT_TRUE(store.IsDirty());
+            EXPECT_TRUE(store.IsValid());
+            EXPECT_NE(store.AllData().wpt_find(Key(L"A")), store.AllData().wpt_end());
+            EXPECT_EQ(store.AllData().wpt_size(), 1u);
+            EXPECT_TRUE(HasListNamed(store, L"Alps"));
+            EXPECT_EQ(ws.Read("Database/4.2/Adventures/x.adb/metadata.adv"), "adventure");
+            EXPECT_TRUE(ws.Exists("Database/4.1/AllData.odb")) << "the old folder stays";
+        });
+}
+
+TEST(AppDatabaseLoad, TheOldestLayoutIsCopiedFromTheWorkspace)
+{
+    tst::InFreshProcess(
+        []
+        {
+            const Workspace_t ws;
+            WriteOdb(ws, "AllData.odb", {L"Root"});
+            WriteOfi(ws, "FolderData.ofi", L"Alps");
+            const AppDatabase_t store;
+            EXPECT_FALSE(store.GetErrorString().IsKnown());
+            EXPECT_TRUE(store.IsDirty());
+            EXPECT_NE(store.AllData().wpt_find(Key(L"Root")), store.AllData().wpt_end());
+            EXPECT_TRUE(HasListNamed(store, L"Alps"));
+            EXPECT_TRUE(ws.Exists("Database/4.2/AllData.odb"));
+        });
+}
+
+// Each file of the store: absent, intact, corrupt, of a newer version, or a link to an
+// intact file outside the store.
+enum class File_t
+{
+    eNone,
+    eGood,
+    eCorrupt,
+    eNewer,
+    eLink
+};
+
+struct LoadCase_t
+{
+    const char* name;
+    File_t odb, odbBackup, ofi, ofiBackup;
+    // Without the product's note and the line feeds: those are filled in below.
+    std::wstring error;
+    bool valid;
+    bool nothingFound;
+    // What the library then holds.
+    bool waypointA, listAlps;
+};
+
+void Place(const Workspace_t& ws, const std::string& path, File_t file, bool odb)
+{
+    const auto good = [&](const std::string& at)
+    {
+        if (odb)
+            WriteOdb(ws, at, {L"A"});
+        else
+            WriteOfi(ws, at, L"Alps");
+    };
+    switch (file)
+    {
+    case File_t::eNone:
+        break;
+    case File_t::eGood:
+        good(path);
+        break;
+    case File_t::eCorrupt:
+        good(path);
+        fs::resize_file(ws.Path(path), fs::file_size(ws.Path(path)) - 3);
+        if (!odb)
+            ws.Write(path, ws.Read(path).substr(0, 4) + "garbage");
+        break;
+    case File_t::eNewer:
+        if (odb)
+            WriteOdb(ws, path, {L"A"}, 183);
+        else
+        {
+            good(path);
+            std::string bytes = ws.Read(path);
+            // The data-version record follows the type and the header version.
+            const std::size_t at = bytes.find(std::string("\xb6\x00", 2));
+            ASSERT_NE(at, std::string::npos);
+            bytes[at] = '\xb7';
+            ws.Write(path, bytes);
+        }
+        break;
+    case File_t::eLink:
+        good("outside/" + path);
+        fs::create_directories(ws.Path(path).parent_path());
+        fs::create_symlink(ws.Path("outside/" + path), ws.Path(path));
+        break;
+    }
+}
+
+TEST(AppDatabaseLoad, WhatFailsToLoadBecomesTheErrorText)
+{
+    const std::wstring n = gcNote;
+    const LoadCase_t cases[] = {
+        {"all intact", File_t::eGood, File_t::eNone, File_t::eGood, File_t::eNone, L"", true, false,
+         true, true},
+        {"newer database, good backup", File_t::eNewer, File_t::eGood, File_t::eGood, File_t::eNone,
+         L"Your user data file version is unsupported" + n + L"\n\n", false, false, true, true},
+        {"both databases corrupt", File_t::eCorrupt, File_t::eCorrupt, File_t::eGood, File_t::eNone,
+         L"Your user data file is corrupted, and its backup file is corrupt.\n\n", false, false,
+         false, false},
+        {"corrupt database, no backup", File_t::eCorrupt, File_t::eNone, File_t::eGood,
+         File_t::eNone, L"Your user data file is corrupted, and its backup file was not found.\n\n",
+         false, false, false, false},
+        {"newer database backup", File_t::eNone, File_t::eNewer, File_t::eGood, File_t::eNone,
+         L"Your user data file was not found, and its backup file version is unsupported.\n\n",
+         false, false, false, false},
+        {"database from its backup", File_t::eNone, File_t::eGood, File_t::eGood, File_t::eNone,
+         L"Your user data file was not found" + n + L"\n\n", false, false, true, true},
+        {"no list files", File_t::eGood, File_t::eNone, File_t::eNone, File_t::eNone, L"", false,
+         false, true, false},
+        {"corrupt list file, no backup", File_t::eGood, File_t::eNone, File_t::eCorrupt,
+         File_t::eNone, L"Your list data file is corrupted, and its backup file was not found.",
+         false, false, true, false},
+        {"newer list file, good backup", File_t::eGood, File_t::eNone, File_t::eNewer,
+         File_t::eGood, L"Your list data file version is unsupported" + n, false, false, true,
+         true},
+        {"list file missing, backup corrupt", File_t::eGood, File_t::eNone, File_t::eNone,
+         File_t::eCorrupt, L"Your list data file was not found, and its backup file is corrupt.",
+         false, false, true, false},
+        {"no database files", File_t::eNone, File_t::eNone, File_t::eGood, File_t::eGood, L"", true,
+         true, false, false},
+        {"database file is a link", File_t::eLink, File_t::eNone, File_t::eGood, File_t::eNone,
+         L"Your user data file is corrupted, and its backup file was not found.\n\n", false, false,
+         false, false},
+        {"list file is a link", File_t::eGood, File_t::eNone, File_t::eLink, File_t::eNone,
+         L"Your list data file is corrupted, and its backup file was not found.", false, false,
+         true, false},
+    };
+    for (const LoadCase_t& c : cases)
+        tst::InFreshProcess(
+            [&]
+            {
+                SCOPED_TRACE(c.name);
+                const Workspace_t ws;
+                Place(ws, "Database/4.2/AllData.odb", c.odb, true);
+                Place(ws, "Database/4.2/AllData.odb.bak", c.odbBackup, true);
+                Place(ws, "Database/4.2/FolderData.ofi", c.ofi, false);
+                Place(ws, "Database/4.2/FolderData.ofi.bak", c.ofiBackup, false);
+                const AppDatabase_t store;
+                EXPECT_EQ(store.GetErrorString().IsKnown(), !c.error.empty());
+                if (store.GetErrorString().IsKnown())
+                {
+                    EXPECT_EQ(store.GetErrorString().Value(), c.error);
+                }
+                EXPECT_EQ(store.IsValid(), c.valid);
+                EXPECT_EQ(store.AllData().wpt_find(Key(L"A")) != store.AllData().wpt_end(),
+                          c.waypointA);
+                EXPECT_EQ(HasListNamed(store, L"Alps"), c.listAlps);
+                EXPECT_EQ(store.FolderCount(), 1u);
+                if (c.nothingFound)
+                {
+                    EXPECT_FALSE(ws.Read("Database/4.2/FolderData.ofi").empty())
+                        << "left unread on disk";
+                }
+                const AppDatabase_t copy(store);
+                EXPECT_EQ(copy.GetErrorString().IsKnown(), store.GetErrorString().IsKnown());
+                EXPECT_EQ(copy.IsValid(), store.IsValid());
+            });
+}
+
+TEST(AppDatabaseSave, TheFirstSaveTurnsTheLoadedFilesIntoTheBackups)
+{
+    tst::InFreshProcess(
+        []
+        {
+            const Workspace_t ws;
+            WriteOdb(ws, "Database/4.2/AllData.odb", {L"A"});
+            WriteOfi(ws, "Database/4.2/FolderData.ofi", L"Alps");
+            const std::string odb = ws.Read("Database/4.2/AllData.odb");
+            const std::string ofi = ws.Read("Database/4.2/FolderData.ofi");
+
+            AppDatabase_t store;
+            EXPECT_TRUE(store.IsValid());
+            AddNamedList(store, L"Dolomites");
+            store.TransactionComplete();
+            ASSERT_TRUE(store.IsDirty());
+            store.SaveData();
+            EXPECT_FALSE(store.IsDirty());
+            EXPECT_TRUE(store.IsValid()) << "saving keeps a good store valid";
+            EXPECT_EQ(ws.Read("Database/4.2/AllData.odb.bak"), odb);
+            EXPECT_EQ(ws.Read("Database/4.2/FolderData.ofi.bak"), ofi);
+
+            const std::string first = ws.Read("Database/4.2/FolderData.ofi");
+            AddNamedList(store, L"Tatra");
+            store.TransactionComplete();
+            store.SaveData();
+            EXPECT_EQ(ws.Read("Database/4.2/FolderData.ofi.bak"), ofi) << "only once";
+            EXPECT_NE(ws.Read("Database/4.2/FolderData.ofi"), first);
+
+            store.LoadBackup();
+            EXPECT_TRUE(ws.Exists("Database/4.2/FolderData.ofi")) << "nothing to restore";
+            EXPECT_FALSE(store.IsDirty()) << "nothing restored";
+            fs::remove(ws.Path("Database/4.2/FolderData.ofi"));
+            store.SaveData();
+            EXPECT_FALSE(ws.Exists("Database/4.2/FolderData.ofi"))
+                << "a clean store writes nothing";
+            store.IsDirty(true);
+            store.SaveData();
+
+            const AppDatabase_t reloaded;
+            EXPECT_TRUE(reloaded.IsValid());
+            EXPECT_FALSE(reloaded.GetErrorString().IsKnown());
+            EXPECT_TRUE(HasListNamed(reloaded, L"Dolomites"));
+            EXPECT_TRUE(HasListNamed(reloaded, L"Tatra"));
+            EXPECT_NE(reloaded.AllData().wpt_find(Key(L"A")), reloaded.AllData().wpt_end());
+        });
+}
+
+TEST(AppDatabaseSave, AutoSavingWritesEvenWhenNothingChanged)
+{
+    tst::InFreshProcess(
+        []
+        {
+            const Workspace_t ws;
+            AppDatabase_t store;
+            store.IsDirty(false);
+            store.AutoSaveData();
+            EXPECT_TRUE(ws.Exists("Database/4.2/AllData.odb"));
+            EXPECT_TRUE(ws.Exists("Database/4.2/FolderData.ofi"));
+            EXPECT_FALSE(store.IsDirty());
+        });
+}
+
+TEST(AppDatabaseSave, AFailedWriteLeavesTheOldFiles)
+{
+    tst::InFreshProcess(
+        []
+        {
+            const Workspace_t ws;
+            WriteOdb(ws, "Database/4.2/AllData.odb", {L"A"});
+            WriteOfi(ws, "Database/4.2/FolderData.ofi", L"Alps");
+            const std::string ofi = ws.Read("Database/4.2/FolderData.ofi");
+            AppDatabase_t store;
+            AddNamedList(store, L"Dolomites");
+            store.TransactionComplete();
+
+            // Writes beyond 64 bytes fail from here on.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{64, 64};
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+            EXPECT_ANY_THROW(store.SaveData());
+            EXPECT_TRUE(store.IsDirty());
+            store.AutoSaveData();
+            EXPECT_TRUE(store.IsDirty());
+            EXPECT_EQ(ws.Read("Database/4.2/FolderData.ofi"), ofi);
+            EXPECT_NE(ws.Read("Database/4.2/AllData.odb"), "");
+        });
+}
+
+TEST(AppDatabaseBackup, ABackupReplacesTheBrokenMainFiles)
+{
+    tst::InFreshProcess(
+        []
+        {
+            const Workspace_t ws;
+            Place(ws, "Database/4.2/AllData.odb", File_t::eCorrupt, true);
+            WriteOdb(ws, "Database/4.2/AllData.odb.bak", {L"A"});
+            Place(ws, "Database/4.2/FolderData.ofi", File_t::eCorrupt, false);
+            WriteOfi(ws, "Database/4.2/FolderData.ofi.bak", L"Alps");
+            AppDatabase_t store;
+            ASSERT_FALSE(store.IsValid());
+            store.LoadBackup();
+            EXPECT_TRUE(store.IsDirty());
+            EXPECT_EQ(ws.Read("Database/4.2/AllData.odb"), ws.Read("Database/4.2/AllData.odb.bak"));
+            EXPECT_EQ(ws.Read("Database/4.2/FolderData.ofi"),
+                      ws.Read("Database/4.2/FolderData.ofi.bak"));
+            const AppDatabase_t reloaded;
+            EXPECT_TRUE(reloaded.IsValid());
+            EXPECT_TRUE(HasListNamed(reloaded, L"Alps"));
+        });
+}
+
+TEST(AppDatabaseBackup, BrokenDataGoesWithoutTheAdventures)
+{
+    tst::InFreshProcess(
+        []
+        {
+            const Workspace_t ws;
+            const Alerts_t alerts;
+            Place(ws, "Database/4.2/AllData.odb", File_t::eCorrupt, true);
+            Place(ws, "Database/4.2/AllData.odb.bak", File_t::eCorrupt, true);
+            WriteOfi(ws, "Database/4.2/FolderData.ofi", L"Alps");
+            ws.Write("Database/4.2/TrackSegments/s", "segment");
+            ws.Write("Database/4.2/Adventures/x.adb/metadata.adv", "adventure");
+            AppDatabase_t store;
+            store.LoadBackup();
+            EXPECT_TRUE(alerts.mShown.empty());
+            EXPECT_FALSE(ws.Exists("Database/4.2/AllData.odb"));
+            EXPECT_FALSE(ws.Exists("Database/4.2/AllData.odb.bak"));
+            EXPECT_FALSE(ws.Exists("Database/4.2/FolderData.ofi"));
+            EXPECT_FALSE(ws.Exists("Database/4.2/TrackSegments"));
+            EXPECT_EQ(ws.Read("Database/4.2/Adventures/x.adb/metadata.adv"), "adventure");
+            EXPECT_FALSE(store.GetErrorString().IsKnown());
+            EXPECT_TRUE(store.IsValid());
+        });
+}
+
+TEST(AppDatabaseBackup, BrokenListsGoAndTheDatabaseStays)
+{
+    tst::InFreshProcess(
+        []
+        {
+            const Workspace_t ws;
+            WriteOdb(ws, "Database/4.2/AllData.odb", {L"A"});
+            Place(ws, "Database/4.2/FolderData.ofi", File_t::eCorrupt, false);
+            Place(ws, "Database/4.2/FolderData.ofi.bak", File_t::eCorrupt, false);
+            AppDatabase_t store;
+            store.LoadBackup();
+            EXPECT_TRUE(ws.Exists("Database/4.2/AllData.odb"));
+            EXPECT_FALSE(ws.Exists("Database/4.2/FolderData.ofi"));
+            EXPECT_FALSE(ws.Exists("Database/4.2/FolderData.ofi.bak"));
+            EXPECT_NE(store.AllData().wpt_find(Key(L"A")), store.AllData().wpt_end());
+        });
+}
+
+TEST(AppDatabaseBackup, WhatCannotBeDeletedIsToldAndThrown)
+{
+    {
+        const tst::ScratchFolder_t probe;
+        probe.Write("f", "x");
+        if (!Immutable(probe.Path("f"), true))
+            GTEST_SKIP() << "the file system keeps no immutable flag";
+        Immutable(probe.Path("f"), false);
+    }
+    for (const bool database : {true, false})
+        tst::InFreshProcess(
+            [&]
+            {
+                const Workspace_t ws;
+                const Alerts_t alerts;
+                Place(ws, "Database/4.2/AllData.odb", database ? File_t::eCorrupt : File_t::eGood,
+                      true);
+                Place(ws, "Database/4.2/FolderData.ofi", File_t::eCorrupt, false);
+                Place(ws, "Database/4.2/FolderData.ofi.bak", File_t::eCorrupt, false);
+                const fs::path stuck =
+                    ws.Path(database ? "Database/4.2/AllData.odb" : "Database/4.2/FolderData.ofi");
+                ASSERT_TRUE(Immutable(stuck, true));
+                AppDatabase_t store;
+                EXPECT_THROW(store.LoadBackup(), glo::FileError_t);
+                Immutable(stuck, false);
+                ASSERT_EQ(alerts.mShown.size(), 1u);
+                EXPECT_EQ(alerts.mShown[0].text, L"Could not delete invalid file.");
+                const std::wstring ofi = ws.W("Database/4.2/FolderData.ofi");
+                EXPECT_EQ(alerts.mShown[0].detail,
+                          database
+                              ? L"Kelvane could not delete the directory " + ws.W("Database/4.2/") +
+                                    L".  Please delete it and restart Kelvane."
+                              : L"Kelvane could not delete the following files:\n\"" + ofi +
+                                    L"\",\n\"" + ofi +
+                                    L".bak\"\n\nPlease delete them and restart Kelvane.");
+                EXPECT_FALSE(alerts.mShown[0].titles[1].has_value());
+            });
+}
+
+TEST(AppDatabaseFiles, OnlyTheFilesNoRecordNamesAreDeleted)
+{
+    tst::InFreshProcess(
+        []
+        {
+            const Workspace_t ws;
+            ws.Write("side/kept.log", "a");
+            ws.Write("side/stray.log", "b");
+            ws.Write("side/deeper/stray.log", "c");
+            AppDatabase_t::CleanUpUnusedDataFiles({L"kept.log"}, ws.W("side/"));
+            EXPECT_TRUE(ws.Exists("side/kept.log"));
+            EXPECT_FALSE(ws.Exists("side/stray.log"));
+            EXPECT_TRUE(ws.Exists("side/deeper/stray.log")) << "one level only";
+        });
+}
+
+TEST(AppDatabaseFiles, OldDatabasesLoseTheSideFilesNoRecordNames)
+{
+    for (const std::uint16_t version : {178, 179})
+        tst::InFreshProcess(
+            [&]
+            {
+                const Workspace_t ws;
+                ws.Write("GeotaggedPhotos/kept.jpg", "p");
+                WriteOdb(ws, "Database/4.2/AllData.odb", {L"A"}, version,
+                         ws.W("GeotaggedPhotos/kept.jpg"));
+                ws.Write("Database/4.2/TrackSegments/stray", "s");
+                ws.Write("Database/4.2/GeocacheLogs/stray", "l");
+                ws.Write("GeotaggedPhotos/stray.jpg", "p");
+                const AppDatabase_t store;
+                EXPECT_FALSE(store.GetErrorString().IsKnown());
+                EXPECT_TRUE(store.IsDirty()) << "an older version";
+                const bool kept = version == 179;
+                EXPECT_EQ(ws.Exists("Database/4.2/TrackSegments/stray"), kept);
+                EXPECT_EQ(ws.Exists("Database/4.2/GeocacheLogs/stray"), kept);
+                EXPECT_EQ(ws.Exists("GeotaggedPhotos/stray.jpg"), kept);
+                EXPECT_TRUE(ws.Exists("GeotaggedPhotos/kept.jpg")) << "a photo waypoint names it";
+            });
+}
+
+TEST(AppDatabaseStore, TheProcessStoreServesTripsAndAdventures)
+{
+    tst::InFreshProcess(
+        []
+        {
+            const Workspace_t ws;
+            InstallAppDatabaseHooks();
+            EXPECT_EQ(adv::CurrentVersionPath(), ws.W("Database/4.2/"));
+            AppDatabase_t& store = AppDatabase();
+            EXPECT_EQ(&AppDatabase(), &store);
+            EXPECT_EQ(adv::VisitsDatabase(), &store.AllData());
+
+            odb::Database_t& data = store.AllData();
+            data.wpt_insert(Key(L"A"), odb::Waypoint_t(At(0, 0)));
+            data.wpt_insert(Key(L"B"), odb::Waypoint_t(At(0, 10)));
+            odb::RouteId_t route = Named(L"Alps - Day 1");
+            data.rte_insert_noAutoname(route, odb::test::Through(data, {Key(L"A"), Key(L"B")}));
+            const std::int32_t trip = AddNamedFolder(store, L"Alps", gcAllData, Folder_t::eTrip);
+            const std::int32_t day = AddNamedList(store, L"Day 1", trip);
+            store.AddRouteToList(route, day);
+            store.TransactionComplete();
+
+            TripDayList_t tripDay(odb::Name_t(L"Day 1"), odb::Name_t(L"Alps"), 1,
+                                  glo::Optional_t<glo::Time_t>(), 0);
+            tripDay.RouteId(route);
+            const auto itinerary = tripDay.Itinerary();
+            EXPECT_EQ(itinerary.first.Name(), route.Name());
+            EXPECT_EQ(itinerary.second, (std::vector<unsigned>{0, 1}));
+
+            store.RenameFolder(trip, L"Dolomites");
+            store.TransactionComplete();
+            EXPECT_NE(data.rte_find(Named(L"Dolomites - Day 1")), data.rte_end());
+            EXPECT_EQ(data.rte_find(Named(L"Alps - Day 1")), data.rte_end());
+        });
+}
+} // namespace
