@@ -211,12 +211,20 @@ protected:
     }
     ~OpenBrowserTest() override { ::setenv("PATH", mPath.c_str(), 1); }
 
-    // What the script was given once it has run, or after a short wait.
+    // What the script was given once it has written its whole line, or what it had written
+    // after ten seconds. The file exists before its line is in it: the shell opens it first.
     std::string Opened() const
     {
-        for (int i = 0; i < 100 && !std::filesystem::exists(mFolder.Path("opened")); ++i)
+        std::string opened;
+        for (int i = 0; i < 500; ++i)
+        {
+            if (std::filesystem::exists(mFolder.Path("opened")))
+                opened = mFolder.Read("opened");
+            if (!opened.empty() && opened.back() == '\n')
+                break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return mFolder.Read("opened");
+        }
+        return opened;
     }
 
     tst::ScratchFolder_t mFolder;
