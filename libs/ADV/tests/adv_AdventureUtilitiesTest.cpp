@@ -46,12 +46,9 @@ TEST(AdventureUtilities, OwnerIsTheSignedInUserOfExactlyTheAuthorsName)
         adv::SignedInUserHook_t hook;
         bool owner;
     } cases[] = {
-        {L"ann.b", &SignedInAnnUpper, true},
-        {L"Ann.B", &SignedInAnnUpper, true},
-        {L"ann.b", &SignedInAnnLower, false},
-        {L"ann.bb", &SignedInAnnUpper, false},
-        {L"ann.b", &NobodySignedIn, false},
-        {L"ann.b", nullptr, false},
+        {L"ann.b", &SignedInAnnUpper, true},  {L"Ann.B", &SignedInAnnUpper, true},
+        {L"ann.b", &SignedInAnnLower, false}, {L"ann.bb", &SignedInAnnUpper, false},
+        {L"ann.b", &NobodySignedIn, false},   {L"ann.b", nullptr, false},
         {L"", &NobodySignedIn, false},
     };
     for (const auto& c : cases)
