@@ -6,6 +6,7 @@
 #include "OCS/ocs_CredentialsStorer.h"
 #include "OCS/ocs_LoginManager.h"
 #include "TST/tst_FreshProcess.h"
+#include "WIN/linux/secret/win_Keychain.h"
 #include "WIN/win_MemorySecretStore.h"
 #include "WIN/win_SecretStore.h"
 #include "WIN/win_UserDefaults.h"
