@@ -147,6 +147,7 @@ Adventure_t::Adventure_t(const Adventure_t& other)
       mComments(other.mComments), mOverallRating(other.mOverallRating),
       mRatingsCount(other.mRatingsCount), mUserRating(other.mUserRating), mDeleted(other.mDeleted),
       mId(other.mId), mDeviceUserDataFiles(other.mDeviceUserDataFiles), mServerId(other.mServerId),
+      mServerTransferProgress(other.mServerTransferProgress),
       mRootFolderPath(other.mRootFolderPath), mPhotosFolderPath(other.mPhotosFolderPath),
       mAdvFilePath(other.mAdvFilePath), mDatabaseFilePath(other.mDatabaseFilePath),
       mPublishFolderPath(other.mPublishFolderPath), mUndoJournal(mDatabase), mDirty(other.mDirty),

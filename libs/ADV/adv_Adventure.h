@@ -26,6 +26,7 @@
 #include "ADV/adv_MetadataType.h"
 #include "ADV/adv_PublishedState.h"
 #include "ADV/adv_ServerState.h"
+#include "ADV/adv_TransferProgress.h"
 #include "ADV/adv_WaypointOrderItem.h"
 
 #include "GEO/geo_Box.h"
@@ -258,6 +259,25 @@ public:
     void Write() const;
     bool Dirty() const { return mDirty; }
     void Dirty(bool dirty) const { mDirty = dirty; }
+
+    // ---- Identity, copies and playback (adv_AdventureIdentity.cpp) ----
+    // The same adventure: equal server ids when both have one, else equal ids.
+    bool Equals(const Adventure_t& other) const;
+    // adv::CoverArtImageUrl of the base address and the cover art image name.
+    std::wstring CoverArtImageUrl() const;
+    // Not Unusable, IsComplete, and a main track of at least 2 points in the database.
+    bool CanPlay() const;
+    // Turns this adventure into an unpublished copy of itself: a new GUID id, the title
+    // followed by "1" (recorded), no server id, no server state, published state Created, the
+    // paths of the new id's bundle folder and the unsaved-changes flag set. Copies no files.
+    // Throws adv::FailedWrite_t when the new id has no bundle folder.
+    void Duplicate();
+    const glo::Optional_t<TransferProgress_t>& ServerTransferProgress() const
+    {
+        return mServerTransferProgress;
+    }
+    // Stores the progress and announces TransferProgress every time, an equal value too.
+    void ServerTransferProgress(const glo::Optional_t<TransferProgress_t>& progress);
 
     // ---- The metadata document (adv_AdventureMetadataFile.cpp) ----
     // Each replaces the file whole (win::SafeReplace): a failed write leaves the file that
@@ -723,6 +743,7 @@ private:
     std::string mId;
     UserDataFiles_t mDeviceUserDataFiles;
     std::string mServerId;
+    glo::Optional_t<TransferProgress_t> mServerTransferProgress;
     std::wstring mRootFolderPath;
     std::wstring mPhotosFolderPath;
     std::wstring mAdvFilePath;

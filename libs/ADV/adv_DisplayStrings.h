@@ -13,11 +13,16 @@
 
 namespace adv
 {
+class Adventure_t;
+
 // "Beginner" for 0 and 1, "Moderate", "Intermediate", "Experienced", and "Advanced" for 5 and
 // every higher level; never empty.
 std::wstring StringForDifficulty(unsigned int level);
 // The local date in the locale's long style, without the time of day.
 std::wstring DatePostedString(const glo::Optional_t<glo::Time_t>& datePosted);
+// The start date of the adventure's main track in the same form; empty when the database
+// lacks the main track or the track has no start time (adv_AdventureUtilities.cpp).
+std::wstring DateString(const Adventure_t& adventure);
 // The length in the user's distance units with the unit's suffix (the minor unit below the
 // converter's switch-over distance); never empty, 0 included.
 std::wstring LengthString(unsigned int metres);
