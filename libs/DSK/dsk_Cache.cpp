@@ -175,6 +175,12 @@ Block_t* Cache_t::Cached(std::uint16_t number)
     return mBlocks.FindImpl(number);
 }
 
+bool Cache_t::HoldsData(std::uint16_t number)
+{
+    return Cached(number) != nullptr ||
+           mPartitionOffset + std::uint64_t{number} * BlockSize() < mMedium->Size();
+}
+
 void Cache_t::ReadBlock(std::uint16_t number, std::uint8_t* out)
 {
     glo::Assert(number <= mLimit, __FILE__, __LINE__);

@@ -79,6 +79,9 @@ public:
     void WriteBlock(std::uint16_t number, const std::uint8_t* in);
     // The block when it is in the cache, else null.
     Block_t* Cached(std::uint16_t number);
+    // The block is in the cache or begins before the end of the medium: it can hold data. A
+    // block wholly past the end reads as no data only.
+    bool HoldsData(std::uint16_t number);
 
     // Writes back every modified block (in block order), then raises the first write-back
     // failure of an eviction since the last Flush. The medium's errors pass.

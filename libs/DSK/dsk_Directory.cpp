@@ -1,5 +1,6 @@
 #include "DSK/dsk_Directory.h"
 
+#include "DSK/dsk_Cache.h"
 #include "DSK/dsk_Exception.h"
 #include "DSK/dsk_File.h"
 #include "DSK/dsk_Partition.h"
@@ -106,8 +107,13 @@ void DirectoryImpl_t::Read(DirectoryReading_t& reading)
         root ? std::uint32_t{partition.BootRecord().mBootSectorCount} * gcSectorSize : 0;
     if (at >= mOwn.Size())
         return;
-    // Its blocks must hold its size before anything is allocated for it.
-    if (std::uint64_t{mOwn.Size()} > std::uint64_t{mOwn.Blocks().size()} * mOwn.BlockSize())
+    // Its blocks must hold its size before anything is allocated for it; a block past the end
+    // of the medium holds nothing, so what is read is bounded by the medium.
+    std::uint64_t held = 0;
+    for (std::uint16_t number : mOwn.Blocks())
+        if (partition.Cache().HoldsData(number))
+            held += mOwn.BlockSize();
+    if (mOwn.Size() > held)
         throw fil::BadFile_t(__FILE__, __LINE__, mOwn.Name());
     std::vector<std::uint8_t> bytes(mOwn.Size() - at);
     mOwn.Open(FileBuffer_t::eRead);
@@ -179,6 +185,8 @@ void DirectoryImpl_t::Read(DirectoryReading_t& reading)
         std::vector<std::uint16_t>& list = pending.back().blocks;
         list.insert(list.end(), item.record.mBlocks.begin(), item.record.mBlocks.end());
     }
+    // The records are parsed: their bytes go before the subdirectories are read.
+    bytes = std::vector<std::uint8_t>();
     // One line per directory, however many records a damaged one holds.
     if (!mSetAside.empty())
         win::Log(L"IMG directory \"" + mOwn.Name() + L"\": " + std::to_wstring(mSetAside.size()) +

@@ -101,6 +101,10 @@ PrivPartition_t& DiskImpl_t::GetPartition(std::size_t index)
         const std::uint32_t first = mFirstSector.mPartitions[index].mFirstSector;
         const Sector_t stored = DiskReadSector(*mMedium, first);
         const FirstPartitionSector_t sector(stored.data(), mFirstSector.mKey);
+        // The blocks must be the partition's sectors: blocks past it would be read from, and
+        // written to, whatever follows it.
+        if (sector.mBootRecord.Sectors() != mFirstSector.mPartitions[index].mSectorCount)
+            throw BadImageHeader_t(__FILE__, __LINE__);
         mPartitions[index] = std::make_unique<PrivPartition_t>(mMedium, sector.mBootRecord, first,
                                                                mCacheBlocks, mFirstSector.mKey);
     }

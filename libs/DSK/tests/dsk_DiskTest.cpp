@@ -415,6 +415,31 @@ TEST_F(DskDisk, ACopyOnAnotherMediumKeepsTheAllocationOfPartitionZero)
     EXPECT_TRUE(mMedia->mWrites.empty());
 }
 
+TEST_F(DskDisk, ABootRecordWhoseBlocksAreNotItsPartitionsSectorsIsRefused)
+{
+    const std::size_t second = 256 * 512;
+    const struct
+    {
+        const char* what;
+        std::size_t at;
+        std::uint8_t value;
+        std::size_t partition;
+    } cases[] = {
+        {"one block more", gcAtBlockCount, 33, 0},
+        {"one block fewer", gcAtBlockCount, 31, 0},
+        {"blocks twice as large", gcAtBlockExponent, 1, 0},
+        {"second partition, one block more", second + gcAtBlockCount, 129, 1},
+    };
+    for (const auto& c : cases)
+    {
+        DiskBytes_t image = c.partition == 0 ? Img32() : TwoPartitionImage();
+        image[c.at] = c.value;
+        glo::SmartPtr_t<Media_t> medium = Medium(image);
+        Disk_t disk(medium, 8);
+        EXPECT_THROW(disk.GetPartition(c.partition), BadImageHeader_t) << c.what;
+    }
+}
+
 TEST_F(DskDisk, ABrokenImageIsRefusedOnOpen)
 {
     DiskBytes_t image = Img32();

@@ -641,7 +641,38 @@ FileBytes_t DamagedImage(const std::vector<tst::LeBytes_t>& records)
     std::copy(bytes.begin(), bytes.end(), image.begin() + 4096);
     return image;
 }
+
+// 1,024 bytes: one partition of 240 blocks of 2^15 sectors on (63, 255, 490), one boot sector,
+// and the root's own record in sector 1 claiming 0xEFFFFE00 bytes over all 240 blocks. Only
+// block 0 begins on the medium.
+FileBytes_t TinyImageWithAHugeRoot()
+{
+    const TestGeometry_t geometry{63, 255, 490};
+    tst::LeBytes_t image = PutHeader(geometry);
+    image.Append(PutBootRecord("HUGE", geometry, 15, 240))
+        .Append(PutTable(geometry, {{0, 240u << 15}}));
+    std::vector<std::uint16_t> blocks(240);
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        blocks[i] = static_cast<std::uint16_t>(i);
+    image.Append(PutRecord("", "", 0xEFFFFE00, 3, 0, blocks));
+    FileBytes_t bytes = image.Vector();
+    bytes[0x40] = 1;
+    return bytes;
+}
 } // namespace
+
+TEST_F(DskFiles, ADirectoryLargerThanItsBlocksOnTheMediumIsRefusedBeforeItIsRead)
+{
+    const FileBytes_t tiny = TinyImageWithAHugeRoot();
+    ASSERT_EQ(tiny.size(), 1024u);
+    EXPECT_THROW(Open(tiny), fil::BadFile_t);
+    // A subdirectory in the last block: refused once that block is cut off the medium.
+    FileBytes_t image = DamagedImage({PutRecord("FAR", "", 512, 1, 0, {31})});
+    Open(image);
+    EXPECT_EQ(Names(Root().SubDirectory(L"FAR")), std::vector<std::wstring>());
+    image.resize(31 * 512);
+    EXPECT_THROW(Open(image), fil::BadFile_t);
+}
 
 TEST_F(DskFiles, RecordsWithBadNamesOrWithoutTheirFirstPartAreSetAside)
 {
