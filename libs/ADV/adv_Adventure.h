@@ -565,6 +565,16 @@ public:
     bool AddElevationToMainTrack(const tdb::Product_t& product, const map::MapCache_t& cache,
                                  const DemElevation_t& elevation);
 
+    // ---- The package's GPX file read back (adv_AdventureGpxFile.cpp) ----
+    // Without "adventure.gpx" at the package root nothing happens. Otherwise the file (GPX
+    // 1.1) is read into a database of its own: photo paths become the file names in the
+    // photos folder, dated by their EXIF capture time; a video without address takes its
+    // first link as address and drops its links; routes and their vias are dropped. The rest
+    // is merged (its transaction completed), the track values computed and DatabaseUpdated
+    // announced. Throws adv::FailedRead_t when the file cannot be read or merged; the
+    // transaction is then closed, what was merged stays.
+    void UpdateDatabaseFromGpxFile();
+
     // ---- Observers ----
     // The broadcaster holds them by reference; they are not owned.
     void Attach(odb::Observer_t& observer) { mBroadcaster.Attach(&observer); }
