@@ -3,6 +3,7 @@
 #include "ADV/adv_Adventure.h"
 #include "ADV/adv_Exception.h"
 #include "ADV/adv_PublishPhotoNames.h"
+#include "ADV/adv_WaypointOrder.h"
 #include "ADV/tests/adv_CancelTestSupport.h"
 #include "ADV/tests/adv_CustomMapTestSupport.h"
 #include "ADV/tests/adv_ItemTestSupport.h"
