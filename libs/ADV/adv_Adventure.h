@@ -569,7 +569,9 @@ public:
     // Without "adventure.gpx" at the package root nothing happens. Otherwise the file (GPX
     // 1.1) is read into a database of its own: photo paths become the file names in the
     // photos folder, dated by their EXIF capture time; a video without address takes its
-    // first link as address and drops its links; routes and their vias are dropped. The rest
+    // first link as address and drops its links, and one without thumbnail gets the site's
+    // picture (vid::DownloadYouTubeVideoThumbnail) as "VideoThumbnails/<GUID>.jpg" with
+    // display mode 3; routes and their vias are dropped. The rest
     // is merged (its transaction completed), the track values computed and DatabaseUpdated
     // announced. Throws adv::FailedRead_t when the file cannot be read or merged; the
     // transaction is then closed, what was merged stays.

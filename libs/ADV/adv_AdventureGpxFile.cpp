@@ -1,15 +1,19 @@
 // The GPX file at the root of an adventure package read back into the adventure: photo
-// waypoints pointed into the package's photo folder, video links made video addresses, the
-// routes dropped, the rest merged.
+// waypoints pointed into the package's photo folder, video links made video addresses with
+// their thumbnails fetched, the routes dropped, the rest merged.
 #include "ADV/adv_Adventure.h"
 #include "ADV/adv_Exception.h"
 #include "ADV/adv_PackageNames.h"
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_String.h"
 #include "GPXEX/gpxex_DocumentFactory.h"
 #include "ODB/odb_Links.h"
 #include "ODB/odb_Merge.h"
 #include "THR/thr_CancelRequested.h"
+#include "VID/vid_Video.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_Guid.h"
+#include "WIN/win_PathNames.h"
 #include "WIN/win_WPath.h"
 #include "XIF/xif_Geotagging.h"
 
@@ -21,7 +25,45 @@ namespace adv
 {
 namespace
 {
-void PreparePhotosAndVideos(odb::Database_t& read, const std::wstring& photosFolder)
+// The display mode of photo waypoints.
+constexpr odb::DisplayMode_t gcThumbnailDisplayMode = 3;
+
+// The thumbnail file of a video of the same address that the adventure already holds.
+std::wstring HeldThumbnail(const odb::Database_t& held, const std::wstring& videoUrl)
+{
+    for (auto waypoint = held.wpt_begin(); waypoint != held.wpt_end(); ++waypoint)
+        if (waypoint->first.Type().IsVideo() && waypoint->second.VideoUrl() == videoUrl &&
+            !waypoint->second.PhotoPath().empty() && win::FileExists(waypoint->second.PhotoPath()))
+            return waypoint->second.PhotoPath();
+    return {};
+}
+
+// A video without thumbnail gets the site's picture as "<GUID>.jpg" in the folder, or the
+// one the adventure holds for that address already, so that reading a file again adds no
+// second video.
+void DownloadVideoThumbnail(odb::Database_t& database, const odb::WaypointId_t& key,
+                            const odb::Waypoint_t& waypoint, const std::wstring& folder,
+                            const odb::Database_t& held)
+{
+    if (waypoint.Thumbnail().HasImage())
+        return;
+    std::wstring path = HeldThumbnail(held, waypoint.VideoUrl());
+    if (path.empty())
+    {
+        path = folder + glo::FromUtf8(win::CreateGUID()) + L".jpg";
+        win::EnsureValidPath(folder);
+        vid::DownloadYouTubeVideoThumbnail(path, waypoint.VideoUrl());
+        if (!win::FileExists(path))
+            return;
+    }
+    odb::Waypoint_t copy = waypoint;
+    copy.DisplayMode(gcThumbnailDisplayMode);
+    copy.ResetPhotoImage(path);
+    database.wpt_update(key, copy, true);
+}
+
+void PreparePhotosAndVideos(odb::Database_t& read, const std::wstring& photosFolder,
+                            const std::wstring& thumbnailFolder, const odb::Database_t& held)
 {
     std::vector<odb::WaypointId_t> keys;
     for (auto waypoint = read.wpt_begin(); waypoint != read.wpt_end(); ++waypoint)
@@ -40,11 +82,16 @@ void PreparePhotosAndVideos(odb::Database_t& read, const std::wstring& photosFol
             copy.CreationTime(xif::GetPhotoCreationTime(path));
             read.wpt_update(found->first, copy, true);
         }
-        else if (type.IsVideo() && copy.VideoUrl().empty() && !copy.Links().Vector().empty())
+        else if (type.IsVideo())
         {
-            copy.VideoUrl(copy.Links().Vector().front());
-            copy.Links(odb::Links_t());
-            read.wpt_update(found->first, copy, true);
+            if (copy.VideoUrl().empty() && !copy.Links().Vector().empty())
+            {
+                copy.VideoUrl(copy.Links().Vector().front());
+                copy.Links(odb::Links_t());
+                read.wpt_update(found->first, copy, true);
+            }
+            if (!copy.VideoUrl().empty())
+                DownloadVideoThumbnail(read, key, copy, thumbnailFolder, held);
         }
     }
 }
@@ -60,7 +107,9 @@ void Adventure_t::UpdateDatabaseFromGpxFile()
     {
         const thr::CancelRequestedFunctor_t never(nullptr);
         gpxex::ReadDatabaseFromDocument11(path, never, read);
-        PreparePhotosAndVideos(read, mPhotosFolderPath);
+        PreparePhotosAndVideos(read, mPhotosFolderPath,
+                               win::NormalizePath(mRootFolderPath + L"/VideoThumbnails/"),
+                               mDatabase);
         read.rte_clear();
     }
     catch (const glo::Exception_t& e)

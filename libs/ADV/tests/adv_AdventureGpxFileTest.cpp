@@ -3,6 +3,12 @@
 #include "ADV/adv_Exception.h"
 #include "ADV/tests/adv_ItemTestSupport.h"
 #include "ADV/tests/adv_PackageTestSupport.h"
+#include "TST/tst_HttpServer.h"
+#include "VID/tests/vid_TestSettings.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +126,76 @@ TEST_F(GpxFile, ADamagedFileIsAFailedReadThatChangesNothing)
         EXPECT_THROW(mAdventure->UpdateDatabaseFromGpxFile(), adv::FailedRead_t);
         EXPECT_EQ(Waypoints(), 0U);
         EXPECT_EQ(mNotices.mDatabaseUpdates, 0);
+    }
+}
+std::string Jpeg()
+{
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(0x336699);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+const std::string gcSiteVideo = "<wpt lat=\"1\" lon=\"4\"><name>Site</name>"
+                                "<link href=\"https://main.example/watch?v=abc\"/>"
+                                "<type>video</type></wpt>";
+
+std::vector<fs::path> Thumbnails(const fs::path& folder)
+{
+    std::vector<fs::path> files;
+    if (fs::exists(folder))
+        for (const auto& entry : fs::directory_iterator(folder))
+            files.push_back(entry.path());
+    return files;
+}
+
+TEST_F(GpxFile, AVideoGetsItsThumbnailFromTheSiteOverVerifiedHttps)
+{
+    const tst::TestCertificates_t trusted = tst::TestCertificates_t::Make(false);
+    tst::HttpServer_t server({{200, {}, Jpeg()}}, trusted);
+    const vid::test::VideoSettings_t settings(server.Port(), trusted.mCaCertificate);
+    WriteGpx(gcSiteVideo);
+    mAdventure->UpdateDatabaseFromGpxFile();
+
+    ASSERT_EQ(server.Requests().size(), 1U);
+    EXPECT_EQ(server.Requests().front().mTarget, "/vi/abc/default.jpg");
+    const auto files = Thumbnails(mFolder.Path("trip.adb/VideoThumbnails"));
+    ASSERT_EQ(files.size(), 1U);
+    EXPECT_EQ(files.front().extension(), ".jpg");
+    EXPECT_GE(files.front().stem().string().size(), 32U) << files.front();
+    const odb::Waypoint_t* video = Find(L"Site", Type::Video);
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->DisplayMode(), 3);
+    EXPECT_EQ(video->PhotoPath(), glo::FromUtf8(files.front().string()));
+    EXPECT_TRUE(video->Thumbnail().HasImage());
+
+    // Again: the held thumbnail serves, nothing is fetched or added.
+    mAdventure->UpdateDatabaseFromGpxFile();
+    EXPECT_EQ(Waypoints(), 1U);
+    EXPECT_EQ(server.Requests().size(), 1U);
+    EXPECT_EQ(Thumbnails(mFolder.Path("trip.adb/VideoThumbnails")).size(), 1U);
+}
+
+TEST_F(GpxFile, AFailedOrUntrustedThumbnailLeavesNoFile)
+{
+    const tst::TestCertificates_t trusted = tst::TestCertificates_t::Make(false);
+    const tst::TestCertificates_t selfSigned = tst::TestCertificates_t::Make(true);
+    for (const auto* certificates : {&trusted, &selfSigned})
+    {
+        tst::HttpServer_t server({{certificates == &trusted ? 404 : 200, {}, Jpeg()}},
+                                 *certificates);
+        const vid::test::VideoSettings_t settings(server.Port(), trusted.mCaCertificate);
+        WriteGpx(gcSiteVideo);
+        mAdventure->UpdateDatabaseFromGpxFile();
+        EXPECT_TRUE(Thumbnails(mFolder.Path("trip.adb/VideoThumbnails")).empty());
+        const odb::Waypoint_t* video = Find(L"Site", Type::Video);
+        ASSERT_NE(video, nullptr);
+        EXPECT_TRUE(video->PhotoPath().empty());
+        EXPECT_FALSE(video->Thumbnail().HasImage());
+        EXPECT_EQ(video->VideoUrl(), L"https://main.example/watch?v=abc");
     }
 }
 } // namespace
