@@ -108,7 +108,7 @@ void Adventure_t::UpdateDatabaseFromGpxFile()
         const thr::CancelRequestedFunctor_t never(nullptr);
         gpxex::ReadDatabaseFromDocument11(path, never, read);
         PreparePhotosAndVideos(read, mPhotosFolderPath,
-                               win::NormalizePath(mRootFolderPath + L"/VideoThumbnails/"),
+                               win::NormalizePath(mRootFolderPath + gcPackageVideoThumbnailsFolder),
                                mDatabase);
         read.rte_clear();
     }
