@@ -1,7 +1,8 @@
 // Resampling an adventure's photos for publishing: ResamplePhotos over 2 or 20 photos of
 // 4000 x 3000 (12 MP), beside one scaled decode (QImageReader) and one JPEG write
 // (QImageWriter) per photo, the floor of making the published copy alone. ResamplePhotos
-// decodes each photo three times (whole, copy, preview). Peak heap reported.
+// reads each photo's header and decodes it twice (copy, preview). Peak heap reported (the
+// counter sees operator new only, not the image buffers).
 
 #include "ADV/adv_Adventure.h"
 #include "GLO/glo_String.h"

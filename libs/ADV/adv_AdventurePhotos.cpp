@@ -126,10 +126,20 @@ void Adventure_t::ResamplePhotos(const thr::CancelRequested_t& cancel)
         }
         const std::wstring& outputName = names.at(entry->first);
 
-        const auto whole = Decode(waypoint, waypointName, 0);
-        if (whole == nullptr)
+        // The size from the file's header: decoding the whole photo only to measure it would
+        // cost more than both reduced decodes together. A file that is no image is skipped.
+        unsigned largest = 0;
+        try
+        {
+            const gdi::Size_t size = gdi::ImageDimensions(waypoint.PhotoPath());
+            largest = static_cast<unsigned>(std::max(size.width, size.height));
+        }
+        catch (const gdi::InvalidImage_t&)
+        {
             continue;
-        const unsigned largest = std::max(whole->Width(), whole->Height());
+        }
+        if (largest == 0)
+            continue;
         PollPhotoCancel(cancel, __LINE__);
 
         if (const auto copy = Decode(waypoint, waypointName, std::min(largest, gcMaxPublishedSide)))

@@ -171,7 +171,7 @@ TEST_F(Photos, TheExifDataIsCarriedOverToCopyAndPreview)
 TEST_F(Photos, CancellingStopsAtEachOfTheThreeChecksOfAPhoto)
 {
     AddPhoto(L"P", WriteImage(mFolder.Path("images/p.jpg"), 400, 300));
-    // Polls: before the photo, after its full decode, after its copy.
+    // Polls: before the photo, after reading its size, after its copy.
     const std::vector<std::pair<bool, bool>> written = {
         {false, false}, {false, false}, {true, false}};
     for (std::size_t poll = 0; poll < written.size(); ++poll)
