@@ -565,6 +565,38 @@ public:
     // glo::Terminate_t on cancellation, before the file is touched.
     void CreatePreviewTrack(const thr::CancelRequested_t& cancel) const;
 
+    // ---- Photos for publishing and the main track's elevations (adv_AdventurePhotos.cpp) ----
+    // For every geotagged photo whose file exists, in table order: a JPEG copy whose longer
+    // side is at most 1200 pixels in the publish folder and a preview in its "WebPreview/"
+    // (decoded at 266 and cut to the 200 x 200 square at the left or top offset that centres
+    // the longer side; a photo of 200 or less uncut), both with the photo's EXIF data and
+    // named as PublishPhotoNames says. A photo that does not decode is skipped. Tests the
+    // cancel request before each photo, after reading its size and after its copy
+    // (glo::Terminate_t). Throws adv::ResampleException_t for a photo that cannot be rendered
+    // and adv::FailedWrite_t for a file that cannot be written (replaced whole).
+    void ResamplePhotos(const thr::CancelRequested_t& cancel);
+    // Writes each geotagged photo's position, altitude and description into its file's EXIF
+    // data; one log line per photo that could not be updated.
+    void GeotagPhotos();
+    // Every point of the main track takes the product's elevation at its position; a point
+    // without one keeps its altitude. The track is replaced in one update. True when every
+    // point got an elevation; false, and nothing changed, without a main track.
+    bool AddElevationToMainTrack(const tdb::Product_t& product, const map::MapCache_t& cache);
+    bool AddElevationToMainTrack(const tdb::Product_t& product, const map::MapCache_t& cache,
+                                 const DemElevation_t& elevation);
+
+    // ---- The package's GPX file read back (adv_AdventureGpxFile.cpp) ----
+    // Without "adventure.gpx" at the package root nothing happens. Otherwise the file (GPX
+    // 1.1) is read into a database of its own: photo paths become the file names in the
+    // photos folder, dated by their EXIF capture time; a video without address takes its
+    // first link as address and drops its links, and one without thumbnail gets the site's
+    // picture (vid::DownloadYouTubeVideoThumbnail) as "VideoThumbnails/<GUID>.jpg" with
+    // display mode 3; routes and their vias are dropped. The rest
+    // is merged (its transaction completed), the track values computed and DatabaseUpdated
+    // announced. Throws adv::FailedRead_t when the file cannot be read or merged; the
+    // transaction is then closed, what was merged stays.
+    void UpdateDatabaseFromGpxFile();
+
     // ---- Observers ----
     // The broadcaster holds them by reference; they are not owned.
     void Attach(odb::Observer_t& observer) { mBroadcaster.Attach(&observer); }

@@ -5,6 +5,7 @@
 
 #include "ADV/adv_Exception.h"
 #include "ADV/adv_PackageNames.h"
+#include "ADV/adv_PublishPhotoNames.h"
 #include "ADV/adv_VisitsDatabase.h"
 #include "ADV/adv_WaypointOrder.h"
 #include "BIN/bin_stringstream.h"
@@ -30,7 +31,6 @@
 #include "WIN/win_ResourceId.h"
 #include "WIN/win_ResourceString.h"
 #include "WIN/win_SafeReplace.h"
-#include "WIN/win_WPath.h"
 
 #include <sstream>
 #include <string>
@@ -146,10 +146,11 @@ const std::wstring& ListingHost(const odb::GeocacheData_t& data)
     return data.IsOpenCache() ? openCaching : geocaching;
 }
 
-// Photos keep their file name only; links go from every waypoint but photos and videos, and
-// a geocache keeps at most the link to its listing.
+// Photos keep their publish file name only (PublishPhotoNames); links go from every waypoint but
+// photos and videos, and a geocache keeps at most the link to its listing.
 void PrepareWaypoints(odb::Database_t& copy, const thr::CancelRequested_t& cancel)
 {
+    const auto photoNames = PublishPhotoNames(copy);
     std::vector<odb::WaypointId_t> keys;
     for (auto waypoint = copy.wpt_begin(); waypoint != copy.wpt_end(); ++waypoint)
         keys.push_back(waypoint->first);
@@ -160,7 +161,7 @@ void PrepareWaypoints(odb::Database_t& copy, const thr::CancelRequested_t& cance
         const odb::WaypointType_t& type = found->first.Type();
         odb::Waypoint_t waypoint = found->second;
         if (type.IsGeotaggedPhoto() && !waypoint.PhotoPath().empty())
-            waypoint.PhotoPath(win::WPath_t(waypoint.PhotoPath()).BaseExtension());
+            waypoint.PhotoPath(photoNames.at(key));
         else if (type.IsGeocache() && waypoint.GeocacheData() != nullptr)
         {
             if (waypoint.Links().Vector().empty())
@@ -215,6 +216,7 @@ std::wstring LatestVisitText(const odb::WaypointId_t& key)
 // its latest visit. The routes through it are put back as they were, so that they keep it.
 void ReplaceGeocachingSiteCaches(odb::Database_t& copy)
 {
+    const auto photoNames = PublishPhotoNames(copy);
     std::vector<odb::WaypointId_t> keys;
     for (auto waypoint = copy.wpt_begin(); waypoint != copy.wpt_end(); ++waypoint)
         if (waypoint->second.GeocacheData() != nullptr &&
