@@ -10,6 +10,7 @@
 #include "ODB/odb_WaypointId.h"
 
 #include <cstdint>
+#include <string>
 
 namespace ofi
 {
