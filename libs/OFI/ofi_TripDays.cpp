@@ -339,6 +339,32 @@ void AddStandardWaypointToDay(Database_t& library, const odb::WaypointId_t& id, 
     geographic.rte_update(routeId, route);
 }
 
+bool IsStartOfCompleteAdventure(const Database_t& library, odb::Route_t::const_via_iterator via,
+                                const odb::Route_t& route)
+{
+    const odb::Database_t& geographic = library.AllData();
+    // The adventure id of a marker via, when it is one.
+    const auto markerId = [&geographic](const odb::RouteWaypoint_t& point) -> const std::string*
+    {
+        if (point.WaypointId().Type().Value() != odb::WaypointType_t::AdventurePoint)
+            return nullptr;
+        const auto stored = geographic.wpt_find(point.WaypointId());
+        if (stored == geographic.wpt_end() || !stored->second.AdventureMetadata().IsKnown())
+            return nullptr;
+        return &stored->second.AdventureMetadata().Value().Id();
+    };
+    if (via == route.via_end())
+        return false;
+    const std::string* start = markerId(*via);
+    if (start == nullptr)
+        return false;
+    auto later = via;
+    for (++later; later != route.via_end(); ++later)
+        if (const std::string* id = markerId(*later); id != nullptr && *id == *start)
+            return true;
+    return false;
+}
+
 void InstallTripDayHooks()
 {
     SetRemoveTripDayListHelperHook(&PlannerRemoveTripDayListHelper);

@@ -6,6 +6,7 @@
 
 #include "GLO/glo_Optional.h"
 #include "GLO/glo_Time.h"
+#include "ODB/odb_Route.h"
 #include "ODB/odb_RouteWaypoint.h"
 #include "ODB/odb_WaypointId.h"
 
@@ -46,6 +47,11 @@ void PlannerAddStandardWaypointToDay(Database_t& library, const odb::WaypointId_
 void AddStandardWaypointToDay(Database_t& library, const odb::WaypointId_t& id, std::int32_t day,
                               unsigned long index, const glo::Optional_t<std::int32_t>& profile,
                               bool plainAppend);
+
+// The via is an adventure's start marker (type 20, with adventure data in the library's
+// geographic database) and a later via of the route is a marker of the same adventure.
+bool IsStartOfCompleteAdventure(const Database_t& library, odb::Route_t::const_via_iterator via,
+                                const odb::Route_t& route);
 
 // Installs the library's hooks for trip-day removal and for waypoints dropped onto a day.
 void InstallTripDayHooks();

@@ -181,4 +181,27 @@ TEST_F(TripDaysTest, TheDroppedWaypointBecomesAStopWithTheDefaultLayover)
     EXPECT_EQ(route.Via(1)->Layover().Value().Seconds(), 1800.0);
     EXPECT_TRUE(library.KeyIsInList(Key(L"B"), day));
 }
+TEST_F(TripDaysTest, ACompleteAdventureHasALaterMarkerOfTheSameAdventure)
+{
+    const auto marker = [this](const wchar_t* name, const char* adventure)
+    {
+        const odb::WaypointId_t id = Key(name, odb::WaypointType_t::AdventurePoint);
+        odb::Waypoint_t waypoint(At(0, 0));
+        if (adventure != nullptr)
+            waypoint.AdventureMetadata(odb::AdventureMetadata_t(adventure, L"", L"", L"", 1));
+        geographic.wpt_insert(id, waypoint);
+        return odb::RouteWaypoint_t(id, odb::Path_t());
+    };
+    odb::Route_t route;
+    for (const odb::RouteWaypoint_t& via :
+         {marker(L"Start", "a1"), odb::RouteWaypoint_t(Key(L"A"), odb::Path_t()),
+          marker(L"Other", "b2"), marker(L"End", "a1"), marker(L"Bare", nullptr)})
+        route.push_back(via, odb::Path_t());
+    const odb::Route_t& stops = route;
+    std::vector<bool> starts;
+    for (auto via = stops.via_begin(); via != stops.via_end(); ++via)
+        starts.push_back(IsStartOfCompleteAdventure(library, via, stops));
+    EXPECT_EQ(starts, (std::vector<bool>{true, false, false, false, false}));
+    EXPECT_FALSE(IsStartOfCompleteAdventure(library, stops.via_end(), stops));
+}
 } // namespace
