@@ -25,6 +25,7 @@
 #include "MPL/mpl_StandardStrategy.h"
 #include "ODX/linux/iom_VolumeNotifier.h"
 #include "OFI/ofi_AppDatabase.h"
+#include "OFI/ofi_TripDays.h"
 #include "Pentavel/pv_ErrorReportController.h"
 #include "WIN/win_SpecialFolders.h"
 
@@ -84,6 +85,8 @@ int RunWizard(int& argc, char** argv, const std::wstring& temp)
     // Adventures keep their packages below the data store's version folder and read the
     // geocache visits of its database.
     ofi::InstallAppDatabaseHooks();
+    // Removing a trip day and dropping waypoints onto one go through the trip planner.
+    ofi::InstallTripDayHooks();
     // The builder's and the sender's answers arrive through the main run loop.
     gui::MainRunLoopDriver_t driver;
     app::QtDialogs_t dialogs;
