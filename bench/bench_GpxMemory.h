@@ -60,4 +60,16 @@ public:
 private:
     std::size_t mStart;
 };
+
+// The counters of a read's run: its peak heap and resident set, the records' own size in MB and
+// the peak heap over it.
+inline void ReportReadMemory(benchmark::State& state, const PeakHeap_t& peak, const PeakRss_t& rss,
+                             double records)
+{
+    peak.Report(state);
+    rss.Report(state);
+    state.counters["records_MB"] = records;
+    if (records > 0)
+        state.counters["peak_per_records"] = state.counters["peak_MB"] / records;
+}
 } // namespace bench

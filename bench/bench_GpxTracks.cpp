@@ -203,11 +203,7 @@ void BM_Read(benchmark::State& state, const Case_t& c)
         benchmark::DoNotOptimize(database.trk_size());
         records = held.Megabytes();
     }
-    peak.Report(state);
-    rss.Report(state);
-    state.counters["records_MB"] = records;
-    if (records > 0)
-        state.counters["peak_per_records"] = state.counters["peak_MB"] / records;
+    bench::ReportReadMemory(state, peak, rss, records);
     state.SetBytesProcessed(state.iterations() * Size(file));
 }
 

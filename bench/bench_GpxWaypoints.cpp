@@ -222,11 +222,7 @@ void FileRead(benchmark::State& state, int count, bool gpx10)
         benchmark::DoNotOptimize(database.wpt_size());
         records = held.Megabytes();
     }
-    peak.Report(state);
-    rss.Report(state);
-    state.counters["records_MB"] = records;
-    if (records > 0)
-        state.counters["peak_per_records"] = state.counters["peak_MB"] / records;
+    bench::ReportReadMemory(state, peak, rss, records);
     state.SetBytesProcessed(state.iterations() * FileSize(file));
 }
 
