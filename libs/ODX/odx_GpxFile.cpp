@@ -1,12 +1,16 @@
 #include "ODX/odx_GpxFile.h"
 
 #include "GLO/glo_Exception.h"
+#include "GPXEX/gpxex_Document11.h"
 #include "GPXEX/gpxex_DocumentFactory.h"
 #include "ODB/odb_Database.h"
 #include "ODX/odx_WholeRead.h"
 #include "OFI/ofi_Database.h"
+#include "OFI/ofi_TripExtensions.h"
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_Progress.h"
+
+#include <xercesc/dom/DOMDocument.hpp>
 
 namespace odx
 {
@@ -29,7 +33,21 @@ void WriteGpxFile(const odb::Database_t& database, const XferTypes_t& types,
 void WriteGpxFile(const ofi::Database_t& database, gpxex::WriteExtensionMode_t mode,
                   const std::wstring& path, const thr::CancelRequested_t& cancel)
 {
-    gpxex::WriteDocument(path, database.AllData(), cancel, mode, true, true);
+    const odb::Database_t& geographic = database.AllData();
+    gpxex::Document11_t::RouteDocuments_t routeDocuments;
+    try
+    {
+        ofi::GetTripExtensions(geographic, database, routeDocuments);
+    }
+    catch (...)
+    {
+        // Until the writer takes them, the documents are ours.
+        for (const auto& [route, document] : routeDocuments)
+            document->release();
+        throw;
+    }
+    gpxex::WriteDocument(path, geographic, cancel, gpxex::Document11_t::WaypointDocuments_t(),
+                         routeDocuments, gpxex::Document11_t::TrackDocuments_t(), mode, true, true);
 }
 
 void ReadGpxFile(thr::Progress_t& progress, const std::wstring& path, const XferTypes_t& types,

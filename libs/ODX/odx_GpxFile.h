@@ -34,7 +34,8 @@ void WriteGpxFile(const odb::Database_t& database, const XferTypes_t& types,
 void WriteGpxFile(const odb::Database_t& database, const XferTypes_t& types,
                   gpxex::WriteExtensionMode_t mode, const std::wstring& path,
                   const thr::CancelRequested_t& cancel);
-// All of the library's data.
+// All of the library's geographic data, not limited by kind, each route that a trip day of
+// the library holds carrying the day's trip metadata (ofi::GetTripExtensions).
 void WriteGpxFile(const ofi::Database_t& database, gpxex::WriteExtensionMode_t mode,
                   const std::wstring& path, const thr::CancelRequested_t& cancel);
 

@@ -1,10 +1,14 @@
 // Identity, playability, the unpublished copy and the two values about the sharing service.
 #include "ADV/adv_Actions.h"
 #include "ADV/adv_Adventure.h"
+#include "ADV/adv_Manager.h"
+#include "ADV/tests/adv_CollectionTestSupport.h"
 #include "ADV/tests/adv_PackageTestSupport.h"
 #include "ADV/tests/adv_TestRecords.h"
 #include "ADV/tests/adv_TestSettings.h"
+#include "GLO/glo_SmartPtr.h"
 #include "GLO/glo_String.h"
+#include "JNL/jnl_Superjournal.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +122,38 @@ TEST(AdventureIdentity, DuplicateMakesAnUnpublishedCopyUnderANewId)
     // A second copy appends again.
     adventure.Duplicate();
     EXPECT_EQ(adventure.Title(), L"Hike11");
+}
+
+// A copy of a collection's adventure, duplicated and added: its title change was recorded
+// before it joined the collection, whose registration clears its journals, so the one undo
+// step is the addition. Undo takes the copy out and leaves the adventure it was made from as
+// it was; redo brings the copy back.
+class DuplicateInTheCollection : public CollectionTest_t
+{
+};
+
+TEST_F(DuplicateInTheCollection, OneUndoTakesTheCopyOutAndLeavesTheOriginal)
+{
+    const glo::SmartPtr_t<adv::Adventure_t> original = NewAdventure("original");
+    original->Title(L"Hike");
+    adv::Manager().Add("original", original);
+    const glo::SmartPtr_t<adv::Adventure_t> copy(new adv::Adventure_t(*original));
+    copy->Duplicate();
+    adv::Manager().Add(copy->Id(), copy);
+    AttachedRecorder_t recorder;
+
+    jnl::Superjournal().Undo();
+    EXPECT_TRUE(copy->IsDeleted());
+    EXPECT_EQ(recorder.mEvents, std::vector<std::string>{"deleted " + copy->Id()});
+    EXPECT_FALSE(original->IsDeleted());
+    EXPECT_EQ(original->Id(), "original");
+    EXPECT_EQ(original->Title(), L"Hike");
+    EXPECT_TRUE(original->IsRedoEmpty());
+
+    jnl::Superjournal().Redo();
+    EXPECT_FALSE(copy->IsDeleted());
+    EXPECT_EQ(copy->Title(), L"Hike1");
+    EXPECT_EQ(adv::Manager().Find(copy->Id())->second.Get(), copy.Get());
 }
 
 TEST(AdventureIdentity, DuplicateOfTheDefaultTitleAppendsToTheDefaultTitle)

@@ -1,17 +1,29 @@
 #include "ODX/odx_GpxFile.h"
 
+#include "GLO/glo_AutoPtr.h"
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_Time.h"
+#include "GPXEX/gpxex_Constants.h"
+#include "GPXEX/gpxex_Document.h"
+#include "GPXEX/gpxex_Document11.h"
 #include "GPXEX/gpxex_DocumentFactory.h"
 #include "GPXEX/gpxex_Exception.h"
+#include "GPXEX/gpxex_GPXv11.h"
+#include "GPXEX/gpxex_TripMetaDataExtensionsv1.h"
+#include "GPXEX/gpxex_Utilities.h"
 #include "ODB/odb_Database.h"
 #include "ODX/tests/odx_TestSupport.h"
 #include "ODX/tests/odx_UserDataFixture.h"
 #include "OFI/ofi_Database.h"
+#include "OFI/ofi_TripDayList.h"
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_Progress.h"
 #include "TST/tst_ScratchFolder.h"
+#include "XML/xml_XercesString.h"
 
 #include <gtest/gtest.h>
+
+#include <xercesc/dom/DOMElement.hpp>
 
 #include <string>
 
@@ -125,6 +137,65 @@ TEST_F(GpxFile, ALibraryReadsIntoItsGeographicDatabase)
     ofi::Database_t library;
     ReadGpxFile(mProgress, mPath, test::Kinds(false, true, false), library, mNever);
     EXPECT_EQ(Contents(library.AllData()), L"Alpha Charlie | Way |");
+}
+// A library whose one trip day holds the route "Way" of the user-data file; "Loop" is on no
+// trip day.
+TEST_F(GpxFile, ALibraryWritesItsTripDayRoutesWithTheirTripMetadata)
+{
+    ofi::Database_t library;
+    const std::wstring loop = mScratch.Write(
+        "loop.gpx",
+        "<gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">"
+        "<rte><name>Loop</name><rtept lat=\"46.8\" lon=\"7.8\"><name>Delta</name>"
+        "</rtept></rte></gpx>");
+    ReadGpxFile(mProgress, mPath, test::Kinds(true, true, true), library, mNever);
+    ReadGpxFile(mProgress, loop, test::Kinds(true, true, true), library, mNever);
+    ASSERT_EQ(Contents(library.AllData()), L"Alpha Bravo Charlie Delta | Loop Way | Walk");
+    const std::int32_t day = library.AddList(ofi::TripDayList_t(
+        odb::Name_t(L"Alps - Day 3"), odb::Name_t(L"Alps"), 3, glo::Time_t(1700000000L), 1));
+    library.AddRouteToList(odb::RouteId_t(odb::Name_t(L"Way"), false), day);
+
+    const std::wstring out = mScratch.W("library.gpx");
+    WriteGpxFile(library, gpxex::WriteExtensionMode_t::V3Only, out, mNever);
+
+    // The file as the GPX reader validates it: the day's route carries one trip-metadata
+    // extension with the day's trip, number and date, the other route none.
+    const glo::AutoPtr<gpxex::DocumentIntf_t> document = gpxex::ReadDocument(out);
+    const auto* document11 = dynamic_cast<const gpxex::Document11_t*>(document.get());
+    ASSERT_NE(document11, nullptr);
+    const gpx11::gpxType::rte_sequence& routes = document11->Gpx().rte();
+    ASSERT_EQ(routes.size(), 2u);
+    for (const gpx11::rteType& route : routes)
+    {
+        ASSERT_TRUE(route.name());
+        const std::wstring name = *route.name();
+        const bool onTheDay = name == L"Way";
+        int tripMetadata = 0;
+        if (route.extensions())
+            for (const xercesc::DOMElement& element : route.extensions()->any())
+                tripMetadata += xml::XercesToWide(element.getLocalName()) == L"TripMetaData" &&
+                                xml::XercesToWide(element.getNamespaceURI()) ==
+                                    xml::XercesToWide(gpxex::gcTmdx1Namespace);
+        EXPECT_EQ(tripMetadata, onTheDay ? 1 : 0) << name;
+        if (!onTheDay || !route.extensions())
+            continue;
+        const auto trip = gpxex::FindExtension<tmdx1::TripMetaDataExtension_t>(
+            route.extensions()->any(), gpxex::gcTmdx1Namespace, gpxex::gcTmdTripMetaDataExtName);
+        ASSERT_NE(trip.get(), nullptr);
+        EXPECT_EQ(trip->TripName(), L"Alps");
+        ASSERT_TRUE(trip->DayNumber().present());
+        EXPECT_EQ(*trip->DayNumber(), 3u);
+        ASSERT_TRUE(trip->Date().present());
+        EXPECT_EQ(gpxex::DateTimeConvert(*trip->Date()).Get(), 1700000000);
+    }
+
+    // Written whole, read back with the kinds chosen then.
+    odb::Database_t whole(odb::Name_t(L"Test"), 32);
+    ReadGpxFile(mProgress, out, test::Kinds(true, true, true), whole, mNever);
+    EXPECT_EQ(Contents(whole), L"Alpha Bravo Charlie Delta | Loop Way | Walk");
+    ofi::Database_t routesOnly;
+    ReadGpxFile(mProgress, out, test::Kinds(false, true, false), routesOnly, mNever);
+    EXPECT_EQ(Contents(routesOnly.AllData()), L"Alpha Charlie Delta | Loop Way |");
 }
 } // namespace
 } // namespace gpx_file
