@@ -382,6 +382,23 @@ TEST_F(TripsTest, AChangeOfVehicleRoutesHomeThroughTheLastStop)
     EXPECT_EQ(DayOf(library.GetFolder(Folder(trip, 4)).ChildListIds()[1]).RouteProfile(), 3);
 }
 
+TEST_F(TripsTest, WithoutAKnownHomeTheWayBackRetracesTheTravel)
+{
+    const std::int32_t trip = Trip(true);
+    AddHub(library, trip, 1, Key(L"X"), Key(L"Home"), 3, {});
+    // The way home now ends at an end of day: home is no longer known.
+    const std::int32_t last = library.GetFolder(Folder(trip, 2)).ChildListIds().back();
+    const odb::RouteId_t id = GetRouteIdForDay(library, last).Value();
+    odb::Route_t route = RouteOf(last);
+    RemoveWaypointFromRoute(route.Via(1), id, route, geographic, false);
+    geographic.rte_update_noAutoname(id, route);
+    Settle(library);
+    AddHub(library, trip, 1, Key(L"Y"), {}, 2, {});
+    EXPECT_EQ(Folders(trip), (Texts_t{L"3 Home To X", L"2 X", L"3 X To Y", L"2 Y", L"3 Y To X"}));
+    EXPECT_EQ(Days(Folder(trip, 4)), (Texts_t{L"6 Day 6", L"7 Day 7"}));
+    EXPECT_EQ(Stops(Folder(trip, 4)), (Texts_t{L"Y,@10.9", L"@10.9,X"}));
+}
+
 TEST_F(TripsTest, APlaceOfLodgingIsOfferedForEveryDay)
 {
     struct Case_t
