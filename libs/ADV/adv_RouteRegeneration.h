@@ -1,8 +1,9 @@
 #pragma once
 // The router that an adventure regenerates the legs of its routes with when a waypoint they
-// pass through moves. By default an automatic router (art::AutoRouter_t) over the calling
-// thread's map factory (mpl::MapFactory()), which gives straight legs where no routable map
-// covers them; a test hands in a router of its own.
+// pass through moves, and that the trip planner routes its travel and day routes with. By
+// default an automatic router (art::AutoRouter_t) over the calling thread's map factory
+// (mpl::MapFactory()), which gives straight legs where no routable map covers them; a test
+// hands in a router of its own.
 
 #include "ART/art_DirectRouter.h"
 

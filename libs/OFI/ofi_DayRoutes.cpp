@@ -1,9 +1,9 @@
 #include "OFI/ofi_DayRoutes.h"
 
-#include "ART/art_AutoRouter.h"
+#include "ADV/adv_RouteRegeneration.h"
+#include "ART/art_DirectRouter.h"
 #include "ART/art_RouteAborted.h"
 #include "GLO/glo_Exception.h"
-#include "MPL/mpl_MapFactory.h"
 #include "MPL/mpl_TimeZone.h"
 #include "ODB/odb_Database.h"
 #include "ODB/odb_Name.h"
@@ -117,15 +117,13 @@ odb::Route_t::via_iterator HandOverPoint(const Database_t& library, std::int32_t
     return route.Via(route.via_size() - 1);
 }
 
-// Rebuilds every leg with the automatic router; false when the user cancelled, the route
-// then built as far as it got.
+// Rebuilds every leg with the router; false when the user cancelled, the route then built as
+// far as it got.
 bool Rebuild(odb::Route_t& route, odb::Database_t& database)
 {
-    const mpl::MapFactory_t factory = mpl::MapFactory();
-    art::AutoRouter_t router(route, factory, database);
     try
     {
-        router.regenerate();
+        adv::MakeRouter(route, database)->regenerate();
     }
     catch (const art::RouteAborted_t&)
     {
@@ -133,12 +131,27 @@ bool Rebuild(odb::Route_t& route, odb::Database_t& database)
     }
     return true;
 }
+} // namespace
 
 void RecalcRoute(odb::Route_t& route, odb::Database_t& database)
 {
     Rebuild(route, database);
 }
-} // namespace
+
+void CalcRoute(const odb::WaypointId_t& from, const odb::WaypointId_t& to, std::int32_t profile,
+               odb::Route_t& route, odb::Database_t& database)
+{
+    route.push_front(odb::RouteWaypoint_t(from, odb::Path_t()));
+    route.ProfileId(profile);
+    // The new last via takes the profile of the via before it, as an append through the
+    // router gives it; the router then builds the leg and returns once it is routed.
+    odb::RouteWaypoint_t via(to, odb::Path_t());
+    const odb::RouteWaypoint_t& before = *route.Via(route.via_size() - 1);
+    if (before.ProfileId().IsKnown())
+        via.ProfileId(before.ProfileId());
+    route.push_back(via, odb::Path_t());
+    adv::MakeRouter(route, database)->regenerate();
+}
 
 glo::Optional_t<odb::RouteId_t> GetRouteIdForDay(const Database_t& library, std::int32_t day)
 {

@@ -47,6 +47,16 @@ void AddRouteWaypointsToDay(Database_t& library, const std::vector<odb::RouteWay
 glo::Time_t GetDailyStartTime(const Database_t& library, const odb::WaypointId_t& waypoint,
                               std::int32_t day);
 
+// Rebuilds every leg of the route with the router (adv::MakeRouter); a cancel by the user
+// leaves the route as far as it was built.
+void RecalcRoute(odb::Route_t& route, odb::Database_t& database);
+// The route from one waypoint to the other with the profile: the from waypoint goes in front
+// of the route's vias, the route takes the profile, and the to waypoint is appended with the
+// profile of the via before it and routed. A cancel passes to the caller
+// (art::RouteAborted_t).
+void CalcRoute(const odb::WaypointId_t& from, const odb::WaypointId_t& to, std::int32_t profile,
+               odb::Route_t& route, odb::Database_t& database);
+
 // Erases the via; a route left without vias is erased from the database, otherwise with
 // recalculate it is rebuilt and written back (a cancel leaves it unwritten). Nothing at the
 // end position.

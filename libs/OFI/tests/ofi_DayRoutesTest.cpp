@@ -1,17 +1,23 @@
 // Day routes: made on the first stop, stops put by index, appended or handed over to the next
-// day, inherited profiles, removal, and the daily start time in zones east and west of UTC.
+// day, inherited profiles, removal, the daily start time in zones east and west of UTC, and
+// routes from one waypoint to another.
 #include "OFI/ofi_DayRoutes.h"
 
+#include "ADV/adv_RouteRegeneration.h"
+#include "ART/art_DirectRouter.h"
+#include "ART/art_RouteAborted.h"
 #include "MPL/mpl_StandardStrategy.h"
 #include "OFI/ofi_Folder.h"
 #include "OFI/ofi_TripDayList.h"
 #include "OFI/tests/ofi_TestLibrary.h"
+#include "OFI/tests/ofi_TestRouter.h"
 #include "TDB/tdb_ProductDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,10 +94,11 @@ protected:
         return stored->second;
     }
 
-    std::wstring Names(std::int32_t day) const
+    std::wstring Names(std::int32_t day) const { return Names(RouteOf(day)); }
+
+    static std::wstring Names(const odb::Route_t& route)
     {
         std::wstring names;
-        const odb::Route_t& route = RouteOf(day);
         for (auto via = route.via_begin(); via != route.via_end(); ++via)
             names += via->WaypointId().Name();
         return names;
@@ -224,5 +231,54 @@ TEST_F(DayRoutesTest, TheDailyStartIsNineOClockLocalAtTheStop)
         EXPECT_EQ(start.MinuteLocal(), 0);
         EXPECT_EQ(start.DayLocal(), expected.tm_mday);
     }
+}
+
+// Builds the legs straight, then reports the user's cancel.
+class CancelledRouter_t : public art::DirectRouter_t
+{
+public:
+    using art::DirectRouter_t::DirectRouter_t;
+    void regenerate() override
+    {
+        art::DirectRouter_t::regenerate();
+        throw art::RouteAborted_t(__FILE__, __LINE__);
+    }
+};
+
+TEST_F(DayRoutesTest, CalcRouteRoutesTheLegAndPassesACancelOn)
+{
+    geo::Position_t east;
+    east.LonDegrees(2);
+    geographic.wpt_insert(Key(L"East"), odb::Waypoint_t(east));
+    {
+        const SteadyRouting_t routing;
+        odb::Route_t route;
+        CalcRoute(Key(L"A"), Key(L"East"), 3, route, geographic);
+        ASSERT_EQ(route.via_size(), 2u);
+        EXPECT_EQ(route.Via(0)->WaypointId().Name(), L"A");
+        EXPECT_EQ(route.Via(1)->WaypointId().Name(), L"East");
+        EXPECT_FALSE(route.Via(1)->ProfileId().IsKnown());
+        EXPECT_EQ(route.ProfileId(), 3);
+        // Two degrees: twenty route points of six minutes.
+        EXPECT_EQ(route.total_size(), 22u);
+        EXPECT_DOUBLE_EQ(route.TravelTime().Seconds(), 7200.0);
+
+        // The new via takes the profile of the via before it.
+        odb::Route_t onward;
+        onward.push_back(odb::RouteWaypoint_t(Key(L"B"), odb::Path_t()), odb::Path_t());
+        onward.Via(0)->ProfileId(glo::Optional_t<std::int32_t>(9));
+        CalcRoute(Key(L"A"), Key(L"East"), 3, onward, geographic);
+        EXPECT_EQ(Names(onward), L"ABEast");
+        EXPECT_EQ(onward.Via(2)->ProfileId().Value(), 9);
+    }
+    const adv::RouterFactory_t before =
+        adv::SetRouterFactory([](odb::Route_t& route, odb::Database_t& database)
+                              { return std::make_unique<CancelledRouter_t>(route, database); });
+    odb::Route_t route;
+    EXPECT_THROW(CalcRoute(Key(L"A"), Key(L"B"), 1, route, geographic), art::RouteAborted_t);
+    // A recalculation keeps the route as far as it was built.
+    RecalcRoute(route, geographic);
+    EXPECT_EQ(route.via_size(), 2u);
+    adv::SetRouterFactory(before);
 }
 } // namespace
