@@ -60,6 +60,11 @@ void AutoRouter_t::regenerate()
 {
     mRequest = 0;
     BuildRoute(mRoute.via_begin(), mRoute.via_end());
+    WaitForRoute();
+}
+
+void AutoRouter_t::WaitForRoute()
+{
     if (mRequest == 0)
         return;
     AutoRouteManager_t& manager = AutoRouteManager();

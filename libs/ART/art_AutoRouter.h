@@ -39,6 +39,7 @@ public:
     // returns with the route built (straight legs where none was calculated), throws
     // art::RouteAborted_t when it was cancelled, and the calculation's error when it failed.
     void regenerate() override;
+    void WaitForRoute() override;
 
     odb::Route_t& CompletionRoute() override { return mRoute; }
     odb::Database_t& CompletionDB() override { return mDatabase; }

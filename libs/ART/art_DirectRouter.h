@@ -49,6 +49,10 @@ public:
     // automatic router waits for its calculation and throws art::RouteAborted_t when it was
     // cancelled.
     virtual void regenerate();
+    // Returns once the legs that the last edit changed are built. The direct router built
+    // them at once; the automatic router serves the calling thread's run loop until its
+    // calculation has ended and throws as regenerate does.
+    virtual void WaitForRoute() {}
 
 protected:
     odb::Route_t& mRoute;

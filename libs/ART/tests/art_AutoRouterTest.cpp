@@ -103,6 +103,25 @@ TEST_F(AutoRouterTest, RegenerateWaitsForTheWorkerAndReturnsTheRouteItCalculated
     EXPECT_EQ(route.total_size(), 3u);
 }
 
+// An edit's calculation is waited for as regenerate's is: the stop put between B and D gets
+// both its legs along the road.
+TEST_F(AutoRouterTest, WaitForRouteReturnsWithTheLegsAnEditStarted)
+{
+    odb::Route_t edited;
+    edited.push_back(odb::RouteWaypoint_t(Key(L"B"), odb::Path_t()), odb::Path_t());
+    edited.push_back(odb::RouteWaypoint_t(Key(L"D"), odb::Path_t()), odb::Path_t());
+    edited.ProfileId(2);
+    art::AutoRouter_t router(edited, product.Factory(), db);
+    router.insert(edited.Via(1), Key(L"C"));
+    router.WaitForRoute();
+    EXPECT_EQ(display->events, (std::vector<std::wstring>{L"started", L"completed"}));
+    EXPECT_EQ(edited.total_size(), 7u);
+    EXPECT_EQ(edited.Via(1)->WaypointId().Name(), L"C");
+    // Nothing is pending afterwards.
+    router.WaitForRoute();
+    EXPECT_EQ(display->events.size(), 2u);
+}
+
 TEST_F(AutoRouterTest, ACancelledCalculationThrowsRouteAbortedAndLeavesTheStraightLegs)
 {
     display->abortOnLeg = true;
