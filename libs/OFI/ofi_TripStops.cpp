@@ -44,7 +44,7 @@ constexpr std::uint16_t scLodgingClasses[] = {43, 268};
 constexpr std::uint32_t scYesNoQuestion = 0x24;
 constexpr int scYes = 6;
 
-const TripDayList_t& TripDay(const Database_t& library, std::int32_t list)
+const TripDayList_t& StopDay(const Database_t& library, std::int32_t list)
 {
     const TripDayList_t* day = library.ListExists(list)
                                    ? dynamic_cast<const TripDayList_t*>(library.GetList(list).Get())
@@ -77,7 +77,7 @@ void AssertWaypointExists(const Database_t& library, const odb::WaypointId_t& id
 }
 
 // The day's route as stored; null when it has none or its id names no route.
-const odb::Route_t* StoredRoute(const Database_t& library, const TripDayList_t& day)
+const odb::Route_t* DayRouteOf(const Database_t& library, const TripDayList_t& day)
 {
     if (!day.RouteId().IsKnown())
         return nullptr;
@@ -90,7 +90,7 @@ const odb::Route_t* StoredRoute(const Database_t& library, const TripDayList_t& 
 std::vector<odb::WaypointId_t> ItineraryStops(const Database_t& library, const TripDayList_t& day)
 {
     std::vector<odb::WaypointId_t> stops;
-    const odb::Route_t* route = StoredRoute(library, day);
+    const odb::Route_t* route = DayRouteOf(library, day);
     if (route == nullptr)
         return stops;
     for (const unsigned position : day.Itinerary(library.AllData()).second)
@@ -104,7 +104,7 @@ bool HubHasLodgingOrStop(const Database_t& library, const std::vector<std::int32
                          const odb::WaypointId_t& id)
 {
     for (const std::int32_t list : days)
-        for (const odb::WaypointId_t& stop : ItineraryStops(library, TripDay(library, list)))
+        for (const odb::WaypointId_t& stop : ItineraryStops(library, StopDay(library, list)))
             if (stop == id || IsPlaceOfLodging(library.AllData(), stop))
                 return true;
     return false;
@@ -162,7 +162,7 @@ odb::Track_t AdventurePoints(const adv::Adventure_t& adventure)
 void AddAdventure(Database_t& library, const adv::Adventure_t& adventure, std::int32_t day,
                   const glo::Optional_t<unsigned long>& index)
 {
-    TripDay(library, day);
+    StopDay(library, day);
     const odb::Track_t points = AdventurePoints(adventure);
     if (points.empty())
         return;
@@ -225,7 +225,7 @@ bool AddLodgingWaypointToDay(Database_t& library, const odb::WaypointId_t& id, s
                              unsigned long index, const glo::Optional_t<std::int32_t>& profile,
                              tui::MessageBoxIntf_t& box)
 {
-    const TripDayList_t& list = TripDay(library, day);
+    const TripDayList_t& list = StopDay(library, day);
     AssertWaypointExists(library, id);
     const std::int32_t hubId = list.ParentFolderId();
     if (hubId == gcAllData || library.GetFolder(hubId).FolderType() != Folder_t::eHub)
@@ -252,8 +252,8 @@ bool AddLodgingWaypointToDay(Database_t& library, const odb::WaypointId_t& id, s
         return false;
 
     AddStandardWaypointToDay(library, id, day, index, profile, false);
-    glo::Assert(StoredRoute(library, TripDay(library, day)) != nullptr, __FILE__, __LINE__);
-    const std::vector<odb::WaypointId_t> stops = ItineraryStops(library, TripDay(library, day));
+    glo::Assert(DayRouteOf(library, StopDay(library, day)) != nullptr, __FILE__, __LINE__);
+    const std::vector<odb::WaypointId_t> stops = ItineraryStops(library, StopDay(library, day));
     if (stops.size() >= 2 && stops.back() != id)
         PlannerAddStandardWaypointToDay(library, id, day, profile, odb::RouteWaypoint_t::ViaPoint,
                                         true);
@@ -262,7 +262,7 @@ bool AddLodgingWaypointToDay(Database_t& library, const odb::WaypointId_t& id, s
     {
         if (later)
         {
-            if (StoredRoute(library, TripDay(library, next)) != nullptr)
+            if (DayRouteOf(library, StopDay(library, next)) != nullptr)
             {
                 AddStandardWaypointToDay(library, id, next, 0ul, profile, true);
                 if (next != days.back())
@@ -282,7 +282,7 @@ void AddWaypointToDay(Database_t& library, const odb::WaypointId_t& id, std::int
                       unsigned long index, const glo::Optional_t<std::int32_t>& profile,
                       tui::MessageBoxIntf_t& box)
 {
-    TripDay(library, day);
+    StopDay(library, day);
     AssertWaypointExists(library, id);
     if (IsPlaceOfLodging(library.AllData(), id) &&
         AddLodgingWaypointToDay(library, id, day, index, profile, box))
@@ -294,7 +294,7 @@ void AddWaypointToDay(Database_t& library, const odb::WaypointId_t& id, std::int
                       const glo::Optional_t<std::int32_t>& profile,
                       odb::RouteWaypoint_t::Type_t viaType, tui::MessageBoxIntf_t& box)
 {
-    const TripDayList_t& list = TripDay(library, day);
+    const TripDayList_t& list = StopDay(library, day);
     AssertWaypointExists(library, id);
     if (IsPlaceOfLodging(library.AllData(), id))
     {

@@ -433,6 +433,8 @@ TEST_F(TripStopsTest, EveryStopActionIsOneUndoStep)
              AddWaypointToDay(library, Key(L"C"), day2, anyProfile, odb::RouteWaypoint_t::ViaPoint,
                               box);
          }},
+        // The library's own road for waypoints dropped onto a day.
+        {"a waypoint dropped onto the day", [&] { library.AddWptsToList({Key(L"D")}, day1); }},
         {"an adventure appended", [&] { AddAdventureToDay(library, made.adventure, day1); }},
         {"an adventure by index", [&] { AddAdventureToDay(library, made.adventure, day1, 0); }},
         {"an adventure removed",
