@@ -28,7 +28,6 @@ namespace ofi
 namespace
 {
 constexpr wchar_t scTempListName[] = L"##TEMPORARY_NAME##";
-const glo::TimeSpan_t cDefaultLayoverDuration(1800.0);
 
 const TripDayList_t* DayList(const Database_t& library, std::int32_t list)
 {

@@ -6,6 +6,7 @@
 
 #include "GLO/glo_Optional.h"
 #include "GLO/glo_Time.h"
+#include "GLO/glo_TimeSpan.h"
 #include "ODB/odb_Route.h"
 #include "ODB/odb_RouteWaypoint.h"
 #include "ODB/odb_WaypointId.h"
@@ -16,6 +17,9 @@
 namespace ofi
 {
 class Database_t;
+
+// The layover of a new stop of via type 0: 30 minutes.
+inline const glo::TimeSpan_t cDefaultLayoverDuration(1800.0);
 
 // The day's short date when it has one, else "Day <number>".
 std::wstring TripDayName(std::uint32_t number, const glo::Optional_t<glo::Time_t>& date);
