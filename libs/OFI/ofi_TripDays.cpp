@@ -1,6 +1,7 @@
 #include "OFI/ofi_TripDays.h"
 
 #include "ART/art_AutoRouter.h"
+#include "ART/art_RouteAborted.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_TimeSpan.h"
 #include "MPL/mpl_MapFactory.h"
@@ -19,6 +20,7 @@
 #include "WIN/win_ResourceId.h"
 #include "WIN/win_ResourceString.h"
 
+#include <cstddef>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -332,8 +334,20 @@ void AddStandardWaypointToDay(Database_t& library, const odb::WaypointId_t& id, 
         ViaFromItineraryIndex(index, list->Itinerary(geographic), route);
     const mpl::MapFactory_t factory = mpl::MapFactory();
     art::AutoRouter_t router(route, factory, geographic);
-    const odb::Route_t::via_iterator added = router.insert(at, id);
-    added->Layover(cDefaultLayoverDuration);
+    const odb::Route_t::via_iterator inserted = router.insert(at, id);
+    std::size_t added = 0;
+    for (auto via = route.via_begin(); via != inserted; ++via)
+        ++added;
+    // The adjoining legs are calculated before the route is stored: a router that went out of
+    // scope first would cancel them. A user's cancel keeps them straight.
+    try
+    {
+        router.WaitForRoute();
+    }
+    catch (const art::RouteAborted_t&)
+    {
+    }
+    route.Via(added)->Layover(cDefaultLayoverDuration);
     route.UpdateAllViaPointTimes();
     geographic.rte_update(routeId, route);
 }
