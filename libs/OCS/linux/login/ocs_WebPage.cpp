@@ -1,0 +1,22 @@
+#include "OCS/linux/login/ocs_WebPage.h"
+
+#include "OCS/ocs_Utilities.h"
+#include "WIN/win_DebugServer.h"
+
+#include <QDesktopServices>
+#include <QString>
+#include <QUrl>
+
+namespace ocs
+{
+bool OpenWebPage(const std::wstring& url)
+{
+    const QUrl address(QString::fromStdWString(url), QUrl::StrictMode);
+    if (!IsWebPageAddress(url) || !address.isValid())
+    {
+        win::Log(L"ocs::OpenWebPage: not an https address, not opened: " + url);
+        return false;
+    }
+    return QDesktopServices::openUrl(address);
+}
+} // namespace ocs
