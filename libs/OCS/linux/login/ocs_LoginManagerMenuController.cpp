@@ -19,7 +19,7 @@ namespace ocs
 {
 namespace
 {
-QString Localized(const wchar_t* text)
+QString MenuText(const wchar_t* text)
 {
     return QString::fromStdWString(
         win::WResourceString_t(win::ResourceId_t(text, L"OCS"), __FILE__, __LINE__).Str());
@@ -27,7 +27,7 @@ QString Localized(const wchar_t* text)
 
 QAction* AddItem(QMenu& menu, const wchar_t* title, const char* name)
 {
-    QAction* item = menu.addAction(Localized(title));
+    QAction* item = menu.addAction(MenuText(title));
     item->setObjectName(QString::fromLatin1(name));
     return item;
 }
@@ -56,7 +56,7 @@ OCSLoginManagerMenuController::OCSLoginManagerMenuController(
 
     QMenu& signedOut = *mIsSignedOutMenuItem;
     signedOut.setObjectName(QStringLiteral("mIsSignedOutMenuItem"));
-    signedOut.setTitle(Localized(L"Sign In"));
+    signedOut.setTitle(MenuText(L"Sign In"));
     QObject::connect(AddItem(signedOut, L"Sign In to myOrvelt\u2122...", "mSignInItem"),
                      &QAction::triggered, &signedOut, [this] { signInClicked(); });
     QObject::connect(AddItem(signedOut, L"Create a myOrvelt Account...", "mCreateAccountItem"),
@@ -150,7 +150,7 @@ void OCSLoginManagerMenuController::updateMenu()
         chosen = mIsSignedInMenuItem.get();
         const glo::Optional_t<std::wstring> name = login.DisplayName();
         const bool named = name.IsKnown() && !name.Value().empty();
-        chosen->setTitle(named ? MenuTitle(name.Value()) : Localized(L"myOrvelt\u2122"));
+        chosen->setTitle(named ? MenuTitle(name.Value()) : MenuText(L"myOrvelt\u2122"));
     }
     for (QMenu* item : {mIsSignedInMenuItem.get(), mIsSignedOutMenuItem.get()})
         mMainMenu->removeAction(item->menuAction());

@@ -14,7 +14,8 @@ bool OpenWebPage(const std::wstring& url)
     const QUrl address(QString::fromStdWString(url), QUrl::StrictMode);
     if (!IsWebPageAddress(url) || !address.isValid())
     {
-        win::Log(L"ocs::OpenWebPage: not an https address, not opened: " + url);
+        // Not the address itself: it may hold a user name and password.
+        win::Log(L"ocs::OpenWebPage: an address that is not https was not opened.");
         return false;
     }
     return QDesktopServices::openUrl(address);

@@ -3,6 +3,7 @@
 
 #include "GUI/gui_PopUpWindowController.h"
 #include "GUI/gui_ViewAdditions.h"
+#include "OCS/linux/login/ocs_WebPage.h"
 #include "OCS/linux/login/tests/ocs_LoginFixture.h"
 #include "WIN/tests/win_TestResources.h"
 
@@ -402,6 +403,45 @@ TEST_F(LoginWindow, DressesTheSignInViewForTheMarineCommunityService)
                                             QUrl("https://my.orvelt.example/")}));
     }
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+}
+TEST_F(LoginWindow, OpensOnlyHttpsPagesInTheBrowser)
+{
+    PageCatcher pages;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &pages, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &pages, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &pages, "open");
+    const struct
+    {
+        const wchar_t* url;
+        bool opened;
+    } cases[] = {
+        {L"https://my.orvelt.example/start?x=1", true},
+        {L"http://my.orvelt.example/", false},
+        {L"file:///etc/passwd", false},
+        {L"https://user:pw@my.orvelt.example/", false},
+        {L"https://", false},
+        {L"", false},
+    };
+    for (const auto& c : cases)
+    {
+        pages.mUrls.clear();
+        EXPECT_EQ(ocs::OpenWebPage(c.url), c.opened) << glo::Utf8(c.url);
+        EXPECT_EQ(pages.mUrls.size(), c.opened ? 1 : 0) << glo::Utf8(c.url);
+    }
+    for (const char* scheme : {"https", "http", "file"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    EXPECT_EQ(ocs::test::DebugLog().find("user:pw"), std::string::npos);
+}
+
+// The process-wide manager, made after the window was installed as the application does,
+// signs in through it; it outlives the application object, and the program still ends
+// cleanly.
+TEST_F(LoginWindow, TheProcessWideManagerShowsTheInstalledWindow)
+{
+    runner.mAction = [](QDialog& window) { window.close(); };
+    ocs::LoginManager().Login();
+    EXPECT_EQ(runner.mRuns, 1);
+    EXPECT_EQ(ocs::LoginManager().State(), LoginManager_t::eIdle);
 }
 } // namespace
 
