@@ -160,7 +160,7 @@ TEST_F(AccountMenu, SwitchesUserThroughTheWindow)
     EXPECT_FALSE(Stored());
 }
 
-class PageCatcher : public QObject
+class MenuPageCatcher : public QObject
 {
     Q_OBJECT
 public:
@@ -174,7 +174,7 @@ public slots:
 TEST_F(AccountMenu, OpensTheAccountPageAndTheMarineCommunityPanel)
 {
     LoginManager_t& m = Start({});
-    PageCatcher pages;
+    MenuPageCatcher pages;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &pages, "open");
     int panels = 0;
     {
