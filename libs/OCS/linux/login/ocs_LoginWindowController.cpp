@@ -230,8 +230,7 @@ void OCSLoginWindowController::loadWindow()
                            buttons->sizeHint().width() - margins.left() - margins.right()});
     mContainerView->setCurrentWidget(mNoView);
     layout->invalidate();
-    mChromeHeight = layout->sizeHint().height();
-    window->resize(mViewWidth + margins.left() + margins.right(), mChromeHeight);
+    window->resize(mViewWidth + margins.left() + margins.right(), layout->sizeHint().height());
     window->setFixedWidth(window->width());
 
     mCheckboxLabel->setChecked(true);

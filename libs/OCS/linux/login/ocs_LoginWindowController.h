@@ -135,8 +135,7 @@ private:
     // A modal session of the window runs.
     bool mInSession = false;
     std::unique_ptr<gui::GUIPopUpWindowController> mPopupCntrl;
-    // The height of the window without a view, and the width of every view.
-    int mChromeHeight = 0;
+    // The width of every view.
     int mViewWidth = 0;
 
     QStackedWidget* mContainerView = nullptr;
