@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -266,6 +267,9 @@ WizardWidgets_t BuildWizardWindow()
     w.mWindow = Named(new QWidget, "mWindow");
     w.mWindow->setWindowTitle(QStringLiteral("Kelvane"));
     auto* layout = new QVBoxLayout(w.mWindow);
+    // Empty until the shell adds its menus (the account menu, once the window shows).
+    w.mMenuBar = Named(new QMenuBar(w.mWindow), "mMenuBar");
+    layout->setMenuBar(w.mMenuBar);
     w.mPages = Named(new QStackedWidget(w.mWindow), "mPages");
     BuildLoadOrRemove(w);
     BuildSource(w);

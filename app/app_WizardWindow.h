@@ -1,7 +1,8 @@
 #pragma once
 // The widgets of the wizard window: one page per step in a stack (each page's objectName is
-// its identifier), Back and Next below it, the message and help sheets. Every widget that
-// the controller or a test reaches carries the name of its field as objectName.
+// its identifier), Back and Next below it, a menu bar above it (empty until the shell adds
+// its menus), the message and help sheets. Every widget that the controller or a test
+// reaches carries the name of its field as objectName.
 
 class QButtonGroup;
 class QCheckBox;
@@ -9,6 +10,7 @@ class QComboBox;
 class QDialog;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
@@ -19,6 +21,7 @@ namespace app
 struct WizardWidgets_t
 {
     QWidget* mWindow = nullptr;
+    QMenuBar* mMenuBar = nullptr;
     QStackedWidget* mPages = nullptr;
     QPushButton* mBack = nullptr;
     QPushButton* mForward = nullptr;

@@ -23,6 +23,9 @@
 #include "MIC/mic_MapSetEdits.h"
 #include "MPL/mpl_CustomDrawTypesCache.h"
 #include "MPL/mpl_StandardStrategy.h"
+#include "OCS/linux/login/ocs_LoginManagerMenuController.h"
+#include "OCS/linux/login/ocs_LoginWindowBridge.h"
+#include "OCS/ocs_SignedInUser.h"
 #include "ODX/linux/iom_VolumeNotifier.h"
 #include "OFI/ofi_AppDatabase.h"
 #include "OFI/ofi_TripDays.h"
@@ -87,6 +90,10 @@ int RunWizard(int& argc, char** argv, const std::wstring& temp)
     ofi::InstallAppDatabaseHooks();
     // Removing a trip day and dropping waypoints onto one go through the trip planner.
     ofi::InstallTripDayHooks();
+    // The login manager signs users in to the account service through our login window;
+    // adventures ask it who is signed in.
+    ocs::InstallLoginWindow();
+    ocs::InstallSignedInUserHook();
     // The builder's and the sender's answers arrive through the main run loop.
     gui::MainRunLoopDriver_t driver;
     app::QtDialogs_t dialogs;
@@ -100,6 +107,10 @@ int RunWizard(int& argc, char** argv, const std::wstring& temp)
     // Mounted and unmounted volumes refresh the shown device list.
     iom::VolumeNotifier_t volumes([&controller] { controller.updateConnectedDevices(); });
     controller.Window().show();
+    // The account menu, once the window shows: it makes the login manager, which checks a
+    // stored account in the background.
+    ocs::OCSLoginManagerMenuController accountMenu(*controller.Widgets().mMenuBar);
+    accountMenu.applicationDidFinishLaunching();
     // Usage reporting and the crash offer once the window shows; the last report at quit.
     app::ApplicationDidFinishLaunching();
     QObject::connect(application.get(), &QCoreApplication::aboutToQuit,

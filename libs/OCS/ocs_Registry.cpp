@@ -16,6 +16,9 @@ constexpr wchar_t gcStagingRuzHost[] = L"https://ruz-staging.orvelt.example";
 constexpr wchar_t gcInternalRuzHost[] = L"https://ruz-internal.orvelt.example";
 constexpr wchar_t gcProductionBucket[] = L"https://objects.orvelt.example/adventures-production";
 constexpr wchar_t gcStagingBucket[] = L"https://objects.orvelt.example/adventures-staging";
+// The web sites the login window and the account menu open in the browser.
+constexpr wchar_t gcAccountSite[] = L"https://my.orvelt.example";
+constexpr wchar_t gcTidewickSite[] = L"https://tidewick.orvelt.example";
 
 constexpr wchar_t gcRuzServlet[] = L"/RUZ/RUZServlet";
 
@@ -26,14 +29,23 @@ enum Build_t
     eOtherBuild
 };
 
+// What a stored address must be to replace the default.
+enum Trust_t
+{
+    eAnyAddress,
+    // The account's credentials go to it (MayCarryCredentials).
+    eCredentials,
+    // Opened in the user's browser (IsWebPageAddress).
+    eWebPage
+};
+
 struct EndpointSetting_t
 {
     const wchar_t* mName;
     const wchar_t* mPath;
     // The hosts of release, beta and other builds.
     const wchar_t* mHosts[3];
-    // The account's credentials go to it.
-    bool mSignedIn;
+    Trust_t mTrust;
 };
 
 // In the order of Registry_t::Endpoint_t.
@@ -41,56 +53,58 @@ const EndpointSetting_t gcEndpoints[] = {
     {L"RasterDownloadURL",
      gcRuzServlet,
      {gcProductionRuzHost, gcProductionRuzHost, gcStagingRuzHost},
-     false},
+     eAnyAddress},
     {L"AdventureCreateURL",
      L"/ocs-adventures/protected/create",
      {gcReleaseAdventureHost, gcReleaseAdventureHost, gcTestAdventureHost},
-     true},
+     eCredentials},
     {L"AdventureAuthURL",
      L"/ocs-file-share/protected/request_credentials",
      {gcReleaseAdventureHost, gcReleaseAdventureHost, gcTestAdventureHost},
-     true},
+     eCredentials},
     {L"AdventureFileUploadURL",
      L"/ocs-file-share/protected/upload",
      {gcReleaseAdventureHost, gcReleaseAdventureHost, gcTestAdventureHost},
-     true},
+     eCredentials},
     {L"AdventureSearchURL",
      L"/ocs-adventures/search",
      {gcReleaseAdventureHost, gcReleaseAdventureHost, gcTestAdventureHost},
-     false},
+     eAnyAddress},
     {L"AdventureFileDownloadURL",
      L"/adventures",
      {gcProductionBucket, gcProductionBucket, gcStagingBucket},
-     false},
+     eAnyAddress},
     {L"AdventureValidateTokensURL",
      L"/ocs-file-share/protected/fileUpload.jsp",
      {gcReleaseAdventureHost, gcReleaseAdventureHost, gcTestAdventureHost},
-     true},
+     eCredentials},
     {L"OcsFileShareListURL",
      L"/ocs-file-share/protected/list",
      {gcReleaseAdventureHost, gcReleaseAdventureHost, gcTestAdventureHost},
-     true},
+     eCredentials},
     {L"OcsFileShareDeleteURL",
      L"/ocs-file-share/protected/delete",
      {gcReleaseAdventureHost, gcReleaseAdventureHost, gcTestAdventureHost},
-     true},
+     eCredentials},
     {L"OcsFileShareUploadURL",
      L"/ocs-file-share/protected/upload",
      {gcReleaseAdventureHost, gcReleaseAdventureHost, gcTestAdventureHost},
-     true},
+     eCredentials},
     {L"OcsFileShareDownloadURL",
      L"/ocs-file-share/protected/download",
      {gcReleaseAdventureHost, gcReleaseAdventureHost, gcTestAdventureHost},
-     true},
+     eCredentials},
     {L"OcsTidewickURL",
      gcRuzServlet,
      {gcProductionRuzHost, gcStagingRuzHost, gcInternalRuzHost},
-     false},
+     eAnyAddress},
     // Release and beta builds use the staging host, the others production.
     {L"OcsFlightStatusURL",
      gcRuzServlet,
      {gcStagingRuzHost, gcStagingRuzHost, gcProductionRuzHost},
-     false},
+     eAnyAddress},
+    {L"AccountHomePageURL", L"/", {gcAccountSite, gcAccountSite, gcAccountSite}, eWebPage},
+    {L"TidewickHomePageURL", L"", {gcTidewickSite, gcTidewickSite, gcTidewickSite}, eWebPage},
 };
 
 Build_t BuildOf(const win::AppMetaData_t& application)
@@ -114,7 +128,16 @@ Registry_t::Registry_t(const win::RegKey_t& key, const win::AppMetaData_t& appli
         const std::wstring fallback = std::wstring(setting.mHosts[build]) + setting.mPath;
         const win::ConstRegValue_t<std::wstring> stored(key, setting.mName);
         mEndpoints[i] = stored.IsKnown() ? stored.Get() : fallback;
-        if (stored.IsKnown() && setting.mSignedIn && !MayCarryCredentials(mEndpoints[i]))
+        if (stored.IsKnown() && setting.mTrust == eWebPage && !IsWebPageAddress(mEndpoints[i]))
+        {
+            win::DebugServer().PrintStr((L"ocs::Registry_t: the setting " +
+                                         std::wstring(setting.mName) + L" is not https; " +
+                                         fallback + L" is used instead.\n")
+                                            .c_str());
+            mEndpoints[i] = fallback;
+        }
+        if (stored.IsKnown() && setting.mTrust == eCredentials &&
+            !MayCarryCredentials(mEndpoints[i]))
         {
             // Not the stored text: it may hold a user name and password.
             win::DebugServer().PrintStr((L"ocs::Registry_t: the setting " +
@@ -178,6 +201,14 @@ std::wstring Registry_t::OcsTidewickURL() const
 std::wstring Registry_t::OcsFlightStatusURL() const
 {
     return mEndpoints[eFlightStatus];
+}
+std::wstring Registry_t::AccountHomePageURL() const
+{
+    return mEndpoints[eAccountHomePage];
+}
+std::wstring Registry_t::TidewickHomePageURL() const
+{
+    return mEndpoints[eTidewickHomePage];
 }
 
 bool Registry_t::CloudEnabled() const

@@ -42,6 +42,11 @@ public:
     std::wstring OcsFileShareDownloadURL() const;
     std::wstring OcsTidewickURL() const;
     std::wstring OcsFlightStatusURL() const;
+    // The web pages opened in the user's browser, taken from the settings only when https with
+    // a host: the account service's home page, and the marine community service's site (no
+    // slash at the end; its pages are paths below it).
+    std::wstring AccountHomePageURL() const;
+    std::wstring TidewickHomePageURL() const;
 
     // False until set (written so when the registry finds no value); stored at once.
     bool CloudEnabled() const;
@@ -63,6 +68,8 @@ private:
         eFileShareDownload,
         eTidewick,
         eFlightStatus,
+        eAccountHomePage,
+        eTidewickHomePage,
         eEndpointCount
     };
 

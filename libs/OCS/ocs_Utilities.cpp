@@ -110,6 +110,11 @@ bool MayCarryCredentials(const std::wstring& url)
     return scheme == L"http" && (host == L"127.0.0.1" || host == L"[::1]");
 }
 
+bool IsWebPageAddress(const std::wstring& url)
+{
+    return Lower(url.substr(0, url.find(L"://"))) == L"https" && MayCarryCredentials(url);
+}
+
 bool UnencodeResponse(const std::map<std::wstring, std::wstring>& headers,
                       const std::vector<unsigned char>& bytes, std::string& body)
 {

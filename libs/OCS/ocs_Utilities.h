@@ -31,6 +31,9 @@ bool UnencodeResponse(const std::map<std::wstring, std::wstring>& headers,
 // An address that may receive the account's credentials or a file for the cache: https with
 // a host, or http to 127.0.0.1 or [::1]; no user name or password in it.
 bool MayCarryCredentials(const std::wstring& url);
+// An address that may be opened in the user's browser: https with a host, no user name or
+// password in it.
+bool IsWebPageAddress(const std::wstring& url);
 
 // Adds the upload of the local file to the server path as a form post to the URL: the fields
 // "output" = "html", "file1" (the file, named after the server path's name), "path_to_filename1"

@@ -1,5 +1,6 @@
 #include "OCS/ocs_Registry.h"
 
+#include "GLO/glo_String.h"
 #include "OCS/tests/ocs_TestSupport.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_AppMetaData.h"
@@ -87,6 +88,11 @@ TEST(Registry, DefaultsFollowTheKindOfBuild)
         {"OcsTidewickURL", &ocs::Registry_t::OcsTidewickURL, production, staging,
          L"https://ruz-internal.orvelt.example/RUZ/RUZServlet"},
         {"OcsFlightStatusURL", &ocs::Registry_t::OcsFlightStatusURL, staging, staging, production},
+        {"AccountHomePageURL", &ocs::Registry_t::AccountHomePageURL, L"https://my.orvelt.example/",
+         L"https://my.orvelt.example/", L"https://my.orvelt.example/"},
+        {"TidewickHomePageURL", &ocs::Registry_t::TidewickHomePageURL,
+         L"https://tidewick.orvelt.example", L"https://tidewick.orvelt.example",
+         L"https://tidewick.orvelt.example"},
     };
     const win::RegKey_t key = Key(L"Defaults");
     const ocs::Registry_t releaseBuild(key, Application(L"Release"));
@@ -134,6 +140,37 @@ TEST(Registry, StoredAddressesWinButCredentialsGoOnlyOverHttpsOrToTheLoopback)
     // Read once: a change of the settings waits for the next start.
     Store(key, L"AdventureCreateURL", L"https://third.orvelt.example/create");
     EXPECT_EQ(registry.AdventuresURL(), L"https://other.orvelt.example/create");
+}
+
+// The browser is given https pages only: no other scheme, not even the loopback address.
+TEST(Registry, WebPagesAreTakenFromTheSettingsOnlyWhenHttps)
+{
+    const win::RegKey_t key = Key(L"WebPages");
+    const std::wstring home = L"https://my.orvelt.example/";
+    const struct
+    {
+        std::wstring stored;
+        std::wstring taken;
+    } cases[] = {
+        {L"https://account.orvelt.example/start", L"https://account.orvelt.example/start"},
+        {L"HTTPS://account.orvelt.example", L"HTTPS://account.orvelt.example"},
+        {L"http://account.orvelt.example/", home},
+        {L"http://127.0.0.1:8443/", home},
+        {L"file:///etc/passwd", home},
+        {L"javascript:alert(1)", home},
+        {L"https://user:pw@account.orvelt.example/", home},
+        {L"https:///no-host", home},
+        {L"", home},
+    };
+    for (const auto& c : cases)
+    {
+        Store(key, L"AccountHomePageURL", c.stored);
+        EXPECT_EQ(ocs::Registry_t(key, Application(L"Release")).AccountHomePageURL(), c.taken)
+            << glo::Utf8(c.stored);
+    }
+    EXPECT_NE(ocs::test::DebugLog().find("ocs::Registry_t: the setting AccountHomePageURL is not "
+                                         "https; https://my.orvelt.example/ is used instead.\n"),
+              std::string::npos);
 }
 
 TEST(Registry, CloudEnabledIsWrittenFalseAtFirstAndKeepsWhatIsSet)
