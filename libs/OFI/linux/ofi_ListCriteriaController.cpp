@@ -9,6 +9,7 @@
 #include "ODB/odb_GeocacheNames.h"
 #include "ODB/odb_ImageBroadcaster.h"
 #include "ODB/odb_Name.h"
+#include "OFI/linux/ofi_ScreenText.h"
 #include "OFI/linux/ofi_SmartListPropertiesController.h"
 #include "OFI/ofi_AppDatabase.h"
 #include "OFI/ofi_ListCriteriaFactories.h"
@@ -17,8 +18,6 @@
 #include "OFI/ofi_ListGeoCriteria.h"
 #include "OFI/ofi_ListNameCriteria.h"
 #include "OFI/ofi_Types.h"
-#include "WIN/win_ResourceId.h"
-#include "WIN/win_ResourceString.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -46,13 +45,6 @@ namespace ofi
 {
 namespace
 {
-// The row's own texts: string table "OFI_mac".
-QString Text(const wchar_t* key)
-{
-    return QString::fromStdWString(
-        win::WResourceString_t(win::ResourceId_t(key, L"OFI_mac"), __FILE__, __LINE__).Str());
-}
-
 // The kinds the kind popup offers, in its order; "List Name" (6) comes and goes at index 3.
 const std::pair<ListCriteriaType_t, const wchar_t*> gcKinds[] = {
     {eUserDataType, L"Data Type"},
@@ -149,7 +141,7 @@ QWidget* View(const char* name, QWidget* parent = nullptr)
     return view;
 }
 
-void Add(QWidget* view, QWidget* child)
+void AddToView(QWidget* view, QWidget* child)
 {
     view->layout()->addWidget(child);
 }
@@ -205,54 +197,55 @@ void OFIListCriteriaController::loadView()
     mView = View("mView");
     mCriteriaTypePopup = Popup("mCriteriaTypePopup", mView);
     for (const auto& [kind, title] : gcKinds)
-        mCriteriaTypePopup->addItem(Text(title), static_cast<int>(kind));
-    Add(mView, mCriteriaTypePopup);
+        mCriteriaTypePopup->addItem(ScreenText(title), static_cast<int>(kind));
+    AddToView(mView, mCriteriaTypePopup);
 
     mFilterBox = new QStackedWidget(mView);
     mFilterBox->setObjectName(QStringLiteral("mFilterBox"));
-    Add(mView, mFilterBox);
-
-    mComparisonPopupView = View("mComparisonPopupView");
-    mComparisonPopup = Popup("mComparisonPopup", mComparisonPopupView);
-    Add(mComparisonPopupView, mComparisonPopup);
+    AddToView(mView, mFilterBox);
 
     mTimeFilterView = View("mTimeFilterView", mFilterBox);
     mTimeTypePopup = Popup("mTimeTypePopup", mTimeFilterView);
     for (const auto& [kind, title] : gcDateKinds)
-        mTimeTypePopup->addItem(Text(title), static_cast<int>(kind));
-    Add(mTimeFilterView, mTimeTypePopup);
+        mTimeTypePopup->addItem(ScreenText(title), static_cast<int>(kind));
+    AddToView(mTimeFilterView, mTimeTypePopup);
     mTimeFilterbox = new QStackedWidget(mTimeFilterView);
     mTimeFilterbox->setObjectName(QStringLiteral("mTimeFilterbox"));
-    Add(mTimeFilterView, mTimeFilterbox);
+    AddToView(mTimeFilterView, mTimeFilterbox);
     mRelativeDateView = View("mRelativeDateView", mTimeFilterbox);
     mRelativeTimeField = new QSpinBox(mRelativeDateView);
     mRelativeTimeField->setObjectName(QStringLiteral("mRelativeTimeField"));
     mRelativeTimeField->setRange(0, gcMaxRelativeCount);
     mRelativeTimeField->setValue(1);
-    Add(mRelativeDateView, mRelativeTimeField);
+    AddToView(mRelativeDateView, mRelativeTimeField);
     mRelativeTimeUnitsPopup = Popup("mRelativeTimeUnitsPopup", mRelativeDateView);
     for (const auto& [units, title] : gcUnits)
-        mRelativeTimeUnitsPopup->addItem(Text(title), static_cast<int>(units));
-    Add(mRelativeDateView, mRelativeTimeUnitsPopup);
+        mRelativeTimeUnitsPopup->addItem(ScreenText(title), static_cast<int>(units));
+    AddToView(mRelativeDateView, mRelativeTimeUnitsPopup);
     mAbsoluteDateView = View("mAbsoluteDateView", mTimeFilterbox);
     mAbsoluteDatePicker = new QDateEdit(mAbsoluteDateView);
     mAbsoluteDatePicker->setObjectName(QStringLiteral("mAbsoluteDatePicker"));
     mAbsoluteDatePicker->setCalendarPopup(true);
-    Add(mAbsoluteDateView, mAbsoluteDatePicker);
+    AddToView(mAbsoluteDateView, mAbsoluteDatePicker);
     mNoDateView = View("mNoDateView", mTimeFilterbox);
     for (QWidget* page : {mRelativeDateView, mAbsoluteDateView, mNoDateView})
         mTimeFilterbox->addWidget(page);
 
     mTypeFilterView = View("mTypeFilterView", mFilterBox);
     mDataTypePopup = Popup("mDataTypePopup", mTypeFilterView);
-    Add(mTypeFilterView, mDataTypePopup);
+    AddToView(mTypeFilterView, mDataTypePopup);
 
     mGeoFilterView = View("mGeoFilterView", mFilterBox);
     mGeoComparisonBox = View("mGeoComparisonBox", mGeoFilterView);
-    Add(mGeoFilterView, mGeoComparisonBox);
+    AddToView(mGeoFilterView, mGeoComparisonBox);
+    // The comparison moves between the geocache and the symbol views; it starts in the first.
+    mComparisonPopupView = View("mComparisonPopupView", mGeoComparisonBox);
+    mComparisonPopup = Popup("mComparisonPopup", mComparisonPopupView);
+    AddToView(mComparisonPopupView, mComparisonPopup);
+    AddToView(mGeoComparisonBox, mComparisonPopupView);
     mGeoPopupBox = new QStackedWidget(mGeoFilterView);
     mGeoPopupBox->setObjectName(QStringLiteral("mGeoPopupBox"));
-    Add(mGeoFilterView, mGeoPopupBox);
+    AddToView(mGeoFilterView, mGeoPopupBox);
     const std::pair<QComboBox**, const char*> geocachePopups[] = {
         {&mGeocacheSizePopup, "mGeocacheSizePopup"},
         {&mGeocacheTerrainPopup, "mGeocacheTerrainPopup"},
@@ -269,18 +262,18 @@ void OFIListCriteriaController::loadView()
 
     mWptSymbolView = View("mWptSymbolView", mFilterBox);
     mWptSymbolComparisonBox = View("mWptSymbolComparisonBox", mWptSymbolView);
-    Add(mWptSymbolView, mWptSymbolComparisonBox);
+    AddToView(mWptSymbolView, mWptSymbolComparisonBox);
     mWptSymbolImageView = new QLabel(mWptSymbolView);
     mWptSymbolImageView->setObjectName(QStringLiteral("mWptSymbolImageView"));
     mWptSymbolImageView->setFixedSize(16, 16);
-    Add(mWptSymbolView, mWptSymbolImageView);
-    mWptSymbolButton = new QPushButton(Text(L"Choose…"), mWptSymbolView);
+    AddToView(mWptSymbolView, mWptSymbolImageView);
+    mWptSymbolButton = new QPushButton(ScreenText(L"Choose…"), mWptSymbolView);
     mWptSymbolButton->setObjectName(QStringLiteral("mWptSymbolButton"));
-    Add(mWptSymbolView, mWptSymbolButton);
+    AddToView(mWptSymbolView, mWptSymbolButton);
 
     mListNameView = View("mListNameView", mFilterBox);
     mListNamePopup = Popup("mListNamePopup", mListNameView);
-    Add(mListNameView, mListNamePopup);
+    AddToView(mListNameView, mListNamePopup);
 
     for (QWidget* page :
          {mTimeFilterView, mTypeFilterView, mGeoFilterView, mWptSymbolView, mListNameView})
@@ -294,7 +287,7 @@ void OFIListCriteriaController::loadView()
     for (QPushButton* button : {remove, add})
     {
         button->setFixedWidth(button->sizeHint().height());
-        Add(mView, button);
+        AddToView(mView, button);
     }
 
     QObject::connect(mCriteriaTypePopup, &QComboBox::activated, mView,
@@ -315,7 +308,7 @@ void OFIListCriteriaController::awakeFromNib()
         otherList = list->first != mController.listId();
     const int listName = mCriteriaTypePopup->findData(static_cast<int>(eListName));
     if (otherList && listName < 0)
-        mCriteriaTypePopup->insertItem(gcListNameIndex, Text(L"List Name"),
+        mCriteriaTypePopup->insertItem(gcListNameIndex, ScreenText(L"List Name"),
                                        static_cast<int>(eListName));
     else if (!otherList && listName >= 0)
         mCriteriaTypePopup->removeItem(listName);

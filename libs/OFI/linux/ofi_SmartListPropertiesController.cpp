@@ -5,12 +5,11 @@
 #include "GLO/glo_Optional.h"
 #include "JNL/jnl_Superjournal.h"
 #include "OFI/linux/ofi_ListCriteriaController.h"
+#include "OFI/linux/ofi_ScreenText.h"
 #include "OFI/ofi_AppDatabase.h"
 #include "OFI/ofi_Error.h"
 #include "OFI/ofi_List.h"
 #include "OFI/ofi_ListCriteria.h"
-#include "WIN/win_ResourceId.h"
-#include "WIN/win_ResourceString.h"
 #include "WIN/win_UserDefaults.h"
 
 #include <QByteArray>
@@ -35,12 +34,6 @@ namespace
 const std::wstring gcFrameKey = L"SmartListProperties";
 // A kept frame is a few dozen bytes; a longer text is not read.
 constexpr std::size_t gcMaxFrameText = 4096;
-
-QString Text(const wchar_t* key)
-{
-    return QString::fromStdWString(
-        win::WResourceString_t(win::ResourceId_t(key, L"OFI_mac"), __FILE__, __LINE__).Str());
-}
 
 // Closing the window in any other way than its buttons is Cancel.
 class Window_t : public QDialog
@@ -95,19 +88,19 @@ void OFISmartListPropertiesController::loadWindow()
 
     mRulesBox = new QStackedWidget(mWindow.get());
     mRulesBox->setObjectName(QStringLiteral("mRulesBox"));
-    mSingleRuleLabel = Label(Text(L"Match the following rule:"), mRulesBox);
+    mSingleRuleLabel = Label(ScreenText(L"Match the following rule:"), mRulesBox);
     mSingleRuleLabel->setObjectName(QStringLiteral("mSingleRuleLabel"));
     mMultipleRulesLabel = new QWidget(mRulesBox);
     mMultipleRulesLabel->setObjectName(QStringLiteral("mMultipleRulesLabel"));
     auto* multiple = new QHBoxLayout(mMultipleRulesLabel);
     multiple->setContentsMargins(0, 0, 0, 0);
-    multiple->addWidget(Label(Text(L"Match"), mMultipleRulesLabel));
+    multiple->addWidget(Label(ScreenText(L"Match"), mMultipleRulesLabel));
     mRuleMatchingModePopup = new QComboBox(mMultipleRulesLabel);
     mRuleMatchingModePopup->setObjectName(QStringLiteral("mRuleMatchingModePopup"));
-    mRuleMatchingModePopup->addItem(Text(L"all"), 0);
-    mRuleMatchingModePopup->addItem(Text(L"any"), 1);
+    mRuleMatchingModePopup->addItem(ScreenText(L"all"), 0);
+    mRuleMatchingModePopup->addItem(ScreenText(L"any"), 1);
     multiple->addWidget(mRuleMatchingModePopup);
-    multiple->addWidget(Label(Text(L"of the following rules:"), mMultipleRulesLabel));
+    multiple->addWidget(Label(ScreenText(L"of the following rules:"), mMultipleRulesLabel));
     multiple->addStretch(1);
     mRulesBox->addWidget(mSingleRuleLabel);
     mRulesBox->addWidget(mMultipleRulesLabel);
@@ -124,11 +117,11 @@ void OFISmartListPropertiesController::loadWindow()
     layout->addWidget(mCriteriaBox);
 
     auto* buttons = new QHBoxLayout;
-    auto* save = new QPushButton(Text(L"Save"), mWindow.get());
+    auto* save = new QPushButton(ScreenText(L"Save"), mWindow.get());
     save->setObjectName(QStringLiteral("mSaveButton"));
-    auto* cancel = new QPushButton(Text(L"Cancel"), mWindow.get());
+    auto* cancel = new QPushButton(ScreenText(L"Cancel"), mWindow.get());
     cancel->setObjectName(QStringLiteral("mCancelButton"));
-    auto* ok = new QPushButton(Text(L"OK"), mWindow.get());
+    auto* ok = new QPushButton(ScreenText(L"OK"), mWindow.get());
     ok->setObjectName(QStringLiteral("mOKButton"));
     ok->setDefault(true);
     buttons->addWidget(save);
@@ -254,7 +247,7 @@ void OFISmartListPropertiesController::autorenameList()
         else if (mRuleMatchingMode == 0)
             name += QStringLiteral(", ") + rule;
         else
-            name += Text(L" or %@").replace(QStringLiteral("%@"), rule);
+            name += ScreenText(L" or %@").replace(QStringLiteral("%@"), rule);
     }
     Database_t& library = AppDatabase();
     std::wstring renamed = name.toStdWString();

@@ -9,9 +9,11 @@
 #include "AFX/afx_DontShowAgainMsgController.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_TimeSpan.h"
+#include "ODB/linux/picker/odb_WaypointSymbolPicker.h"
 #include "ODB/odb_GeocacheNames.h"
 #include "OFI/ofi_Error.h"
 #include "OFI/ofi_ListCriteriaFactories.h"
+#include "OFI/ofi_ListDataCriteria.h"
 #include "WIN/win_UserDefaults.h"
 
 #include <QComboBox>
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -316,6 +319,31 @@ TEST_F(SmartListDialog, ChangingTheKindShowsItsValues)
                                                 ListCriteria_t::eYears,
                                                 glo::TimeSpan_t(365 * gcDay))
                   ->ListName());
+}
+
+TEST_F(SmartListDialog, TheSymbolPickerChoosesTheRulesSymbol)
+{
+    const OFISmartListPropertiesController dialog(
+        SmartList(L"Symbols", {CreateListCriteriaForWptSymbolsUnlistedAndListedNames(
+                                  eWaypointSymbol, store, eIs, 44, odb::Name_t())}),
+        &listener);
+    OFIListCriteriaController& row = *dialog.criteriaControllers()[0];
+    Child<QPushButton>(row.view(), "mWptSymbolButton")->click();
+    odb::ODBWaypointSymbolPicker* picker = row.symbolPicker();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_NE(picker->window(), nullptr);
+    EXPECT_TRUE(picker->window()->isVisible());
+    EXPECT_EQ(picker->symbol(), 44);
+    auto* matrix = picker->window()->findChild<QTableWidget*>(QStringLiteral("mSymbolMatrix"));
+    ASSERT_NE(matrix, nullptr);
+    matrix->setCurrentCell(48 / odb::gcSymbolPickerColumns, 48 % odb::gcSymbolPickerColumns);
+    picker->symbolSelected(matrix);
+    EXPECT_EQ(Child<QPushButton>(row.view(), "mWptSymbolButton")->property("tag").toInt(), 48);
+    const ListCriteriaPtr_t made = row.listCriteria();
+    const auto* chosen = dynamic_cast<const ListWptSymbolCriteria_t*>(made.Get());
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->Symbol(), 48);
+    EXPECT_EQ(chosen->Comparison(), eIs);
 }
 
 TEST_F(SmartListDialog, ARatingOutsideOneToFiveIsRefused)
