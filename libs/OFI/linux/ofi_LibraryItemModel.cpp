@@ -28,6 +28,20 @@ QString MimeTypeOf(const std::wstring& pasteboardType)
 // The smallest archived item: kind, id and an empty name.
 constexpr std::uint32_t gcSmallestArchivedItem = 4 + 4 + 1;
 
+// The item's children for the view; none when the library no longer holds the folder (the
+// owner flushes the item's container after such changes), as no exception may reach Qt.
+const OFICocoaItem::Children_t* ChildrenOf(OFICocoaItem& item)
+{
+    try
+    {
+        return item.children();
+    }
+    catch (const glo::Exception_t&)
+    {
+        return nullptr;
+    }
+}
+
 int RowIn(const OFICocoaItem& item)
 {
     const OFICocoaItem* parent = item.parentItem();
@@ -68,7 +82,7 @@ QModelIndex OFILibraryItemModel::index(int row, int column, const QModelIndex& p
     if (!parent.isValid())
         return row == 0 ? createIndex(0, 0, const_cast<OFICocoaMyCollection*>(&mRoot))
                         : QModelIndex();
-    const OFICocoaItem::Children_t* children = itemForIndex(parent)->children();
+    const OFICocoaItem::Children_t* children = ChildrenOf(*itemForIndex(parent));
     if (!children || static_cast<std::size_t>(row) >= children->size())
         return QModelIndex();
     return createIndex(row, 0, (*children)[static_cast<std::size_t>(row)].get());
@@ -88,7 +102,8 @@ int OFILibraryItemModel::rowCount(const QModelIndex& parent) const
         return 1;
     if (parent.column() != 0)
         return 0;
-    return static_cast<int>(itemForIndex(parent)->count());
+    const OFICocoaItem::Children_t* children = ChildrenOf(*itemForIndex(parent));
+    return children ? static_cast<int>(children->size()) : 0;
 }
 
 int OFILibraryItemModel::columnCount(const QModelIndex&) const
@@ -100,7 +115,16 @@ bool OFILibraryItemModel::hasChildren(const QModelIndex& parent) const
 {
     if (!parent.isValid())
         return true;
-    return parent.column() == 0 && !itemForIndex(parent)->leaf();
+    if (parent.column() != 0)
+        return false;
+    try
+    {
+        return !itemForIndex(parent)->leaf();
+    }
+    catch (const glo::Exception_t&)
+    {
+        return false;
+    }
 }
 
 QVariant OFILibraryItemModel::data(const QModelIndex& index, int role) const

@@ -3,7 +3,8 @@
 // the library, whose rows are its folders and lists as outline items (children built when a
 // view first asks for them). Column 0 only. The items' change announcements become
 // dataChanged (a new name or image) and layoutChanged (children dropped); an edit of the
-// displayed name goes to the item, which applies its kind's rule.
+// displayed name goes to the item, which applies its kind's rule. A folder item whose folder
+// the library no longer holds shows no children until its container is flushed.
 //
 // Drag data: the dragged items' archives under one MIME type of ours, gcLibraryItemsMimeType
 // (layout in docs/library-screen.md).

@@ -123,6 +123,21 @@ TEST_F(LibraryItemModel, DroppedChildrenAreBuiltAgainForTheView)
     EXPECT_EQ(model->data(model->index(1, 0, Row(0))).toString(), QStringLiteral("Cabins"));
 }
 
+TEST_F(LibraryItemModel, AFolderGoneFromTheStoreShowsNoChildrenUntilFlushed)
+{
+    const std::int32_t gone = AddFolder(L"Gone");
+    model->root().flushChildren();
+    const QModelIndex folder = Row(2);
+    ASSERT_EQ(model->itemForIndex(folder)->itemId(), ItemId_t::Folder(gone));
+    store.RemoveFolder(gone, false);
+    store.TransactionComplete();
+    EXPECT_EQ(model->rowCount(folder), 0);
+    EXPECT_FALSE(model->hasChildren(folder));
+    EXPECT_FALSE(model->index(0, 0, folder).isValid());
+    model->root().flushChildren();
+    EXPECT_EQ(model->rowCount(Root()), 3);
+}
+
 TEST_F(LibraryItemModel, DragDataCarriesTheItemsArchives)
 {
     EXPECT_EQ(model->mimeTypes(),
