@@ -396,6 +396,29 @@ TEST_F(SmartListDialog, OkNamesTheListAfterItsRulesMadeUnique)
     EXPECT_TRUE(win::UserDefaultString(L"SmartListProperties").has_value()) << "frame kept";
 }
 
+TEST_F(SmartListDialog, TheFrameIsKeptForTheNextOpening)
+{
+    const std::int32_t id = SmartList(L"Framed", {Data(eRouteData)});
+    {
+        OFISmartListPropertiesController dialog(id, &listener);
+        Shown(dialog);
+        dialog.window()->move(123, 77);
+        const Runner_t runner([](QDialog& window) { Click(window, "mCancelButton"); });
+        dialog.runModal();
+    }
+    {
+        const OFISmartListPropertiesController again(id, &listener);
+        Shown(again);
+        EXPECT_EQ(again.window()->pos(), QPoint(123, 77));
+    }
+    for (const std::wstring& kept : {std::wstring(L"not a frame"), std::wstring(5000, L'A')})
+    {
+        win::SetUserDefaultString(L"SmartListProperties", kept);
+        const OFISmartListPropertiesController dialog(id, &listener);
+        EXPECT_EQ(dialog.criteriaControllers().size(), 1u);
+    }
+}
+
 TEST_F(SmartListDialog, InModeAllTheRulesAreJoinedByCommas)
 {
     const std::int32_t id = SmartList(L"Rules", {Weeks(14), Data(eWaypointData)});
