@@ -31,6 +31,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QWidget>
@@ -195,6 +196,7 @@ QWidget* OFIListCriteriaController::view()
 void OFIListCriteriaController::loadView()
 {
     mView = View("mView");
+    mView->layout()->setContentsMargins(0, 2, 0, 2);
     mCriteriaTypePopup = Popup("mCriteriaTypePopup", mView);
     for (const auto& [kind, title] : gcKinds)
         mCriteriaTypePopup->addItem(ScreenText(title), static_cast<int>(kind));
@@ -237,6 +239,7 @@ void OFIListCriteriaController::loadView()
 
     mGeoFilterView = View("mGeoFilterView", mFilterBox);
     mGeoComparisonBox = View("mGeoComparisonBox", mGeoFilterView);
+    mGeoComparisonBox->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     AddToView(mGeoFilterView, mGeoComparisonBox);
     // The comparison moves between the geocache and the symbol views; it starts in the first.
     mComparisonPopupView = View("mComparisonPopupView", mGeoComparisonBox);
@@ -262,6 +265,7 @@ void OFIListCriteriaController::loadView()
 
     mWptSymbolView = View("mWptSymbolView", mFilterBox);
     mWptSymbolComparisonBox = View("mWptSymbolComparisonBox", mWptSymbolView);
+    mWptSymbolComparisonBox->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     AddToView(mWptSymbolView, mWptSymbolComparisonBox);
     mWptSymbolImageView = new QLabel(mWptSymbolView);
     mWptSymbolImageView->setObjectName(QStringLiteral("mWptSymbolImageView"));
@@ -270,6 +274,7 @@ void OFIListCriteriaController::loadView()
     mWptSymbolButton = new QPushButton(ScreenText(L"Choose…"), mWptSymbolView);
     mWptSymbolButton->setObjectName(QStringLiteral("mWptSymbolButton"));
     AddToView(mWptSymbolView, mWptSymbolButton);
+    static_cast<QHBoxLayout*>(mWptSymbolView->layout())->addStretch(1);
 
     mListNameView = View("mListNameView", mFilterBox);
     mListNamePopup = Popup("mListNamePopup", mListNameView);

@@ -1,6 +1,7 @@
-// The dialog with three rules and the library tree, laid out on the offscreen platform: every
-// text shows whole and every control lies inside its window. With KELVANE_SCREENSHOTS naming
-// a folder, the two pictures are written there (smart-list-dialog.png, library-tree.png).
+// The dialog with three rules, the other value views and the library tree, laid out on the
+// offscreen platform: every text shows whole and every control lies inside its window. With
+// KELVANE_SCREENSHOTS naming a folder, the pictures are written there (smart-list-dialog.png,
+// smart-list-dialog-more.png, library-tree.png).
 #include "OFI/linux/ofi_LibraryItemModel.h"
 #include "OFI/linux/ofi_SmartListPropertiesController.h"
 #include "OFI/linux/tests/ofi_StoreFixture.h"
@@ -104,6 +105,29 @@ TEST_F(Screenshots, TheDialogWithThreeRules)
     QCoreApplication::processEvents();
     ExpectNothingClipped(*dialog.window());
     Save(dialog.window()->grab(), "smart-list-dialog.png");
+}
+
+TEST_F(Screenshots, TheOtherValueViews)
+{
+    AddList(L"Huts");
+    const std::int32_t id = AddList(L"Symbols and Lists", List_t::eUserSmartList);
+    const ListCriteria_t::DateType_t march{5, 3, 2013};
+    store.UpdateListCriterias(
+        id,
+        {CreateListCriteriaForWptSymbolsUnlistedAndListedNames(eWaypointSymbol, store, eIsNot, 48,
+                                                               odb::Name_t()),
+         CreateListCriteriaForWptSymbolsUnlistedAndListedNames(eListName, store, eIs, 0,
+                                                               odb::Name_t(L"Huts")),
+         CreateListCriteriaForAbsoluteDate(eDateModified, eAfterDate, store, march),
+         CreateListCriteriaForGeocache(eGeocacheType, store, eFound, eIs, odb::TypeEarthcache, 1,
+                                       odb::SizeSmall, 1, 1)},
+        glo::Optional_t<bool>(true));
+    store.TransactionComplete();
+    const OFISmartListPropertiesController dialog(id, nullptr);
+    dialog.window()->show();
+    QCoreApplication::processEvents();
+    ExpectNothingClipped(*dialog.window());
+    Save(dialog.window()->grab(), "smart-list-dialog-more.png");
 }
 
 TEST_F(Screenshots, TheLibraryTree)
