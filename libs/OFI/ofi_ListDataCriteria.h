@@ -23,6 +23,7 @@ public:
     std::wstring ListName() const override;
     void Write(doc::Output_t& out) const override;
     ListCriteriaType_t CriteriaType() const override { return eUserDataType; }
+    UserDataType_t DataType() const { return mType; }
 
 private:
     UserDataType_t mType;
@@ -46,6 +47,8 @@ public:
     std::wstring ListName() const override;
     void Write(doc::Output_t& out) const override;
     ListCriteriaType_t CriteriaType() const override { return eWaypointSymbol; }
+    const odb::Symbol_t& Symbol() const { return mSymbol; }
+    Comparison_t Comparison() const { return mComparison; }
 
 private:
     odb::Symbol_t mSymbol;

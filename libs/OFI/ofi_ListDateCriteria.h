@@ -45,6 +45,8 @@ public:
     virtual bool TimeIsWanted(const glo::Optional_t<glo::Time_t>& time) const;
     // The span in whole display units, truncated. Units above 3 are a fatal assertion.
     std::int32_t DateValueForCurrentUnits() const;
+    const glo::TimeSpan_t& Span() const { return mSpan; }
+    DateUnitsType_t Units() const { return mUnits; }
 
 protected:
     // The waypoint's time that the criterion tests.
@@ -77,6 +79,7 @@ public:
     // fatal assertion.
     bool TimeIsWanted(const glo::Optional_t<glo::Time_t>& time) const override;
     ListDateCriteriaType_t DateCriteriaType() const { return mKind; }
+    const DateType_t& Date() const { return mDate; }
 
 protected:
     const glo::Optional_t<glo::Time_t>&

@@ -26,6 +26,8 @@ public:
     // above 5.
     std::wstring ListName() const override;
     void Write(doc::Output_t& out) const override;
+    float Value() const { return mValue; }
+    Comparison_t Comparison() const { return mComparison; }
 
 protected:
     ListGeoRatingCriteria_t(float value, Comparison_t comparison)
@@ -105,6 +107,8 @@ public:
     std::wstring ListName() const override;
     void Write(doc::Output_t& out) const override;
     ListCriteriaType_t CriteriaType() const override { return eGeocacheSize; }
+    odb::GeocacheSize_t Size() const { return mSize; }
+    Comparison_t Comparison() const { return mComparison; }
 
 private:
     odb::GeocacheSize_t mSize;
@@ -124,6 +128,8 @@ public:
     std::wstring ListName() const override;
     void Write(doc::Output_t& out) const override;
     ListCriteriaType_t CriteriaType() const override { return eGeocacheType; }
+    odb::GeocacheType_t GeocacheType() const { return mType; }
+    Comparison_t Comparison() const { return mComparison; }
 
 private:
     odb::GeocacheType_t mType;
@@ -146,6 +152,8 @@ public:
     std::wstring ListName() const override;
     void Write(doc::Output_t& out) const override;
     ListCriteriaType_t CriteriaType() const override { return eGeocacheStatus; }
+    StatusType_t Status() const { return mStatus; }
+    Comparison_t Comparison() const { return mComparison; }
 
 private:
     StatusType_t mStatus;
