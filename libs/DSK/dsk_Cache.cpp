@@ -15,17 +15,8 @@ Block_t::Block_t(Cache_t& owner, std::uint16_t number, bool load)
       mOffset(owner.mPartitionOffset + std::uint64_t{number} * owner.BlockSize()),
       mSize(owner.BlockSize()), mBytes(owner.TakeBytes())
 {
-    if (!load)
-        return;
-    Media_t& medium = *owner.mMedium;
-    std::uint64_t read = 0;
-    if (mOffset < medium.Size())
-    {
-        medium.Seek(mOffset);
-        read = std::min<std::uint64_t>(medium.Read(mBytes.get(), mSize), mSize);
-        owner.mKey.Decrypt(mBytes.get(), read);
-    }
-    std::fill(mBytes.get() + read, mBytes.get() + mSize, gcNoData);
+    if (load)
+        owner.Load(number, 1, mBytes.get());
 }
 
 Block_t::~Block_t()
@@ -192,6 +183,42 @@ void Cache_t::ReadBlock(std::uint16_t number, std::uint8_t* out)
     }
     const Block_t& block = GetBlock(number);
     std::memcpy(out, block.Data(), block.Size());
+}
+
+void Cache_t::ReadBlocks(std::uint16_t first, std::uint32_t count, std::uint8_t* out)
+{
+    glo::Assert(std::uint32_t{first} + count <= 0x10000u, __FILE__, __LINE__);
+    const std::uint32_t size = BlockSize();
+    for (std::uint32_t i = 0; i < count;)
+    {
+        const std::uint32_t number = first + i;
+        if (number >= mLimit || Cached(static_cast<std::uint16_t>(number)) != nullptr)
+        {
+            ReadBlock(static_cast<std::uint16_t>(number), out + std::size_t{i} * size);
+            ++i;
+            continue;
+        }
+        std::uint32_t run = 1;
+        while (i + run < count && number + run < mLimit &&
+               Cached(static_cast<std::uint16_t>(number + run)) == nullptr)
+            ++run;
+        Load(number, run, out + std::size_t{i} * size);
+        i += run;
+    }
+}
+
+void Cache_t::Load(std::uint32_t number, std::uint32_t count, std::uint8_t* out)
+{
+    const std::uint64_t offset = mPartitionOffset + std::uint64_t{number} * BlockSize();
+    const std::uint64_t bytes = std::uint64_t{count} * BlockSize();
+    std::uint64_t read = 0;
+    if (offset < mMedium->Size())
+    {
+        mMedium->Seek(offset);
+        read = std::min<std::uint64_t>(mMedium->Read(out, bytes), bytes);
+        mKey.Decrypt(out, read);
+    }
+    std::fill(out + read, out + bytes, gcNoData);
 }
 
 void Cache_t::WriteBlock(std::uint16_t number, const std::uint8_t* in)

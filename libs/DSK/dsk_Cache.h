@@ -75,6 +75,10 @@ public:
     // A block number above the limit is a programming error; reading the block at the limit
     // raises fil::BadFile_t on a read-only medium and otherwise moves the limit up by one.
     void ReadBlock(std::uint16_t number, std::uint8_t* out);
+    // ReadBlock of count blocks numbered from first on, into consecutive blocks of out. Blocks
+    // in the cache are copied from it; each run of blocks below the limit that are not is read
+    // straight into out with one medium read, and stays out of the cache.
+    void ReadBlocks(std::uint16_t first, std::uint32_t count, std::uint8_t* out);
     // fil::BadFile_t on a read-only medium; a number above the limit is a programming error.
     void WriteBlock(std::uint16_t number, const std::uint8_t* in);
     // The block when it is in the cache, else null.
@@ -100,6 +104,9 @@ private:
     friend class Block_t;
 
     Block_t& FindOrLoad(std::uint16_t number, bool load);
+    // Reads count blocks from block number on as a load reads one: decoded, 0xFF past the end
+    // of the medium.
+    void Load(std::uint32_t number, std::uint32_t count, std::uint8_t* out);
     std::unique_ptr<std::uint8_t[]> TakeBytes();
     void Clean(Block_t* block);
 
