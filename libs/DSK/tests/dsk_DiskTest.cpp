@@ -242,6 +242,43 @@ TEST_F(DskDisk, ARunOfBlocksTakesCachedOnesFromTheCacheAndReadsEachGapAtOnce)
     EXPECT_EQ(WritesAt(*mMedia, 11 * 512), 0u);
 }
 
+TEST_F(DskDisk, ARunOfBlocksIsWrittenAtOnceExceptTheCachedOnesWhichStayInTheCache)
+{
+    DiskBytes_t image = Scrambled(Img32(), 0x5A);
+    image.resize(12 * 512);
+    glo::SmartPtr_t<Media_t> medium = Medium(image);
+    Disk_t disk(medium, 8);
+    PrivPartition_t& partition = Partition(disk, 0);
+    Cache_t& cache = partition.Cache();
+    DiskBytes_t block(512);
+    cache.ReadBlock(15, block.data());
+    mMedia->mWrites.clear();
+    DiskBytes_t run;
+    for (std::uint8_t i = 0; i < 4; ++i)
+    {
+        const DiskBytes_t filled = DiskFilled(static_cast<std::uint8_t>(0x40 + i));
+        run.insert(run.end(), filled.begin(), filled.end());
+    }
+    cache.WriteBlocks(13, 4, run.data());
+    // Plain 0xFF up to each run on the shorter medium; block 15 waits in the cache.
+    const std::vector<std::pair<std::uint64_t, std::uint64_t>> writes = {
+        {12 * 512, 512}, {13 * 512, 1024}, {15 * 512, 512}, {16 * 512, 512}};
+    EXPECT_EQ(mMedia->mWrites, writes);
+    EXPECT_EQ(Block(12), DiskFilled(0xFF));
+    EXPECT_EQ(Block(13), DiskFilled(0x40 ^ 0x5A));
+    EXPECT_EQ(Block(14), DiskFilled(0x41 ^ 0x5A));
+    EXPECT_EQ(Block(15), DiskFilled(0xFF));
+    EXPECT_EQ(Block(16), DiskFilled(0x43 ^ 0x5A));
+    EXPECT_EQ(cache.Cached(13), nullptr);
+    ASSERT_NE(cache.Cached(15), nullptr);
+    EXPECT_TRUE(cache.Cached(15)->IsModified());
+    DiskBytes_t back(run.size());
+    cache.ReadBlocks(13, 4, back.data());
+    EXPECT_EQ(back, run);
+    disk.Flush();
+    EXPECT_EQ(Block(15), DiskFilled(0x42 ^ 0x5A));
+}
+
 TEST_F(DskDisk, AnEvictedBlockIsWrittenOnceAndAnUnchangedOneNever)
 {
     glo::SmartPtr_t<Media_t> medium = Medium(Img32());
