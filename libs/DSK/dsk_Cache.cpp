@@ -2,11 +2,13 @@
 
 #include "DSK/dsk_ImageSector.h"
 #include "FIL/fil_Exception.h"
+#include "GLO/glo_Assert.h"
 #include "GLO/glo_ReportError.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace dsk
 {
@@ -15,17 +17,8 @@ Block_t::Block_t(Cache_t& owner, std::uint16_t number, bool load)
       mOffset(owner.mPartitionOffset + std::uint64_t{number} * owner.BlockSize()),
       mSize(owner.BlockSize()), mBytes(owner.TakeBytes())
 {
-    if (!load)
-        return;
-    Media_t& medium = *owner.mMedium;
-    std::uint64_t read = 0;
-    if (mOffset < medium.Size())
-    {
-        medium.Seek(mOffset);
-        read = std::min<std::uint64_t>(medium.Read(mBytes.get(), mSize), mSize);
-        owner.mKey.Decrypt(mBytes.get(), read);
-    }
-    std::fill(mBytes.get() + read, mBytes.get() + mSize, gcNoData);
+    if (load)
+        owner.Load(number, 1, mBytes.get());
 }
 
 Block_t::~Block_t()
@@ -194,6 +187,42 @@ void Cache_t::ReadBlock(std::uint16_t number, std::uint8_t* out)
     std::memcpy(out, block.Data(), block.Size());
 }
 
+void Cache_t::ReadBlocks(std::uint16_t first, std::uint32_t count, std::uint8_t* out)
+{
+    glo::Assert(std::uint32_t{first} + count <= 0x10000u, __FILE__, __LINE__);
+    const std::uint32_t size = BlockSize();
+    for (std::uint32_t i = 0; i < count;)
+    {
+        const std::uint32_t number = first + i;
+        if (number >= mLimit || Cached(static_cast<std::uint16_t>(number)) != nullptr)
+        {
+            ReadBlock(static_cast<std::uint16_t>(number), out + std::size_t{i} * size);
+            ++i;
+            continue;
+        }
+        std::uint32_t run = 1;
+        while (i + run < count && number + run < mLimit &&
+               Cached(static_cast<std::uint16_t>(number + run)) == nullptr)
+            ++run;
+        Load(number, run, out + std::size_t{i} * size);
+        i += run;
+    }
+}
+
+void Cache_t::Load(std::uint32_t number, std::uint32_t count, std::uint8_t* out)
+{
+    const std::uint64_t offset = mPartitionOffset + std::uint64_t{number} * BlockSize();
+    const std::uint64_t bytes = std::uint64_t{count} * BlockSize();
+    std::uint64_t read = 0;
+    if (offset < mMedium->Size())
+    {
+        mMedium->Seek(offset);
+        read = std::min<std::uint64_t>(mMedium->Read(out, bytes), bytes);
+        mKey.Decrypt(out, read);
+    }
+    std::fill(out + read, out + bytes, gcNoData);
+}
+
 void Cache_t::WriteBlock(std::uint16_t number, const std::uint8_t* in)
 {
     if (mMedium->IsReadOnly())
@@ -206,6 +235,66 @@ void Cache_t::WriteBlock(std::uint16_t number, const std::uint8_t* in)
     if (number == mLimit)
         ++mLimit;
     mModified = true;
+}
+
+void Cache_t::WriteBlocks(std::uint16_t first, std::uint32_t count, const std::uint8_t* in)
+{
+    if (mMedium->IsReadOnly())
+        throw fil::BadFile_t(__FILE__, __LINE__, mMedium->Name());
+    glo::Assert(first <= mLimit && std::uint32_t{first} + count <= 0x10000u, __FILE__, __LINE__);
+    const std::uint32_t size = BlockSize();
+    for (std::uint32_t i = 0; i < count;)
+    {
+        const std::uint32_t number = first + i;
+        if (Cached(static_cast<std::uint16_t>(number)) != nullptr)
+        {
+            WriteBlock(static_cast<std::uint16_t>(number), in + std::size_t{i} * size);
+            ++i;
+            continue;
+        }
+        std::uint32_t run = 1;
+        while (i + run < count && Cached(static_cast<std::uint16_t>(number + run)) == nullptr)
+            ++run;
+        Store(number, run, in + std::size_t{i} * size);
+        mLimit = std::max(mLimit, number + run);
+        mModified = true;
+        i += run;
+    }
+}
+
+void Cache_t::Store(std::uint32_t number, std::uint32_t count, const std::uint8_t* in)
+{
+    const std::uint64_t offset = mPartitionOffset + std::uint64_t{number} * BlockSize();
+    const std::uint64_t bytes = std::uint64_t{count} * BlockSize();
+    const std::uint64_t size = mMedium->Size();
+    if (size < offset)
+    {
+        // The gap lies in free blocks: plain 0xFF, also in a scrambled image.
+        const std::vector<std::uint8_t> gap(std::min<std::uint64_t>(offset - size, bytes),
+                                            gcNoData);
+        mMedium->Seek(size);
+        for (std::uint64_t left = offset - size; left > 0;)
+        {
+            const std::uint64_t part = std::min<std::uint64_t>(left, gap.size());
+            mMedium->Write(gap.data(), part);
+            left -= part;
+        }
+    }
+    mMedium->Seek(offset);
+    if (mKey.Key() == 0)
+    {
+        mMedium->Write(in, bytes);
+        return;
+    }
+    // A scrambled image: encoded copies, a bounded piece at a time.
+    std::vector<std::uint8_t> encoded(std::min<std::uint64_t>(bytes, std::uint64_t{1} << 16));
+    for (std::uint64_t done = 0; done < bytes;)
+    {
+        const std::uint64_t part = std::min<std::uint64_t>(bytes - done, encoded.size());
+        mKey.Decrypt(in + done, encoded.data(), part);
+        mMedium->Write(encoded.data(), part);
+        done += part;
+    }
 }
 
 void Cache_t::Flush()

@@ -75,8 +75,16 @@ public:
     // A block number above the limit is a programming error; reading the block at the limit
     // raises fil::BadFile_t on a read-only medium and otherwise moves the limit up by one.
     void ReadBlock(std::uint16_t number, std::uint8_t* out);
+    // ReadBlock of count blocks numbered from first on, into consecutive blocks of out. Blocks
+    // in the cache are copied from it; each run of blocks below the limit that are not is read
+    // straight into out with one medium read, and stays out of the cache.
+    void ReadBlocks(std::uint16_t first, std::uint32_t count, std::uint8_t* out);
     // fil::BadFile_t on a read-only medium; a number above the limit is a programming error.
     void WriteBlock(std::uint16_t number, const std::uint8_t* in);
+    // WriteBlock of count blocks numbered from first on, from consecutive blocks of in. Blocks
+    // in the cache take their bytes there; each run of blocks that are not is written to the
+    // medium at once (encoded, after plain 0xFF up to it on a shorter medium), not cached.
+    void WriteBlocks(std::uint16_t first, std::uint32_t count, const std::uint8_t* in);
     // The block when it is in the cache, else null.
     Block_t* Cached(std::uint16_t number);
     // The block is in the cache or begins before the end of the medium: it can hold data. A
@@ -100,6 +108,11 @@ private:
     friend class Block_t;
 
     Block_t& FindOrLoad(std::uint16_t number, bool load);
+    // Reads count blocks from block number on as a load reads one: decoded, 0xFF past the end
+    // of the medium.
+    void Load(std::uint32_t number, std::uint32_t count, std::uint8_t* out);
+    // Writes count blocks from block number on to the medium as a write-back writes one.
+    void Store(std::uint32_t number, std::uint32_t count, const std::uint8_t* in);
     std::unique_ptr<std::uint8_t[]> TakeBytes();
     void Clean(Block_t* block);
 

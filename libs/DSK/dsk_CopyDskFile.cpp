@@ -1,4 +1,4 @@
-// Copies between image files and host files, 2048 bytes at a time.
+// Copies between image files and host files, in chunks of whole blocks.
 #include "DSK/dsk_File.h"
 
 #include "FIL/fil_Exception.h"
@@ -7,24 +7,28 @@
 #include "WIN/win_RegularFile.h"
 #include "WIN/win_SafeReplace.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace dsk
 {
 namespace
 {
-constexpr std::size_t gcHostCopyChunk = 2048;
+constexpr std::size_t gcHostCopyChunk = 1u << 20;
+constexpr std::size_t gcHostCopyChunkLeast = 64u << 10;
 
-// Fills the chunk as far as the file goes: fewer bytes only at its end. A failed read is a
-// glo::FileError_t, never an early end.
-std::size_t HostCopyFill(int fd, unsigned char* chunk, const std::wstring& path)
+// Fills the chunk (capacity bytes) as far as the file goes: fewer bytes only at its end. A
+// failed read is a glo::FileError_t, never an early end.
+std::size_t HostCopyFill(int fd, std::vector<unsigned char>& chunk, const std::wstring& path)
 {
     std::size_t filled = 0;
-    while (filled < gcHostCopyChunk)
+    while (filled < chunk.size())
     {
-        const ssize_t got = ::read(fd, chunk + filled, gcHostCopyChunk - filled);
+        const ssize_t got = ::read(fd, chunk.data() + filled, chunk.size() - filled);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -60,14 +64,17 @@ void CopyDskFile(const std::wstring& hostPath, File_t& target)
         throw glo::FileError_t(__FILE__, __LINE__, hostPath, L"Cannot open");
     const HostCopyDescriptor_t host(fd);
     target.AbsoluteSeek(0);
-    unsigned char chunk[gcHostCopyChunk];
+    // Sized by the file as it was opened; a file that grows since, or that tells no size,
+    // is copied on.
+    std::vector<unsigned char> chunk(static_cast<std::size_t>(
+        std::clamp<std::uint64_t>(size, gcHostCopyChunkLeast, gcHostCopyChunk)));
     for (;;)
     {
         const std::size_t n = HostCopyFill(host.Fd(), chunk, hostPath);
         if (n == 0)
             break;
-        target.Write(chunk, n);
-        if (n < gcHostCopyChunk)
+        target.Write(chunk.data(), n);
+        if (n < chunk.size())
             break;
     }
 }
@@ -81,13 +88,14 @@ void CopyDskFile(File_t& source, const std::wstring& hostPath)
         win::SafeReplace(hostPath,
                          [&](int fd)
                          {
-                             char chunk[gcHostCopyChunk];
+                             std::vector<char> chunk(static_cast<std::size_t>(
+                                 std::min<std::uint64_t>(size, gcHostCopyChunk)));
                              for (std::uint64_t left = size; left > 0;)
                              {
                                  const std::size_t n = static_cast<std::size_t>(
                                      std::min<std::uint64_t>(left, gcHostCopyChunk));
-                                 source.Read(chunk, n);
-                                 win::WriteAll(fd, std::string_view(chunk, n), hostPath);
+                                 source.Read(chunk.data(), n);
+                                 win::WriteAll(fd, std::string_view(chunk.data(), n), hostPath);
                                  left -= n;
                              }
                          });

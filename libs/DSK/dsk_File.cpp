@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace dsk
 {
@@ -17,7 +18,8 @@ namespace
 constexpr std::size_t gcFileBaseChars = 8;
 constexpr std::size_t gcFileExtensionChars = 3;
 constexpr std::uint32_t gcFileWindowSize = 512;
-constexpr std::uint64_t gcFileCopyChunk = 2048;
+// Copies move this much at a time: whole blocks of every block size, few calls per file.
+constexpr std::uint64_t gcFileCopyChunk = 1u << 20;
 
 bool FileNameCharacterFits(wchar_t c)
 {
@@ -228,12 +230,12 @@ void File_t::CopyFrom(File_t& source)
         source.Open(eRead);
     source.AbsoluteSeek(0);
     mPosition = 0;
-    unsigned char chunk[gcFileCopyChunk];
+    std::vector<unsigned char> chunk(std::min(source.Size(), gcFileCopyChunk));
     for (std::uint64_t left = source.Size(); left > 0;)
     {
         const std::uint64_t n = std::min(left, gcFileCopyChunk);
-        source.Read(chunk, n);
-        Write(chunk, n);
+        source.Read(chunk.data(), n);
+        Write(chunk.data(), n);
         left -= n;
     }
     if (opened)

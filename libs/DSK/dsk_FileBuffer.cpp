@@ -72,10 +72,19 @@ void FileBuffer_t::Read(void* out, std::uint32_t n, std::uint32_t& position)
     {
         const std::uint16_t number = mBlocks[at >> mBlockExponent];
         const std::uint32_t offset = static_cast<std::uint32_t>(at & mBlockMask);
-        const auto part =
-            static_cast<std::uint32_t>(std::min<std::uint64_t>(BlockSize() - offset, end - at));
+        auto part =
+            static_cast<std::uint64_t>(std::min<std::uint64_t>(BlockSize() - offset, end - at));
         if (part == BlockSize())
-            cache.ReadBlock(number, to);
+        {
+            // Whole blocks that follow each other on the medium are read together.
+            const std::size_t index = static_cast<std::size_t>(at >> mBlockExponent);
+            std::uint32_t count = 1;
+            while (end - at >= std::uint64_t{count + 1} * BlockSize() &&
+                   mBlocks[index + count] == std::uint32_t{number} + count)
+                ++count;
+            cache.ReadBlocks(number, count, to);
+            part = std::uint64_t{count} * BlockSize();
+        }
         else
             std::memcpy(to, cache.LastOrGetBlock(number).Data() + offset, part);
         to += part;
@@ -113,10 +122,18 @@ void FileBuffer_t::Write(const void* in, std::uint32_t n, std::uint32_t& positio
         const std::size_t index = static_cast<std::size_t>(at >> mBlockExponent);
         const std::uint16_t number = mBlocks[index];
         const std::uint32_t offset = static_cast<std::uint32_t>(at & mBlockMask);
-        const auto part =
-            static_cast<std::uint32_t>(std::min<std::uint64_t>(BlockSize() - offset, end - at));
+        auto part =
+            static_cast<std::uint64_t>(std::min<std::uint64_t>(BlockSize() - offset, end - at));
         if (part == BlockSize())
-            cache.WriteBlock(number, from);
+        {
+            // Whole blocks that follow each other on the medium are written together.
+            std::uint32_t count = 1;
+            while (end - at >= std::uint64_t{count + 1} * BlockSize() &&
+                   mBlocks[index + count] == std::uint32_t{number} + count)
+                ++count;
+            cache.WriteBlocks(number, count, from);
+            part = std::uint64_t{count} * BlockSize();
+        }
         else
         {
             if (index >= fresh)

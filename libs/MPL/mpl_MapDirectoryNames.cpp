@@ -9,29 +9,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace mpl
 {
 namespace
 {
 constexpr std::uint16_t gcNameTableBuffer = 151;
-
-// Orders table entries by the directory's collation.
-class CompareAreaNameLess_t
-{
-public:
-    explicit CompareAreaNameLess_t(const MapDirectory_t& directory)
-        : mLess(directory.SortWorkArea(), directory.Encoding())
-    {
-    }
-    bool operator()(const FoundAreaName_t& a, const FoundAreaName_t& b) const
-    {
-        return mLess(a.StoredName(), b.StoredName());
-    }
-
-private:
-    WNameLessThan_t mLess;
-};
 
 class CompareAreaNameEqual_t
 {
@@ -49,9 +35,7 @@ private:
     WNameEqual_t mEqual;
 };
 
-using CompareCountryNameLess_t = CompareAreaNameLess_t;
 using CompareCountryNameEqual_t = CompareAreaNameEqual_t;
-using CompareStateNameLess_t = CompareAreaNameLess_t;
 using CompareStateNameEqual_t = CompareAreaNameEqual_t;
 
 std::wstring NameTableText(const char* buffer, const MapDirectory_t& directory)
@@ -73,10 +57,27 @@ void NameTableAdd(const MapDirectory_t& directory, std::vector<Found>& names,
         abbreviations.push_back(Found(abbreviation, label, record, true));
 }
 
+// Sorts table entries by the directory's collation, each name's key built once: the order
+// of WNameLessThan_t on the names.
+template <class Found>
+void NameTableSort(const MapDirectory_t& directory, std::vector<Found>& table)
+{
+    std::vector<std::pair<std::string, Found>> keyed;
+    keyed.reserve(table.size());
+    for (Found& found : table)
+        keyed.emplace_back(NameSortKey(found.StoredName(), directory.Encoding()), std::move(found));
+    const NameLessThan_t less(directory.SortWorkArea());
+    std::sort(keyed.begin(), keyed.end(),
+              [&less](const std::pair<std::string, Found>& a,
+                      const std::pair<std::string, Found>& b) { return less(a.first, b.first); });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        table[i] = std::move(keyed[i].second);
+}
+
 template <class Found>
 void NameTableSortUnique(const MapDirectory_t& directory, std::vector<Found>& table)
 {
-    std::sort(table.begin(), table.end(), CompareAreaNameLess_t(directory));
+    NameTableSort(directory, table);
     table.erase(std::unique(table.begin(), table.end(), CompareAreaNameEqual_t(directory)),
                 table.end());
 }
@@ -190,8 +191,7 @@ void MapDirectory_t::BuildCountryTables() const
                              NameTableText(name, *this), spell.str_offset,
                              spell.primary_rnum != 0 ? spell.primary_rnum : position);
             }
-            std::sort(mCountryAbbreviations.begin(), mCountryAbbreviations.end(),
-                      CompareCountryNameLess_t(*this));
+            NameTableSort(*this, mCountryAbbreviations);
             return;
         }
         for (std::uint32_t record = 1; record <= CountryOldCount(); ++record)
@@ -236,8 +236,7 @@ void MapDirectory_t::BuildStateTables() const
                              spell.str_offset,
                              spell.primary_rnum != 0 ? spell.primary_rnum : position);
             }
-            std::sort(mStateAbbreviations.begin(), mStateAbbreviations.end(),
-                      CompareStateNameLess_t(*this));
+            NameTableSort(*this, mStateAbbreviations);
             return;
         }
         for (std::uint32_t record = 1; record <= StateOldCount(); ++record)

@@ -75,6 +75,10 @@ private:
     win::StringEncoding_t mEncoding;
 };
 
+// The narrow form the wide comparators compare a text in: NameLessThan_t on the keys of two
+// texts answers as WNameLessThan_t on the texts, so a sort may build each key once.
+std::string NameSortKey(const std::wstring& text, const win::StringEncoding_t& encoding);
+
 // NameLessThan_t on the narrow forms.
 class WNameLessThan_t
 {

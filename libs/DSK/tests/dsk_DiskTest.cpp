@@ -1,6 +1,7 @@
 // Disks and partitions: creating, opening, partitioning, allocating, the block cache and
 // writing back.
 #include "DSK/dsk_Disk.h"
+#include "DSK/dsk_Cache.h"
 #include "DSK/dsk_DiskImpl.h"
 #include "DSK/dsk_Exception.h"
 #include "FIL/fil_Exception.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dsk::test
@@ -209,6 +211,72 @@ TEST_F(DskDisk, BlocksBeyondAShortMediumReadAsNoDataAndAFarWriteIsPaddedPlain)
     for (std::size_t gap = 10; gap < 20; ++gap)
         EXPECT_EQ(Block(gap), DiskFilled(0xFF)) << gap;
     EXPECT_EQ(Block(20), DiskFilled(0x01 ^ 0x5A));
+}
+
+TEST_F(DskDisk, ARunOfBlocksTakesCachedOnesFromTheCacheAndReadsEachGapAtOnce)
+{
+    const DiskBytes_t plain = Img32();
+    DiskBytes_t image = Scrambled(plain, 0x5A);
+    image.resize(14 * 512);
+    glo::SmartPtr_t<Media_t> medium = Medium(image);
+    Disk_t disk(medium, 8);
+    PrivPartition_t& partition = Partition(disk, 0);
+    Cache_t& cache = partition.Cache();
+    // Block 11 changed in the cache only; the run of 12 to 15 passes the medium's end.
+    partition.WriteBlock(11, DiskFilled(0x33).data());
+    mMedia->mReads.clear();
+    DiskBytes_t run(6 * 512);
+    cache.ReadBlocks(10, 6, run.data());
+    const std::vector<std::pair<std::uint64_t, std::uint64_t>> reads = {{10 * 512, 512},
+                                                                        {12 * 512, 4 * 512}};
+    EXPECT_EQ(mMedia->mReads, reads);
+    DiskBytes_t expected(plain.begin() + 10 * 512, plain.begin() + 14 * 512);
+    std::fill(expected.begin() + 512, expected.begin() + 1024, 0x33);
+    expected.resize(6 * 512, 0xFF);
+    EXPECT_EQ(run, expected);
+    // Read past the cache, the run's blocks stay out of it; the changed block stays changed.
+    EXPECT_EQ(cache.Cached(10), nullptr);
+    EXPECT_EQ(cache.Cached(12), nullptr);
+    ASSERT_NE(cache.Cached(11), nullptr);
+    EXPECT_TRUE(cache.Cached(11)->IsModified());
+    EXPECT_EQ(WritesAt(*mMedia, 11 * 512), 0u);
+}
+
+TEST_F(DskDisk, ARunOfBlocksIsWrittenAtOnceExceptTheCachedOnesWhichStayInTheCache)
+{
+    DiskBytes_t image = Scrambled(Img32(), 0x5A);
+    image.resize(12 * 512);
+    glo::SmartPtr_t<Media_t> medium = Medium(image);
+    Disk_t disk(medium, 8);
+    PrivPartition_t& partition = Partition(disk, 0);
+    Cache_t& cache = partition.Cache();
+    DiskBytes_t block(512);
+    cache.ReadBlock(15, block.data());
+    mMedia->mWrites.clear();
+    DiskBytes_t run;
+    for (std::uint8_t i = 0; i < 4; ++i)
+    {
+        const DiskBytes_t filled = DiskFilled(static_cast<std::uint8_t>(0x40 + i));
+        run.insert(run.end(), filled.begin(), filled.end());
+    }
+    cache.WriteBlocks(13, 4, run.data());
+    // Plain 0xFF up to each run on the shorter medium; block 15 waits in the cache.
+    const std::vector<std::pair<std::uint64_t, std::uint64_t>> writes = {
+        {12 * 512, 512}, {13 * 512, 1024}, {15 * 512, 512}, {16 * 512, 512}};
+    EXPECT_EQ(mMedia->mWrites, writes);
+    EXPECT_EQ(Block(12), DiskFilled(0xFF));
+    EXPECT_EQ(Block(13), DiskFilled(0x40 ^ 0x5A));
+    EXPECT_EQ(Block(14), DiskFilled(0x41 ^ 0x5A));
+    EXPECT_EQ(Block(15), DiskFilled(0xFF));
+    EXPECT_EQ(Block(16), DiskFilled(0x43 ^ 0x5A));
+    EXPECT_EQ(cache.Cached(13), nullptr);
+    ASSERT_NE(cache.Cached(15), nullptr);
+    EXPECT_TRUE(cache.Cached(15)->IsModified());
+    DiskBytes_t back(run.size());
+    cache.ReadBlocks(13, 4, back.data());
+    EXPECT_EQ(back, run);
+    disk.Flush();
+    EXPECT_EQ(Block(15), DiskFilled(0x42 ^ 0x5A));
 }
 
 TEST_F(DskDisk, AnEvictedBlockIsWrittenOnceAndAnUnchangedOneNever)

@@ -17,6 +17,7 @@ void RecordingMedia_t::Write(const void* data, std::uint64_t count)
 
 std::uint64_t RecordingMedia_t::Read(void* data, std::uint64_t count)
 {
+    mReads.emplace_back(mAt, count);
     const std::uint64_t read = MemoryMedia_t::Read(data, count);
     mAt += read;
     return read;

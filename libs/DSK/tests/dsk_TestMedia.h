@@ -1,6 +1,6 @@
 #pragma once
-// A memory medium for the disk tests that records where it is written and can be told to
-// fail its writes.
+// A memory medium for the disk tests that records where it is written and read and can be
+// told to fail its writes.
 
 #include "DSK/dsk_MemoryMedia.h"
 #include "GLO/glo_SmartPtr.h"
@@ -21,8 +21,9 @@ public:
     std::uint64_t Read(void* data, std::uint64_t count) override;
     void Seek(std::uint64_t offset) override;
 
-    // Writes by offset and count.
+    // Writes by offset and count; reads by offset and the count asked.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> mWrites;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> mReads;
     bool mFailWrites = false;
 
 private:

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace mdr
 {
@@ -33,6 +35,31 @@ constexpr std::uint32_t kMdrKindTable[9] = {hdr::kFeat,      hdr::kFeat,      hd
 unsigned MdrWidthSlot(unsigned kind)
 {
     return kind == 0 ? 0 : kind - 1;
+}
+
+// Sorts a list made of runs that begin at the given positions (rising): a run not sorted yet
+// is sorted, then neighbouring runs are merged until one is left.
+void MergeRuns(std::vector<std::uint32_t>& list, std::vector<std::size_t> runs)
+{
+    runs.push_back(list.size());
+    for (std::size_t i = 0; i + 1 < runs.size(); ++i)
+        if (!std::is_sorted(list.begin() + runs[i], list.begin() + runs[i + 1]))
+            std::sort(list.begin() + runs[i], list.begin() + runs[i + 1]);
+    while (runs.size() > 2)
+    {
+        std::vector<std::size_t> merged;
+        std::size_t i = 0;
+        for (; i + 2 < runs.size(); i += 2)
+        {
+            std::inplace_merge(list.begin() + runs[i], list.begin() + runs[i + 1],
+                               list.begin() + runs[i + 2]);
+            merged.push_back(runs[i]);
+        }
+        if (i + 1 < runs.size())
+            merged.push_back(runs[i]);
+        merged.push_back(list.size());
+        runs = std::move(merged);
+    }
 }
 } // namespace
 
@@ -274,6 +301,13 @@ void Trimmer_t::fetch_rnums(std::vector<std::uint32_t>& list, std::uint8_t kind,
     };
     const std::size_t first = map == 0 ? 0 : map - 1;
     const std::size_t last = map == 0 ? mMapRnmBlocks.size() : map;
+    // Where each list read begins: the lists are sorted each, and merged rather than sorted.
+    std::vector<std::size_t> runs;
+    const auto read_run = [&](std::uint32_t start, std::uint32_t n)
+    {
+        runs.push_back(list.size());
+        read_list(start, n);
+    };
     for (std::size_t m = first; m < last; ++m)
     {
         const std::uint8_t* block = mMapRnmBlocks[m].block.data();
@@ -283,7 +317,7 @@ void Trimmer_t::fetch_rnums(std::vector<std::uint32_t>& list, std::uint8_t kind,
             throw Exception_t(__FILE__, __LINE__,
                               "record-number lists: the kind " + std::to_string(kind) +
                                   " list of map " + std::to_string(m + 1) + " starts beyond 2 GiB");
-        read_list(static_cast<std::uint32_t>(start), mdb_le(block + kMdrKindCountAt[kind], 4));
+        read_run(static_cast<std::uint32_t>(start), mdb_le(block + kMdrKindCountAt[kind], 4));
         if (kind == 7)
         {
             const std::uint8_t* block2 = mMapRnm2Blocks[m].block.data();
@@ -295,10 +329,10 @@ void Trimmer_t::fetch_rnums(std::vector<std::uint32_t>& list, std::uint8_t kind,
                                   "record-number lists: the second country list of map " +
                                       std::to_string(m + 1) + " starts beyond 2 GiB");
             if (n2 != 0)
-                read_list(static_cast<std::uint32_t>(start2), n2);
+                read_run(static_cast<std::uint32_t>(start2), n2);
         }
     }
-    std::sort(list.begin(), list.end());
+    MergeRuns(list, runs);
 }
 
 bool Trimmer_t::find_old_rnum_idx(const std::vector<std::uint32_t>& sorted, std::uint32_t old,

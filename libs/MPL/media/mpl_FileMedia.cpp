@@ -6,8 +6,12 @@
 #include "GLO/glo_ReportError.h"
 #include "WIN/win_RegularFile.h"
 
-#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 namespace mpl
 {
@@ -27,36 +31,39 @@ FileMedia_t::FileMedia_t(const std::wstring& path, bool readOnly,
 
 FileMedia_t::FileMedia_t(int fd, const std::wstring& path, bool readOnly,
                          const thr::CancelRequested_t& cancel)
-    : mPath(path), mCancel(cancel.Clone().Take()), mReadOnly(readOnly)
+    : mPath(path), mCancel(cancel.Clone().Take()), mReadOnly(readOnly), mFd(fd)
 {
-    mFile.Open(fd, path, readOnly ? fil::FileIntf_t::eRead : fil::FileIntf_t::eReadWrite);
+    struct stat status = {};
+    if (::fstat(mFd, &status) != 0 || status.st_size < 0)
+    {
+        ::close(mFd);
+        throw fil::FileError_t(__FILE__, __LINE__, mPath);
+    }
+    mSize = static_cast<std::uint64_t>(status.st_size);
 }
 
 FileMedia_t::~FileMedia_t()
 {
-    try
-    {
-        mFile.Close();
-    }
-    catch (...)
-    {
-        glo::ReportCaughtException(__FILE__, __LINE__);
-    }
+    if (::close(mFd) != 0)
+        glo::ReportError("Closing the disk image failed");
 }
 
 void FileMedia_t::Open()
 {
-    // A named pipe or a device node is refused before the stdio open could block on it, and
-    // a link before that open could follow it; a missing file is left to that open, which
-    // names it.
-    std::uint64_t size = 0;
-    const int probe = win::OpenRegularFile(mPath, size);
-    if (probe == win::gcNotRegularFile)
+    // A named pipe, a device node and a link are refused without being opened in a way that
+    // could block or follow them.
+    const int fd = win::OpenRegularFile(mPath, mSize, mReadOnly ? 0 : O_RDWR);
+    if (fd == win::gcNotRegularFile)
         throw fil::BadFile_t(__FILE__, __LINE__, mPath);
-    if (probe >= 0)
-        ::close(probe);
-    mFile.Open(mPath, mReadOnly ? fil::FileIntf_t::eRead : fil::FileIntf_t::eReadWrite,
-               fil::FileIntf_t::eShareNone);
+    if (fd < 0)
+    {
+        if (errno == EROFS)
+            throw fil::FileWriteProtectError_t(__FILE__, __LINE__, mPath);
+        if (errno == EACCES)
+            throw fil::FilePermissionError_t(__FILE__, __LINE__, mPath);
+        throw fil::FileNotFound_t(__FILE__, __LINE__, mPath);
+    }
+    mFd = fd;
 }
 
 void FileMedia_t::CheckCancel() const
@@ -67,27 +74,55 @@ void FileMedia_t::CheckCancel() const
 
 std::uint64_t FileMedia_t::Size() const
 {
-    return mFile.Size();
+    return mSize;
 }
 
 void FileMedia_t::Write(const void* data, std::uint64_t count)
 {
     glo::Assert(!mReadOnly, __FILE__, __LINE__);
-    mFile.Write(data, count);
+    const auto* from = static_cast<const char*>(data);
+    for (std::uint64_t done = 0; done < count;)
+    {
+        const ssize_t put =
+            ::pwrite(mFd, from + done, count - done, static_cast<off_t>(mPosition + done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            throw fil::FileError_t(__FILE__, __LINE__, mPath);
+        done += static_cast<std::uint64_t>(put);
+    }
+    mPosition += count;
+    mSize = std::max(mSize, mPosition);
     mLastCount = count;
     CheckCancel();
 }
 
 std::uint64_t FileMedia_t::Read(void* data, std::uint64_t count)
 {
-    const std::uint64_t available = mFile.Size() - std::min(mFile.Size(), mFile.CurrentPosition());
-    mLastCount = mFile.Read(data, std::min(count, available));
+    const std::uint64_t wanted = std::min(count, mSize - std::min(mSize, mPosition));
+    auto* to = static_cast<char*>(data);
+    std::uint64_t done = 0;
+    while (done < wanted)
+    {
+        const ssize_t got =
+            ::pread(mFd, to + done, wanted - done, static_cast<off_t>(mPosition + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw fil::FileError_t(__FILE__, __LINE__, mPath);
+        // The file became shorter than it was.
+        if (got == 0)
+            break;
+        done += static_cast<std::uint64_t>(got);
+    }
+    mPosition += done;
+    mLastCount = done;
     CheckCancel();
-    return mLastCount;
+    return done;
 }
 
 void FileMedia_t::Seek(std::uint64_t offset)
 {
-    mFile.AbsoluteSeek(offset);
+    mPosition = offset;
 }
 } // namespace mpl

@@ -1,10 +1,10 @@
 #pragma once
 // A disk image kept in a host file: the medium of device transfers, ADM files and the map
 // image builder. Every transfer is checked for cancellation once it is done, so the transfer
-// in progress completes and the next caller sees glo::Terminate_t.
+// in progress completes and the next caller sees glo::Terminate_t. Transfers go straight to
+// the file at the medium's position (pread, pwrite): a seek costs no system call.
 
 #include "DSK/dsk_Media.h"
-#include "FIL/fil_File.h"
 #include "GLO/glo_AutoPtr.h"
 #include "THR/thr_CancelRequested.h"
 
@@ -34,7 +34,7 @@ public:
     std::uint64_t Size() const override;
     // Writing a read-only medium is a programming error. All n bytes or a fil error.
     void Write(const void* data, std::uint64_t count) override;
-    // Up to n bytes, fewer at the end of the file.
+    // Up to n bytes, fewer at the end of the file; a failed read is a fil error.
     std::uint64_t Read(void* data, std::uint64_t count) override;
     void Seek(std::uint64_t offset) override;
     std::wstring Name() const override { return mPath; }
@@ -49,9 +49,12 @@ private:
     void CheckCancel() const;
 
     std::wstring mPath;
-    fil::File_t mFile;
     glo::AutoPtr<thr::CancelRequested_t> mCancel;
     bool mReadOnly;
+    int mFd = -1;
+    // The size as this medium made it: another writer's change is not noticed.
+    std::uint64_t mSize = 0;
+    std::uint64_t mPosition = 0;
     std::uint64_t mLastCount = 0;
 };
 } // namespace mpl

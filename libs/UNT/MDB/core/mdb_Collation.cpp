@@ -6,8 +6,12 @@
 #include "UNT/MDB/core/mdb_Srt.h"
 #include "UNT/MDB/core/mdb_Status.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
 
 namespace
 {
@@ -370,8 +374,41 @@ bool CollEnded(const CollSide_t& s, bool backward)
     return s.count == 0 && (backward ? s.position == s.start : s.position[0] == 0);
 }
 
-// The next group of non-zero weights of a string; its end yields one weight 0.
-int CollFetch(const MDB_srt_wa_tag_type* srt, CollSide_t* s, std::uint8_t level, bool backward)
+// The weights at level of every byte of a single-byte table without contractions, by byte
+// value, decoded on the first request; null for other tables (and when they cannot be held).
+const mdb_srt_byte_weight_type* CollByteWeights(const MDB_srt_wa_tag_type* srt, std::uint8_t level)
+{
+    mdb_srt_byte_weights_type* const cache = srt->byte_weights.get();
+    if (!cache || level >= 5 || CollMode(srt) != 0 || CollHasContractions(srt))
+        return nullptr;
+    std::call_once(cache->decoded[level],
+                   [srt, level, cache]
+                   {
+                       std::unique_ptr<mdb_srt_byte_weight_type[]> bytes(
+                           new (std::nothrow) mdb_srt_byte_weight_type[256]);
+                       if (!bytes)
+                           return;
+                       for (unsigned b = 1; b < 256; ++b)
+                       {
+                           // Such a table weighs a byte whatever follows it.
+                           const std::uint8_t text[2] = {static_cast<std::uint8_t>(b), 0};
+                           MDB_srt_wa_tag_type sub;
+                           CollChar_t c;
+                           mdb_srt_byte_weight_type& entry = bytes[b];
+                           entry.count = 0;
+                           entry.status = CollClassify(srt, text, true, &sub, &c);
+                           if (entry.status == MDB_STATUS_SUCCESS)
+                               entry.status = CollWeights(c, level, entry.weights, &entry.count);
+                       }
+                       cache->levels[level] = std::move(bytes);
+                   });
+    return cache->levels[level].get();
+}
+
+// The next group of non-zero weights of a string; its end yields one weight 0. bytes: the
+// table's byte weights at the level, or null.
+int CollFetch(const MDB_srt_wa_tag_type* srt, CollSide_t* s, std::uint8_t level, bool backward,
+              const mdb_srt_byte_weight_type* bytes)
 {
     for (;;)
     {
@@ -386,14 +423,27 @@ int CollFetch(const MDB_srt_wa_tag_type* srt, CollSide_t* s, std::uint8_t level,
         if (backward)
             at = CollBytes(mdb_move_prev_char(srt, reinterpret_cast<const char*>(s->position),
                                               reinterpret_cast<const char*>(s->start)));
-        MDB_srt_wa_tag_type sub;
-        CollChar_t c;
-        int status = CollClassify(srt, at, true, &sub, &c);
-        if (status == MDB_STATUS_SUCCESS)
-            status = CollWeights(c, level, s->weights, &s->count);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-        s->position = backward ? at : at + c.length;
+        std::uint32_t length = 1;
+        if (bytes)
+        {
+            const mdb_srt_byte_weight_type& b = bytes[at[0]];
+            if (b.status != MDB_STATUS_SUCCESS)
+                return b.status;
+            std::copy(b.weights, b.weights + b.count, s->weights);
+            s->count = b.count;
+        }
+        else
+        {
+            MDB_srt_wa_tag_type sub;
+            CollChar_t c;
+            int status = CollClassify(srt, at, true, &sub, &c);
+            if (status == MDB_STATUS_SUCCESS)
+                status = CollWeights(c, level, s->weights, &s->count);
+            if (status != MDB_STATUS_SUCCESS)
+                return status;
+            length = c.length;
+        }
+        s->position = backward ? at : at + length;
         s->index = 0;
         if (s->count > 0)
             return MDB_STATUS_SUCCESS;
@@ -404,6 +454,7 @@ int CollCompareLevel(const MDB_srt_wa_tag_type* srt, const char* left, const cha
                      std::uint32_t n, std::uint8_t level)
 {
     const bool backward = CollBackward(srt, level);
+    const mdb_srt_byte_weight_type* const bytes = CollByteWeights(srt, level);
     CollSide_t sides[2] = {};
     const char* texts[2] = {left, right};
     for (unsigned i = 0; i < 2; ++i)
@@ -418,7 +469,7 @@ int CollCompareLevel(const MDB_srt_wa_tag_type* srt, const char* left, const cha
         if (left_ended || right_ended)
             return left_ended && right_ended ? 0 : left_ended ? -1 : 1;
         for (CollSide_t& s : sides)
-            if (s.count == 0 && CollFetch(srt, &s, level, backward) != MDB_STATUS_SUCCESS)
+            if (s.count == 0 && CollFetch(srt, &s, level, backward, bytes) != MDB_STATUS_SUCCESS)
                 return 0;
         const std::uint16_t a = sides[0].weights[sides[0].index];
         const std::uint16_t b = sides[1].weights[sides[1].index];

@@ -397,10 +397,56 @@ inline unsigned HuffmanCount(const HuffmanRuns_t& runs, std::uint32_t v)
     return count;
 }
 
+// A table's code table decoded, and, for a table without a lookup table whose runs give the
+// symbol index directly, for each value of the top 8 code bits the run that every code
+// starting so falls in when there is one such run (bit 8 set). Kept for the table this thread
+// decoded last: a table of the same code table and layout is not prepared again.
+struct HuffmanPrepared_t
+{
+    HuffmanRuns_t runs;
+    bool prefixed;
+    std::uint16_t prefix[256];
+    // What the preparation depends on: the layout fields and the code table's bytes (up to
+    // 256 entries of at most 4 code bytes, a length and 4 index bytes).
+    bool kept;
+    std::uint8_t layout[6];
+    std::uint8_t codes[256 * 9];
+};
+
+thread_local HuffmanPrepared_t tHuffmanPrepared;
+
+const HuffmanPrepared_t& HuffmanPrepare(const MDB_huffman_tbl_type* t)
+{
+    HuffmanPrepared_t& p = tHuffmanPrepared;
+    const std::uint8_t layout[6] = {t->code_count,  t->code_entry_size, t->code_bytes,
+                                    t->index_bytes, t->max_code_len,    t->lookup_bits};
+    const std::size_t bytes = std::size_t{t->code_count} * t->code_entry_size;
+    if (p.kept && std::memcmp(p.layout, layout, sizeof layout) == 0 &&
+        std::memcmp(p.codes, t->code_tbl, bytes) == 0)
+        return p;
+    HuffmanFillRuns(t, &p.runs);
+    const unsigned bits = t->max_code_len;
+    p.prefixed = t->lookup_bits == 0 && p.runs.direct && bits >= 8;
+    const unsigned shift = bits >= 8 ? bits - 8 : 0;
+    for (std::uint32_t v = 0; p.prefixed && v < 256; ++v)
+    {
+        const unsigned low = HuffmanCount(p.runs, v << shift);
+        const unsigned high = HuffmanCount(p.runs, ((v + 1) << shift) - 1);
+        p.prefix[v] = static_cast<std::uint16_t>(low != 0 && low == high ? 0x100 | (low - 1) : 0);
+    }
+    p.kept = bytes <= sizeof p.codes;
+    if (p.kept)
+    {
+        std::memcpy(p.layout, layout, sizeof layout);
+        std::memcpy(p.codes, t->code_tbl, bytes);
+    }
+    return p;
+}
+
 // Byte symbols while at least four input bytes remain, so that the window always holds more
 // bits than the longest code: the same decoding as the general loop, without its per-symbol
 // tests. Stops before a bad code and leaves it to the general loop.
-void HuffmanFastBytes(const MDB_huffman_tbl_type* t, const HuffmanRuns_t& runs,
+void HuffmanFastBytes(const MDB_huffman_tbl_type* t, const HuffmanPrepared_t& prepared,
                       const std::uint8_t* input, std::uint32_t input_length, std::uint8_t* output,
                       std::uint32_t limit, bool string_mode, std::uint64_t* acc_io,
                       unsigned* avail_io, std::uint32_t* in_io, std::uint32_t* written_io,
@@ -410,20 +456,13 @@ void HuffmanFastBytes(const MDB_huffman_tbl_type* t, const HuffmanRuns_t& runs,
     unsigned avail = *avail_io;
     std::uint32_t in = *in_io;
     std::uint32_t written = *written_io;
+    const HuffmanRuns_t& runs = prepared.runs;
     const unsigned k = t->lookup_bits;
     const std::uint8_t* lookup = t->lookup_tbl;
     const unsigned bits = t->max_code_len;
-    // Without a lookup table, a long input first notes for each value of the top 8 code bits
-    // the run that every code starting so falls in, when there is one such run (bit 8 set).
-    std::uint16_t prefix[256];
-    const bool prefix_runs = k == 0 && runs.direct && bits >= 8 && input_length >= 64;
+    const bool prefix_runs = prepared.prefixed;
+    const std::uint16_t* prefix = prepared.prefix;
     const unsigned prefix_shift = bits >= 8 ? bits - 8 : 0;
-    for (std::uint32_t p = 0; prefix_runs && p < 256; ++p)
-    {
-        const unsigned low = HuffmanCount(runs, p << prefix_shift);
-        const unsigned high = HuffmanCount(runs, ((p + 1) << prefix_shift) - 1);
-        prefix[p] = static_cast<std::uint16_t>(low != 0 && low == high ? 0x100 | (low - 1) : 0);
-    }
     while (written < limit && input_length - in >= 4)
     {
         if (avail <= 32)
@@ -487,8 +526,8 @@ std::int32_t mdb_unpack_huffman(std::uint8_t* output, std::int32_t output_size,
                                             : static_cast<std::uint32_t>(output_size);
     const unsigned longest = table->max_code_len;
     const unsigned width = table->symbol_width;
-    HuffmanRuns_t runs;
-    HuffmanFillRuns(table, &runs);
+    const HuffmanPrepared_t& prepared = HuffmanPrepare(table);
+    const HuffmanRuns_t& runs = prepared.runs;
 
     // The input bits not yet used, most significant first, in the top avail bits of acc.
     std::uint64_t acc = 0;
@@ -505,8 +544,8 @@ std::int32_t mdb_unpack_huffman(std::uint8_t* output, std::int32_t output_size,
     bool done = limit == 0;
     bool stored = false;
     if (width == 8 && table->symbol_mode == 8)
-        HuffmanFastBytes(table, runs, input, input_length, output, limit, string_mode, &acc, &avail,
-                         &in, &written, &done);
+        HuffmanFastBytes(table, prepared, input, input_length, output, limit, string_mode, &acc,
+                         &avail, &in, &written, &done);
     while (!done)
     {
         // Input is taken inside [input, input + input_length) only, four bytes at a time

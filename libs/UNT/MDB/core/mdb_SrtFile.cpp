@@ -6,6 +6,8 @@
 #include "UNT/MDB/core/mdb_Status.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
 namespace
@@ -102,6 +104,7 @@ int SrtFillTable(MDB_srt_wa_tag_type* srt, std::uint32_t table, const std::uint8
     if ((flags & 7) > 4 || (flags >> 10 & 7) > 3 || SrtU32(h + 48) >= 0x1000000)
         return MDB_STATUS_FAILURE;
     MDB_srt_wa_tag_type t = *srt;
+    t.byte_weights.reset();
     t.table_offset = table;
     t.code_page = SrtU16(h + 6);
     t.flags = flags;
@@ -212,6 +215,21 @@ std::uint32_t mdb_srt_cnt_offset_bytes(const MDB_srt_wa_tag_type* srt)
     return size == 0 ? 0 : size < 0x100 ? 1 : size < 0x10000 ? 2 : 3;
 }
 
+void mdb_srt_reset_byte_weights(MDB_srt_wa_tag_type* srt)
+{
+    srt->byte_weights.reset();
+    if ((srt->flags >> 10 & 7) != 0 || srt->contraction_size != 0)
+        return;
+    try
+    {
+        srt->byte_weights = std::make_shared<mdb_srt_byte_weights_type>();
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Compared without the cache.
+    }
+}
+
 bool mdb_srt_is_open(const MDB_srt_wa_tag_type* srt)
 {
     return srt && (srt->srt_file || srt->image);
@@ -242,6 +260,8 @@ int MDB_open_srt_work_area(MDB_srt_wa_tag_type* srt, std::uint16_t sort_id,
             status = SrtFillTable(srt, SrtU32(record + 8), h, record);
             if (status == MDB_STATUS_SUCCESS && d == 0 && srt->code_page == 0)
                 srt->code_page = 1252;
+            if (status == MDB_STATUS_SUCCESS)
+                mdb_srt_reset_byte_weights(srt);
             return status;
         }
     }

@@ -6,6 +6,8 @@
 #include "UNT/MDB/core/mdb_WorkArea.h"
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
 // Reads count bytes at a file offset through the file hook (inside the signed 32-bit file
 // range).
@@ -27,6 +29,27 @@
         to[i] = from[i];
     return MDB_STATUS_SUCCESS;
 }
+
+// One byte's weights at one level as a comparison steps over it: the lookup's status and, on
+// success, its non-zero weights.
+struct mdb_srt_byte_weight_type
+{
+    int status;
+    std::uint32_t count;
+    std::uint16_t weights[8];
+};
+
+// The byte weights of a table, each level (0 to 4) decoded once, on its first comparison.
+struct mdb_srt_byte_weights_type
+{
+    std::once_flag decoded[5];
+    // 256 entries by byte value (0 unused); null when the level could not be held.
+    std::unique_ptr<mdb_srt_byte_weight_type[]> levels[5];
+};
+
+// Gives a chosen single-byte table without contractions an empty byte-weight cache; any
+// other table none.
+void mdb_srt_reset_byte_weights(MDB_srt_wa_tag_type* srt);
 
 // Bytes of the contraction offset in a character entry (0 to 3).
 std::uint32_t mdb_srt_cnt_offset_bytes(const MDB_srt_wa_tag_type* srt);

@@ -16,8 +16,10 @@
 #include "UNT/MDB/core/mdb_Hooks.h"
 
 #include <cstdint>
+#include <memory>
 
 struct MDB_upnt_type;
+struct mdb_srt_byte_weights_type;
 struct MDB_work_area_tag_type;
 
 constexpr unsigned gcMdbLevelCount = 9;
@@ -124,6 +126,9 @@ struct MDB_srt_wa_tag_type
     // Null, or the whole file in memory (image_size bytes): table reads copy from it.
     const std::uint8_t* image;
     std::uint32_t image_size;
+    // The weights of the single bytes, decoded level by level when first compared: set when
+    // a single-byte table without contractions is chosen, else null. Copies share it.
+    std::shared_ptr<mdb_srt_byte_weights_type> byte_weights;
 };
 
 // The NOD subfile: its two handles, header values and the routing engine's search state.

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace mdb
@@ -55,13 +57,20 @@ const char* const gcTrailLinkQuery =
     "SELECT DISTINCT trail_id FROM trail_segs WHERE map_id = ? AND link_id = ?"
     " AND org_node_id = ? AND dst_node_id = ?";
 
-std::string TrailDistanceQuery(const mdb::TrailLonRange_t& range)
+// The nearest segment origin in the box of each candidate trail of a file that has one, in
+// one query rather than one a trail. The stored ids enter the query as the digits the program
+// writes for them.
+std::string TrailDistanceQuery(const mdb::TrailLonRange_t& range,
+                               const std::vector<std::uint32_t>& storedIds)
 {
-    return std::string("SELECT MIN( ( org_pnt_lon - @ORI_LON_TRAIL_DIST )*( org_pnt_lon - "
-                       "@ORI_LON_TRAIL_DIST ) + ( org_pnt_lat - @ORI_LAT_TRAIL_DIST )*( "
-                       "org_pnt_lat - @ORI_LAT_TRAIL_DIST ) ) FROM trail_segs"
-                       " WHERE trail_id = ? AND ") +
-           mdb::TrailLonTest(range) + " AND org_pnt_lat BETWEEN ? AND ?";
+    std::string query =
+        std::string("SELECT trail_id, MIN( ( org_pnt_lon - @ORI_LON_TRAIL_DIST )*( org_pnt_lon - "
+                    "@ORI_LON_TRAIL_DIST ) + ( org_pnt_lat - @ORI_LAT_TRAIL_DIST )*( "
+                    "org_pnt_lat - @ORI_LAT_TRAIL_DIST ) ) FROM trail_segs WHERE ") +
+        mdb::TrailLonTest(range) + " AND org_pnt_lat BETWEEN ? AND ? AND trail_id IN (";
+    for (std::size_t i = 0; i < storedIds.size(); ++i)
+        query += (i == 0 ? "" : ",") + std::to_string(storedIds[i]);
+    return query + ") GROUP BY trail_id";
 }
 
 std::string TrailSegsQuery(const mdb::TrailLonRange_t& range)
@@ -113,29 +122,36 @@ bool TrailBoxCandidates(SQL_dbhndl_struct* db, std::uint32_t slot, const MDB_bbo
 }
 
 // Keeps the candidates of one slot that have a segment origin in the box, with the squared
-// distance of the nearest one.
+// distance of the nearest one, in the order of the candidates.
 void TrailKeepNearest(SQL_dbhndl_struct* db, const MDB_bbox_type* box, const scposn_type* position,
                       const std::vector<std::uint32_t>& candidates,
                       std::vector<TrailCandidate_t>& kept)
 {
     const mdb::TrailLonRange_t range =
         mdb::TrailLonRange(box->west, box->east, box->west > box->east);
-    const mdb::TrailStatement_t nearest(db, TrailDistanceQuery(range).c_str());
-    if (!nearest.Prepared())
+    std::vector<std::uint32_t> storedIds;
+    storedIds.reserve(candidates.size());
+    for (const std::uint32_t id : candidates)
+        storedIds.push_back(id & mdb::gcTrailLowIdMask);
+    std::sort(storedIds.begin(), storedIds.end());
+    storedIds.erase(std::unique(storedIds.begin(), storedIds.end()), storedIds.end());
+    const mdb::TrailStatement_t nearest(db, TrailDistanceQuery(range, storedIds).c_str());
+    if (!nearest.Prepared() || SQL_bind_sint32(nearest, 0, position->lon) != SQL_STATUS_OK ||
+        SQL_bind_sint32(nearest, 1, position->lat) != SQL_STATUS_OK ||
+        SQL_bind_sint32(nearest, 2, range.west) != SQL_STATUS_OK ||
+        SQL_bind_sint32(nearest, 3, range.east) != SQL_STATUS_OK ||
+        SQL_bind_sint32(nearest, 4, box->south) != SQL_STATUS_OK ||
+        SQL_bind_sint32(nearest, 5, box->north) != SQL_STATUS_OK)
         return;
+    std::unordered_map<std::uint32_t, std::int64_t> distances;
+    while (SQL_step(nearest) == SQL_STATUS_ROW)
+        if (!SQL_is_null(nearest, 1))
+            distances.emplace(SQL_read_uint32(nearest, 0), SQL_read_sint64(nearest, 1));
     for (const std::uint32_t id : candidates)
     {
-        // A reset clears the bindings: every parameter is bound again for each candidate.
-        if (SQL_bind_sint32(nearest, 0, position->lon) == SQL_STATUS_OK &&
-            SQL_bind_sint32(nearest, 1, position->lat) == SQL_STATUS_OK &&
-            SQL_bind_uint32(nearest, 2, id & mdb::gcTrailLowIdMask) == SQL_STATUS_OK &&
-            SQL_bind_sint32(nearest, 3, range.west) == SQL_STATUS_OK &&
-            SQL_bind_sint32(nearest, 4, range.east) == SQL_STATUS_OK &&
-            SQL_bind_sint32(nearest, 5, box->south) == SQL_STATUS_OK &&
-            SQL_bind_sint32(nearest, 6, box->north) == SQL_STATUS_OK &&
-            SQL_step(nearest) == SQL_STATUS_ROW && !SQL_is_null(nearest, 0))
-            kept.push_back({id, SQL_read_sint64(nearest, 0)});
-        SQL_reset(nearest);
+        const auto found = distances.find(id & mdb::gcTrailLowIdMask);
+        if (found != distances.end())
+            kept.push_back({id, found->second});
     }
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -187,6 +188,72 @@ TEST(Collation, LevelsIgnorablesExpansionsAndContractions)
     EXPECT_EQ(-1, mdb_chr_strncmp_lvls(&none, "abc", "abz", 0xFFFFFFFF, 0));
     EXPECT_EQ(1, mdb_chr_strncmp_lvls(&none, "b", "a", 0xFFFFFFFF, 0));
     EXPECT_EQ(0, mdb_chr_strncmp_lvls(&none, "abc", "abz", 2, 0));
+}
+
+TEST(Collation, DecodedByteWeightsCompareAsTheTableReads)
+{
+    // Without contractions a single-byte table's comparisons take each byte's weights from
+    // the work area's decoded copy; a work area without one reads the table each time.
+    for (const std::uint32_t flags : {2u, 2u | 0x10u})
+    {
+        for (const bool broken : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << "flags " << flags << (broken ? " broken" : ""));
+            mdbw::SrtTable_t latin = CollTestLatin(true, flags);
+            latin.contractions.clear();
+            Bytes_t bytes = mdbw::SrtFile({latin});
+            if (broken)
+            {
+                // The expansion index of "æ" beyond the table (the entry's flags, then its
+                // level-0 field: no contraction offset).
+                const std::uint32_t table = mdbw::SrtTableHeaderOffset(bytes, 0, 0);
+                auto u32 = [&](std::uint32_t at) {
+                    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                           bytes[at + 3] << 24;
+                };
+                bytes[table + u32(table + 12) + (0xE6 - 1) * u32(table + 20) + 1] = 200;
+            }
+            const CollTestTable_t decoded(bytes);
+            CollTestTable_t read(bytes);
+            ASSERT_NE(decoded.Srt()->byte_weights, nullptr);
+            read.Srt()->byte_weights.reset();
+            int status = 0;
+            CollTestWeights(read.Srt(), "\xE6", 0, &status);
+            EXPECT_EQ(broken ? 1 : 0, status);
+            const std::pair<const char*, const char*> pairs[] = {
+                {"", "a"},
+                {"abc", "ABC"},
+                {"a-b", "ab"},
+                {"ab-", "ab"},
+                {"\xE6"
+                 "b",
+                 "aeb"},
+                {"\xE9"
+                 "e",
+                 "e\xE9"},
+                {"zz", "z"},
+                {"Z", "z-"},
+                {"\x01\xFF", "\xFF\x01"},
+                {"b\xE6", "ba"},
+                {"--", "-"},
+                {"ab", "abc"},
+            };
+            for (const auto& [left, right] : pairs)
+                for (const std::uint8_t level : {0, 1, 2, 255})
+                    for (const std::uint32_t n : {1u, 2u, 0xFFFFFFFFu})
+                    {
+                        SCOPED_TRACE(testing::Message() << left << " " << right << " level "
+                                                        << int{level} << " n " << n);
+                        EXPECT_EQ(CollTestCompare(decoded.Srt(), left, right, level, n),
+                                  CollTestCompare(read.Srt(), left, right, level, n));
+                        EXPECT_EQ(CollTestCompare(decoded.Srt(), right, left, level, n),
+                                  CollTestCompare(read.Srt(), right, left, level, n));
+                    }
+        }
+    }
+    // A table with contractions has no decoded copy.
+    const CollTestTable_t contractions(mdbw::SrtFile({CollTestLatin()}));
+    EXPECT_EQ(contractions.Srt()->byte_weights, nullptr);
 }
 
 TEST(Collation, ContractionNeedsItsSecondCharacterFlag)
