@@ -328,22 +328,11 @@ int reorg_rte_heap(RTE_route_state_type* st, RTE_route_node_rec_type* first, MDB
         const auto* b = static_cast<const std::uint8_t*>(p);
         return (b >= lo && b < hi) || b >= rec_lo;
     };
-    // Every free block is taken; those outside both ranges are held in a chain through their
-    // first word, to take what must move and to be given back at the end.
-    std::uint32_t held = 0;
-    for (void* b; (b = mdb_blk_heap_alloc(heap)) != nullptr;)
-        if (!placed(b))
-        {
-            *static_cast<std::uint32_t*>(b) = held;
-            held = rte_entry_offset(base, b);
-        }
-    const auto pop = [&]() -> std::uint8_t*
-    {
-        auto* b = static_cast<std::uint8_t*>(rte_entry_at(base, held));
-        if (b != nullptr)
-            held = *reinterpret_cast<std::uint32_t*>(b);
-        return b;
-    };
+    // The free blocks of both ranges are taken out of use; what must move goes to the heap's
+    // other blocks.
+    mdb_blk_heap_reserve(heap, b0, static_cast<std::uint32_t>(k));
+    mdb_blk_heap_reserve(heap, heap->total_blocks - records, records);
+    const auto pop = [heap]() { return static_cast<std::uint8_t*>(mdb_blk_heap_alloc(heap)); };
     int status = MDB_STATUS_SUCCESS;
     // Route nodes in either range move out.
     std::uint32_t* link = nullptr;
@@ -426,8 +415,6 @@ int reorg_rte_heap(RTE_route_state_type* st, RTE_route_node_rec_type* first, MDB
         *first_free = reinterpret_cast<std::uint8_t*>(route->nodes + node_count);
         *free_end = rec_lo;
     }
-    while (std::uint8_t* b = pop())
-        mdb_blk_heap_free(heap, b);
     return status;
 }
 
