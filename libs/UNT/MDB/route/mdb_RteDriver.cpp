@@ -1,5 +1,6 @@
 #include "UNT/MDB/route/mdb_RteDriver.h"
 
+#include "UNT/MDB/core/mdb_BlockHeap.h"
 #include "UNT/MDB/core/mdb_Hooks.h"
 #include "UNT/MDB/core/mdb_Math.h"
 #include "UNT/MDB/core/mdb_Seams.h"
@@ -10,9 +11,11 @@
 #include "UNT/MDB/graph/mdb_RteUtil.h"
 #include "UNT/MDB/route/mdb_RteAssemble.h"
 #include "UNT/MDB/route/mdb_RteClosedList.h"
+#include "UNT/MDB/route/mdb_RteRestrFee.h"
 #include "UNT/MDB/route/mdb_RteSearch.h"
 #include "UNT/MDB/route/mdb_RteStepCost.h"
 #include "UNT/MDB/sidefiles/mdb_MapInfo.h"
+#include "UNT/MDB/sql/mdb_TollFees.h"
 #include "UNT/MDB/tile/mdb_Lines.h"
 
 #include <algorithm>
@@ -468,6 +471,7 @@ void DrvCleanup(RTE_route_state_type* st)
     // The line scratch lives in the block, the points its reads gathered on the heap.
     if (st->line != nullptr)
         mdb_free_ual(&st->line->ual);
+    MDB_dtf_close_wa(&st->fees);
 }
 
 // The final report and the move of the record to the block's start.
@@ -986,6 +990,8 @@ void DrvRecords(const DrvCall_t& c, RTE_route_state_type* st)
     st->restr.cos_lat = x->cos_lat;
     st->restr.est_time_factor = x->est_time_factor;
     st->restr.money = c.money;
+    st->restr.fee_lookup = &rte_toll_fee_lookup;
+    st->restr.fee_context = &st->fees;
     for (int side = 0; side < 2; ++side)
     {
         st->restr.pre_nodes[side] = st->pre_nodes[side];
