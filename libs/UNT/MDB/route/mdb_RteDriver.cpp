@@ -548,7 +548,23 @@ void mdb_move_rte(void* dest, MDB_rte_type* route)
     header.nodes = rebase(header.nodes);
     header.map_changes = rebase(header.map_changes);
     header.mnvs = rebase(header.mnvs);
-    std::memmove(to, from, size);
+    // The gap between the nodes and the maneuvers holds nothing of the record: the two parts
+    // move, each to its place, and the gap's bytes stay as they are.
+    auto* mnvs = reinterpret_cast<std::uint8_t*>(route->mnvs);
+    const auto* nodes_end = reinterpret_cast<const std::uint8_t*>(route->nodes) +
+                            std::size_t{gcMdbRteNodeSize} * route->node_count;
+    const std::size_t head = std::size_t{gcMdbRteHdrSize} +
+                             std::size_t{gcMdbRteMapChangeSize} * route->map_change_count +
+                             std::size_t{gcMdbRteNodeSize} * route->node_count;
+    if (mnvs != nullptr && route->nodes != nullptr && nodes_end == from + head &&
+        mnvs >= nodes_end && mnvs <= from + size)
+    {
+        const auto tail = size - static_cast<std::size_t>(mnvs - from);
+        std::memmove(to, from, head);
+        std::memmove(mnvs + delta, mnvs, tail);
+    }
+    else
+        std::memmove(to, from, size);
     *reinterpret_cast<MDB_rte_type*>(to) = header;
 }
 

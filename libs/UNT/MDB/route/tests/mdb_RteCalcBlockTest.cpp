@@ -9,12 +9,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace
 {
-constexpr std::uint8_t gcBlockFill = 0x5A;
-
 // The caller's block of the next calculation.
 std::vector<std::uint64_t>* gBlock = nullptr;
 
@@ -70,7 +69,11 @@ TEST(RteCalcBlock, ACalculationWritesOnlyWhatItsSearchUsesAndRoutesAlikeInAnyBlo
     const mdbw::RoadNet_t net = BlockGrid();
     CalcHost_t h(net);
     std::vector<std::uint64_t> big((16u << 20) / 8), small((1u << 20) / 8);
-    std::memset(big.data(), gcBlockFill, big.size() * 8);
+    // Random contents, so that bytes moved within the block show as written too.
+    std::mt19937_64 rng(239);
+    for (std::uint64_t& word : big)
+        word = rng();
+    const std::vector<std::uint64_t> before = big;
     // Across the grid, then a short route in the dirty block, each against a clean small block.
     const std::int32_t ends[][2] = {{0x400 + 7 * 0x40, 0x400 + 7 * 0x40}, {0x480, 0x400}};
     for (const auto& end : ends)
@@ -87,7 +90,9 @@ TEST(RteCalcBlock, ACalculationWritesOnlyWhatItsSearchUsesAndRoutesAlikeInAnyBlo
         EXPECT_EQ(in_small.time, in_big.time);
     }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(big.data());
-    const auto written = static_cast<std::size_t>(std::count_if(
-        bytes, bytes + big.size() * 8, [](std::uint8_t b) { return b != gcBlockFill; }));
+    const auto* was = reinterpret_cast<const std::uint8_t*>(before.data());
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < big.size() * 8; ++i)
+        written += bytes[i] != was[i] ? 1 : 0;
     EXPECT_LT(written, std::size_t{1} << 20) << written << " bytes of 16 MB written";
 }
