@@ -472,6 +472,8 @@ void DrvCleanup(RTE_route_state_type* st)
     if (st->line != nullptr)
         mdb_free_ual(&st->line->ual);
     MDB_dtf_close_wa(&st->fees);
+    rte_free_track_index(st->cost.track_index);
+    st->cost.track_index = nullptr;
 }
 
 // The final report and the move of the record to the block's start.
@@ -678,6 +680,7 @@ RTE_route_state_type* DrvState(const DrvCall_t& c)
                       : 0;
     wa->progress_span = 100;
     wa->progress_limit = 80;
+    st->cost.track_index = rte_make_track_index(cfg);
     return st;
 }
 
