@@ -2,6 +2,9 @@
 // map's routing graph, the shared buffer, the leg built as objects) beside a bare
 // MDB_calc_route on the same request, and beside that run with the leg built from its route,
 // for legs of 18 and 180 links along a writer-made road;
+// a bare MDB_calc_route between 20 random node pairs of a written grid of 32 x 32 and 100 x
+// 100 nodes (one tile, two-way links 0x40 map units long, one speed) in a 64 MB block beside a
+// plain Dijkstra (binary heap) over the same grid's links between the same pairs;
 // and art::AddAscentDescent over direct routes of 10 and 100 vias with the map cache warm and
 // cold, beside direct DEM look-ups of the base map at the same sample positions.
 #include "bench_Main.h"
@@ -13,6 +16,8 @@
 
 #include "art_TestMaps.h"
 
+#include "UNT/MDB/route/tests/mdb_RteCalcTestHost.h"
+
 #include "GEO/geo_Line.h"
 #include "GEO/geo_Vector.h"
 #include "THR/thr_CancelRequested.h"
@@ -21,9 +26,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
+#include <queue>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -158,6 +167,113 @@ void BM_EngineObjects_Leg(benchmark::State& state)
     EngineBench(state, true);
 }
 
+// The written grid of the engine's end-to-end case, its adjacency and its query pairs.
+struct CalcBenchGrid_t
+{
+    explicit CalcBenchGrid_t(std::uint32_t side) : adj(side * side)
+    {
+        for (std::uint32_t r = 0; r < side; ++r)
+            for (std::uint32_t c = 0; c < side; ++c)
+                net.nodes.push_back({static_cast<std::int32_t>(0x1000 + c * 0x40),
+                                     static_cast<std::int32_t>(0x1000 + r * 0x40)});
+        const auto add = [this](std::uint32_t a, std::uint32_t b)
+        {
+            mdbw::RoadLink_t l(a, b);
+            l.speed_class = 4;
+            net.links.push_back(l);
+            adj[a].push_back(b);
+            adj[b].push_back(a);
+        };
+        for (std::uint32_t r = 0; r < side; ++r)
+            for (std::uint32_t c = 0; c < side; ++c)
+            {
+                if (c + 1 < side)
+                    add(r * side + c, r * side + c + 1);
+                if (r + 1 < side)
+                    add(r * side + c, (r + 1) * side + c);
+            }
+        std::mt19937 rng(side);
+        std::uniform_int_distribution<std::uint32_t> pick(0, side * side - 1);
+        while (pairs.size() < 20)
+        {
+            const std::uint32_t a = pick(rng), b = pick(rng);
+            if (a != b)
+                pairs.emplace_back(a, b);
+        }
+        host = std::make_unique<CalcHost_t>(net, 64u << 20);
+        MDB_init_route_config(&host->cfg);
+        host->cfg.turn_cost_unit = 0;
+    }
+    // Links between the pair on a shortest path (every link alike).
+    std::uint32_t Dijkstra(std::uint32_t from, std::uint32_t to) const
+    {
+        std::vector<std::uint32_t> dist(adj.size(), 0xFFFFFFFFu);
+        using Item_t = std::pair<std::uint32_t, std::uint32_t>;
+        std::priority_queue<Item_t, std::vector<Item_t>, std::greater<>> open;
+        dist[from] = 0;
+        open.push({0, from});
+        while (!open.empty())
+        {
+            const auto [d, u] = open.top();
+            open.pop();
+            if (u == to)
+                return d;
+            if (d != dist[u])
+                continue;
+            for (const std::uint32_t v : adj[u])
+                if (d + 1 < dist[v])
+                {
+                    dist[v] = d + 1;
+                    open.push({d + 1, v});
+                }
+        }
+        return 0xFFFFFFFFu;
+    }
+    mdbw::RoadNet_t net;
+    std::vector<std::vector<std::uint32_t>> adj;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+    std::unique_ptr<CalcHost_t> host;
+};
+
+CalcBenchGrid_t& CalcBenchGridOf(std::uint32_t side)
+{
+    static std::map<std::uint32_t, std::unique_ptr<CalcBenchGrid_t>> grids;
+    auto& grid = grids[side];
+    if (!grid)
+        grid = std::make_unique<CalcBenchGrid_t>(side);
+    return *grid;
+}
+
+void BM_Engine_Grid(benchmark::State& state)
+{
+    CalcBenchGrid_t& g = CalcBenchGridOf(static_cast<std::uint32_t>(state.range(0)));
+    std::uint64_t labels = 0, failed = 0;
+    for (auto _ : state)
+        for (const auto& [a, b] : g.pairs)
+        {
+            const mdbw::RoadNode_t& p = g.net.nodes[a];
+            const mdbw::RoadNode_t& q = g.net.nodes[b];
+            failed += g.host->Run(CalcAt(p.lon, p.lat), CalcAt(q.lon, q.lat)) != 0 ? 1 : 0;
+            labels += g.host->req.stats.clist_entries;
+        }
+    const double queries = static_cast<double>(g.pairs.size() * state.iterations());
+    state.counters["ms_per_query"] = benchmark::Counter(
+        queries / 1000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["labels_per_query"] = static_cast<double>(labels) / queries;
+    state.counters["failed"] = static_cast<double>(failed);
+}
+
+void BM_Dijkstra_Grid(benchmark::State& state)
+{
+    const CalcBenchGrid_t& g = CalcBenchGridOf(static_cast<std::uint32_t>(state.range(0)));
+    for (auto _ : state)
+        for (const auto& [a, b] : g.pairs)
+            benchmark::DoNotOptimize(g.Dijkstra(a, b));
+    state.counters["ms_per_query"] =
+        benchmark::Counter(static_cast<double>(g.pairs.size() * state.iterations()) / 1000,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // A direct route of the given vias 50 m apart northwards over the map's coverage polygons.
 odb::Route_t CalcBenchRoute(std::uint32_t vias)
 {
@@ -254,6 +370,10 @@ BENCHMARK(BM_CalcRoute_Leg)->Arg(18)->Arg(180)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemLookups_Route)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AscentWarm_Route)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AscentCold_Route)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+// Last: the grid's host of written maps must not come before the road's DEM reads, which
+// read through the road's host.
+BENCHMARK(BM_Engine_Grid)->Arg(32)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dijkstra_Grid)->Arg(32)->Arg(100)->Unit(benchmark::kMillisecond);
 
 KELVANE_BENCH_MAIN(CalcRoute)
 {
@@ -264,6 +384,8 @@ KELVANE_BENCH_MAIN(CalcRoute)
     reporter.PrintTimeRatios("CalcRoute_Leg", "Engine_Leg");
     std::printf("The same over the engine run and the leg built from its route:\n");
     reporter.PrintTimeRatios("CalcRoute_Leg", "EngineObjects_Leg");
+    std::printf("MDB_calc_route on a grid (side) over a plain Dijkstra between the same pairs:\n");
+    reporter.PrintTimeRatios("Engine_Grid", "Dijkstra_Grid");
     std::printf("Ascent and descent of a direct route over direct DEM look-ups:\n");
     reporter.PrintTimeRatios("AscentWarm_Route", "DemLookups_Route");
     reporter.PrintTimeRatios("AscentCold_Route", "DemLookups_Route");

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 namespace
 {
@@ -747,6 +748,107 @@ std::uint32_t rte_get_traffic_sign_cost(const RTE_cost_search_type* w,
     return RteCostSat(b);
 }
 
+namespace
+{
+// One run of the track's segments: its points' latitudes and their longitudes relative to the
+// run's first point. A run too wide for the bounds below is always measured.
+struct RteTrackRun_t
+{
+    std::int32_t lat_lo, lat_hi;
+    std::int32_t lon_ref, lon_lo, lon_hi;
+    bool always;
+};
+} // namespace
+
+struct RTE_track_index_type
+{
+    const scposn_type* first;
+    const scposn_type* last;
+    std::uint32_t count;
+    RteTrackRun_t* runs;
+};
+
+namespace
+{
+constexpr std::uint32_t kTrackRunSegments = 32;
+constexpr std::int64_t kTrackSpan = std::int64_t{1} << 29;
+
+std::int32_t RteTrackDelta(std::int32_t to, std::int32_t from)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(to) -
+                                     static_cast<std::uint32_t>(from));
+}
+
+// A distance no segment of the run is nearer than (semicircles as mdb_nearest_segpnt gives
+// them). The nearest point of a segment lies between its ends in latitude, and in longitude
+// within 2^31 / cosine + 2 of them (the scaling there and back again rounds); the bounds keep
+// every difference below 2^31, so that none wraps. 0 when the run or the position is out of
+// those bounds.
+std::uint32_t RteTrackRunBound(const RteTrackRun_t& run, const scposn_type* position,
+                               std::int32_t cosine)
+{
+    if (run.always || cosine <= 2)
+        return 0;
+    const std::int64_t lat = position->lat;
+    const std::int64_t gap_lat = std::max<std::int64_t>({0, run.lat_lo - lat, lat - run.lat_hi});
+    const std::int64_t rel = RteTrackDelta(position->lon, run.lon_ref);
+    const std::int64_t gap_lon = std::max<std::int64_t>({0, run.lon_lo - rel, rel - run.lon_hi});
+    const std::int64_t slack = (std::int64_t{1} << 31) / cosine + 2;
+    const std::int64_t dy = gap_lat < 2 * kTrackSpan ? gap_lat : 0;
+    const std::int64_t lon = gap_lon < 2 * kTrackSpan && slack < kTrackSpan / 2
+                                 ? std::max<std::int64_t>(0, gap_lon - slack)
+                                 : 0;
+    const std::int64_t dx = (lon * cosine) >> 31;
+    return mdb_fxd_sqrt_u64(static_cast<std::uint64_t>(dx * dx + dy * dy));
+}
+} // namespace
+
+RTE_track_index_type* rte_make_track_index(const MDB_rte_cfg_type* cfg)
+{
+    if (cfg->track_first == nullptr || cfg->track_last == nullptr ||
+        cfg->track_last <= cfg->track_first)
+        return nullptr;
+    const auto segments = static_cast<std::uint64_t>(cfg->track_last - cfg->track_first);
+    const auto count =
+        static_cast<std::uint32_t>((segments + kTrackRunSegments - 1) / kTrackRunSegments);
+    auto* index =
+        new (std::nothrow) RTE_track_index_type{cfg->track_first, cfg->track_last, count, nullptr};
+    if (index == nullptr)
+        return nullptr;
+    index->runs = new (std::nothrow) RteTrackRun_t[count];
+    if (index->runs == nullptr)
+    {
+        delete index;
+        return nullptr;
+    }
+    for (std::uint32_t r = 0; r < count; ++r)
+    {
+        const scposn_type* p = cfg->track_first + std::uint64_t{r} * kTrackRunSegments;
+        const scposn_type* end = std::min(p + kTrackRunSegments, cfg->track_last);
+        RteTrackRun_t& run = index->runs[r];
+        run = {p->lat, p->lat, p->lon, 0, 0, false};
+        for (const scposn_type* q = p; q <= end; ++q)
+        {
+            run.lat_lo = std::min(run.lat_lo, q->lat);
+            run.lat_hi = std::max(run.lat_hi, q->lat);
+            const std::int32_t rel = RteTrackDelta(q->lon, run.lon_ref);
+            run.lon_lo = std::min(run.lon_lo, rel);
+            run.lon_hi = std::max(run.lon_hi, rel);
+        }
+        run.always = std::int64_t{run.lat_hi} - run.lat_lo > kTrackSpan ||
+                     -std::int64_t{run.lon_lo} > kTrackSpan || run.lon_hi > kTrackSpan;
+    }
+    return index;
+}
+
+void rte_free_track_index(RTE_track_index_type* index)
+{
+    if (index == nullptr)
+        return;
+    delete[] index->runs;
+    delete index;
+}
+
 std::uint32_t rte_get_trk_cost(const RTE_cost_search_type* w, const scposn_type* position)
 {
     const MDB_rte_cfg_type* cfg = w->cfg;
@@ -754,11 +856,25 @@ std::uint32_t rte_get_trk_cost(const RTE_cost_search_type* w, const scposn_type*
         cfg->track_last <= cfg->track_first)
         return 0;
     std::uint32_t best = 0xFFFFFFFFu;
-    for (const scposn_type* p = cfg->track_first; p < cfg->track_last; ++p)
+    const auto measure = [&](const scposn_type* from, const scposn_type* to)
     {
-        scposn_type nearest{};
-        best = std::min(best, mdb_nearest_segpnt(p, p + 1, position, &nearest, w->cos_lat));
-    }
+        for (const scposn_type* p = from; p < to; ++p)
+        {
+            scposn_type nearest{};
+            best = std::min(best, mdb_nearest_segpnt(p, p + 1, position, &nearest, w->cos_lat));
+        }
+    };
+    const RTE_track_index_type* index = w->track_index;
+    if (index == nullptr || index->first != cfg->track_first || index->last != cfg->track_last)
+        measure(cfg->track_first, cfg->track_last);
+    else
+        for (std::uint32_t r = 0; r < index->count; ++r)
+        {
+            if (RteTrackRunBound(index->runs[r], position, w->cos_lat) > best)
+                continue;
+            const scposn_type* p = cfg->track_first + std::uint64_t{r} * kTrackRunSegments;
+            measure(p, std::min(p + kTrackRunSegments, cfg->track_last));
+        }
     return rte_units_to_metres(best);
 }
 

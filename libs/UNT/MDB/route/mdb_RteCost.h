@@ -118,7 +118,13 @@ std::uint32_t rte_get_traffic_sign_cost(const RTE_cost_search_type* w,
                                         std::uint8_t heading_in, std::uint8_t bearing_out,
                                         std::uint8_t reverse);
 // Metres from the position to the nearest segment of the reference track (0 without one).
+// With the search's track index, only the runs of segments whose box can hold a nearer point
+// than the nearest found so far are measured; the answer is the same.
 std::uint32_t rte_get_trk_cost(const RTE_cost_search_type* w, const scposn_type* position);
+// The track of the configuration in runs of segments, each with its box, made once for a
+// search; null without a track or when the memory for it is not to be had.
+RTE_track_index_type* rte_make_track_index(const MDB_rte_cfg_type* cfg);
+void rte_free_track_index(RTE_track_index_type* index);
 std::uint32_t RTE_get_elevation_cost(const RTE_cost_search_type* w, std::int32_t elevation_from,
                                      std::int32_t elevation_to, std::uint32_t length,
                                      std::uint8_t category, std::uint8_t sub_limit,

@@ -1,5 +1,6 @@
 #include "UNT/MDB/route/mdb_RteDriver.h"
 
+#include "UNT/MDB/core/mdb_BlockHeap.h"
 #include "UNT/MDB/core/mdb_Hooks.h"
 #include "UNT/MDB/core/mdb_Math.h"
 #include "UNT/MDB/core/mdb_Seams.h"
@@ -10,9 +11,11 @@
 #include "UNT/MDB/graph/mdb_RteUtil.h"
 #include "UNT/MDB/route/mdb_RteAssemble.h"
 #include "UNT/MDB/route/mdb_RteClosedList.h"
+#include "UNT/MDB/route/mdb_RteRestrFee.h"
 #include "UNT/MDB/route/mdb_RteSearch.h"
 #include "UNT/MDB/route/mdb_RteStepCost.h"
 #include "UNT/MDB/sidefiles/mdb_MapInfo.h"
+#include "UNT/MDB/sql/mdb_TollFees.h"
 #include "UNT/MDB/tile/mdb_Lines.h"
 
 #include <algorithm>
@@ -328,22 +331,11 @@ int reorg_rte_heap(RTE_route_state_type* st, RTE_route_node_rec_type* first, MDB
         const auto* b = static_cast<const std::uint8_t*>(p);
         return (b >= lo && b < hi) || b >= rec_lo;
     };
-    // Every free block is taken; those outside both ranges are held in a chain through their
-    // first word, to take what must move and to be given back at the end.
-    std::uint32_t held = 0;
-    for (void* b; (b = mdb_blk_heap_alloc(heap)) != nullptr;)
-        if (!placed(b))
-        {
-            *static_cast<std::uint32_t*>(b) = held;
-            held = rte_entry_offset(base, b);
-        }
-    const auto pop = [&]() -> std::uint8_t*
-    {
-        auto* b = static_cast<std::uint8_t*>(rte_entry_at(base, held));
-        if (b != nullptr)
-            held = *reinterpret_cast<std::uint32_t*>(b);
-        return b;
-    };
+    // The free blocks of both ranges are taken out of use; what must move goes to the heap's
+    // other blocks.
+    mdb_blk_heap_reserve(heap, b0, static_cast<std::uint32_t>(k));
+    mdb_blk_heap_reserve(heap, heap->total_blocks - records, records);
+    const auto pop = [heap]() { return static_cast<std::uint8_t*>(mdb_blk_heap_alloc(heap)); };
     int status = MDB_STATUS_SUCCESS;
     // Route nodes in either range move out.
     std::uint32_t* link = nullptr;
@@ -426,8 +418,6 @@ int reorg_rte_heap(RTE_route_state_type* st, RTE_route_node_rec_type* first, MDB
         *first_free = reinterpret_cast<std::uint8_t*>(route->nodes + node_count);
         *free_end = rec_lo;
     }
-    while (std::uint8_t* b = pop())
-        mdb_blk_heap_free(heap, b);
     return status;
 }
 
@@ -481,6 +471,9 @@ void DrvCleanup(RTE_route_state_type* st)
     // The line scratch lives in the block, the points its reads gathered on the heap.
     if (st->line != nullptr)
         mdb_free_ual(&st->line->ual);
+    MDB_dtf_close_wa(&st->fees);
+    rte_free_track_index(st->cost.track_index);
+    st->cost.track_index = nullptr;
 }
 
 // The final report and the move of the record to the block's start.
@@ -557,7 +550,23 @@ void mdb_move_rte(void* dest, MDB_rte_type* route)
     header.nodes = rebase(header.nodes);
     header.map_changes = rebase(header.map_changes);
     header.mnvs = rebase(header.mnvs);
-    std::memmove(to, from, size);
+    // The gap between the nodes and the maneuvers holds nothing of the record: the two parts
+    // move, each to its place, and the gap's bytes stay as they are.
+    auto* mnvs = reinterpret_cast<std::uint8_t*>(route->mnvs);
+    const auto* nodes_end = reinterpret_cast<const std::uint8_t*>(route->nodes) +
+                            std::size_t{gcMdbRteNodeSize} * route->node_count;
+    const std::size_t head = std::size_t{gcMdbRteHdrSize} +
+                             std::size_t{gcMdbRteMapChangeSize} * route->map_change_count +
+                             std::size_t{gcMdbRteNodeSize} * route->node_count;
+    if (mnvs != nullptr && route->nodes != nullptr && nodes_end == from + head &&
+        mnvs >= nodes_end && mnvs <= from + size)
+    {
+        const auto tail = size - static_cast<std::size_t>(mnvs - from);
+        std::memmove(to, from, head);
+        std::memmove(mnvs + delta, mnvs, tail);
+    }
+    else
+        std::memmove(to, from, size);
     *reinterpret_cast<MDB_rte_type*>(to) = header;
 }
 
@@ -671,6 +680,7 @@ RTE_route_state_type* DrvState(const DrvCall_t& c)
                       : 0;
     wa->progress_span = 100;
     wa->progress_limit = 80;
+    st->cost.track_index = rte_make_track_index(cfg);
     return st;
 }
 
@@ -999,6 +1009,8 @@ void DrvRecords(const DrvCall_t& c, RTE_route_state_type* st)
     st->restr.cos_lat = x->cos_lat;
     st->restr.est_time_factor = x->est_time_factor;
     st->restr.money = c.money;
+    st->restr.fee_lookup = &rte_toll_fee_lookup;
+    st->restr.fee_context = &st->fees;
     for (int side = 0; side < 2; ++side)
     {
         st->restr.pre_nodes[side] = st->pre_nodes[side];

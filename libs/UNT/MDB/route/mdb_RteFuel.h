@@ -38,6 +38,8 @@ struct RTE_fuel_memo_type
     std::uint32_t values[kSlots];
 };
 
+struct RTE_track_index_type;
+
 // What the cost and fuel models use of the search, filled by the search driver.
 struct RTE_cost_search_type
 {
@@ -73,6 +75,9 @@ struct RTE_cost_search_type
     // the configuration's list is only read, its indices found again at each look-up.
     MDB_rte_avoid_link_type* avoid_links;
     std::uint16_t avoid_link_count;
+    // The boxes of the configuration's reference track (rte_make_track_index); null: each
+    // look-up measures every segment.
+    RTE_track_index_type* track_index;
 };
 
 // Rows of each unit part of the consumption table where each speed category starts.

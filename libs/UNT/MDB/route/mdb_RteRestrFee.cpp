@@ -119,6 +119,13 @@ bool RestrFeeOnPath(const MDB_rte_restriction_type* r, std::uint32_t node,
 }
 } // namespace
 
+int rte_toll_fee_lookup(void* context, const MDB_rte_cfg_type* cfg, std::uint32_t fee_id,
+                        const scposn_type* position, std::uint32_t* amount, std::uint16_t* currency)
+{
+    return MDB_dtf_get_wa_fee(static_cast<MDB_dtf_wa_type*>(context), cfg, fee_id, position, amount,
+                              currency);
+}
+
 void set_detailed_fee_info(MDB_detailed_fee_info_t* details, std::uint32_t capacity,
                            std::uint16_t currency, std::uint8_t source, std::uint32_t amount)
 {

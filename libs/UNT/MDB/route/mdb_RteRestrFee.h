@@ -1,7 +1,8 @@
 #pragma once
 // The fees of a found route: the fee records (kind 10) of each link at the time of travel,
 // summed into the monetary-cost list by currency and source, with fee groups collected once
-// per route. Fees that depend on the day and time are priced by the search's fee_lookup, or,
+// per route. Fees that depend on the day and time are priced by the search's fee_lookup (the
+// search driver's is rte_toll_fee_lookup over the toll-fee databases read once per call), or,
 // without one, by the toll-fee databases (MDB_dtf_get_fee). A fee the fee database cannot
 // price makes the total unknown (all ones) and is still counted. Statuses: 0 success; 1 the
 // fee-group list cannot grow (it stays as it was) or a missing map; 2 no first allocation of the
@@ -9,6 +10,7 @@
 // (std::malloc; MDB_rte_destroy_monetary_cost_wa frees it).
 
 #include "UNT/MDB/route/mdb_RteRestrApply.h"
+#include "UNT/MDB/sql/mdb_TollFees.h"
 
 #include <cstdint>
 
@@ -19,6 +21,12 @@ inline constexpr std::uint32_t RTE_FEE_GROUPS_STEP = 20;
 // Adds the amount to the detail of (currency, source): the first entry that has them or is free.
 void set_detailed_fee_info(MDB_detailed_fee_info_t* details, std::uint32_t detail_capacity,
                            std::uint16_t currency, std::uint8_t source, std::uint32_t amount);
+
+// A fee look-up (RTE_fee_lookup_cb_type) over the toll-fee work area (MDB_dtf_wa_type) that
+// the context points to.
+[[nodiscard]] int rte_toll_fee_lookup(void* context, const MDB_rte_cfg_type* cfg,
+                                      std::uint32_t fee_id, const scposn_type* position,
+                                      std::uint32_t* amount, std::uint16_t* currency);
 
 // The fees of the adjacency's link at the node (end_flag: the records must run from the
 // adjacency's node to this one).

@@ -12,6 +12,7 @@
 #include "UNT/MDB/route/mdb_RteMapCache.h"
 #include "UNT/MDB/route/mdb_RteNodeAccess.h"
 #include "UNT/MDB/sidefiles/mdb_G2s.h"
+#include "UNT/MDB/sql/mdb_TollFees.h"
 
 #include <cstdint>
 
@@ -91,6 +92,8 @@ struct RTE_route_state_type
     MDB_rte_map_file_cbs_type map_file_cbs;
     MDB_rte_round_trip_wa_type* round_trip;
     MDB_rte_monetary_cost_wa_t* money;
+    // The toll-fee databases that price the route's fees.
+    MDB_dtf_wa_type fees;
     // Segment-id mode and its work area; the traffic switches, speed corrections, learned
     // routes and partition data as they stand.
     std::uint8_t g2s_mode;

@@ -8,7 +8,10 @@
 #include "UNT/MDB/sql/mdb_SqlLookup.h"
 
 #include <cstdio>
+#include <new>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -42,13 +45,14 @@ struct TollFeeDb
     std::uint16_t currency = 0;
     // A NULL or unreadable create_timestamp counts as the earliest moment.
     TollFeeMoment made;
+    // The covered box and period.
+    MDB_bbox_type box{};
+    TollFeeMoment start, end;
 };
 
-// Reads the metadata of one database; *covers when it covers the position and moment.
-int TollFeeReadMeta(SQL_dbhndl_struct* db, const TollFeeMoment& travel, const scposn_type* position,
-                    TollFeeDb* meta, bool* covers)
+// Reads the metadata of one database.
+int TollFeeReadMeta(SQL_dbhndl_struct* db, TollFeeDb* meta)
 {
-    *covers = false;
     SQL_stmt_struct* st = nullptr;
     int status = MDB_STATUS_SUCCESS;
     if (SQL_prepare_utf8(db, "SELECT schema_version,create_timestamp FROM orvelt_metadata", &st) !=
@@ -71,8 +75,6 @@ int TollFeeReadMeta(SQL_dbhndl_struct* db, const TollFeeMoment& travel, const sc
     if (status != MDB_STATUS_SUCCESS)
         return status;
 
-    TollFeeMoment start, end;
-    MDB_bbox_type box{};
     if (SQL_prepare_utf8(db,
                          "SELECT Currency, MinLat, MinLon, MaxLat, MaxLon, ValidStart, ValidEnd "
                          "FROM DTFMetaData ",
@@ -85,27 +87,35 @@ int TollFeeReadMeta(SQL_dbhndl_struct* db, const TollFeeMoment& travel, const sc
         for (int column = 0; column < 7; ++column)
             complete = complete && !SQL_is_null(st, column);
         // Validity moments that do not parse count as incomplete coverage data.
-        complete = complete && TollFeeParse(SQL_read_text_utf8(st, 5), &start) &&
-                   TollFeeParse(SQL_read_text_utf8(st, 6), &end);
+        complete = complete && TollFeeParse(SQL_read_text_utf8(st, 5), &meta->start) &&
+                   TollFeeParse(SQL_read_text_utf8(st, 6), &meta->end);
         if (!complete)
             status = MDB_STATUS_NOTHING;
         else
         {
             meta->currency = static_cast<std::uint16_t>(SQL_read_uint32(st, 0));
-            box.south = SQL_read_sint32(st, 1);
-            box.west = SQL_read_sint32(st, 2);
-            box.north = SQL_read_sint32(st, 3);
-            box.east = SQL_read_sint32(st, 4);
+            meta->box.south = SQL_read_sint32(st, 1);
+            meta->box.west = SQL_read_sint32(st, 2);
+            meta->box.north = SQL_read_sint32(st, 3);
+            meta->box.east = SQL_read_sint32(st, 4);
         }
     }
     if (SQL_finalize(&st) != SQL_STATUS_OK && status == MDB_STATUS_SUCCESS)
         status = MDB_STATUS_FAILURE;
-    if (status != MDB_STATUS_SUCCESS)
-        return status;
+    return status;
+}
+
+bool TollFeeCovers(const TollFeeDb& meta, const TollFeeMoment& travel, const scposn_type* position)
+{
     std::uint8_t inside = 0;
-    (void)MDB_pnt_in_bbx(&box, position, &inside);
-    *covers = !(travel < start) && !(end < travel) && inside != 0;
-    return MDB_STATUS_SUCCESS;
+    (void)MDB_pnt_in_bbx(&meta.box, position, &inside);
+    return !(travel < meta.start) && !(meta.end < travel) && inside != 0;
+}
+
+TollFeeMoment TollFeeTravel(const MDB_rte_cfg_type* cfg)
+{
+    return {cfg->date->year, cfg->date->month, cfg->date->day,
+            cfg->time->hours * 60 + cfg->time->minutes + (cfg->time->seconds != 0 ? 1 : 0)};
 }
 
 int TollFeeQuery(SQL_dbhndl_struct* db, const TollFeeDb& chosen, std::uint32_t toll_id,
@@ -140,9 +150,7 @@ int MDB_dtf_get_fee(const MDB_rte_cfg_type* cfg, std::uint32_t toll_id, const sc
 {
     if (!cfg || !cfg->date || !cfg->time || !position)
         return MDB_STATUS_FAILURE;
-    const TollFeeMoment travel{cfg->date->year, cfg->date->month, cfg->date->day,
-                               cfg->time->hours * 60 + cfg->time->minutes +
-                                   (cfg->time->seconds != 0 ? 1 : 0)};
+    const TollFeeMoment travel = TollFeeTravel(cfg);
     // The newest covering database over all of them, so that the answer does not depend on
     // the order in which the files were registered.
     TollFeeDb chosen;
@@ -155,12 +163,11 @@ int MDB_dtf_get_fee(const MDB_rte_cfg_type* cfg, std::uint32_t toll_id, const sc
             continue;
         TollFeeDb meta;
         meta.index = index;
-        bool covers = false;
-        const int status = TollFeeReadMeta(db, travel, position, &meta, &covers);
+        const int status = TollFeeReadMeta(db, &meta);
         SQL_close(&db);
         if (status != MDB_STATUS_SUCCESS)
             return status;
-        if (covers && (!any || chosen.made < meta.made))
+        if (TollFeeCovers(meta, travel, position) && (!any || chosen.made < meta.made))
         {
             chosen = meta;
             any = true;
@@ -176,4 +183,82 @@ int MDB_dtf_get_fee(const MDB_rte_cfg_type* cfg, std::uint32_t toll_id, const sc
     const int status = TollFeeQuery(db, chosen, toll_id, cfg, fee, currency);
     SQL_close(&db);
     return status;
+}
+
+// The databases of a work area, each with its connection, in index order; status is that of
+// the first whose metadata could not be read (the others then closed).
+struct MDB_dtf_db_list_type
+{
+    std::vector<std::pair<TollFeeDb, SQL_dbhndl_struct*>> dbs;
+    int status = MDB_STATUS_SUCCESS;
+};
+
+void MDB_dtf_init_wa(MDB_dtf_wa_type* wa)
+{
+    wa->list = nullptr;
+}
+
+int MDB_dtf_get_wa_fee(MDB_dtf_wa_type* wa, const MDB_rte_cfg_type* cfg, std::uint32_t toll_id,
+                       const scposn_type* position, std::uint32_t* fee, std::uint16_t* currency)
+{
+    if (!cfg || !cfg->date || !cfg->time || !position)
+        return MDB_STATUS_FAILURE;
+    if (wa->list == nullptr)
+    {
+        auto* list = new (std::nothrow) MDB_dtf_db_list_type;
+        if (list == nullptr)
+            return MDB_STATUS_FAILURE;
+        wa->list = list;
+        std::uint32_t index = 0;
+        while (list->status == MDB_STATUS_SUCCESS &&
+               SQL_get_next_db_by_class(SQL_DB_CLASS_TOLL_FEES, &index))
+        {
+            SQL_dbhndl_struct* db = nullptr;
+            if (!MDB_open_db_idx(index, &db))
+                continue;
+            TollFeeDb meta;
+            meta.index = index;
+            list->status = TollFeeReadMeta(db, &meta);
+            try
+            {
+                if (list->status == MDB_STATUS_SUCCESS)
+                    list->dbs.emplace_back(meta, db);
+            }
+            catch (const std::bad_alloc&)
+            {
+                list->status = MDB_STATUS_FAILURE;
+            }
+            if (list->status != MDB_STATUS_SUCCESS)
+                SQL_close(&db);
+        }
+        if (list->status != MDB_STATUS_SUCCESS)
+        {
+            for (auto& entry : list->dbs)
+                SQL_close(&entry.second);
+            list->dbs.clear();
+        }
+    }
+    if (wa->list->status != MDB_STATUS_SUCCESS)
+        return wa->list->status;
+    const TollFeeMoment travel = TollFeeTravel(cfg);
+    const std::pair<TollFeeDb, SQL_dbhndl_struct*>* chosen = nullptr;
+    for (const auto& entry : wa->list->dbs)
+        if (TollFeeCovers(entry.first, travel, position) &&
+            (chosen == nullptr || chosen->first.made < entry.first.made))
+            chosen = &entry;
+    if (chosen == nullptr)
+        return MDB_STATUS_SUCCESS;
+    if (!fee || !currency)
+        return MDB_STATUS_NOTHING;
+    return TollFeeQuery(chosen->second, chosen->first, toll_id, cfg, fee, currency);
+}
+
+void MDB_dtf_close_wa(MDB_dtf_wa_type* wa)
+{
+    if (wa->list == nullptr)
+        return;
+    for (auto& entry : wa->list->dbs)
+        SQL_close(&entry.second);
+    delete wa->list;
+    wa->list = nullptr;
 }

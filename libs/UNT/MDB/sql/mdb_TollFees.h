@@ -19,3 +19,20 @@ struct MDB_rte_cfg_type;
 [[nodiscard]] int MDB_dtf_get_fee(const MDB_rte_cfg_type* configuration, std::uint32_t toll_id,
                                   const scposn_type* position, std::uint32_t* fee,
                                   std::uint16_t* currency);
+
+// The toll-fee databases as one route calculation reads them: on the first look-up each
+// database of the registry has its connection borrowed and its metadata read, kept for the
+// later look-ups until the work area is closed. Each answer is MDB_dtf_get_fee's for the same
+// arguments, as long as the registry and the databases stay as they were.
+struct MDB_dtf_db_list_type;
+struct MDB_dtf_wa_type
+{
+    MDB_dtf_db_list_type* list; // null until the first look-up
+};
+
+void MDB_dtf_init_wa(MDB_dtf_wa_type* wa);
+[[nodiscard]] int MDB_dtf_get_wa_fee(MDB_dtf_wa_type* wa, const MDB_rte_cfg_type* configuration,
+                                     std::uint32_t toll_id, const scposn_type* position,
+                                     std::uint32_t* fee, std::uint16_t* currency);
+// Gives the connections back; the work area may be used again.
+void MDB_dtf_close_wa(MDB_dtf_wa_type* wa);

@@ -13,8 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace
 {
@@ -568,4 +571,72 @@ TEST(RteCost, TheMapReadersFindShapeIndicesAndTheRoadsOwnShape)
     EXPECT_EQ(own.node1, 100u);
     s.cfg.avoid_areas = &climb;
     EXPECT_EQ(rte_get_avoid_cost(&s.w, &nod, 100, &adj, &west, &far, 1), 540u);
+}
+
+TEST(RteCost, TrackDistanceThroughTheTrackIndexIsTheDistanceOverEverySegment)
+{
+    struct Case_t
+    {
+        const char* what;
+        std::int32_t lat, lon; // where the track starts
+        std::int32_t step;     // the largest step between points
+        std::int32_t cosine;
+    };
+    const Case_t cases[] = {
+        {"a city's track", 0x1E000000, 0x08000000, 0x800, 0x5A82799A},
+        {"across the date line", 0x10000000, 0x7FFFF000, 0x4000, 0x6ED9EBA1},
+        {"near the pole", 0x3F000000, -0x20000000, 0x100000, 40},
+        {"the smallest cosines", 0, 0, 0x1000, 3},
+        {"steps wider than a run may be", -0x10000000, 0, 0x30000000, 0x7FFFFFFF},
+    };
+    std::mt19937 rng(239);
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::uniform_int_distribution<std::int32_t> step(-c.step, c.step);
+        std::vector<scposn_type> track{{c.lat, c.lon}};
+        for (int i = 0; i < 400; ++i)
+        {
+            scposn_type p = track.back();
+            if (i % 50 != 7) // now and then a point twice
+            {
+                p.lat = static_cast<std::int32_t>(
+                    std::clamp<std::int64_t>(std::int64_t{p.lat} + step(rng), -(1 << 30), 1 << 30));
+                p.lon = static_cast<std::int32_t>(static_cast<std::uint32_t>(p.lon) +
+                                                  static_cast<std::uint32_t>(step(rng)));
+            }
+            track.push_back(p);
+        }
+        RteCostTestSearch_t s;
+        s.w.cos_lat = c.cosine;
+        s.cfg.track_first = track.data();
+        s.cfg.track_last = &track.back();
+        RTE_track_index_type* index = rte_make_track_index(&s.cfg);
+        ASSERT_NE(nullptr, index);
+        // Positions on, near and far from the track, and at its antipode.
+        std::uniform_int_distribution<std::size_t> point(0, track.size() - 1);
+        const auto reach =
+            static_cast<std::int32_t>(std::min<std::int64_t>(16 * std::int64_t{c.step}, 1 << 30));
+        std::uniform_int_distribution<std::int32_t> near(-reach, reach);
+        std::uniform_int_distribution<std::int32_t> any(INT32_MIN, INT32_MAX);
+        for (int q = 0; q < 150; ++q)
+        {
+            const scposn_type& at = track[point(rng)];
+            scposn_type probe = at;
+            if (q % 3 == 1)
+                probe = {at.lat + near(rng) / 2,
+                         static_cast<std::int32_t>(static_cast<std::uint32_t>(at.lon) +
+                                                   static_cast<std::uint32_t>(near(rng)))};
+            else if (q % 3 == 2)
+                probe = {any(rng) / 2, any(rng)};
+            if (q == 0)
+                probe = {-at.lat, static_cast<std::int32_t>(static_cast<std::uint32_t>(at.lon) +
+                                                            0x80000000u)};
+            s.w.track_index = nullptr;
+            const std::uint32_t every = rte_get_trk_cost(&s.w, &probe);
+            s.w.track_index = index;
+            EXPECT_EQ(every, rte_get_trk_cost(&s.w, &probe)) << probe.lat << " " << probe.lon;
+        }
+        rte_free_track_index(index);
+    }
 }

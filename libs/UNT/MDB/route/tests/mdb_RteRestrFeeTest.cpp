@@ -272,3 +272,55 @@ TEST(RteRestrFee, WithoutALookupTheTollFeeDatabasesPrice)
     EXPECT_EQ(run.money.total, 0xFFFFFFFFu);
     EXPECT_EQ(run.money.fee_count, 2);
 }
+
+TEST(RteRestrFee, TheSearchsLookupReadsTheTollFeeDatabasesOnceForAllItsFees)
+{
+    FeeTestJ j(
+        [](const FeeTestJ::Refs_t& n)
+        {
+            return std::vector<mdbw::Bytes_t>{
+                FeeTestRecord(n, FeeTestJ::C, 2, 3 | 7 << 4, {}, {77, 0, 0, 0})};
+        });
+    ASSERT_EQ(j.Status(), 0);
+    tst::ScratchFolder_t folder;
+    mdbt::SqlTestRegistryScope_t scope;
+    scope.Registry().RegisterFileCollection(boost::make_shared<mdb::SqlFileCollection_t>(12));
+    const std::string path = folder.Path("fees.db");
+    mdbt::SqlTestExec(path,
+                      "CREATE TABLE orvelt_metadata (database_class INTEGER, version INTEGER,"
+                      " schema_version INTEGER, part_number TEXT, description TEXT, copyright TEXT,"
+                      " create_timestamp TEXT);"
+                      "INSERT INTO orvelt_metadata VALUES (12, 1, 1, 'PN', 'Fees', '(c)',"
+                      " '2012-01-01 00:00:00');"
+                      "CREATE TABLE DTFMetaData (Currency INTEGER, MinLat INTEGER, MinLon INTEGER,"
+                      " MaxLat INTEGER, MaxLon INTEGER, ValidStart TEXT, ValidEnd TEXT);"
+                      "INSERT INTO DTFMetaData VALUES (978, -2147483647, -2147483647, 2147483647,"
+                      " 2147483647, '2012-01-01 00:00:00', '2012-12-31 23:59:00');"
+                      "CREATE TABLE FeeData (TollId INTEGER, DayMask INTEGER, Start_Time INTEGER,"
+                      " End_Time INTEGER, Vehicle_type INTEGER, FeeData INTEGER);"
+                      "INSERT INTO FeeData VALUES (77, 254, 0, 1440, 0, 450);");
+    scope.Add(path);
+    FeeTestRun_t run(j);
+    const date_type date{6, 1, 2012};
+    const time_type time{8, 0, 30};
+    run.cfg.date = &date;
+    run.cfg.time = &time;
+    MDB_dtf_wa_type fees;
+    MDB_dtf_init_wa(&fees);
+    run.w.fee_lookup = &rte_toll_fee_lookup;
+    run.w.fee_context = &fees;
+    ASSERT_EQ(run.At(0), 0);
+    EXPECT_EQ(run.money.total, 450u);
+    EXPECT_EQ(run.money.currency, 978);
+    // The currency changes in the file: the work area priced the first fee with the metadata
+    // it keeps, a fresh reading sees the change.
+    mdbt::SqlTestExec(path, "UPDATE DTFMetaData SET Currency = 840;");
+    ASSERT_EQ(run.At(0), 0);
+    EXPECT_EQ(run.money.total, 900u);
+    EXPECT_EQ(run.money.currency, 978);
+    MDB_dtf_close_wa(&fees);
+    ASSERT_EQ(run.At(0), 0);
+    EXPECT_EQ(run.money.total, 1350u);
+    EXPECT_EQ(run.money.currency, 840);
+    MDB_dtf_close_wa(&fees);
+}

@@ -180,3 +180,53 @@ TEST_F(TollFees, MissingFeeRowAndSchemaVersionTwoGiveThree)
     EXPECT_EQ(t.Get(), 3);
     EXPECT_EQ(t.mFee, 5u);
 }
+
+TEST(TollFeesWorkArea, AnswersAsEachLookupDoesAtEveryPositionAndMoment)
+{
+    // Databases: none; an older and a newer covering one; one outside the period; a schema
+    // the look-up refuses; one with incomplete coverage data.
+    const std::vector<std::vector<std::pair<std::string, std::string>>> sets = {
+        {},
+        {{"old.db", TollTestScript(1, "2012-01-01 10:00:00", 978, "2012-01-01 00:00:00",
+                                   "2012-12-31 23:59:00", {{0xFE, 0, 1440, 0, 100}})},
+         {"new.db", TollTestScript(1, "2012-03-01 08:00:00", 840, "2012-06-01 00:00:00",
+                                   "2012-06-01 12:00:00", {{1 << 5, 0, 600, 0, 200}})}},
+        {{"late.db", TollTestScript(1, "2012-01-01 10:00:00", 978, "2013-01-01 00:00:00",
+                                    "2013-12-31 23:59:00", {{0xFE, 0, 1440, 0, 100}})}},
+        {{"good.db", TollTestScript(1, "2012-01-01 10:00:00", 978, "2012-01-01 00:00:00",
+                                    "2012-12-31 23:59:00", {{0xFE, 0, 1440, 0, 100}})},
+         {"v2.db", TollTestScript(2, "2012-01-01 10:00:00", 978, "2012-01-01 00:00:00",
+                                  "2012-12-31 23:59:00", {})}},
+        {{"partial.db", TollTestScript(1, "2012-01-01 10:00:00", 978, "2012-01-01 00:00:00",
+                                       "not a moment", {})}},
+    };
+    const scposn_type positions[] = {{0, 0}, {999, -999}, {1001, 0}};
+    const std::pair<int, int> moments[] = {{8, 0}, {11, 59}, {12, 1}};
+    for (std::size_t s = 0; s < sets.size(); ++s)
+    {
+        TollTestEnv t;
+        for (const auto& [name, script] : sets[s])
+            t.Add(name, script);
+        MDB_dtf_wa_type wa;
+        MDB_dtf_init_wa(&wa);
+        for (const scposn_type& at : positions)
+            for (const auto& [hours, minutes] : moments)
+            {
+                SCOPED_TRACE(::testing::Message() << s << " " << at.lat << " " << hours);
+                t.mTime = time_type{static_cast<std::int16_t>(hours),
+                                    static_cast<std::uint8_t>(minutes), 0};
+                std::uint32_t fee[2] = {5, 5};
+                std::uint16_t currency[2] = {6, 6};
+                const int once =
+                    MDB_dtf_get_fee(&t.mCfg, gcTollTestToll, &at, &fee[0], &currency[0]);
+                const int kept =
+                    MDB_dtf_get_wa_fee(&wa, &t.mCfg, gcTollTestToll, &at, &fee[1], &currency[1]);
+                EXPECT_EQ(once, kept);
+                EXPECT_EQ(fee[0], fee[1]);
+                EXPECT_EQ(currency[0], currency[1]);
+            }
+        const scposn_type at{0, 0};
+        EXPECT_EQ(MDB_dtf_get_wa_fee(&wa, nullptr, gcTollTestToll, &at, &t.mFee, &t.mCurrency), 1);
+        MDB_dtf_close_wa(&wa);
+    }
+}
