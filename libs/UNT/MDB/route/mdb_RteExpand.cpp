@@ -331,7 +331,10 @@ void ExpArrival(RTE_expand_search_type* x, ExpNode_t& n)
     n.arrival_access = n.back != nullptr ? rte_adj_access_word(n.back) : 0;
     const auto* parent =
         static_cast<const RTE_list_entry_base_tag*>(rte_entry_at(n.base, e->base.parent));
-    n.crossed_edge = parent != nullptr && !rte_same_map(parent->node_id, e->base.node_id, n.shift);
+    // A seed at a node of its end point hangs from an anchor without a node: it arrived over no
+    // map edge.
+    n.crossed_edge = parent != nullptr && parent->node_id != RTE_NO_NODE &&
+                     !rte_same_map(parent->node_id, e->base.node_id, n.shift);
     if (!n.arrival_known && n.crossed_edge && (n.info.node_flags & kExpEdgeNode) != 0)
     {
         const auto pidx = static_cast<std::int16_t>(rte_node_map(parent->node_id, n.shift));
