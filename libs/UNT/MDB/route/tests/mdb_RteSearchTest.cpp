@@ -406,3 +406,37 @@ TEST(RteSearch, ARouteOverTwoTilesCostsWhatItCostsOnOne)
     ASSERT_EQ(h2.Run(h2.Goal(0, 0.5, true), h2.Goal(5, 0.5, false, 1)), 0);
     EXPECT_EQ(h2.Wa().best_cost, h1.Wa().best_cost);
 }
+
+TEST(RteSearch, EndsOnOneLinkMeetWithoutAUTurn)
+{
+    // Start and destination on one link within a block, either way along it: the two seeds
+    // that meet at one of its nodes from the other would make a U-turn there, so with U-turns
+    // off the route goes round, as the edge-based Dijkstra without U-turns does.
+    SearchTestGraph_t g = SearchTestGrid(20, 20, 21);
+    SearchTestHarness_t h(g, 1u << 20);
+    const SearchTestCsr_t csr = h.Csr();
+    std::vector<std::uint32_t> inner;
+    for (std::uint32_t i = 0; i < g.links.size(); ++i)
+        if (g.block[g.links[i].from] == g.block[g.links[i].to])
+            inner.push_back(i);
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<std::size_t> pick(0, inner.size() - 1);
+    for (int q = 0; q < 60; ++q)
+    {
+        const std::uint32_t l = inner[pick(rng)];
+        const double a = q % 2 != 0 ? 0.3 : 0.7, b = 1 - a;
+        const MDB_rte_goal_type s = h.Goal(l, a, true), d = h.Goal(l, b, false);
+        const std::uint64_t ref = SearchTestBruteForce(csr, h.Ends(s, l), h.Ends(d, l));
+        const int st = h.Run(s, d);
+        if (ref == ~0ull)
+        {
+            EXPECT_NE(st, 0) << l;
+            continue;
+        }
+        ASSERT_EQ(st, 0) << l;
+        const RTE_wa_type& w = h.Wa();
+        EXPECT_FALSE(w.sol_prev_node == w.sol_next_node && w.sol_fwd_adj == w.sol_rev_adj) << l;
+        EXPECT_EQ(w.best_cost, ref) << l;
+        EXPECT_EQ(h.WalkedCost(csr, h.Ends(s, l), h.Ends(d, l)), ref) << l;
+    }
+}
