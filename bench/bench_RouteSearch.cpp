@@ -27,27 +27,25 @@
 // worst gap). MDB_find_route runs on 200 of the small grid's pairs in blocks of 1, 4, 16 and
 // 64 MB: time per query, labels, refinement passes and the agreement against block size.
 //
-// MDB_calc_route end to end on written maps: a grid of 4 x 4 tiles of k x k nodes each (k 8
-// and 25: 1,024 and 10,000 nodes), links 0x40 map units (about 153 m) long, every fifth
-// row and column a highway (routing level 2, road class 4) that a base map over the whole grid
-// carries too, between 100 random pairs of nodes; each request's positions are the two
-// nodes. The references are the plain bidirectional Dijkstra and Boost.Graph's
-// dijkstra_shortest_paths over the grid's links with their metres. Ours runs in plain mode
-// (as above, turn costs off, all links of one speed, so that the fastest route is the
-// shortest) and with the real settings (the default configuration, one speed). Reported: time
-// per query, time per settled label (ours: closed labels, with the maps' opening; the
-// references: settled nodes), maps used, attempts, and the length agreement (routes of the
-// reference's length, the mean and the worst gap). The host lists only the maps around the two
-// ends, and the search opens no more maps than the list holds: a route through a tile not
-// listed crosses the base map in a later attempt, whose jumps between a border node and the
-// base map's nearest road are straight lines, so such a route may be shorter or longer than the
-// grid's shortest.
+// MDB_calc_route end to end on written maps: square grids of tiles (4 x 4 tiles of 25 x 25
+// nodes and 10 x 10 tiles of 100 x 100: 10^4 and 10^6 nodes; no base map), links 0x40 map
+// units (about 153 m) long with jittered nodes, random speed classes and one link in eight
+// one-way (mdb_RteCalcTestGraph.h), between 100 random pairs of nodes (20 on the large grid,
+// whose routes settle a hundred times more labels); each request's positions are the two nodes,
+// and the host lists every tile. The reference is Boost.Graph's dijkstra_shortest_paths over
+// the maps' adjacencies as the engine decodes them, between the ends the engine found, each
+// adjacency weighed as the plain search weighs it. Ours runs in plain mode, in the plain
+// distance mode (calc mode 0) and with the search's real settings over the plain costs.
+// Reported: time per query, time per settled label (closed labels, with the maps' opening),
+// labels and maps per query, and the cost agreement (routes of the reference's cost, the mean
+// and the worst gap, failures); the reference's time per query beside.
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/core/mdb_Seams.h"
 #include "UNT/MDB/route/mdb_RteDriver.h"
 
+#include "UNT/MDB/route/tests/mdb_RteCalcTestGraph.h"
 #include "UNT/MDB/route/tests/mdb_RteCalcTestHost.h"
 #include "UNT/MDB/route/tests/mdb_RteExpandTestHarness.h"
 #include "UNT/MDB/route/tests/mdb_RteSearchTestHarness.h"
@@ -477,9 +475,9 @@ void BM_FindRoute_Mdb(benchmark::State& state)
             equal += stats.best_cost == grid.ref[q] ? 1 : 0;
         }
     }
-    state.counters["ms_per_query"] = benchmark::Counter(
-        static_cast<double>(pairs) * static_cast<double>(state.iterations()) / 1000,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_query"] =
+        benchmark::Counter(static_cast<double>(pairs) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["labels_per_query"] = static_cast<double>(labels) / static_cast<double>(pairs);
     char line[200];
     std::snprintf(line, sizeof line,
@@ -491,190 +489,156 @@ void BM_FindRoute_Mdb(benchmark::State& state)
     mdb_seams() = seams;
 }
 
-// The tiled grid of MDB_calc_route with its references and query pairs.
+// The tiled grid of MDB_calc_route (t x t tiles of k x k nodes), its host listing every tile,
+// and its query pairs (node indexes).
 struct BenchRsTiles_t
 {
-    explicit BenchRsTiles_t(std::uint32_t k)
+    BenchRsTiles_t(std::uint32_t t, std::uint32_t k)
+        : net(CalcTestGrid(t, k, 0x1000, 209)), host(std::make_unique<CalcHost_t>(net, 192u << 20))
     {
-        const std::uint32_t side = 4 * k;
-        net.tiles.clear();
-        for (std::uint32_t t = 0; t < 16; ++t)
-            net.tiles.push_back({0x4000 + t});
-        net.tiles.push_back({0x4100});
-        net.tiles.back().base = true;
-        net.tiles.back().series = 2;
-        net.block_nodes = 100;
-        for (std::uint32_t r = 0; r < side; ++r)
-            for (std::uint32_t c = 0; c < side; ++c)
-                net.nodes.push_back({static_cast<std::int32_t>(0x1000 + c * 0x40),
-                                     static_cast<std::int32_t>(0x1000 + r * 0x40),
-                                     (r / k) * 4 + c / k});
-        csr.offsets.assign(side * side + 1, 0);
-        std::vector<std::vector<std::uint32_t>> adj(side * side);
-        const auto add = [&](std::uint32_t a, std::uint32_t b, bool major)
-        {
-            mdbw::RoadLink_t l(a, b);
-            l.speed_class = 4;
-            if (major)
-            {
-                l.level = 2;
-                l.road_class = 4;
-            }
-            net.links.push_back(l);
-            if (major)
-            {
-                l.tile = 16;
-                net.links.push_back(l);
-            }
-            adj[a].push_back(b);
-            adj[b].push_back(a);
-        };
-        for (std::uint32_t r = 0; r < side; ++r)
-            for (std::uint32_t c = 0; c < side; ++c)
-            {
-                if (c + 1 < side)
-                    add(r * side + c, r * side + c + 1, r % 5 == 0);
-                if (r + 1 < side)
-                    add(r * side + c, (r + 1) * side + c, c % 5 == 0);
-            }
-        // Metres of one link as the maps give it.
-        const std::uint32_t metres =
-            static_cast<std::uint32_t>(0x40 * 256 * 40076594.0 / 4294967296.0 + 0.5);
-        for (std::uint32_t u = 0; u < side * side; ++u)
-        {
-            for (std::uint32_t v : adj[u])
-            {
-                csr.target.push_back(v);
-                csr.link.push_back(0);
-                csr.weight.push_back(metres);
-            }
-            csr.offsets[u + 1] = static_cast<std::uint32_t>(csr.target.size());
-        }
-        bidir = std::make_unique<SearchTestBidir_t>(csr);
+        host->host.every_map = true;
         std::mt19937 rng(k);
-        std::uniform_int_distribution<std::uint32_t> pick(0, side * side - 1);
-        const std::uint32_t count = 100;
+        std::uniform_int_distribution<std::uint32_t> pick(
+            0, static_cast<std::uint32_t>(net.nodes.size() - 1));
+        const std::uint32_t count = net.nodes.size() > 100000 ? 20 : 100;
         while (pairs.size() < count)
         {
             const std::uint32_t a = pick(rng), b = pick(rng);
             if (a != b)
                 pairs.emplace_back(a, b);
         }
-        for (const auto& [a, b] : pairs)
-            ref.push_back(bidir->Query(a, b));
-        host = std::make_unique<CalcHost_t>(net, 64u << 20);
     }
     mdbw::RoadNet_t net;
-    SearchTestCsr_t csr;
-    std::unique_ptr<SearchTestBidir_t> bidir;
     std::unique_ptr<CalcHost_t> host;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
-    std::vector<std::uint64_t> ref;
 };
 
-BenchRsTiles_t& BenchRsTilesOf(std::uint32_t k)
+// The grids by their node count: 4 x 4 tiles of 25 x 25 nodes, 10 x 10 tiles of 100 x 100.
+BenchRsTiles_t& BenchRsTilesOf(std::uint32_t nodes)
 {
     static std::map<std::uint32_t, std::unique_ptr<BenchRsTiles_t>> grids;
-    auto& grid = grids[k];
+    auto& grid = grids[nodes];
     if (!grid)
-        grid = std::make_unique<BenchRsTiles_t>(k);
+        grid = nodes >= 1000000 ? std::make_unique<BenchRsTiles_t>(10, 100)
+                                : std::make_unique<BenchRsTiles_t>(4, 25);
     return *grid;
 }
 
-void BenchRsCalc(benchmark::State& state, bool plain)
+// The kinds of run: the plain time mode, the plain distance mode (calc mode 0), the search's
+// real settings over the plain time costs.
+enum class BenchRsKind_t
 {
-    const auto k = static_cast<std::uint32_t>(state.range(0));
-    BenchRsTiles_t& t = BenchRsTilesOf(k);
+    Plain,
+    Distance,
+    Real
+};
+
+void BenchRsCalc(benchmark::State& state, BenchRsKind_t kind)
+{
+    const auto nodes = static_cast<std::uint32_t>(state.range(0));
+    BenchRsTiles_t& t = BenchRsTilesOf(nodes);
     CalcHost_t& h = *t.host;
-    MDB_init_route_config(&h.cfg);
-    if (plain)
-        SearchTestPlain(&h.cfg);
-    h.cfg.turn_cost_unit = 0;
-    std::uint64_t labels = 0, maps = 0, attempts = 0, equal = 0, failed = 0;
-    double gap_sum = 0, gap_worst = 0;
+    SearchTestPlain(&h.cfg);
+    if (kind == BenchRsKind_t::Distance)
+        h.cfg.calc_mode = 0;
+    if (kind == BenchRsKind_t::Real)
+    {
+        MDB_rte_cfg_type real{};
+        MDB_init_route_config(&real);
+        h.cfg.heur_speed = real.heur_speed;
+        h.cfg.dir_switch = real.dir_switch;
+        h.cfg.extra_iter_limit = real.extra_iter_limit;
+        h.cfg.max_solutions = real.max_solutions;
+    }
+    // Per pair: the status, the cost and the two end points the engine found.
+    struct Run_t
+    {
+        std::uint32_t status = 0, cost = 0;
+        MDB_rte_goal_type start{}, dest{};
+    };
+    std::vector<Run_t> runs(t.pairs.size());
+    std::uint64_t labels = 0, maps = 0;
     for (auto _ : state)
     {
-        labels = maps = attempts = equal = failed = 0;
-        gap_sum = gap_worst = 0;
+        labels = maps = 0;
         for (std::size_t q = 0; q < t.pairs.size(); ++q)
         {
             const mdbw::RoadNode_t& a = t.net.nodes[t.pairs[q].first];
             const mdbw::RoadNode_t& b = t.net.nodes[t.pairs[q].second];
-            if (h.Run(CalcAt(a.lon, a.lat), CalcAt(b.lon, b.lat)) != 0)
-            {
-                ++failed;
-                continue;
-            }
+            Run_t& r = runs[q];
+            r.status = h.Run(CalcAt(a.lon, a.lat), CalcAt(b.lon, b.lat));
+            r.cost = h.req.stats.best_cost;
+            r.start = h.req.start_goal;
+            r.dest = h.req.dest_goal;
             labels += h.req.stats.clist_entries;
             maps += h.req.stats.maps_used;
-            attempts += h.req.attempts;
-            const std::uint32_t length = h.req.route->length;
-            equal += length == t.ref[q] ? 1 : 0;
-            const double gap = t.ref[q] == 0 ? 0
-                                             : (static_cast<double>(length) - t.ref[q]) /
-                                                   static_cast<double>(t.ref[q]);
-            gap_sum += gap;
-            gap_worst = std::max(gap_worst, gap);
         }
     }
+    // The reference over the decoded maps, after the timed runs.
+    CalcTestGraph_t ref(h.host, h.cfg, kind == BenchRsKind_t::Distance);
+    std::uint64_t equal = 0, failed = 0;
+    double gap_sum = 0, gap_worst = 0;
+    for (const Run_t& r : runs)
+    {
+        const std::uint64_t want = ref.Query(ref.Ends(h.host, r.start), ref.Ends(h.host, r.dest));
+        if (r.status != 0)
+        {
+            ++failed;
+            continue;
+        }
+        equal += r.cost == want ? 1 : 0;
+        const double gap = want == 0 || want == CalcTestGraph_t::kNone
+                               ? 0
+                               : (static_cast<double>(r.cost) - static_cast<double>(want)) /
+                                     static_cast<double>(want);
+        gap_sum += gap;
+        gap_worst = std::max(gap_worst, gap);
+    }
     const double n = static_cast<double>(t.pairs.size());
-    state.counters["ms_per_query"] =
-        benchmark::Counter(n * static_cast<double>(state.iterations()) / 1000,
+    state.counters["time_per_query"] =
+        benchmark::Counter(n * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["ns_per_label"] =
         benchmark::Counter(static_cast<double>(labels) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["labels_per_query"] = static_cast<double>(labels) / n;
     state.counters["maps_per_query"] = static_cast<double>(maps) / n;
-    state.counters["attempts_per_query"] = static_cast<double>(attempts) / n;
-    char line[200];
+    static const char* const kKinds[] = {"plain   ", "distance", "real    "};
+    char line[220];
     std::snprintf(line, sizeof line,
-                  "  MDB_calc_route %s, 4x4 tiles of %ux%u: %llu of %zu routes of the reference's "
-                  "length, mean gap %.3f %%, worst %.3f %%, %llu failed",
-                  plain ? "plain" : "real ", k, k, static_cast<unsigned long long>(equal),
-                  t.pairs.size(), 100 * gap_sum / n, 100 * gap_worst,
-                  static_cast<unsigned long long>(failed));
+                  "  MDB_calc_route %s, %zu nodes: %llu of %zu routes of the reference's cost, "
+                  "mean gap %.3f %%, worst %.3f %%, %llu failed",
+                  kKinds[static_cast<int>(kind)], t.net.nodes.size(),
+                  static_cast<unsigned long long>(equal), t.pairs.size(), 100 * gap_sum / n,
+                  100 * gap_worst, static_cast<unsigned long long>(failed));
     BenchRsSummary().push_back(line);
 }
 
 void BM_CalcRoute_Mdb(benchmark::State& state)
 {
-    BenchRsCalc(state, true);
+    BenchRsCalc(state, BenchRsKind_t::Plain);
+}
+void BM_CalcRouteDist_Mdb(benchmark::State& state)
+{
+    BenchRsCalc(state, BenchRsKind_t::Distance);
 }
 void BM_CalcRouteReal_Mdb(benchmark::State& state)
 {
-    BenchRsCalc(state, false);
+    BenchRsCalc(state, BenchRsKind_t::Real);
 }
 
+// Boost.Graph's Dijkstra over the decoded maps between the same nodes, timed per query.
 void BM_CalcRoute_Ref(benchmark::State& state)
 {
     BenchRsTiles_t& t = BenchRsTilesOf(static_cast<std::uint32_t>(state.range(0)));
-    std::uint64_t labels = 0;
+    MDB_rte_cfg_type cfg{};
+    SearchTestPlain(&cfg);
+    CalcTestGraph_t ref(t.host->host, cfg, false);
     for (auto _ : state)
-    {
-        labels = 0;
         for (const auto& [a, b] : t.pairs)
-        {
-            benchmark::DoNotOptimize(t.bidir->Query(a, b));
-            labels += t.bidir->settled;
-        }
-    }
-    const double n = static_cast<double>(t.pairs.size());
-    state.counters["ms_per_query"] =
-        benchmark::Counter(n * static_cast<double>(state.iterations()) / 1000,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["ns_per_label"] =
-        benchmark::Counter(static_cast<double>(labels) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["labels_per_query"] = static_cast<double>(labels) / n;
-}
-
-void BM_CalcRouteBoost_Ref(benchmark::State& state)
-{
-    const BenchRsTiles_t& t = BenchRsTilesOf(static_cast<std::uint32_t>(state.range(0)));
-    BenchRsBoost(state, t.csr, t.pairs, t.ref);
-    state.counters["ms_per_query"] = benchmark::Counter(
-        static_cast<double>(t.pairs.size()) * static_cast<double>(state.iterations()) / 1000,
+            benchmark::DoNotOptimize(ref.Query(a, b));
+    state.counters["time_per_query"] = benchmark::Counter(
+        static_cast<double>(t.pairs.size()) * static_cast<double>(state.iterations()),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -689,10 +653,18 @@ BENCHMARK(BM_FindRoute_Mdb)
     ->Arg(64)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CalcRoute_Mdb)->Arg(8)->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CalcRouteReal_Mdb)->Arg(8)->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CalcRoute_Ref)->Arg(8)->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CalcRouteBoost_Ref)->Arg(8)->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalcRoute_Mdb)->Arg(10000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalcRouteDist_Mdb)
+    ->Arg(10000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalcRouteReal_Mdb)
+    ->Arg(10000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalcRoute_Ref)->Arg(10000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 KELVANE_BENCH_MAIN(RouteSearch)

@@ -1,6 +1,8 @@
-// The transit journey search. Walking journeys across a street grid of side n (32 and 100)
-// against Boost.Graph's dijkstra_shortest_paths over the same graph (the adjacencies the
-// routing graph gives, weighted by the search's walking cost), with the entries each settles;
+// The transit journey search. Walking journeys across a street grid of side n (32 and 100),
+// from the first node to the last (end points at nodes, no turn costs), against Boost.Graph's
+// dijkstra_shortest_paths over the same graph (the adjacencies the routing graph gives,
+// weighted by the search's walking cost), with the entries each settles and whether the two
+// costs agree;
 // transit journeys on a 20 x 20 grid of stops with 10 lines (both directions), depart-at and
 // arrive-by, with ample and tight memory, reporting expansions a second, the deepest open list
 // against log2 of its size, and the blocks the dead-end pruning looked at.
@@ -33,6 +35,7 @@
 #include <queue>
 #include <random>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace
@@ -199,16 +202,36 @@ _rte_multimodal_ws_type* TransitBenchWs(const _RTE_multimodal_wa_type& req)
         (reinterpret_cast<std::uintptr_t>(req.mem) + 7) & ~std::uintptr_t{7});
 }
 
+// The walking costs of the journeys and of the reference, by grid side.
+std::map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>>& TransitBenchWalkCosts()
+{
+    static std::map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>> costs;
+    return costs;
+}
+
+// An end point at the first or last node of a link that leaves by that node alone.
+MDB_rte_goal_type TransitBenchAtNode(TransitStreets_t& streets, std::uint32_t link, bool first)
+{
+    MDB_rte_goal_type g = streets.At(link, first ? 0 : 10);
+    (first ? g.node2 : g.node1) = gcMdbMultiNone;
+    (first ? g.dist2 : g.dist1) = 0;
+    return g;
+}
+
 void BM_Walk_Mdb(benchmark::State& state)
 {
     const auto side = static_cast<std::uint32_t>(state.range(0));
     const TransitGrid_t g = TransitBenchGrid(side, 0x1000);
     TransitStreets_t streets(g.nodes, g.links, {}, g.per_block);
-    TransitRun_t run(streets, streets.At(TransitBenchLink(g, 0, 1), 1),
-                     streets.At(TransitBenchLink(g, side * side - 2, side * side - 1), 9), {},
-                     8u << 20);
+    // From the first node to the last (end points at nodes, no turn costs: the reference's
+    // journey).
+    TransitRun_t run(
+        streets, TransitBenchAtNode(streets, TransitBenchLink(g, 0, 1), true),
+        TransitBenchAtNode(streets, TransitBenchLink(g, side * side - 2, side * side - 1), false),
+        {}, 8u << 20);
     run.WalkOnly();
     run.cfg.max_walk = 60000;
+    run.cfg.turn_cost_param = 0;
     TransitBenchCount_t count;
     run.req.progress = {&TransitBenchCountCb, &count, {0, 1, 0, 0, 0, 0, 0, 0}};
     for (auto _ : state)
@@ -217,6 +240,7 @@ void BM_Walk_Mdb(benchmark::State& state)
     state.counters["settled"] =
         static_cast<double>(count.expansions) / static_cast<double>(state.iterations());
     state.counters["cost"] = run.req.meeting_cost;
+    TransitBenchWalkCosts()[side].first = run.req.meeting_cost;
 }
 
 void BM_Walk_Ref(benchmark::State& state)
@@ -255,6 +279,7 @@ void BM_Walk_Ref(benchmark::State& state)
     }
     state.counters["settled"] = static_cast<double>(g.nodes.size());
     state.counters["cost"] = dist.back();
+    TransitBenchWalkCosts()[side].second = dist.back();
 }
 
 // The 20 x 20 street grid 153 m apart with a stop at every node and an entrance to it; its lines
@@ -381,6 +406,9 @@ KELVANE_BENCH_MAIN(TransitSearch)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("Walking journeys over Boost.Graph's Dijkstra (grid side):\n");
     reporter.PrintTimeRatios("Walk_Mdb", "Walk_Ref");
+    for (const auto& [side, costs] : TransitBenchWalkCosts())
+        std::printf("  side %u: journey cost %u, reference %u: %s\n", side, costs.first,
+                    costs.second, costs.first == costs.second ? "equal" : "DIFFERENT");
     std::printf("Open list time over std::set + std::priority_queue (n, order):\n");
     reporter.PrintTimeRatios("Treap_Mdb", "Treap_Ref");
     benchmark::Shutdown();

@@ -10,6 +10,7 @@
 #include "UNT/MDB/route/mdb_RteMapCache.h"
 #include "UNT/MDB/track/mdb_TrkRoute.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace art
@@ -125,9 +126,24 @@ std::uint32_t RunEngine(const Engine& engine, MDB_rte_srch_wa_type& request, std
     return status;
 }
 
+// Whether a route lies on no map: a track that met no road comes back as its off-road nodes
+// alone, with neither end on a road. (A direct route along one link has no nodes at all.)
+bool OnNoMap(const MDB_rte_type& route)
+{
+    if (route.node_count == 0)
+        return false;
+    for (std::uint32_t i = 0; i < route.node_count; ++i)
+        if (route.nodes[i].map_id != 0)
+            return false;
+    return true;
+}
+
 AutoRoute_t Leg(bool firstLeg, MDB_rte_srch_wa_type& request, MDB_rte_cfg_type& config,
                 const mpl::MapCachingIntf_t& cache)
 {
+    // No leg on the roads: the empty leg, as for no route.
+    if (OnNoMap(*request.route))
+        return AutoRoute_t();
     return AutoRoute_t(firstLeg, *request.route, config.vehicle, request.start_goal, cache,
                        request.dest_goal);
 }

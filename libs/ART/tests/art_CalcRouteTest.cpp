@@ -425,3 +425,20 @@ TEST_F(CalcRoute, ATrackAlongTheRoadGivesALegOnTheRoadWithTheTotalsOfItsNodes)
     EXPECT_NEAR(static_cast<double>(route.length), 0x98 * 256 * 0.00933, 15);
 }
 } // namespace
+
+TEST_F(CalcRoute, ATrackThatMeetsNoRoadGivesTheEmptyLeg)
+{
+    // 150 m north of the roads with a radius of 30 m: the engine's route is the track's
+    // off-road nodes alone, with neither end on a map.
+    art::CalcRouteEngine().trackToRoute = &KeepingTrackEngine_t::Run;
+    odb::Track_t track;
+    for (std::int32_t k = 0; k <= 10; ++k)
+        track.push_back(odb::Trackpoint_t(scposn_type{0x840 * 256, (0x810 + 0x10 * k) * 256}));
+    const art::AutoRoute_t leg =
+        art::CalcRoute(Map(), false, track, cfg, false, &OneMapList_t::Maps, nullptr, nullptr,
+                       product.Cache(), nullptr, &list, 30, nullptr, 0);
+    ASSERT_FALSE(KeepingTrackEngine_t::Nodes().empty());
+    for (const MDB_rte_node_id_type& r : KeepingTrackEngine_t::Nodes())
+        EXPECT_EQ(r.map_id, 0u);
+    EXPECT_TRUE(leg.Nodes().Empty());
+}

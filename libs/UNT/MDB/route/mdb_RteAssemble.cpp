@@ -4,11 +4,15 @@
 #include "UNT/MDB/graph/mdb_RteNod.h"
 #include "UNT/MDB/graph/mdb_RteUtil.h"
 #include "UNT/MDB/route/mdb_RteClosedList.h"
+#include "UNT/MDB/route/mdb_RteDetour.h"
+#include "UNT/MDB/route/mdb_RteMapCache.h"
+#include "UNT/MDB/route/mdb_RteNodeAccess.h"
 #include "UNT/MDB/route/mdb_RteRestrFee.h"
 #include "UNT/MDB/route/mdb_RteRestrSpeed.h"
 #include "UNT/MDB/route/mdb_RteSearch.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace
@@ -292,6 +296,65 @@ int setup_goal_entries(RTE_route_state_type* st, const RTE_seg_id_type* from,
                 mdb_blk_heap_free(&wa->heap, o);
             }
     }
+    return MDB_STATUS_SUCCESS;
+}
+
+int init_prev_adjs(RTE_wa_type* wa, RTE_expand_search_type* x, std::uint8_t side,
+                   RTE_prev_adj_type* table, const RTE_route_node_rec_type* first, std::uint32_t at)
+{
+    x->prev_cnt[side] = 0;
+    // The route nodes beyond the gap's key node, nearest first: going forward the last ones
+    // before it (kept in a ring while the list is walked), going back the first ones after it.
+    constexpr std::uint32_t kRing = RTE_PREV_ADJS + 1;
+    std::array<const RTE_route_node_rec_type*, kRing> ring{}, nodes{};
+    std::uint32_t n = 0;
+    const RTE_route_node_rec_type* key = AsmRec(wa, at);
+    if (key == nullptr)
+        return MDB_STATUS_SUCCESS;
+    if (side == 0)
+    {
+        std::uint64_t seen = 0;
+        for (const RTE_route_node_rec_type* rec = first; rec != nullptr && rec != key;
+             rec = AsmRec(wa, rec->next))
+            ring[seen++ % kRing] = rec;
+        for (n = 0; n < kRing && n < seen; ++n)
+            nodes[n] = ring[(seen - 1 - n) % kRing];
+    }
+    else
+        for (const RTE_route_node_rec_type* rec = AsmRec(wa, key->next);
+             rec != nullptr && n < kRing; rec = AsmRec(wa, rec->next))
+            nodes[n++] = rec;
+    // nodes[0] is the anchor; entry i stands at nodes[i], with its step away from the gap.
+    std::uint32_t count = 0;
+    for (std::uint32_t i = 0; i + 1 < n && count < RTE_PREV_ADJS; ++i)
+    {
+        const MDB_rte_node_id_type& near = nodes[i]->node;
+        const MDB_rte_node_id_type& far = nodes[i + 1]->node;
+        // Going forward the far node's link leads to the near one, going back the near one's.
+        const std::uint32_t link = mdb_rte_node_link_id(side == 0 ? &far : &near);
+        RTE_prev_adj_type& p = table[count];
+        p = RTE_prev_adj_type{mdb_rte_node_ofs(&near), link, 0, near.map_id};
+        if (link != RTE_NO_ADJ && near.map_id == far.map_id)
+        {
+            MDB_rte_nod_wa_type* nod =
+                wa->map_cache != nullptr
+                    ? rte_get_map_by_id(wa->map_cache, near.map_id, true, wa->stats)
+                    : nullptr;
+            if (nod == nullptr)
+                return MDB_STATUS_FAILURE;
+            MDB_adj_node_info_type adj{};
+            const int status = RTE_get_node_adjacency(wa->node_access, nod, mdb_rte_node_ofs(&near),
+                                                      mdb_rte_node_ofs(&far), link, false, &adj);
+            if (status == MDB_STATUS_NOTHING)
+                break;
+            if (status != MDB_STATUS_SUCCESS)
+                return status;
+            p.flags = static_cast<std::uint8_t>(RTE_is_adj_avoid_detour(x, &adj) |
+                                                (adj.adj_flags >> 2 & 1) << 1);
+        }
+        ++count;
+    }
+    x->prev_cnt[side] = static_cast<std::uint8_t>(count);
     return MDB_STATUS_SUCCESS;
 }
 
@@ -679,7 +742,14 @@ int AsmSearchGap(RTE_route_state_type* st, MDB_rte_type* route, _mdb_rte_gap_sta
     wa->progress_span =
         static_cast<std::uint8_t>((100 - std::min<std::uint8_t>(wa->progress, 100)) / 2);
     wa->progress_limit = static_cast<std::uint8_t>(wa->progress + wa->progress_span);
-    status = setup_goal_entries(st, nullptr, nullptr);
+    // Each side seeded at its key goes on from the path the route already has beyond it.
+    if (!gap.from_is_end)
+        status = init_prev_adjs(wa, &st->x, 0, st->prev_adjs[0], *first, gap.before);
+    if (status == MDB_STATUS_SUCCESS && !gap.to_is_end)
+        status = init_prev_adjs(wa, &st->x, 1, st->prev_adjs[1], *first, gap.after);
+    if (status == MDB_STATUS_SUCCESS)
+        status = setup_goal_entries(st, gap.from_is_end ? nullptr : &gap.from,
+                                    gap.to_is_end ? nullptr : &gap.to);
     if (status == MDB_STATUS_SUCCESS)
         status = RTE_calc_route(wa);
     if (status == MDB_STATUS_NOTHING || (status == MDB_STATUS_SUCCESS && wa->sol_cnt == 0))
@@ -777,6 +847,7 @@ int rte_assemble_route(RTE_route_state_type* st, MDB_rte_type* route,
         mdb_blk_heap_free(&wa->heap, g);
         status = AsmSearchGap(st, route, gap, &head, &stack);
     }
+    st->x.prev_cnt[0] = st->x.prev_cnt[1] = 0;
     if (stack != 0 || status != MDB_STATUS_SUCCESS)
         return status == MDB_STATUS_SUCCESS ? MDB_STATUS_LIMIT : status;
     if (wa->stats != nullptr && wa->stats->gap_searches != 0)

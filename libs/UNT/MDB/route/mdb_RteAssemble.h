@@ -29,6 +29,19 @@ static_assert(sizeof(RTE_route_node_rec_type) <= RTE_BLOCK_SIZE);
 [[nodiscard]] int init_goal_from_seg(RTE_route_state_type* st, const RTE_seg_id_type& key,
                                      MDB_rte_goal_type* goal);
 
+// Rebuilds a side's previous adjacencies (0 forward, 1 reverse) for a gap search from the route
+// nodes about the gap: `at` is the route node of the gap's key (its node), the node next to it
+// (before it going forward, after it going back) the seed's anchor; the table holds the path
+// from the anchor on away from the gap, nearest first, at most RTE_PREV_ADJS steps: each node,
+// the link to the next node away from the gap, and its markers (bit 0 an avoid-detour road,
+// bit 1 the direction bit of the adjacency read from the node over that link; none for a step
+// between two maps). The walk ends where a step's adjacency is not found. The table is `table`
+// (the expansion's prev_adjs of the side), its count the expansion's prev_cnt; the route nodes
+// lie in the search's heap, their maps in its map cache. 0 or a reader's status.
+[[nodiscard]] int init_prev_adjs(RTE_wa_type* wa, RTE_expand_search_type* x, std::uint8_t side,
+                                 RTE_prev_adj_type* table, const RTE_route_node_rec_type* first,
+                                 std::uint32_t at);
+
 // Removes the label from its closed list and frees its slot (*label cleared): the blocks the
 // heap got back.
 std::uint32_t free_clist_entry(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_clist_entry_tag** label);

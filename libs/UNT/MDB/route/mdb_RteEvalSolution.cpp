@@ -53,6 +53,22 @@ bool EvalSeed(const RTE_list_entry_base_tag* e)
     return (e->state & RTE_STATE_PRE_ORIGIN) != 0;
 }
 
+// Both halves are the seeds of the one link that both end points lie on, hanging from their
+// anchors at the link's same other node: the route would leave over the link and come back
+// over it, a U-turn at the meeting.
+bool EvalEndLinkUTurn(const RTE_wa_type* wa, const RTE_list_entry_base_tag* f,
+                      const RTE_list_entry_base_tag* r)
+{
+    const RTE_list_entry_base_tag* fa = EvalParent(wa, f);
+    const RTE_list_entry_base_tag* ra = EvalParent(wa, r);
+    const MDB_rte_goal_type* gf = wa->rev.goal;
+    const MDB_rte_goal_type* gr = wa->fwd.goal;
+    const auto anchor = [](const RTE_list_entry_base_tag* a)
+    { return a != nullptr && a->list_state() == RTE_LIST_ANCHOR && a->node_id != RTE_NO_NODE; };
+    return anchor(fa) && anchor(ra) && fa->node_id == ra->node_id && gf != nullptr &&
+           gr != nullptr && gf->map_id == gr->map_id && gf->link_id == gr->link_id;
+}
+
 bool EvalFrontier(const RTE_list_entry_base_tag* e)
 {
     return (e->state & 0x80u) != 0;
@@ -285,6 +301,15 @@ int EvalJoin(RTE_wa_type* wa, const RTE_olist_entry_tag* e, bool forward, const 
     if (nod == nullptr)
         return MDB_STATUS_FAILURE;
     const std::uint32_t node = rte_node_in_map(c.node, shift);
+    // Both halves over one link from one far node (two seeds of a link that both end points lie
+    // on among them): a U-turn at the meeting, whatever the node's own adjacencies along the
+    // link answer.
+    const bool same_link = c.fwd_prev == c.rev_next && c.fwd_adj == c.rev_adj && !in_bmap;
+    if (cfg->allow_u_turns == 0 && same_link)
+    {
+        *reject = true;
+        return MDB_STATUS_SUCCESS;
+    }
     // The two links at the meeting node: back along the forward half, on along the reverse one.
     MDB_adj_node_info_type back{}, out{};
     int st = RTE_get_node_adjacency_along_link(wa->node_access, nod, node, af.link_ref,
@@ -355,8 +380,7 @@ int EvalJoin(RTE_wa_type* wa, const RTE_olist_entry_tag* e, bool forward, const 
     sum += cfg->calc_mode == 0 ? T * 5 / 8 : T;
 
     // U-turns at the meeting.
-    if (cfg->allow_u_turns == 0 &&
-        (u_turn != 0 || (c.fwd_prev == c.rev_next && c.fwd_adj == c.rev_adj && !in_bmap)))
+    if (cfg->allow_u_turns == 0 && u_turn != 0)
     {
         *reject = true;
         return MDB_STATUS_SUCCESS;
@@ -683,9 +707,12 @@ int rte_eval_solution(RTE_wa_type* wa, RTE_olist_entry_tag* e, bool forward)
                 continue;
         }
 
-        // 13. Two bare seeds meet.
+        // 13. Two bare seeds meet; with U-turns off, two seeds of the end points' one link
+        // meet from its other node (whether or not their adjacencies were read).
         if (EvalSeed(c.fwd) && EvalSeed(c.rev) && c.fwd_adj == RTE_NO_ADJ &&
             c.rev_adj == RTE_NO_ADJ && rte_same_map(c.fwd->node_id, c.rev->node_id, shift))
+            continue;
+        if (cfg->allow_u_turns == 0 && !in_bmap && EvalEndLinkUTurn(wa, c.fwd, c.rev))
             continue;
 
         // 14. Accept.

@@ -5,6 +5,9 @@
 #include "UNT/MDB/graph/mdb_RteNod.h"
 #include "UNT/MDB/route/mdb_RteClosedList.h"
 #include "UNT/MDB/route/mdb_RteDetour.h"
+#include "UNT/MDB/route/mdb_RteMapCache.h"
+#include "UNT/MDB/route/mdb_RteNodeAccess.h"
+#include "UNT/MDB/route/mdb_RteRestrPath.h"
 #include "UNT/MDB/route/mdb_RteStepCost.h"
 #include "UNT/MDB/route/mdb_RteStraight.h"
 
@@ -331,7 +334,10 @@ void ExpArrival(RTE_expand_search_type* x, ExpNode_t& n)
     n.arrival_access = n.back != nullptr ? rte_adj_access_word(n.back) : 0;
     const auto* parent =
         static_cast<const RTE_list_entry_base_tag*>(rte_entry_at(n.base, e->base.parent));
-    n.crossed_edge = parent != nullptr && !rte_same_map(parent->node_id, e->base.node_id, n.shift);
+    // A seed at a node of its end point hangs from an anchor without a node: it arrived over no
+    // map edge.
+    n.crossed_edge = parent != nullptr && parent->node_id != RTE_NO_NODE &&
+                     !rte_same_map(parent->node_id, e->base.node_id, n.shift);
     if (!n.arrival_known && n.crossed_edge && (n.info.node_flags & kExpEdgeNode) != 0)
     {
         const auto pidx = static_cast<std::int16_t>(rte_node_map(parent->node_id, n.shift));
@@ -348,6 +354,120 @@ void ExpArrival(RTE_expand_search_type* x, ExpNode_t& n)
     }
 }
 
+// The node of map `nod` (search-wide id, map index `idx`) at a position among a node's
+// adjacencies there; all ones when none leads there.
+std::uint32_t ExpNodeAt(const RTE_expand_search_type* x, MDB_rte_nod_wa_type* nod, std::int16_t idx,
+                        std::uint32_t shift, const MDB_adj_node_info_type* adjs,
+                        std::uint32_t count, const scposn_type& at)
+{
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        if (adjs[i].node_id == RTE_NO_NODE)
+            continue;
+        MDB_rte_node_block_type block{};
+        MDB_rte_node_info_type far{};
+        far.node_id = adjs[i].node_id;
+        if (RTE_get_node_info(nod, &block, &far, x->wa->node_access) == MDB_STATUS_SUCCESS &&
+            far.lat == at.lat && far.lon == at.lon)
+            return adjs[i].node_id | static_cast<std::uint32_t>(idx) << shift;
+    }
+    return RTE_NO_NODE;
+}
+
+// The position of a search-wide node.
+bool ExpPositionOf(RTE_wa_type* wa, std::uint32_t id, std::uint32_t shift, scposn_type* at)
+{
+    MDB_rte_nod_wa_type* nod =
+        RTE_get_map(wa, static_cast<std::int16_t>(rte_node_map(id, shift)), true);
+    MDB_rte_node_block_type block{};
+    MDB_rte_node_info_type info{};
+    info.node_id = rte_node_in_map(id, shift);
+    if (nod == nullptr ||
+        RTE_get_node_info(nod, &block, &info, wa->node_access) != MDB_STATUS_SUCCESS)
+        return false;
+    *at = {info.lat, info.lon};
+    return true;
+}
+
+// A turn over a border node whose two copies the path joins: E stands at the copy in its own
+// map, its parent at the copy in the map the path came from. A turn restriction of either map
+// is judged on the three nodes of the turn named in that map (the node before the edge named
+// in E's map by its position, or each adjacency's far end named in the parent's map), when
+// that map holds the links; a restricted turn forbids the adjacency, a costed one adds its cost.
+int ExpBansAcrossEdge(RTE_expand_search_type* x, const ExpNode_t& n, std::uint32_t* extra)
+{
+    RTE_wa_type* wa = n.wa;
+    const auto* parent =
+        static_cast<const RTE_list_entry_base_tag*>(rte_entry_at(n.base, n.e->base.parent));
+    const auto* before =
+        parent != nullptr
+            ? static_cast<const RTE_list_entry_base_tag*>(rte_entry_at(n.base, parent->parent))
+            : nullptr;
+    if (x->restr == nullptr || before == nullptr || before->node_id == RTE_NO_NODE ||
+        !rte_same_map(before->node_id, parent->node_id, n.shift))
+        return MDB_STATUS_SUCCESS;
+    const auto pidx = static_cast<std::int16_t>(rte_node_map(parent->node_id, n.shift));
+    MDB_rte_nod_wa_type* pnod = RTE_get_map(wa, pidx, true);
+    if (pnod == nullptr)
+        return MDB_STATUS_SUCCESS;
+    MDB_rte_node_block_type pblock{};
+    MDB_rte_node_info_type pinfo{};
+    pinfo.node_id = rte_node_in_map(parent->node_id, n.shift);
+    int st = RTE_get_node_info(pnod, &pblock, &pinfo, wa->node_access);
+    if (st != MDB_STATUS_SUCCESS)
+        return st;
+    const bool own_bans = (n.info.node_flags >> 4 & 1) != 0;
+    const bool parent_bans = (pinfo.node_flags >> 4 & 1) != 0;
+    if (!own_bans && !parent_bans)
+        return MDB_STATUS_SUCCESS;
+    MDB_adj_node_info_type padjs[RTE_EXPAND_MAX_ADJS];
+    RTE_node_adjs_type read{};
+    if (parent_bans)
+    {
+        st = RTE_get_node_with_adjs(wa->node_access, pnod, pinfo.node_id, padjs,
+                                    RTE_EXPAND_MAX_ADJS, nullptr, nullptr, &read);
+        if (st != MDB_STATUS_SUCCESS && st != MDB_STATUS_LIMIT)
+            return st;
+    }
+    // The node before the edge named in E's map.
+    std::uint32_t before_own = RTE_NO_NODE;
+    scposn_type at{};
+    if (own_bans && ExpPositionOf(wa, before->node_id, n.shift, &at))
+        before_own = ExpNodeAt(x, n.nod, n.map_idx, n.shift, x->adjs, n.count, at);
+    const std::uint32_t own_id = n.e->base.node_id;
+    for (std::uint32_t j = 0; j < n.count; ++j)
+    {
+        const MDB_adj_node_info_type& a = x->adjs[j];
+        if (a.node_id == RTE_NO_NODE || extra[j] == RTE_COST_FORBIDDEN)
+            continue;
+        const std::uint32_t far = a.node_id | static_cast<std::uint32_t>(n.map_idx) << n.shift;
+        std::uint32_t far_parent = RTE_NO_NODE;
+        if (parent_bans && ExpPositionOf(wa, far, n.shift, &at))
+            far_parent = ExpNodeAt(x, pnod, pidx, n.shift, padjs, read.count, at);
+        const std::uint32_t windows[2][3] = {{before->node_id, parent->node_id, far_parent},
+                                             {before_own, own_id, far}};
+        for (const auto& w : windows)
+        {
+            if (w[0] == RTE_NO_NODE || w[2] == RTE_NO_NODE || w[0] == w[2])
+                continue;
+            // In the order of travel.
+            const std::uint32_t ids[3] = {n.forward ? w[0] : w[2], w[1], n.forward ? w[2] : w[0]};
+            std::uint8_t restricted = 0;
+            std::uint32_t cost = 0;
+            st = rte_is_path_restricted(x->restr, ids, 0, 0, 2, 1, &restricted, &cost, nullptr);
+            if (st != MDB_STATUS_SUCCESS)
+                return st;
+            if (restricted != 0)
+                extra[j] = RTE_COST_FORBIDDEN;
+            else
+                extra[j] = std::max(extra[j], cost);
+            if (extra[j] == RTE_COST_FORBIDDEN)
+                break;
+        }
+    }
+    return MDB_STATUS_SUCCESS;
+}
+
 // Turn restrictions (the level controller learns from the node), dynamic speeds and node
 // controls of the adjacencies.
 ExpNext_t ExpRestrictions(RTE_expand_search_type* x, RTE_srch_wa_type* s, ExpNode_t& n)
@@ -356,11 +476,13 @@ ExpNext_t ExpRestrictions(RTE_expand_search_type* x, RTE_srch_wa_type* s, ExpNod
     ExpRestr_t restr{};
     if (n.count > 0)
     {
-        const int st = rte_apply_turn_restrictions(
+        int st = rte_apply_turn_restrictions(
             x->restr, n.e, n.nod, x->adjs, n.count, &n.info, &n.block,
             n.back != nullptr ? n.back->node_id : RTE_NO_NODE, n.list_end, restr.extra, 1,
             restr.zone, restr.group, restr.kind30);
         if (st != MDB_STATUS_SUCCESS)
+            return ExpEnd(st);
+        if (n.crossed_edge && (st = ExpBansAcrossEdge(x, n, restr.extra)) != MDB_STATUS_SUCCESS)
             return ExpEnd(st);
     }
     for (std::uint32_t i = 0; i < n.count; ++i)

@@ -192,7 +192,12 @@ public:
     {
         mBase = w->wa ? w->wa->heap.buffer : nullptr;
         mLabel = &e->base;
-        mFirst = arrival_node;
+        // The arrival is a node of E's own map, named within it (its back adjacency's) or
+        // search-wide: the steps after it are search-wide parents, and are compared so.
+        const std::uint32_t shift = w->wa ? w->wa->node_id_shift : w->cfg->node_id_shift;
+        mFirst = arrival_node == RTE_NO_NODE ? arrival_node
+                                             : rte_node_in_map(arrival_node, shift) |
+                                                   rte_node_map(e->base.node_id, shift) << shift;
     }
     bool Next(RestrApplyStep_t* step)
     {

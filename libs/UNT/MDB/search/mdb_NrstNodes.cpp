@@ -144,6 +144,8 @@ struct NrstNodesLink_t
     bool graph_tried = false;
     int graph_status = MDB_STATUS_FAILURE;
     MDB_rte_nod_wa_type graph{};
+    // The link's length as its adjacency in the routing graph gives it (0: not read).
+    std::uint32_t graph_length = 0;
 };
 
 int NrstNodesGraph(MDB_work_area_tag_type* wa, NrstNodesLink_t* link, MDB_rte_nod_wa_type** graph)
@@ -338,6 +340,17 @@ int NrstNodesEnds(const MDB_rte_start_info_type* start, MDB_work_area_tag_type* 
             return status;
         at2 = a.position;
         goal->dist2 = a.distance > goal->link_dist ? a.distance - goal->link_dist : 0;
+    }
+    // The two shares are measured along the road's shape; the routing graph keeps the link's
+    // length at its own resolution. Shared out in proportion to make up that length, the shares
+    // cost a route over the link's end what the link's adjacency costs a route through it.
+    const std::uint64_t shares = std::uint64_t{goal->dist1} + goal->dist2;
+    if (goal->node1 != gcNrstNodesNone && goal->node2 != gcNrstNodesNone &&
+        link->graph_length != 0 && shares != 0)
+    {
+        goal->dist1 = static_cast<std::uint32_t>(
+            (std::uint64_t{goal->dist1} * link->graph_length + shares / 2) / shares);
+        goal->dist2 = link->graph_length - goal->dist1;
     }
     if (start->no_snap)
         return MDB_STATUS_SUCCESS;
@@ -579,6 +592,7 @@ int NrstNodesAngle(std::uint32_t node, MDB_work_area_tag_type* wa, const MDB_rte
         if (match != adjs + n)
         {
             *angle = static_cast<std::uint8_t>(match->bearing - 128);
+            link->graph_length = match->raw_dist;
             return MDB_STATUS_SUCCESS;
         }
     }

@@ -1,8 +1,15 @@
 #include "UNT/MDB/route/mdb_RteDetour.h"
 
+#include "UNT/MDB/graph/mdb_RteRecords.h"
+#include "UNT/MDB/route/mdb_RteAssemble.h"
+#include "UNT/MDB/route/mdb_RteSearch.h"
+
 #include "mdb_RteExpandTestHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <utility>
 
 TEST(RteDetour, WhichRoadsAreAvoidDetourRoads)
 {
@@ -37,6 +44,9 @@ TEST(RteDetour, WhichRoadsAreAvoidDetourRoads)
 
 namespace
 {
+// No link (the avoid-detour rule's "none").
+constexpr std::uint32_t kDetourNoneLink = 0xFFFFFFFFu;
+
 // A motorway D - E - F (link 0) and a side street D - S - E (link 1) half a kilometre north;
 // the path left the motorway at D, took the side street and comes back to it at E.
 enum
@@ -86,6 +96,67 @@ TEST(RteDetour, RejoiningTheRoadSoonAfterLeavingItIsDropped)
         for (const auto& [node, cost] : h.OpenLabels(&h.Wa().fwd))
             to_f = to_f || node == h.Node(F);
         EXPECT_EQ(to_f, metres > 6000) << metres;
+    }
+}
+
+TEST(RteDetour, AGapSeedOffTheRoadTakesItsDepthFromTheRouteBeforeTheGap)
+{
+    // The route came along the motorway F - E - D and left it at D for the side street; a gap
+    // search seeds the forward side at S (its anchor at D). Rebuilt from the route's nodes, the
+    // side's previous adjacencies are D and E over the motorway: the seed is one link off the
+    // road, which it left at D; with the table left empty the seed is on no detour.
+    for (const bool rebuilt : {false, true})
+    {
+        SCOPED_TRACE(rebuilt);
+        ExpandTestHarness_t h = Detour(4000);
+        ASSERT_EQ(h.Status(), 0);
+        RTE_wa_type& w = h.Wa();
+        // The route's nodes in order, each leaving over its link.
+        const std::pair<std::uint32_t, std::uint32_t> route[] = {
+            {F, h.Link(0)}, {E, h.Link(0)}, {D, h.Link(1)}, {S, RTE_NO_ADJ}};
+        RTE_route_node_rec_type* first = nullptr;
+        RTE_route_node_rec_type* last = nullptr;
+        std::uint32_t at_s = 0;
+        for (const auto& [node, link] : route)
+        {
+            auto* rec = static_cast<RTE_route_node_rec_type*>(mdb_blk_heap_alloc(&w.heap));
+            ASSERT_NE(rec, nullptr);
+            *rec = RTE_route_node_rec_type{};
+            rec->node.map_id = h.Nod()->map_id;
+            mdb_rte_node_set_ofs(&rec->node, h.Node(node));
+            mdb_rte_node_set_link_id(&rec->node, link);
+            const std::uint32_t offset = rte_entry_offset(w.heap.buffer, rec);
+            (last != nullptr ? last->next : at_s) = offset;
+            if (first == nullptr)
+                first = rec;
+            last = rec;
+            at_s = offset;
+        }
+        RTE_prev_adj_type table[RTE_PREV_ADJS]{};
+        h.x.prev_adjs[0] = table;
+        w.search = &h.x;
+        if (rebuilt)
+        {
+            ASSERT_EQ(init_prev_adjs(&w, &h.x, 0, table, first, at_s), 0);
+            ASSERT_EQ(h.x.prev_cnt[0], 2);
+            EXPECT_EQ(table[0].node_id, h.Node(D));
+            EXPECT_EQ(table[0].link_id, h.Link(0));
+            EXPECT_EQ(table[0].flags & 1, 1);
+            EXPECT_EQ(table[1].node_id, h.Node(E));
+            EXPECT_EQ(table[1].map_id, h.Nod()->map_id);
+        }
+        RTE_olist_entry_tag* seed = nullptr;
+        ASSERT_EQ(RTE_init_clist_goal_entry(&w, &w.fwd, {h.Id(S), h.Id(D), h.Link(1)}, &seed), 0);
+        EXPECT_EQ(rte_detour_depth(&seed->base), rebuilt ? 1 : 0);
+        // Where the path left the road, as the avoid-detour rule finds it from the seed: D on
+        // the motorway, before the gap; nothing without the table.
+        path_node_info_type departure{};
+        ASSERT_EQ(get_last_avoid_detour_info(&h.x, 0, &seed->base, false, &departure), 0);
+        EXPECT_EQ(departure.link_id, rebuilt ? h.Link(0) : kDetourNoneLink);
+        if (rebuilt)
+        {
+            EXPECT_EQ(departure.node_id, h.Node(D));
+        }
     }
 }
 

@@ -156,16 +156,17 @@ namespace
 {
 // A ladder of two rows and seven columns 300 m apart, split at column 3 into a west and an
 // east tile whose border nodes (0,3) and (1,3) lie in both. Each tile also holds the row-0
-// link on the other side of (0,3), and with `ban` both forbid going straight through (0,3)
-// from (0,2) to (0,4) (the ban's via is each graph's last node). Nodes (row, column):
+// link on the other side of (0,3); with `ban` 1 both forbid going straight through (0,3) from
+// (0,2) to (0,4), with 2 only the west tile does (the ban's via is each graph's last node).
+// Nodes (row, column):
 // west 0 (0,0), 1 (0,1), 2 (0,2), 3 (1,0), 4 (1,1), 5 (1,2), 6 (1,3), 7 (0,4), 8 (0,3);
 // east 0 (0,4), 1 (0,5), 2 (0,6), 3 (1,3), 4 (1,4), 5 (1,5), 6 (1,6), 7 (0,2), 8 (0,3).
 struct EdgeTiles_t
 {
-    explicit EdgeTiles_t(bool ban)
+    explicit EdgeTiles_t(int ban)
     {
-        const auto tile = [ban](SearchTestGraph_t& g, std::vector<std::pair<int, int>> cells,
-                                std::vector<SearchTestLink_t> links, SearchTestBan_t b)
+        const auto tile = [&ban](SearchTestGraph_t& g, std::vector<std::pair<int, int>> cells,
+                                 std::vector<SearchTestLink_t> links, SearchTestBan_t b)
         {
             for (const auto& [r, c] : cells)
                 g.posn.emplace_back(SearchTestMetres(r * 300.0), SearchTestMetres(c * 300.0));
@@ -190,6 +191,8 @@ struct EdgeTiles_t
               {8, 6},
               {8, 7}},
              {2, 8, 7});
+        if (ban == 2)
+            ban = 0;
         east.map_id = 8;
         tile(east, {{0, 4}, {0, 5}, {0, 6}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {0, 2}, {0, 3}},
              {{8, 0}, {0, 1}, {1, 2}, {3, 4}, {4, 5}, {5, 6}, {0, 4}, {1, 5}, {2, 6}, {7, 8}},
@@ -263,7 +266,7 @@ struct EdgeTiles_t
 
 TEST(RteEvalSolution, ANodeDoubledAtAMapEdgeStandsOnceInTheWindowInTheMeetingsMap)
 {
-    EdgeTiles_t t(false);
+    EdgeTiles_t t(0);
     ASSERT_EQ(t.Seed(), 0);
     RTE_wa_type& w = t.h->Wa();
     for (int i = 0; i < 200 && RTE_open_list_root(&w.fwd.olist) != nullptr; ++i)
@@ -325,7 +328,7 @@ TEST(RteEvalSolution, ANodeDoubledAtAMapEdgeStandsOnceInTheWindowInTheMeetingsMa
 
 TEST(RteEvalSolution, ATurnBanOverANodeDoubledAtAMapEdgeIsGoneRound)
 {
-    EdgeTiles_t open(false), banned(true);
+    EdgeTiles_t open(0), banned(1);
     ASSERT_EQ(open.Seed(), 0);
     ASSERT_EQ(open.h->Resume(), 0);
     ASSERT_EQ(banned.Seed(), 0);
@@ -339,6 +342,54 @@ TEST(RteEvalSolution, ATurnBanOverANodeDoubledAtAMapEdgeIsGoneRound)
               route.end())
         << "straight through the banned turn at the border";
     EXPECT_GT(banned.h->Wa().best_cost, open.h->Wa().best_cost);
+}
+
+TEST(RteEvalSolution, ATurnBanOverANodeDoubledAtAMapEdgeHoldsOnTheJumpBetweenItsCopies)
+{
+    // Each side searched on its own, so that no meeting judges the turn: no label goes on from
+    // (0,2) over either copy of (0,3) to (0,4), with the ban in both tiles or only in the west
+    // one, which the forward side leaves at the border and the reverse side enters.
+    for (const int ban : {1, 2})
+    {
+        SCOPED_TRACE(ban);
+        EdgeTiles_t t(ban);
+        ASSERT_EQ(t.Seed(), 0);
+        RTE_wa_type& w = t.h->Wa();
+        for (int i = 0; i < 200 && RTE_open_list_root(&w.fwd.olist) != nullptr; ++i)
+            ASSERT_EQ(rte_olist_expand_root(&t.h->x, &w.fwd), 0);
+        for (int i = 0; i < 200 && RTE_open_list_root(&w.rev.olist) != nullptr; ++i)
+            ASSERT_EQ(rte_olist_expand_root(&t.h->x, &w.rev), 0);
+        // A label of a side at the first node whose chain of parents runs over the others.
+        const auto chain = [&](RTE_srch_wa_type* s, std::vector<std::uint32_t> ids)
+        {
+            for (RTE_clist_entry_tag* c = rte_clist_find_first_node(&w, s, ids[0]); c != nullptr;
+                 c = rte_clist_find_next_node(&w, s, ids[0], c))
+            {
+                const RTE_list_entry_base_tag* e = &c->base;
+                std::size_t k = 1;
+                for (; k < ids.size() && e != nullptr; ++k)
+                {
+                    e = static_cast<const RTE_list_entry_base_tag*>(
+                        rte_entry_at(w.heap.buffer, e->parent));
+                    if (e == nullptr || e->node_id != ids[k])
+                        break;
+                }
+                if (k == ids.size())
+                    return true;
+            }
+            return false;
+        };
+        // Neither side goes straight through over the border, nor within a tile holding the
+        // ban; (0,4) east is still reached the way round.
+        EXPECT_FALSE(chain(&w.fwd, {t.Id(1, 0), t.Id(1, 8), t.Id(0, 8), t.Id(0, 2)}));
+        EXPECT_FALSE(chain(&w.fwd, {t.Id(0, 7), t.Id(0, 8), t.Id(0, 2)}));
+        EXPECT_FALSE(chain(&w.rev, {t.Id(0, 2), t.Id(0, 8), t.Id(1, 8), t.Id(1, 0)}));
+        if (ban == 1)
+        {
+            EXPECT_FALSE(chain(&w.rev, {t.Id(1, 7), t.Id(1, 8), t.Id(1, 0)}));
+        }
+        EXPECT_NE(rte_clist_find_first_node(&w, &w.fwd, t.Id(1, 0)), nullptr);
+    }
 }
 
 TEST(RteSearchSeeds, ASeedCostsItsShareOfTheLinkInTheCostKind)

@@ -7,7 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <random>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
 
 namespace
 {
@@ -48,6 +54,9 @@ std::pair<std::uint64_t, std::uint64_t> SearchBoth(SearchTestGraph_t& g, const S
     const int st = h.Run(s, d);
     if (st != 0)
         return {0x100000000ull + static_cast<std::uint32_t>(st), ref};
+    // The route found costs, walked over its own links, what the search says it costs.
+    EXPECT_EQ(h.WalkedCost(csr, h.Ends(s, c.start_link), h.Ends(d, c.dest_link)), h.Wa().best_cost)
+        << c.start_link << " -> " << c.dest_link;
     return {h.Wa().best_cost, ref};
 }
 } // namespace
@@ -179,11 +188,68 @@ TEST(RteSearch, PlainModeCostsOfAGeneratedGridEqualBoostGraphs)
                 b = inner[pick(rng)];
             const MDB_rte_goal_type d = h.Goal(b, 0, false);
             ASSERT_EQ(h.Run(s, d), 0) << a << " -> " << b;
-            EXPECT_EQ(h.Wa().best_cost, boost_ref.Cost(h.Ends(d, b))) << a << " -> " << b;
-            equal += h.Wa().best_cost == boost_ref.Cost(h.Ends(d, b)) ? 1 : 0;
+            const std::uint64_t ref = boost_ref.Cost(h.Ends(d, b));
+            const std::uint64_t walked = h.WalkedCost(csr, h.Ends(s, a), h.Ends(d, b));
+            EXPECT_EQ(h.Wa().best_cost, ref) << a << " -> " << b;
+            EXPECT_EQ(walked, ref) << a << " -> " << b;
+            equal += h.Wa().best_cost == ref && walked == ref ? 1 : 0;
         }
     }
     EXPECT_EQ(equal, 200u);
+}
+
+TEST(RteSearch, TheDecodedAdjacenciesOfAGeneratedGridAreItsLinks)
+{
+    // Every link each way it may be travelled (a one-way link from its first node only), over
+    // the link record of the node's block (a link between blocks has one in each), with its
+    // speed class and its straight length at the graph's resolution of 256 semicircles.
+    SearchTestGraph_t g = SearchTestGrid(30, 30, 13);
+    SearchTestHarness_t h(g, 1u << 20);
+    using Adj_t = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, int>;
+    std::set<Adj_t> want, got;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, double> metres;
+    std::uint32_t ref = 1000;
+    for (const SearchTestLink_t& l : g.links)
+    {
+        const std::uint32_t at_from = ref++;
+        const std::uint32_t at_to = g.block[l.from] == g.block[l.to] ? at_from : ref++;
+        const int speed = l.head & 7;
+        want.emplace(l.from, l.to, at_from, speed);
+        if ((l.head & 8) == 0 || g.block[l.from] != g.block[l.to])
+            want.emplace(l.to, l.from, at_to, speed);
+        const auto& [lat1, lon1] = g.posn[l.from];
+        const auto& [lat2, lon2] = g.posn[l.to];
+        const double m =
+            std::hypot(double(lat2) - lat1, double(lon2) - lon1) * 40076594.0 / 4294967296.0;
+        metres[{l.from, l.to}] = metres[{l.to, l.from}] = m;
+    }
+    std::unordered_map<std::uint32_t, std::uint32_t> index;
+    for (std::uint32_t i = 0; i < g.node_id.size(); ++i)
+        index[g.node_id[i]] = i;
+    for (std::uint32_t i = 0; i < g.node_id.size(); ++i)
+    {
+        MDB_rte_node_block_type block{};
+        MDB_rte_node_info_type info{};
+        info.node_id = g.node_id[i];
+        MDB_adj_node_info_type adjs[30];
+        std::uint32_t count = 0;
+        ASSERT_EQ(RTE_get_node_info(h.Nod(), &block, &info, nullptr), 0);
+        ASSERT_EQ(RTE_get_node_adj_list(h.Nod(), nullptr, &info, &block, 0, adjs, 30, &count,
+                                        nullptr, nullptr, nullptr, 0),
+                  0);
+        for (std::uint32_t k = 0; k < count; ++k)
+        {
+            const MDB_adj_node_info_type& a = adjs[k];
+            ASSERT_EQ(index.count(a.node_id), 1u);
+            const std::uint32_t to = index[a.node_id];
+            if ((a.adj_flags & 2) == 0)
+                got.emplace(i, to, a.link_ref & RTE_NO_ADJ,
+                            static_cast<int>(a.adj_flags >> 14 & 7));
+            const double m = metres[{i, to}];
+            EXPECT_NEAR(m, a.dist, 1.7) << i << " -> " << to;
+        }
+    }
+    EXPECT_EQ(got, want);
 }
 
 namespace
@@ -339,4 +405,38 @@ TEST(RteSearch, ARouteOverTwoTilesCostsWhatItCostsOnOne)
     h2.AddTile(east);
     ASSERT_EQ(h2.Run(h2.Goal(0, 0.5, true), h2.Goal(5, 0.5, false, 1)), 0);
     EXPECT_EQ(h2.Wa().best_cost, h1.Wa().best_cost);
+}
+
+TEST(RteSearch, EndsOnOneLinkMeetWithoutAUTurn)
+{
+    // Start and destination on one link within a block, either way along it: the two seeds
+    // that meet at one of its nodes from the other would make a U-turn there, so with U-turns
+    // off the route goes round, as the edge-based Dijkstra without U-turns does.
+    SearchTestGraph_t g = SearchTestGrid(20, 20, 21);
+    SearchTestHarness_t h(g, 1u << 20);
+    const SearchTestCsr_t csr = h.Csr();
+    std::vector<std::uint32_t> inner;
+    for (std::uint32_t i = 0; i < g.links.size(); ++i)
+        if (g.block[g.links[i].from] == g.block[g.links[i].to])
+            inner.push_back(i);
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<std::size_t> pick(0, inner.size() - 1);
+    for (int q = 0; q < 60; ++q)
+    {
+        const std::uint32_t l = inner[pick(rng)];
+        const double a = q % 2 != 0 ? 0.3 : 0.7, b = 1 - a;
+        const MDB_rte_goal_type s = h.Goal(l, a, true), d = h.Goal(l, b, false);
+        const std::uint64_t ref = SearchTestBruteForce(csr, h.Ends(s, l), h.Ends(d, l));
+        const int st = h.Run(s, d);
+        if (ref == ~0ull)
+        {
+            EXPECT_NE(st, 0) << l;
+            continue;
+        }
+        ASSERT_EQ(st, 0) << l;
+        const RTE_wa_type& w = h.Wa();
+        EXPECT_FALSE(w.sol_prev_node == w.sol_next_node && w.sol_fwd_adj == w.sol_rev_adj) << l;
+        EXPECT_EQ(w.best_cost, ref) << l;
+        EXPECT_EQ(h.WalkedCost(csr, h.Ends(s, l), h.Ends(d, l)), ref) << l;
+    }
 }

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 // The plain mode of the search: times at the configured speeds with every penalty, estimate and
@@ -235,6 +236,60 @@ public:
                 if (e.node == node)
                     sum += e.cost;
         return sum;
+    }
+    // The plain cost of the found route walked over the links its labels name: its end
+    // points' shares and each step over the CSR edge of its link from one node to the next (all
+    // ones when a step has no such edge or the route does not begin and end at the ends).
+    std::uint64_t WalkedCost(const SearchTestCsr_t& csr, const std::vector<SearchTestEnd_t>& starts,
+                             const std::vector<SearchTestEnd_t>& dests)
+    {
+        constexpr std::uint64_t kNone = ~0ull;
+        const std::vector<std::uint32_t> path = Path();
+        if (path.empty())
+            return kNone;
+        // Steps (from, to, link, reverse): the forward labels name the link from their parent
+        // as the parent's adjacency gives it, the reverse ones the link to theirs, also as the
+        // parent's adjacency gives it (a link between two blocks has a record in each).
+        std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, bool>> steps;
+        RTE_clist_entry_tag* f =
+            RTE_clist_find_seg(&mWa, &mWa.fwd, {mWa.sol_node, mWa.sol_prev_node, mWa.sol_fwd_adj});
+        RTE_clist_entry_tag* r =
+            RTE_clist_find_seg(&mWa, &mWa.rev, {mWa.sol_node, mWa.sol_next_node, mWa.sol_rev_adj});
+        for (const RTE_list_entry_base_tag* e = &f->base; Parent(e) && Parent(e)->parent != 0;
+             e = Parent(e))
+            steps.insert(steps.begin(),
+                         {Index(Parent(e)->node_id), Index(e->node_id), e->adj_id(), false});
+        for (const RTE_list_entry_base_tag* e = &r->base; Parent(e) && Parent(e)->parent != 0;
+             e = Parent(e))
+            steps.emplace_back(Index(e->node_id), Index(Parent(e)->node_id), e->adj_id(), true);
+        const auto edge = [&csr](std::uint32_t from, std::uint32_t to, const std::uint32_t* link)
+        {
+            for (std::uint32_t k = csr.offsets[from]; k < csr.offsets[from + 1]; ++k)
+                if (csr.target[k] == to && (link == nullptr || (csr.link[k] & RTE_NO_ADJ) == *link))
+                    return std::uint64_t{csr.weight[k]};
+            return kNone;
+        };
+        std::uint64_t sum = 0;
+        for (const auto& [from, to, link, reverse] : steps)
+        {
+            std::uint64_t w = edge(from, to, &link);
+            // A reverse step over the other block's record of a link between blocks (such a
+            // link is two-way).
+            if (w == kNone && reverse && edge(to, from, &link) != kNone)
+                w = edge(from, to, nullptr);
+            if (w == kNone)
+                return kNone;
+            sum += w;
+        }
+        const auto share = [](const std::vector<SearchTestEnd_t>& ends, std::uint32_t node)
+        {
+            for (const SearchTestEnd_t& e : ends)
+                if (e.node == node)
+                    return std::uint64_t{e.cost};
+            return kNone;
+        };
+        const std::uint64_t first = share(starts, path.front()), last = share(dests, path.back());
+        return first == kNone || last == kNone ? kNone : sum + first + last;
     }
     SearchTestCsr_t Csr() { return SearchTestReadCsr(mGraph, Nod(), &cost); }
 

@@ -163,8 +163,11 @@ std::uint8_t NodAdjSeqBearing(const NodNode2_t& from, const NodNode2_t& to)
 
 std::uint32_t NodAdjSeqDist(const NodNode2_t& from, const NodNode2_t& to)
 {
-    return static_cast<std::uint32_t>(
-        std::lround(std::hypot(double(to.lon) - from.lon, double(to.lat) - from.lat) / 256));
+    // Semicircles: the longitude scaled by the cosine of the mean latitude, as the road lengths
+    // are measured, so that an adjacency and its road agree away from the equator.
+    const double lat = (double(from.lat) + to.lat) / 2 * 3.14159265358979323846 / 2147483648.0;
+    const double dx = (double(to.lon) - from.lon) * std::cos(lat);
+    return static_cast<std::uint32_t>(std::lround(std::hypot(dx, double(to.lat) - from.lat) / 256));
 }
 
 void NodAdjLists(NodGraph_t& graph, const std::vector<NodAdjLink_t>& links, bool sequential,

@@ -76,7 +76,8 @@ int RoadHost_t::RouteMaps(std::uint8_t first, MDB_rte_map_info_type* map,
     while (host->mNext < host->listing.size())
     {
         const MDB_rte_map_info_type info = host->Info(host->listing[host->mNext++]);
-        if (RoadHostOverlap(info.info.bbox, start_box) || RoadHostOverlap(info.info.bbox, dest_box))
+        if (host->every_map || RoadHostOverlap(info.info.bbox, start_box) ||
+            RoadHostOverlap(info.info.bbox, dest_box))
         {
             *map = info;
             return 0;

@@ -34,7 +34,7 @@ public:
     MDB_rte_map_info_type Info(std::size_t k) const;
 
     // The request's map list (context: the host): first 1 starts it again; the maps of `listing`
-    // whose box overlaps either box, one per call, then 1.
+    // whose box overlaps either box (with `every_map`, all of them), one per call, then 1.
     static int RouteMaps(std::uint8_t first, MDB_rte_map_info_type* map,
                          const MDB_bbox_type* start_box, const MDB_bbox_type* dest_box,
                          MDB_rte_cfg_type* cfg, void* context);
@@ -46,6 +46,8 @@ public:
 
     // The maps the list delivers, in order (repeats allowed); by default each map once.
     std::vector<std::size_t> listing;
+    // The list gives every map of `listing`, wherever the two ends lie.
+    bool every_map = false;
     // Calls of the two callbacks, and the routing graphs FindMaps opened.
     int route_maps_calls = 0, find_maps_calls = 0, maps_opened = 0;
 

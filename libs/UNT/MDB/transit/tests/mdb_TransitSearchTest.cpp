@@ -6,8 +6,14 @@
 
 #include "mdb_TransitNet.h"
 
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/dijkstra_shortest_paths.hpp>
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+#include <random>
 #include <vector>
 
 namespace
@@ -318,3 +324,82 @@ TEST(TransitSearch, WalkingOnIntoTheNextTile)
     EXPECT_EQ(run.req.meeting_cost, 410u + 957 + 957 + 410);
 }
 } // namespace
+
+TEST(TransitSearch, WalkingJourneysBetweenNodesAreTheShortest)
+{
+    // A 10 x 10 street grid about 153 m apart, each node moved by up to 8 x 256 semicircles;
+    // journeys from node to node (each end point leaves by its node alone) with every transit
+    // mode forbidden and no turn costs equal Boost.Graph's Dijkstra over the routing graph's
+    // adjacencies at the walking cost of a link: its seconds t at the walking speed, t again at
+    // the walking weight of 128, and a tenth.
+    constexpr std::uint32_t kSide = 10;
+    std::mt19937 rng(29);
+    std::uniform_int_distribution<std::int32_t> jitter(-8, 8);
+    std::vector<scposn_type> nodes;
+    std::vector<TransitNetLink_t> links;
+    for (std::uint32_t r = 0; r < kSide; ++r)
+        for (std::uint32_t c = 0; c < kSide; ++c)
+            nodes.push_back({static_cast<std::int32_t>(r) * 0x4000 + jitter(rng) * 256,
+                             static_cast<std::int32_t>(c) * 0x4000 + jitter(rng) * 256});
+    for (std::uint32_t r = 0; r < kSide; ++r)
+        for (std::uint32_t c = 0; c < kSide; ++c)
+        {
+            if (c + 1 < kSide)
+                links.push_back({r * kSide + c, r * kSide + c + 1});
+            if (r + 1 < kSide)
+                links.push_back({r * kSide + c, (r + 1) * kSide + c});
+        }
+    TransitStreets_t streets(nodes, links);
+    using Graph_t =
+        boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
+                              boost::property<boost::edge_weight_t, std::uint64_t>>;
+    Graph_t graph(nodes.size());
+    std::map<std::uint32_t, std::uint32_t> index;
+    for (std::uint32_t i = 0; i < nodes.size(); ++i)
+        index[streets.Id(i)] = i;
+    _MDB_rte_multi_config_type defaults{};
+    MDB_rte_multi_init_config(&defaults, {1, 1, 2024}, {8, 0, 0});
+    const std::uint64_t speed = defaults.mode_speed[gcRteMultimodalWalkMode] * 45800u >> 10;
+    for (std::uint32_t i = 0; i < nodes.size(); ++i)
+    {
+        MDB_adj_node_info_type adjs[8];
+        std::uint32_t n = 0;
+        ASSERT_EQ(
+            MDB_get_node_adj_list(streets.Wa(), streets.Id(i), adjs, 8, &n, nullptr, nullptr, 0),
+            0);
+        for (std::uint32_t k = 0; k < n; ++k)
+        {
+            const std::uint64_t t = (200ull * adjs[k].dist | 1) / (2 * speed);
+            boost::add_edge(i, index.at(adjs[k].node_id), 2 * t + t / 10, graph);
+        }
+    }
+    // An end point at a link's first node that leaves by that node only.
+    const auto at_node = [&](std::uint32_t node)
+    {
+        for (std::uint32_t l = 0; l < links.size(); ++l)
+            if (links[l].from == node)
+            {
+                MDB_rte_goal_type g = streets.At(l, 0);
+                g.node2 = gcMdbMultiNone;
+                g.dist2 = 0;
+                return g;
+            }
+        return streets.At(0, 0);
+    };
+    std::vector<std::uint64_t> dist(nodes.size());
+    std::uniform_int_distribution<std::uint32_t> pick(0, kSide * (kSide - 1) - 1);
+    for (int q = 0; q < 12; ++q)
+    {
+        // Nodes with a link to the east or north, from which an end point is made.
+        const std::uint32_t a = pick(rng), b = pick(rng);
+        if (a == b)
+            continue;
+        boost::dijkstra_shortest_paths(graph, a, boost::distance_map(dist.data()));
+        TransitRun_t run(streets, at_node(a), at_node(b), {});
+        run.WalkOnly();
+        run.cfg.turn_cost_param = 0;
+        run.cfg.max_walk = 60000;
+        ASSERT_EQ(run.Calc(), 0) << a << " -> " << b;
+        EXPECT_EQ(run.req.meeting_cost, dist[b]) << a << " -> " << b;
+    }
+}
