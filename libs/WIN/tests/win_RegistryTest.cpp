@@ -154,7 +154,7 @@ TEST_F(Registry, TextsKeepEveryCharacterAndNarrowTextIsUtf8)
     EXPECT_EQ("na\xC3\xAFve \xF0\x9F\x98\x80", narrow);
 
     ASSERT_TRUE(LinuxRegistryStore().Synchronize());
-    LinuxRegistryStore_t nextRun(SettingsFilePath());
+    LinuxRegistryStore_t nextRun(LinuxRegistryStore().Path());
     const SmartMutex_t lock(LinuxRegistryStore().Mutex());
     EXPECT_EQ(LinuxRegistryStore().Tree(), nextRun.Tree());
 }
@@ -198,7 +198,7 @@ TEST_F(Registry, TypedValuesTakeTheirDefaultsAndComeBackInTheNextRun)
     ASSERT_TRUE(LinuxRegistryStore().Synchronize());
     {
         const SmartMutex_t lock(LinuxRegistryStore().Mutex());
-        LinuxRegistryStore().Tree() = LinuxRegistryStore_t(SettingsFilePath()).Tree();
+        LinuxRegistryStore().Tree() = LinuxRegistryStore_t(LinuxRegistryStore().Path()).Tree();
     }
     EXPECT_EQ(42, RegValue_t<int>(key, L"int", 0).Get());
     EXPECT_EQ(90.5, ConstRegValue_t<glo::TimeSpan_t>(key, L"span").Get().Seconds());

@@ -27,7 +27,7 @@ TEST(UserDefaults, TextEntriesLieBesideTheSettingsTreeAndComeBackInTheNextRun)
     EXPECT_TRUE(LinuxRegistryStore().UserDefaultFlag("UserDefaultsTestFlag"));
 
     ASSERT_TRUE(LinuxRegistryStore().Synchronize());
-    LinuxRegistryStore_t nextRun(SettingsFilePath());
+    LinuxRegistryStore_t nextRun(LinuxRegistryStore().Path());
     EXPECT_EQ(nextRun.UserDefaultString(L"UserDefaultsTestName"), L"J\u00fcrgen \U0001F600");
     EXPECT_EQ(nextRun.UserDefaultString(L"UserDefaultsTestGone"), std::nullopt);
     const SmartMutex_t lock(LinuxRegistryStore().Mutex());
