@@ -67,6 +67,27 @@ const TripDayList_t* TripDayOf(const Database_t& library, std::int32_t list)
     return dynamic_cast<const TripDayList_t*>(library.GetList(list).Get());
 }
 
+// The trip's last folder, found, when it is a travel folder (a one-way trip's spare days) is
+// removed, the trip's folders counted one fewer. The last trip day of what is then the trip's
+// last folder, or null when there is none.
+const TripDayList_t* DropTravelFolder(Database_t& library, std::int32_t trip, std::int32_t found,
+                                      std::int32_t& folderCount)
+{
+    glo::Optional_t<std::int32_t> from(found);
+    if (library.GetFolder(found).FolderType() == Folder_t::eTravelDay)
+    {
+        library.RemoveFolder(found, false);
+        --folderCount;
+        const std::vector<std::int32_t> left = library.GetFolder(trip).ChildFolderIds();
+        from = left.empty() ? glo::Optional_t<std::int32_t>()
+                            : glo::Optional_t<std::int32_t>(left.back());
+    }
+    if (!from.IsKnown())
+        return nullptr;
+    const std::vector<std::int32_t> lists = library.GetFolder(from.Value()).ChildListIds();
+    return lists.empty() ? nullptr : TripDayOf(library, lists.back());
+}
+
 // The next calendar day at the same local time.
 glo::Optional_t<glo::Time_t> NextCalendarDay(const glo::Optional_t<glo::Time_t>& date)
 {
@@ -434,24 +455,10 @@ void AddHub(Database_t& library, std::int32_t trip, std::int32_t profile,
                      L"derived: " +
                      error.Reason());
         }
-        glo::Optional_t<std::int32_t> from(found);
-        if (type == Folder_t::eTravelDay)
+        if (const TripDayList_t* day = DropTravelFolder(library, trip, found, folderCount))
         {
-            library.RemoveFolder(found, false);
-            --folderCount;
-            const std::vector<std::int32_t> left = library.GetFolder(trip).ChildFolderIds();
-            from = left.empty() ? glo::Optional_t<std::int32_t>()
-                                : glo::Optional_t<std::int32_t>(left.back());
-        }
-        if (from.IsKnown())
-        {
-            const std::vector<std::int32_t> lists = library.GetFolder(from.Value()).ChildListIds();
-            if (const TripDayList_t* day =
-                    lists.empty() ? nullptr : TripDayOf(library, lists.back()))
-            {
-                first = day->DayNumber() + 1;
-                running = NextCalendarDay(day->Date());
-            }
+            first = day->DayNumber() + 1;
+            running = NextCalendarDay(day->Date());
         }
     }
 
@@ -615,24 +622,11 @@ void AddFlyingHub(Database_t& library, const std::wstring& name, std::int32_t tr
     std::int32_t folderCount = static_cast<std::int32_t>(folders.size());
     if (!folders.empty())
     {
-        glo::Optional_t<std::int32_t> from = GetLastHubOrTravelFolder(library, trip);
-        if (library.GetFolder(from.Value()).FolderType() == Folder_t::eTravelDay)
+        if (const TripDayList_t* day = DropTravelFolder(
+                library, trip, GetLastHubOrTravelFolder(library, trip).Value(), folderCount))
         {
-            library.RemoveFolder(from.Value(), false);
-            --folderCount;
-            const std::vector<std::int32_t> left = library.GetFolder(trip).ChildFolderIds();
-            from = left.empty() ? glo::Optional_t<std::int32_t>()
-                                : glo::Optional_t<std::int32_t>(left.back());
-        }
-        if (from.IsKnown())
-        {
-            const std::vector<std::int32_t> lists = library.GetFolder(from.Value()).ChildListIds();
-            if (const TripDayList_t* day =
-                    lists.empty() ? nullptr : TripDayOf(library, lists.back()))
-            {
-                running = NextCalendarDay(day->Date());
-                offset = day->DayNumber();
-            }
+            running = NextCalendarDay(day->Date());
+            offset = day->DayNumber();
         }
         dayCount = 2;
         firstHub = false;

@@ -13,6 +13,7 @@
 #include "OFI/ofi_ListNameCriteria.h"
 #include "OFI/ofi_UserSmartList.h"
 #include "OFI/tests/ofi_TestLibrary.h"
+#include "TST/tst_TimeZone.h"
 #include "WIN/win_Encoding.h"
 
 #include <gtest/gtest.h>
@@ -372,35 +373,6 @@ TEST_F(CriteriaTest, CalendarDatesAreUtcDaysWithTheirEndsIncluded)
     EXPECT_FALSE(wants(eAfterDate, Ago(-60))) << "a future time";
 }
 
-// Pins the time zone for the test's life.
-class ZoneScope_t
-{
-public:
-    explicit ZoneScope_t(const std::string& zone)
-    {
-        const char* before = getenv("TZ");
-        mHadZone = before != nullptr;
-        if (mHadZone)
-            mBefore = before;
-        setenv("TZ", zone.c_str(), 1);
-        tzset();
-    }
-    ~ZoneScope_t()
-    {
-        if (mHadZone)
-            setenv("TZ", mBefore.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    ZoneScope_t(const ZoneScope_t&) = delete;
-    ZoneScope_t& operator=(const ZoneScope_t&) = delete;
-
-private:
-    bool mHadZone = false;
-    std::string mBefore;
-};
-
 TEST_F(CriteriaTest, YesterdayIsThePreviousLocalDayAlsoAcrossADaylightSavingChange)
 {
     const ListCriteriaPtr_t made =
@@ -413,7 +385,7 @@ TEST_F(CriteriaTest, YesterdayIsThePreviousLocalDayAlsoAcrossADaylightSavingChan
         return glo::Time_t(now.YearLocal(), now.MonthLocal(), now.DayLocal(), 0, 0, 0);
     };
     {
-        const ZoneScope_t zone("UTC0");
+        const tst::PinnedTimeZone_t zone("UTC0");
         const glo::Time_t today = todayStart();
         EXPECT_TRUE(yesterday.TimeIsWanted(glo::Time_t(today.Get() - scDay)));
         EXPECT_TRUE(yesterday.TimeIsWanted(glo::Time_t(today.Get() - 1)));
@@ -429,8 +401,9 @@ TEST_F(CriteriaTest, YesterdayIsThePreviousLocalDayAlsoAcrossADaylightSavingChan
     if (localDay == 0 || localDay > 364)
         GTEST_SKIP() << "yesterday lies in another year";
     const int start = localDay - 1;
-    const ZoneScope_t zone("AAA0BBB," + std::to_string(start) + "/12," +
-                           std::to_string((start + 60) % 365) + "/12");
+    const std::string rule =
+        "AAA0BBB," + std::to_string(start) + "/12," + std::to_string((start + 60) % 365) + "/12";
+    const tst::PinnedTimeZone_t zone(rule.c_str());
     const glo::Time_t today = todayStart();
     EXPECT_TRUE(yesterday.TimeIsWanted(glo::Time_t(today.Get() - 23 * 3600)));
     EXPECT_FALSE(yesterday.TimeIsWanted(glo::Time_t(today.Get() - 23 * 3600 - 1)));

@@ -12,10 +12,10 @@
 #include "OFI/tests/ofi_TestLibrary.h"
 #include "OFI/tests/ofi_TestRouter.h"
 #include "TDB/tdb_ProductDir.h"
+#include "TST/tst_TimeZone.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -25,32 +25,6 @@ namespace
 {
 using namespace ofi;
 using namespace ofi::test;
-
-// Pins the process's time zone for the test, then puts the old one back.
-class ZoneGuard_t
-{
-public:
-    explicit ZoneGuard_t(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            mOld = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ZoneGuard_t()
-    {
-        if (mOld.empty())
-            ::unsetenv("TZ");
-        else
-            ::setenv("TZ", mOld.c_str(), 1);
-        ::tzset();
-    }
-    ZoneGuard_t(const ZoneGuard_t&) = delete;
-    ZoneGuard_t& operator=(const ZoneGuard_t&) = delete;
-
-private:
-    std::string mOld;
-};
 
 class DayRoutesTest : public ::testing::Test, protected FilledGeographic_t
 {
@@ -112,7 +86,7 @@ protected:
 
 TEST_F(DayRoutesTest, TheFirstStopMakesANamedRouteWithTheDailyStartTime)
 {
-    const ZoneGuard_t zone("UTC0");
+    const tst::PinnedTimeZone_t zone("UTC0");
     // The name is taken: the day's route is numbered.
     odb::RouteId_t taken(odb::Name_t(L"Alps - Day 1"), false);
     geographic.rte_insert_noAutoname(taken, odb::test::Through(geographic, {Key(L"E")}));
@@ -217,7 +191,7 @@ TEST_F(DayRoutesTest, TheDailyStartIsNineOClockLocalAtTheStop)
     for (const Case_t& c : {Case_t{"AEST-10", 1709593200L}, Case_t{"MST7", 1709654400L}})
     {
         SCOPED_TRACE(c.zone);
-        const ZoneGuard_t zone(c.zone);
+        const tst::PinnedTimeZone_t zone(c.zone);
         const std::int32_t dated = library.AddList(TripDayList_t(
             odb::Name_t(L"Dated"), odb::Name_t(L"Alps"), 4, glo::Time_t::MakeLocalTime(2024, 3, 5),
             TripDayList_t::gcDefaultRouteProfile));

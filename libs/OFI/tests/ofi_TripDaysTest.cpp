@@ -9,6 +9,7 @@
 #include "OFI/ofi_TripHooks.h"
 #include "OFI/tests/ofi_TestLibrary.h"
 #include "TDB/tdb_ProductDir.h"
+#include "TST/tst_TimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,6 @@ class TripDaysTest : public ::testing::Test, protected FilledGeographic_t
 protected:
     TripDaysTest()
     {
-        if (const char* old = std::getenv("TZ"))
-            mOldZone = old;
-        Zone("UTC0");
         mpl::RegisterStandardStrategies();
         tdb::ProductDir_t::AllowNoMap(true);
         if (tdb::ProductDir().Products().count(0) == 0)
@@ -42,18 +40,10 @@ protected:
     {
         SetRemoveTripDayListHelperHook(nullptr);
         SetAddStandardWaypointToDayHook(nullptr);
-        if (mOldZone.empty())
-            ::unsetenv("TZ");
-        else
-            ::setenv("TZ", mOldZone.c_str(), 1);
-        ::tzset();
     }
 
-    static void Zone(const char* zone)
-    {
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
+    // Local times of the tests are UTC unless a test pins another zone.
+    tst::PinnedTimeZone_t zone{"UTC0"};
 
     std::int32_t Day(std::int32_t folder, std::uint32_t number,
                      const glo::Optional_t<glo::Time_t>& date = {})
@@ -82,9 +72,6 @@ protected:
     std::int32_t trip = 0;
     std::int32_t hub1 = 0;
     std::int32_t hub2 = 0;
-
-private:
-    std::string mOldZone;
 };
 
 TEST_F(TripDaysTest, AddingAfterAndBeforeRenumbersEveryLaterDayAndRekeysItsRoute)
@@ -135,7 +122,7 @@ TEST_F(TripDaysTest, AddDaysWithoutALastDayChangesNothing)
 
 TEST_F(TripDaysTest, DatedDaysStayConsecutiveMidnightsAcrossTheAutumnChange)
 {
-    Zone("Europe/Berlin");
+    zone.Pin("Europe/Berlin");
     // The clocks go back in the night to 27 October 2024.
     const glo::Time_t first = glo::Time_t::MakeLocalTime(2024, 10, 26).GetMidnightLocal();
     Day(hub1, 1, first);

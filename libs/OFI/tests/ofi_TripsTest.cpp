@@ -20,6 +20,7 @@
 #include "OFI/tests/ofi_TestRouter.h"
 #include "OFI/tests/ofi_TreeSnapshot.h"
 #include "TDB/tdb_ProductDir.h"
+#include "TST/tst_TimeZone.h"
 #include "USG/tests/usg_TestDatabase.h"
 #include "USG/usg_AppUsageReportController.h"
 #include "USG/usg_Settings.h"
@@ -72,9 +73,6 @@ class TripsTest : public usg::test::UsageDatabaseTest, protected FilledGeographi
 protected:
     TripsTest()
     {
-        if (const char* old = std::getenv("TZ"))
-            mOldZone = old;
-        Zone("UTC0");
         mpl::RegisterStandardStrategies();
         tdb::ProductDir_t::AllowNoMap(true);
         if (tdb::ProductDir().Products().count(0) == 0)
@@ -95,18 +93,10 @@ protected:
         gui::SetAlertPresenter(nullptr);
         SetRemoveTripDayListHelperHook(nullptr);
         SetAddStandardWaypointToDayHook(nullptr);
-        if (mOldZone.empty())
-            ::unsetenv("TZ");
-        else
-            ::setenv("TZ", mOldZone.c_str(), 1);
-        ::tzset();
     }
 
-    static void Zone(const char* zone)
-    {
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
+    // Local times of the tests are UTC unless a test pins another zone.
+    tst::PinnedTimeZone_t zone{"UTC0"};
 
     // A user waypoint on the equator.
     void Place(const std::wstring& name, double east, std::uint16_t featureClass = 0)
@@ -235,9 +225,6 @@ protected:
     SteadyRouting_t routing;
     Answerer_t answerer;
     Database_t library{geographic};
-
-private:
-    std::string mOldZone;
 };
 
 const std::wstring gcLonger = L"This trip will take longer than you originally specified. ";
@@ -468,7 +455,7 @@ TEST_F(TripsTest, AnOnlyHubWithoutRoutedDaysIsKept)
 
 TEST_F(TripsTest, DatesStepByCalendarDaysAcrossTheAutumnChange)
 {
-    Zone("Europe/Berlin");
+    zone.Pin("Europe/Berlin");
     const glo::Time_t start = glo::Time_t::MakeLocalTime(2024, 10, 25);
     const std::int32_t trip = Trip(false, start);
     AddHub(library, trip, 0, Key(L"X"), Key(L"Home"), 4, {});
