@@ -6,6 +6,7 @@
 #include "GLO/glo_String.h"
 #include "OCS/ocs_CredentialsStorer.h"
 #include "OCS/tests/ocs_AdventureFactoryFixture.h"
+#include "OCS/tests/ocs_LoginAnswers.h"
 #include "OCS/tests/ocs_TestSupport.h"
 #include "OCS/transaction.pb.h"
 #include "USG/tests/usg_TestDatabase.h"
@@ -33,6 +34,8 @@ namespace
 {
 using namespace std::chrono_literals;
 using ocs::LoginManager_t;
+using ocs::test::DisplayName;
+using ocs::test::Tokens;
 using tst::HttpAnswer_t;
 using tst::HttpServer_t;
 namespace pa = VIZ::Proto::Adventures;
@@ -77,35 +80,6 @@ glo::AutoPtr<ocs::LoginGuiControllerIntf_t> MakeWindow(ocs::LoginGuiControllerCa
 {
     gWindow = new Window_t(c);
     return glo::AutoPtr<ocs::LoginGuiControllerIntf_t>(gWindow);
-}
-
-// Notes "login <user>", "cancel", "logout".
-class Observer_t : public ocs::LoginManagerObserver_t
-{
-public:
-    void DidLogin(const std::wstring& user) override
-    {
-        mEvents.push_back("login " + glo::Utf8(user));
-    }
-    void DidCancelLogin() override { mEvents.push_back("cancel"); }
-    void DidLogout() override { mEvents.push_back("logout"); }
-    std::vector<std::string> mEvents;
-};
-
-HttpAnswer_t Tokens(const std::string& user, const std::string& password)
-{
-    VIZ::Proto::TransactionResponse response;
-    auto* tokens = response.add_service_response()->mutable_request_credentials_response();
-    tokens->set_username(user);
-    tokens->set_password(password);
-    tokens->set_myorvelt_username("jane.doe");
-    return {200, {}, response.SerializeAsString()};
-}
-
-HttpAnswer_t Name(const std::string& name)
-{
-    return ocs::test::Answer([&](pa::AdventureResponse& r)
-                             { r.mutable_get_display_name_response()->set_displayname(name); });
 }
 
 HttpAnswer_t NameSet(pa::DisplayNameStatus status)
@@ -208,7 +182,7 @@ protected:
     std::unique_ptr<win::SecretStoreIntf_t> previousKeychain;
     ocs::LoginGuiControllerFactory_t previousWindow;
     std::unique_ptr<HttpServer_t> server;
-    Observer_t observer;
+    ocs::test::LoginObserver_t observer;
     std::unique_ptr<LoginManager_t> manager;
 };
 
@@ -238,13 +212,13 @@ TEST_F(LoginManager, ChecksAStoredAccountInTheBackground)
         std::vector<std::string> events;
     } cases[] = {
         {"tokens valid",
-         {gcOk, Name("Janie")},
+         {gcOk, DisplayName("Janie")},
          {"/validate", "/adventures"},
          "old-tu-42",
          "Janie",
          {}},
         {"tokens renewed with the stored password",
-         {{401, {}, ""}, Tokens("new-tu-7", "new-tp-7"), Name("Janie")},
+         {{401, {}, ""}, Tokens("new-tu-7", "new-tp-7"), DisplayName("Janie")},
          {"/validate", "/auth", "/adventures"},
          "new-tu-7",
          "Janie",
@@ -314,7 +288,7 @@ TEST_F(LoginManager, SignsInThroughTheWindow)
     {
         SCOPED_TRACE(remember);
         observer.mEvents.clear();
-        LoginManager_t& m = Start({Tokens("tu-1", "tp-1"), Name("Jäne")});
+        LoginManager_t& m = Start({Tokens("tu-1", "tp-1"), DisplayName("Jäne")});
         m.Login();
         EXPECT_EQ(m.State(), LoginManager_t::eAwaitingInput);
         gWindow->Enter(remember);
@@ -368,7 +342,7 @@ TEST_F(LoginManager, ShowsWhyTheTokensWereNotFetched)
         observer.mEvents.clear();
         ocs::CreateCredentialsStorer()->ClearStoredCredentials();
         recorded += (recorded.empty() ? L"" : L";") + c.recorded;
-        LoginManager_t& m = Start({c.answer, Tokens("tu-1", "tp-1"), Name("Jane")});
+        LoginManager_t& m = Start({c.answer, Tokens("tu-1", "tp-1"), DisplayName("Jane")});
         m.Login();
         gWindow->Enter();
         AwaitState(LoginManager_t::eAwaitingInput);
@@ -426,7 +400,7 @@ TEST_F(LoginManager, RegistersADisplayNameTheAccountLacks)
         ocs::CreateCredentialsStorer()->ClearStoredCredentials();
         recorded +=
             (recorded.empty() ? L"" : L";") + std::wstring(L"DisplayName Fetch Error") + c.recorded;
-        LoginManager_t& m = Start({Tokens("tu-1", "tp-1"), Name(""), c.answer});
+        LoginManager_t& m = Start({Tokens("tu-1", "tp-1"), DisplayName(""), c.answer});
         m.Login();
         gWindow->Enter();
         AwaitState(LoginManager_t::eAwaitingInput);
@@ -465,10 +439,10 @@ TEST_F(LoginManager, CancelsInEachStateOfASignIn)
         {"awaiting input", {}, LoginManager_t::eAwaitingInput},
         {"fetching tokens", {Delayed(Tokens("tu-1", "tp-1"))}, LoginManager_t::eFetchingTokens},
         {"fetching the display name",
-         {Tokens("tu-1", "tp-1"), Delayed(Name("Jane"))},
+         {Tokens("tu-1", "tp-1"), Delayed(DisplayName("Jane"))},
          LoginManager_t::eFetchingDisplayName},
         {"creating the display name",
-         {Tokens("tu-1", "tp-1"), Name(""), Delayed(NameSet(pa::SUCCESS))},
+         {Tokens("tu-1", "tp-1"), DisplayName(""), Delayed(NameSet(pa::SUCCESS))},
          LoginManager_t::eCreatingDisplayName},
     };
     for (const auto& c : cases)
@@ -503,7 +477,7 @@ TEST_F(LoginManager, CancelsInEachStateOfASignIn)
 TEST_F(LoginManager, RefusesASignInWhileTheStoredAccountIsChecked)
 {
     StoreAccount();
-    LoginManager_t& m = Start({Delayed(gcOk), Name("Jane")});
+    LoginManager_t& m = Start({Delayed(gcOk), DisplayName("Jane")});
     m.Login();
     EXPECT_EQ(m.State(), LoginManager_t::eCheckingStoredCredentials);
     AwaitIdle();
@@ -528,7 +502,8 @@ TEST_F(LoginManager, CancelsASignInWithoutALoginWindow)
 // nor a token in the debug log (which these tests run with) or the settings file.
 TEST_F(LoginManager, KeepsTheSecretsOutOfTheLogAndTheSettings)
 {
-    LoginManager_t& m = Start({Tokens("tu-5x8c1", "tp-3v9n2"), Name(""), NameSet(pa::SUCCESS)});
+    LoginManager_t& m =
+        Start({Tokens("tu-5x8c1", "tp-3v9n2"), DisplayName(""), NameSet(pa::SUCCESS)});
     m.Login();
     gWindow->Enter();
     AwaitState(LoginManager_t::eAwaitingInput);

@@ -13,6 +13,7 @@
 #include "OCS/ocs_CredentialsStorer.h"
 #include "OCS/ocs_LoginManager.h"
 #include "OCS/tests/ocs_AdventureFactoryFixture.h"
+#include "OCS/tests/ocs_LoginAnswers.h"
 #include "OCS/tests/ocs_TestSupport.h"
 #include "OCS/transaction.pb.h"
 #include "USG/tests/usg_TestDatabase.h"
@@ -61,35 +62,6 @@ public:
     // Played inside the next session.
     std::function<void(QDialog&)> mAction;
 };
-
-// Notes "login <user>", "cancel", "logout".
-class LoginObserver_t : public LoginManagerObserver_t
-{
-public:
-    void DidLogin(const std::wstring& user) override
-    {
-        mEvents.push_back("login " + glo::Utf8(user));
-    }
-    void DidCancelLogin() override { mEvents.push_back("cancel"); }
-    void DidLogout() override { mEvents.push_back("logout"); }
-    std::vector<std::string> mEvents;
-};
-
-inline tst::HttpAnswer_t Tokens(const std::string& user, const std::string& password)
-{
-    VIZ::Proto::TransactionResponse response;
-    auto* tokens = response.add_service_response()->mutable_request_credentials_response();
-    tokens->set_username(user);
-    tokens->set_password(password);
-    tokens->set_myorvelt_username("jane.doe");
-    return {200, {}, response.SerializeAsString()};
-}
-
-inline tst::HttpAnswer_t DisplayName(const std::string& name)
-{
-    return Answer([&](pa::AdventureResponse& r)
-                  { r.mutable_get_display_name_response()->set_displayname(name); });
-}
 
 template <class T> T* Find(const QWidget* parent, const char* name)
 {
