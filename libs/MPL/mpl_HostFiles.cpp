@@ -6,8 +6,8 @@
 #include "UNT/MDB/core/mdb_HostFile.h"
 #include "UNT/MDB/core/mdb_Status.h"
 
-#include "FIL/fil_CachedReadFile.h"
 #include "FIL/fil_Exception.h"
+#include "FIL/fil_MemoryReadFile.h"
 #include "GLO/glo_String.h"
 #include "WIN/win_Encoding.h"
 
@@ -108,8 +108,7 @@ int HostFilesStandardOpen(MDB_user_hndl_type_struct* host, MDB_file_hndl_type* s
         const std::filesystem::path path = HostFilesStandardPath(host->prefix, name);
         if (path.empty())
             return 1;
-        *slot = HostFileAdopt(glo::SmartPtr_t<fil::FileIntf_t>(new fil::CachedReadFile_t(
-            glo::FromUtf8(path.string()), fil::CachedReadFile_t::gcDefaultPages)));
+        *slot = HostFileAdopt(fil::OpenMemoryReadFile(glo::FromUtf8(path.string())));
         return 0;
     }
     catch (...)
