@@ -141,8 +141,8 @@ struct BenchG2sFile_t
             spec.blocks.push_back(block);
         }
         const mdbw::Bytes_t bytes = mdbw::G2sFile(spec);
-        host = std::make_unique<bench::ProgramHost_t>(
-            bench::ProgramHost_t::Files_t{{"B.G2S", bytes}});
+        host =
+            std::make_unique<bench::ProgramHost_t>(bench::ProgramHost_t::Files_t{{"B.G2S", bytes}});
         MDB_g2s_init_wa(&wa);
         MDB_file_hndl_type file = host->Open("B.G2S");
         if (file)

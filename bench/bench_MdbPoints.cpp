@@ -1,7 +1,7 @@
 // The map engine's delta streams and point walk beside plain references in one program.
 // Delta decoding: streams of n and 10n points (with and without one extra bit a point)
-// decoded by mdb_unpck_dlts from a file of the program's host, beside a zigzag-LEB128 decoder of the
-// same steps. Point walk: tiles of n and 10n points (20 subdivisions, 8- and 9-byte records)
+// decoded by mdb_unpck_dlts from a file of the program's host, beside a zigzag-LEB128 decoder of
+// the same steps. Point walk: tiles of n and 10n points (20 subdivisions, 8- and 9-byte records)
 // walked by MDB_get_1st_pnt/MDB_get_nxt_pnt at the detailed level with no filter, an
 // inclusive and an exclusive filter, and in point-type index mode, beside a loop that decodes
 // the same records from memory without filters. Host reads per query are reported.

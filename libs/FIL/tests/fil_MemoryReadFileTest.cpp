@@ -50,8 +50,8 @@ TEST(MemoryReadFile, ServesTheWholeChunkAroundThePositionAndNothingAtTheEnd)
     {
         std::uint64_t at;
         std::uint32_t available, before;
-    } const cases[] = {{0, gcChunk, 1}, {gcChunk - 1, 1, gcChunk}, {gcChunk, 10, 1},
-                       {size - 1, 1, 10}};
+    } const cases[] = {
+        {0, gcChunk, 1}, {gcChunk - 1, 1, gcChunk}, {gcChunk, 10, 1}, {size - 1, 1, 10}};
     for (const Case_t& c : cases)
     {
         file->AbsoluteSeek(c.at);
