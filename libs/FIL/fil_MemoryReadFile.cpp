@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 namespace fil
 {
@@ -45,48 +44,33 @@ void MemoryReadFile_t::Close()
     mLoaded.clear();
 }
 
-void MemoryReadFile_t::CheckOpen(std::uint16_t line) const
+void MemoryReadFile_t::ThrowClosed(std::uint16_t line) const
 {
-    if (mFd < 0)
-        throw FileError_t(__FILE__, line, mPath);
+    throw FileError_t(__FILE__, line, mPath);
 }
 
-void MemoryReadFile_t::Load(std::uint64_t position, std::uint64_t n)
+void MemoryReadFile_t::ThrowBadPosition(std::uint64_t position) const
 {
-    if (n == 0)
-        return;
-    const std::uint64_t last = (position + n - 1) / gcChunkSize;
-    for (std::uint64_t chunk = position / gcChunkSize; chunk <= last; ++chunk)
+    throw BadPosition(__FILE__, __LINE__, mPath, position);
+}
+
+void MemoryReadFile_t::ReadChunk(std::uint64_t chunk)
+{
+    const std::uint64_t start = chunk * gcChunkSize;
+    const std::uint64_t length = std::min<std::uint64_t>(gcChunkSize, mSize - start);
+    std::uint64_t done = 0;
+    while (done < length)
     {
-        if (mLoaded[chunk])
+        const ssize_t got = ::pread(mFd, mBytes.get() + start + done, length - done,
+                                    static_cast<off_t>(start + done));
+        if (got < 0 && errno == EINTR)
             continue;
-        const std::uint64_t start = chunk * gcChunkSize;
-        const std::uint64_t length = std::min<std::uint64_t>(gcChunkSize, mSize - start);
-        std::uint64_t done = 0;
-        while (done < length)
-        {
-            const ssize_t got = ::pread(mFd, mBytes.get() + start + done, length - done,
-                                        static_cast<off_t>(start + done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            // An early end: the file is shorter than when it opened.
-            if (got <= 0)
-                throw FileError_t(__FILE__, __LINE__, mPath);
-            done += static_cast<std::uint64_t>(got);
-        }
-        mLoaded[chunk] = true;
+        // An early end: the file is shorter than when it opened.
+        if (got <= 0)
+            throw FileError_t(__FILE__, __LINE__, mPath);
+        done += static_cast<std::uint64_t>(got);
     }
-}
-
-std::uint64_t MemoryReadFile_t::Read(void* buffer, std::uint64_t n)
-{
-    CheckOpen(__LINE__);
-    const std::uint64_t count = std::min(n, mSize - mPosition);
-    Load(mPosition, count);
-    if (count > 0)
-        std::memcpy(buffer, mBytes.get() + mPosition, count);
-    mPosition += count;
-    return count;
+    mLoaded[chunk] = true;
 }
 
 std::uint64_t MemoryReadFile_t::ReadAt(std::uint64_t position, void* buffer, std::uint64_t n)
@@ -100,12 +84,6 @@ void MemoryReadFile_t::Write(const void*, std::uint64_t)
     glo::Assert(false, __FILE__, __LINE__);
 }
 
-std::uint64_t MemoryReadFile_t::CurrentPosition() const
-{
-    CheckOpen(__LINE__);
-    return mPosition;
-}
-
 std::uint64_t MemoryReadFile_t::RelativeSeek(std::int64_t offset)
 {
     CheckOpen(__LINE__);
@@ -114,15 +92,6 @@ std::uint64_t MemoryReadFile_t::RelativeSeek(std::int64_t offset)
     if (below || beyond)
         throw FileError_t(__FILE__, __LINE__, mPath);
     mPosition += static_cast<std::uint64_t>(offset);
-    return mPosition;
-}
-
-std::uint64_t MemoryReadFile_t::AbsoluteSeek(std::uint64_t position)
-{
-    CheckOpen(__LINE__);
-    if (position > mSize)
-        throw BadPosition(__FILE__, __LINE__, mPath, position);
-    mPosition = position;
     return mPosition;
 }
 

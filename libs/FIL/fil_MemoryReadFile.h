@@ -14,7 +14,9 @@
 #include "FIL/fil_FileIntf.h"
 #include "GLO/glo_SmartPtr.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,17 +45,39 @@ public:
     // Fewer bytes than asked only at the end of the file. A chunk that cannot be read whole
     // (a disk error, a file shrunk since it opened) throws FileError_t, the position unchanged;
     // on a closed file FileError_t.
-    std::uint64_t Read(void* buffer, std::uint64_t n) override;
+    std::uint64_t Read(void* buffer, std::uint64_t n) override
+    {
+        CheckOpen(__LINE__);
+        const std::uint64_t count = std::min(n, mSize - mPosition);
+        if (count > 0)
+        {
+            Load(mPosition, count);
+            std::memcpy(buffer, mBytes.get() + mPosition, count);
+        }
+        mPosition += count;
+        return count;
+    }
     // A position beyond the size throws BadFilePosition_t.
     std::uint64_t ReadAt(std::uint64_t position, void* buffer, std::uint64_t n) override;
     // A programming error: halts the program.
     void Write(const void* data, std::uint64_t n) override;
     // Throws FileError_t on a closed file.
-    std::uint64_t CurrentPosition() const override;
+    std::uint64_t CurrentPosition() const override
+    {
+        CheckOpen(__LINE__);
+        return mPosition;
+    }
     // Seeks never read. A target outside 0 to the size throws FileError_t.
     std::uint64_t RelativeSeek(std::int64_t offset) override;
     // A position beyond the size throws BadFilePosition_t.
-    std::uint64_t AbsoluteSeek(std::uint64_t position) override;
+    std::uint64_t AbsoluteSeek(std::uint64_t position) override
+    {
+        CheckOpen(__LINE__);
+        if (position > mSize)
+            ThrowBadPosition(position);
+        mPosition = position;
+        return mPosition;
+    }
     // Serves the chunk that holds the current position; 0 at the end or when the chunk
     // cannot be read.
     std::uint32_t GetBuffer(const unsigned char** data, std::uint32_t* before) override;
@@ -61,9 +85,22 @@ public:
     glo::SmartPtr_t<FileIntf_t> CloneForRead() const override;
 
 private:
-    void CheckOpen(std::uint16_t line) const;
-    // Reads the chunks holding n bytes at the position that are not in memory yet.
-    void Load(std::uint64_t position, std::uint64_t n);
+    void CheckOpen(std::uint16_t line) const
+    {
+        if (mFd < 0)
+            ThrowClosed(line);
+    }
+    [[noreturn]] void ThrowClosed(std::uint16_t line) const;
+    [[noreturn]] void ThrowBadPosition(std::uint64_t position) const;
+    // Reads the chunks holding n (> 0) bytes at the position that are not in memory yet.
+    void Load(std::uint64_t position, std::uint64_t n)
+    {
+        const std::uint64_t last = (position + n - 1) / gcChunkSize;
+        for (std::uint64_t chunk = position / gcChunkSize; chunk <= last; ++chunk)
+            if (!mLoaded[chunk])
+                ReadChunk(chunk);
+    }
+    void ReadChunk(std::uint64_t chunk);
 
     int mFd = -1;
     std::wstring mPath;

@@ -23,10 +23,12 @@ namespace
 {
 constexpr std::uint32_t gcHostFilesBadPosition = 0xFFFFFFFFu;
 
-// What an engine file handle of this host points at.
+// What an engine file handle of this host points at: the file, and the same file when it is
+// served from memory, whose reads then need no dispatch.
 struct HostFile_t
 {
     glo::SmartPtr_t<fil::FileIntf_t> file;
+    fil::MemoryReadFile_t* memory;
 };
 
 fil::FileIntf_t* HostFileOf(MDB_file_hndl_type handle)
@@ -36,7 +38,7 @@ fil::FileIntf_t* HostFileOf(MDB_file_hndl_type handle)
 
 MDB_file_hndl_type HostFileAdopt(const glo::SmartPtr_t<fil::FileIntf_t>& file)
 {
-    auto* held = new HostFile_t{file};
+    auto* held = new HostFile_t{file, dynamic_cast<fil::MemoryReadFile_t*>(file.Get())};
     return reinterpret_cast<MDB_file_hndl_type>(held);
 }
 
@@ -130,12 +132,16 @@ int HostFilesClose(MDB_file_hndl_type* slot)
 int HostFilesRead(MDB_file_hndl_type handle, std::int32_t offset, void* destination,
                   std::uint32_t count, const mdb_ltoh_type* ltoh)
 {
-    fil::FileIntf_t* file = HostFileOf(handle);
-    if (!file)
+    if (!handle)
+        return 1;
+    const HostFile_t& held = *reinterpret_cast<const HostFile_t*>(handle);
+    if (!held.file.Get())
         return 1;
     try
     {
-        const int status = mdb::HostFileRead(*file, offset, destination, count);
+        const int status =
+            held.memory ? mdb::HostFileReadFrom(*held.memory, offset, destination, count)
+                        : mdb::HostFileRead(*held.file, offset, destination, count);
         if (status == MDB_STATUS_SUCCESS && ltoh && ltoh->callback)
             ltoh->callback(destination, ltoh->user);
         return status;
