@@ -139,9 +139,9 @@ int HostFilesRead(MDB_file_hndl_type handle, std::int32_t offset, void* destinat
         return 1;
     try
     {
-        const int status =
-            held.memory ? mdb::HostFileReadFrom(*held.memory, offset, destination, count)
-                        : mdb::HostFileRead(*held.file, offset, destination, count);
+        const int status = held.memory
+                               ? mdb::HostFileReadFrom(*held.memory, offset, destination, count)
+                               : mdb::HostFileRead(*held.file, offset, destination, count);
         if (status == MDB_STATUS_SUCCESS && ltoh && ltoh->callback)
             ltoh->callback(destination, ltoh->user);
         return status;
