@@ -1,9 +1,10 @@
 // House-number range streams beside a plain field extractor in one program: n ranges of
 // writer-made streams (1,000 ranges a stream, both sides numbered, a length field each)
-// decoded with mdb_get_nxt_anum_rng through a buffered byte reader on a memory file, and the
-// same bytes taken apart by a shift-and-mask extractor of the same field widths (3, 2, 4 and
-// 1 bits a range, no codes). The ratio is ours over the extractor, at n and 10n.
+// decoded with mdb_get_nxt_anum_rng through a buffered byte reader on a file of the program's
+// host, and the same bytes taken apart by a shift-and-mask extractor of the same field widths
+// (3, 2, 4 and 1 bits a range, no codes). The ratio is ours over the extractor, at n and 10n.
 #include "bench_Main.h"
+#include "bench_ProgramHost.h"
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/core/mdb_FileBuffer.h"
@@ -11,7 +12,6 @@
 #include "UNT/MDB/search/mdb_AdrStream.h"
 
 #include "mapwriter/mdbw_AdrStream.h"
-#include "mapwriter/mdbw_TileHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,8 +55,8 @@ void BM_Ranges_Ours(benchmark::State& state)
 {
     const auto ranges = static_cast<std::uint32_t>(state.range(0));
     const BenchAdrData_t d = BenchAdrStreams(ranges);
-    MDB_file_hndl_type file =
-        mdbw::OpenMemoryFile(d.bytes.data(), static_cast<std::uint32_t>(d.bytes.size()), 4096);
+    bench::ProgramHost_t host({{"S.ADR", d.bytes}});
+    MDB_file_hndl_type file = host.Open("S.ADR");
     auto* wa = static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type)));
     MDB_create_work_area(wa);
     std::int64_t sum = 0;

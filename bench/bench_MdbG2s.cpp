@@ -1,19 +1,18 @@
 // Segment-id lookups beside references in one program. MDB_mph_get_index on a table of n and
-// 8n keys (8-byte node-block keys, kind 4) read through the plain-file host's page cache,
-// beside std::unordered_map::find on the same keys. And node-block lookups over 1,000 blocks
-// of one G2S file: consecutive (16 lookups per block), scattered (a random block each time,
+// 8n keys (8-byte node-block keys, kind 4) read through the program's host, beside
+// std::unordered_map::find on the same keys. And node-block lookups over 1,000 blocks of one
+// G2S file: consecutive (16 lookups per block), scattered (a random block each time,
 // nearly every one a cache miss) and cyclic over 32 blocks (every lookup a hit on the least
 // recently used entry, so the whole MRU list is searched): cyclic over scattered is the share
 // of a lookup that the linear MRU search can take.
 #include "bench_Main.h"
+#include "bench_ProgramHost.h"
 #include "bench_Ratio.h"
 
-#include "FIL/fil_Page.h"
+#include "UNT/MDB/core/mdb_Hooks.h"
 #include "UNT/MDB/sidefiles/mdb_G2s.h"
 
-#include "TST/tst_ScratchFolder.h"
 #include "mapwriter/mdbw_G2s.h"
-#include "mapwriter/mdbw_TileHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,9 +46,8 @@ std::vector<mdbw::Bytes_t> BenchG2sKeys(std::uint32_t n)
 
 struct BenchMph_t
 {
-    tst::ScratchFolder_t folder;
     std::vector<mdbw::Bytes_t> keys;
-    std::unique_ptr<mdbw::TileHost_t> host;
+    std::unique_ptr<bench::ProgramHost_t> host;
     MDB_file_hndl_type file = nullptr;
     MDB_mph_wa_type wa{};
     std::unordered_map<std::uint64_t, std::uint32_t> reference;
@@ -57,13 +55,11 @@ struct BenchMph_t
     explicit BenchMph_t(std::uint32_t n) : keys(BenchG2sKeys(n))
     {
         const mdbw::MphTable_t table = mdbw::BuildMph(keys, 4, 3, 3);
-        folder.Write("K.MPH", std::string(table.bytes.begin(), table.bytes.end()));
-        // The page cache holds the whole table, as a map's host keeps a table it looks up in.
-        const std::uint64_t pages = table.bytes.size() / fil::Page_t::gcSize + 1;
-        host = std::make_unique<mdbw::TileHost_t>(folder.W(), false, pages);
-        if (mdb_fopen(host->Handle(), &file, "K.MPH") != 0 ||
-            MDB_mph_open_wa(file, 0, 1, 41, &wa) != 0)
-            file = nullptr;
+        host = std::make_unique<bench::ProgramHost_t>(
+            bench::ProgramHost_t::Files_t{{"K.MPH", table.bytes}});
+        file = host->Open("K.MPH");
+        if (file && MDB_mph_open_wa(file, 0, 1, 41, &wa) != 0)
+            mdb_fclose(&file);
         for (std::uint32_t i = 0; i < n; ++i)
         {
             std::uint64_t key = 0;
@@ -125,8 +121,7 @@ void BM_Mph_UnorderedMap(benchmark::State& state)
 
 struct BenchG2sFile_t
 {
-    tst::ScratchFolder_t folder;
-    std::unique_ptr<mdbw::TileHost_t> host;
+    std::unique_ptr<bench::ProgramHost_t> host;
     MDB_g2s_wa_type wa;
 
     BenchG2sFile_t()
@@ -146,11 +141,11 @@ struct BenchG2sFile_t
             spec.blocks.push_back(block);
         }
         const mdbw::Bytes_t bytes = mdbw::G2sFile(spec);
-        folder.Write("B.G2S", std::string(bytes.begin(), bytes.end()));
-        host = std::make_unique<mdbw::TileHost_t>(folder.W(), false);
+        host =
+            std::make_unique<bench::ProgramHost_t>(bench::ProgramHost_t::Files_t{{"B.G2S", bytes}});
         MDB_g2s_init_wa(&wa);
-        MDB_file_hndl_type file = nullptr;
-        if (mdb_fopen(host->Handle(), &file, "B.G2S") == 0)
+        MDB_file_hndl_type file = host->Open("B.G2S");
+        if (file)
             (void)MDB_g2s_open_wa(file, &wa);
     }
     ~BenchG2sFile_t() { MDB_g2s_close_wa(&wa); }

@@ -1,11 +1,12 @@
 // The map engine's delta streams and point walk beside plain references in one program.
 // Delta decoding: streams of n and 10n points (with and without one extra bit a point)
-// decoded by mdb_unpck_dlts from a host file in memory, beside a zigzag-LEB128 decoder of the
-// same steps. Point walk: tiles of n and 10n points (20 subdivisions, 8- and 9-byte records)
+// decoded by mdb_unpck_dlts from a file of the program's host, beside a zigzag-LEB128 decoder of
+// the same steps. Point walk: tiles of n and 10n points (20 subdivisions, 8- and 9-byte records)
 // walked by MDB_get_1st_pnt/MDB_get_nxt_pnt at the detailed level with no filter, an
 // inclusive and an exclusive filter, and in point-type index mode, beside a loop that decodes
 // the same records from memory without filters. Host reads per query are reported.
 #include "bench_Main.h"
+#include "bench_ProgramHost.h"
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/tile/mdb_DeltaStream.h"
@@ -15,7 +16,6 @@
 #include "mapwriter/mdbw_FeatureTypes.h"
 #include "mapwriter/mdbw_Subdivision.h"
 #include "mapwriter/mdbw_Tile.h"
-#include "mapwriter/mdbw_TileHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,18 +68,19 @@ std::vector<std::uint8_t> BenchLeb128(const BenchSteps_t& steps)
     return out;
 }
 
-// A work area whose RGN file is an in-memory stream.
+// A work area whose RGN file is the stream, a file of the program's host.
 struct BenchDeltaArea_t
 {
-    mdbw::Bytes_t bytes;
+    std::size_t size;
+    bench::ProgramHost_t host;
     MDB_work_area_tag_type* wa;
 
-    explicit BenchDeltaArea_t(mdbw::Bytes_t stream) : bytes(std::move(stream))
+    explicit BenchDeltaArea_t(const mdbw::Bytes_t& stream)
+        : size(stream.size()), host({{"S.RGN", stream}})
     {
         wa = MDB_create_work_area(
             static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type))));
-        wa->rgn.rgn_file =
-            mdbw::OpenMemoryFile(bytes.data(), static_cast<std::uint32_t>(bytes.size()), 4096);
+        wa->rgn.rgn_file = host.Open("S.RGN");
     }
     ~BenchDeltaArea_t()
     {
@@ -103,7 +104,7 @@ void BenchDeltaOurs(benchmark::State& state, bool extra)
         MDB_unpck_dlts_ws_type ws = {};
         ws.bits = 24;
         ws.flags = extra ? gcMdbDltExtraBit : 0;
-        ws.bytes_left = static_cast<std::int32_t>(area.bytes.size());
+        ws.bytes_left = static_cast<std::int32_t>(area.size);
         ws.work_area = area.wa;
         benchmark::DoNotOptimize(mdb_unpck_dlts(&ws, &list, 0, 0));
     }
@@ -262,7 +263,7 @@ void BenchWalk(benchmark::State& state, BenchFilter_t mode)
 {
     const auto n = static_cast<std::uint32_t>(state.range(0));
     const BenchWalkTile_t& data = BenchWalkData(n);
-    mdbw::TileHost_t host(data.tile.SeparateFiles("12345678"), false);
+    bench::ProgramHost_t host(data.tile.SeparateFiles("12345678"));
     auto* wa = MDB_create_work_area(
         static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type))));
     if (MDB_open(wa, "12345678", nullptr, host.Handle()) != 0)

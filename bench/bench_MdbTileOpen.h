@@ -1,10 +1,12 @@
-// A writer-made map tile opened in a work area for the duration of a benchmark run.
+// A writer-made map tile opened in a work area for the duration of a benchmark run, its files
+// read through the program's own host.
 #pragma once
+
+#include "bench_ProgramHost.h"
 
 #include "UNT/MDB/core/mdb_WorkArea.h"
 
 #include "mapwriter/mdbw_Tile.h"
-#include "mapwriter/mdbw_TileHost.h"
 
 #include <new>
 
@@ -14,7 +16,7 @@ class MdbTileOpen_t
 {
 public:
     explicit MdbTileOpen_t(const mdbw::Tile_t& tile)
-        : mHost(tile.SeparateFiles("12345678"), false),
+        : mHost(tile.SeparateFiles("12345678")),
           mWa(MDB_create_work_area(
               static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type)))))
     {
@@ -31,10 +33,10 @@ public:
     MdbTileOpen_t& operator=(const MdbTileOpen_t&) = delete;
     bool Open() const { return mOpen; }
     MDB_work_area_tag_type* Wa() { return mWa; }
-    mdbw::TileHost_t& Host() { return mHost; }
+    ProgramHost_t& Host() { return mHost; }
 
 private:
-    mdbw::TileHost_t mHost;
+    ProgramHost_t mHost;
     MDB_work_area_tag_type* mWa;
     bool mOpen = false;
 };

@@ -14,7 +14,6 @@
 #include "MAP/map_Nearest.h"
 #include "MAP/map_PresetFilters.h"
 
-#include "FIL/fil_CachedReadFile.h"
 #include "MPL/mpl_FolderMapsDatabase.h"
 #include "MPL/mpl_Map.h"
 #include "TDB/tdb_ProductDir.h"
@@ -49,16 +48,6 @@ constexpr std::uint32_t gcNearestBenchPerCell = 100;
 constexpr std::int32_t gcNearestBenchCell = 0x40;
 constexpr std::uint32_t gcNearestBenchQueries = 50;
 constexpr std::uint32_t gcNearestBenchRoads = 1000;
-
-class NearestBenchDatabase_t : public mpl::FolderMapsDatabase_t
-{
-public:
-    using mpl::FolderMapsDatabase_t::FolderMapsDatabase_t;
-    glo::SmartPtr_t<fil::FileIntf_t> OpenFile(const std::wstring& name) const override
-    {
-        return glo::SmartPtr_t<fil::FileIntf_t>(new fil::CachedReadFile_t(Path() + name, 256));
-    }
-};
 
 // Counts the engine's point searches.
 class NearestBenchAccess_t : public map::NearestMapAccess_t
@@ -127,7 +116,7 @@ struct NearestBenchMap_t
         std::vector<map::Nearest_t::MapInfo_t> maps;
         for (std::uint32_t i = 0; i < count; ++i)
         {
-            const mpl::Map_t map(1, mpl::MapsDatabase_t(new NearestBenchDatabase_t(folder.W())),
+            const mpl::Map_t map(1, mpl::MapsDatabase_t(new mpl::FolderMapsDatabase_t(folder.W())),
                                  L"12345678", L"");
             const scposn_type centre{0x1000 * 256, 0x1000 * 256};
             MDB_set_srch_bbox(&map.WorkArea(), &centre,

@@ -3,8 +3,8 @@
 #include "MPL/mpl_MapsDatabaseNames.h"
 
 #include "DSK/dsk_File.h"
-#include "FIL/fil_CachedReadFile.h"
 #include "FIL/fil_Exception.h"
+#include "FIL/fil_MemoryReadFile.h"
 #include "FIL/fil_Path.h"
 
 #include <algorithm>
@@ -76,12 +76,7 @@ std::wstring FolderMapsDatabase_t::FindBestMap(unsigned int productId,
 
 glo::SmartPtr_t<fil::FileIntf_t> FolderMapsDatabase_t::OpenFile(const std::wstring& name) const
 {
-    const std::wstring path = HostPath(name);
-    // A file swapped for a link since the listing is refused as well.
-    std::error_code error;
-    if (std::filesystem::is_symlink(std::filesystem::path(path), error))
-        throw fil::FileNotFound_t(__FILE__, __LINE__, path);
-    return glo::SmartPtr_t<fil::FileIntf_t>(
-        new fil::CachedReadFile_t(path, fil::CachedReadFile_t::gcDefaultPages));
+    // A file swapped for a link or a folder since the listing is refused as well.
+    return fil::OpenMemoryReadFile(HostPath(name));
 }
 } // namespace mpl

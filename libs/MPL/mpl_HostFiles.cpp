@@ -6,8 +6,8 @@
 #include "UNT/MDB/core/mdb_HostFile.h"
 #include "UNT/MDB/core/mdb_Status.h"
 
-#include "FIL/fil_CachedReadFile.h"
 #include "FIL/fil_Exception.h"
+#include "FIL/fil_MemoryReadFile.h"
 #include "GLO/glo_String.h"
 #include "WIN/win_Encoding.h"
 
@@ -23,10 +23,12 @@ namespace
 {
 constexpr std::uint32_t gcHostFilesBadPosition = 0xFFFFFFFFu;
 
-// What an engine file handle of this host points at.
+// What an engine file handle of this host points at: the file, and the same file when it is
+// served from memory, whose reads then need no dispatch.
 struct HostFile_t
 {
     glo::SmartPtr_t<fil::FileIntf_t> file;
+    fil::MemoryReadFile_t* memory;
 };
 
 fil::FileIntf_t* HostFileOf(MDB_file_hndl_type handle)
@@ -36,7 +38,7 @@ fil::FileIntf_t* HostFileOf(MDB_file_hndl_type handle)
 
 MDB_file_hndl_type HostFileAdopt(const glo::SmartPtr_t<fil::FileIntf_t>& file)
 {
-    auto* held = new HostFile_t{file};
+    auto* held = new HostFile_t{file, dynamic_cast<fil::MemoryReadFile_t*>(file.Get())};
     return reinterpret_cast<MDB_file_hndl_type>(held);
 }
 
@@ -108,8 +110,7 @@ int HostFilesStandardOpen(MDB_user_hndl_type_struct* host, MDB_file_hndl_type* s
         const std::filesystem::path path = HostFilesStandardPath(host->prefix, name);
         if (path.empty())
             return 1;
-        *slot = HostFileAdopt(glo::SmartPtr_t<fil::FileIntf_t>(new fil::CachedReadFile_t(
-            glo::FromUtf8(path.string()), fil::CachedReadFile_t::gcDefaultPages)));
+        *slot = HostFileAdopt(fil::OpenMemoryReadFile(glo::FromUtf8(path.string())));
         return 0;
     }
     catch (...)
@@ -131,12 +132,16 @@ int HostFilesClose(MDB_file_hndl_type* slot)
 int HostFilesRead(MDB_file_hndl_type handle, std::int32_t offset, void* destination,
                   std::uint32_t count, const mdb_ltoh_type* ltoh)
 {
-    fil::FileIntf_t* file = HostFileOf(handle);
-    if (!file)
+    if (!handle)
+        return 1;
+    const HostFile_t& held = *reinterpret_cast<const HostFile_t*>(handle);
+    if (!held.file.Get())
         return 1;
     try
     {
-        const int status = mdb::HostFileRead(*file, offset, destination, count);
+        const int status = held.memory
+                               ? mdb::HostFileReadFrom(*held.memory, offset, destination, count)
+                               : mdb::HostFileRead(*held.file, offset, destination, count);
         if (status == MDB_STATUS_SUCCESS && ltoh && ltoh->callback)
             ltoh->callback(destination, ltoh->user);
         return status;

@@ -10,6 +10,7 @@
 
 #include "FIL/fil_CachedReadFile.h"
 #include "FIL/fil_Exception.h"
+#include "FIL/fil_MemoryReadFile.h"
 #include "FIL/fil_Path.h"
 
 #include "TST/tst_ScratchFolder.h"
@@ -199,6 +200,49 @@ TEST_F(HostFiles, KeepWhatTheFileThrowsAndAnswerRefusalsWithoutIt)
     EXPECT_EQ(mdb_fread(file, 0, &byte, 1, nullptr), 1);
     mpl::MdbAssert(MDB_STATUS_NOTHING, "here.cpp", 3, mpl::MdbNotFoundOk, 0);
     EXPECT_NO_THROW(mdb::RethrowCallbackException());
+}
+
+// The folder's files are served from memory, each part read from the disk once: a file
+// shrunk while open fails the reads of parts not read yet and keeps the error for the thread
+// (never a crash), a file replaced under its name reads on as the one opened, and a link
+// swapped in since the listing is not opened.
+TEST_F(HostFiles, ServeFromMemoryAFileShrunkOrReplacedWhileOpenAndRefuseALink)
+{
+    constexpr std::uint32_t chunk = fil::MemoryReadFile_t::gcChunkSize;
+    constexpr auto at = static_cast<std::int32_t>(chunk);
+    folder.Write("B.BIN", HostFilesBytes(2 * chunk));
+    folder.Write("C.BIN", HostFilesBytes(10));
+    folder.Write("D.BIN", HostFilesBytes(10));
+    MDB_user_hndl_type_struct listed;
+    listed.database = mpl::MapsDatabase_t(new mpl::FolderMapsDatabase_t(folder.W()));
+    MDB_file_hndl_type shrunk = nullptr, replaced = nullptr, link = nullptr;
+    ASSERT_EQ(mdb_fopen(&listed, &shrunk, "B.BIN"), 0);
+    ASSERT_EQ(mdb_fopen(&listed, &replaced, "C.BIN"), 0);
+
+    std::uint8_t bytes[4] = {};
+    ASSERT_EQ(mdb_fread(shrunk, 0, bytes, 4, nullptr), 0);
+    std::filesystem::resize_file(folder.Path("B.BIN"), chunk + 1);
+    EXPECT_EQ(mdb_fseek(shrunk, 2 * at, 0), 2 * chunk);
+    EXPECT_EQ(mdb_fread(shrunk, at, bytes, 1, nullptr), 1);
+    EXPECT_THROW(mdb::RethrowCallbackException(), fil::FileError_t);
+    ASSERT_EQ(mdb_fread(shrunk, at - 4, bytes, 4, nullptr), 0);
+    EXPECT_EQ(bytes[3], static_cast<std::uint8_t>(chunk));
+    EXPECT_EQ(mdb_ftell(shrunk), chunk);
+
+    std::filesystem::rename(folder.Path("C.BIN"), folder.Path("OLD"));
+    folder.Write("C.BIN", std::string(20, 'x'));
+    EXPECT_EQ(mdb_fseek(replaced, 0, 2), 10u);
+    ASSERT_EQ(mdb_fread(replaced, 6, bytes, 4, nullptr), 0);
+    EXPECT_EQ(bytes[3], 10);
+    EXPECT_EQ(mdb_fread(replaced, 8, bytes, 4, nullptr), 1);
+
+    std::filesystem::remove(folder.Path("D.BIN"));
+    std::filesystem::create_symlink(folder.Path("A.BIN"), folder.Path("D.BIN"));
+    EXPECT_EQ(mdb_fopen(&listed, &link, "D.BIN"), 1);
+    EXPECT_EQ(link, nullptr);
+    EXPECT_NO_THROW(mdb::RethrowCallbackException());
+    (void)mdb_fclose(&shrunk);
+    (void)mdb_fclose(&replaced);
 }
 
 TEST_F(HostFiles, CombinedMapsFollowTheDatabaseWhateverTheNames)

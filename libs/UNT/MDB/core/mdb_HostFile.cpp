@@ -1,7 +1,5 @@
 #include "UNT/MDB/core/mdb_HostFile.h"
 
-#include "UNT/MDB/core/mdb_Status.h"
-
 #include "FIL/fil_FileIntf.h"
 
 #include <limits>
@@ -15,16 +13,7 @@ namespace mdb
 {
 int HostFileRead(fil::FileIntf_t& file, std::int32_t offset, void* destination, std::uint32_t count)
 {
-    const std::uint64_t size = file.Size();
-    const std::uint64_t at =
-        offset >= 0 ? static_cast<std::uint64_t>(offset) : file.CurrentPosition();
-    if (at > size || count > size - at)
-        return MDB_STATUS_FAILURE;
-    if (offset >= 0)
-        file.AbsoluteSeek(at);
-    if (count == 0)
-        return MDB_STATUS_SUCCESS;
-    return file.Read(destination, count) == count ? MDB_STATUS_SUCCESS : MDB_STATUS_FAILURE;
+    return HostFileReadFrom(file, offset, destination, count);
 }
 
 std::uint32_t HostFileSeek(fil::FileIntf_t& file, std::int32_t offset, int mode)

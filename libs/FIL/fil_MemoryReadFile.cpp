@@ -1,0 +1,153 @@
+#include "FIL/fil_MemoryReadFile.h"
+
+#include "FIL/fil_CachedReadFile.h"
+#include "FIL/fil_Exception.h"
+#include "GLO/glo_Assert.h"
+#include "GLO/glo_String.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace fil
+{
+MemoryReadFile_t::MemoryReadFile_t(int fd, const std::wstring& path) : mFd(fd), mPath(path)
+{
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
+        static_cast<std::uint64_t>(status.st_size) > gcMaxSize)
+    {
+        Close();
+        throw FileError_t(__FILE__, __LINE__, path);
+    }
+    mSize = static_cast<std::uint64_t>(status.st_size);
+    mBytes = std::make_unique_for_overwrite<unsigned char[]>(mSize);
+    mLoaded.assign((mSize + gcChunkSize - 1) / gcChunkSize, false);
+}
+
+MemoryReadFile_t::~MemoryReadFile_t()
+{
+    Close();
+}
+
+void MemoryReadFile_t::Close()
+{
+    if (mFd >= 0)
+        ::close(mFd);
+    mFd = -1;
+    mSize = 0;
+    mPosition = 0;
+    mBytes.reset();
+    mLoaded.clear();
+}
+
+void MemoryReadFile_t::ThrowClosed(std::uint16_t line) const
+{
+    throw FileError_t(__FILE__, line, mPath);
+}
+
+void MemoryReadFile_t::ThrowBadPosition(std::uint64_t position) const
+{
+    throw BadPosition(__FILE__, __LINE__, mPath, position);
+}
+
+void MemoryReadFile_t::ReadChunk(std::uint64_t chunk)
+{
+    const std::uint64_t start = chunk * gcChunkSize;
+    const std::uint64_t length = std::min<std::uint64_t>(gcChunkSize, mSize - start);
+    std::uint64_t done = 0;
+    while (done < length)
+    {
+        const ssize_t got = ::pread(mFd, mBytes.get() + start + done, length - done,
+                                    static_cast<off_t>(start + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        // An early end: the file is shorter than when it opened.
+        if (got <= 0)
+            throw FileError_t(__FILE__, __LINE__, mPath);
+        done += static_cast<std::uint64_t>(got);
+    }
+    mLoaded[chunk] = true;
+}
+
+std::uint64_t MemoryReadFile_t::ReadAt(std::uint64_t position, void* buffer, std::uint64_t n)
+{
+    AbsoluteSeek(position);
+    return Read(buffer, n);
+}
+
+void MemoryReadFile_t::Write(const void*, std::uint64_t)
+{
+    glo::Assert(false, __FILE__, __LINE__);
+}
+
+std::uint64_t MemoryReadFile_t::RelativeSeek(std::int64_t offset)
+{
+    CheckOpen(__LINE__);
+    const bool below = offset < 0 && static_cast<std::uint64_t>(-(offset + 1)) >= mPosition;
+    const bool beyond = offset > 0 && static_cast<std::uint64_t>(offset) > mSize - mPosition;
+    if (below || beyond)
+        throw FileError_t(__FILE__, __LINE__, mPath);
+    mPosition += static_cast<std::uint64_t>(offset);
+    return mPosition;
+}
+
+std::uint32_t MemoryReadFile_t::GetBuffer(const unsigned char** data, std::uint32_t* before)
+{
+    CheckOpen(__LINE__);
+    *data = nullptr;
+    if (mPosition >= mSize)
+        return 0;
+    const std::uint64_t start = mPosition - mPosition % gcChunkSize;
+    const std::uint64_t end = std::min<std::uint64_t>(start + gcChunkSize, mSize);
+    try
+    {
+        Load(mPosition, 1);
+    }
+    catch (const FileError_t&)
+    {
+        return 0;
+    }
+    *data = mBytes.get() + mPosition;
+    if (before)
+        *before = static_cast<std::uint32_t>(mPosition - start + 1);
+    return static_cast<std::uint32_t>(end - mPosition);
+}
+
+glo::SmartPtr_t<FileIntf_t> MemoryReadFile_t::CloneForRead() const
+{
+    CheckOpen(__LINE__);
+    const int fd = ::fcntl(mFd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        throw FileError_t(__FILE__, __LINE__, mPath);
+    return glo::SmartPtr_t<FileIntf_t>(new MemoryReadFile_t(fd, mPath));
+}
+
+glo::SmartPtr_t<FileIntf_t> OpenMemoryReadFile(const std::wstring& path)
+{
+    const std::string utf8 = glo::string(path, win::gcEncodingUtf8);
+    const int fd = ::open(utf8.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        throw FileNotFound_t(__FILE__, __LINE__, path);
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0)
+    {
+        ::close(fd);
+        throw FileError_t(__FILE__, __LINE__, path);
+    }
+    if (!S_ISREG(status.st_mode))
+    {
+        ::close(fd);
+        throw FileNotFound_t(__FILE__, __LINE__, path);
+    }
+    if (static_cast<std::uint64_t>(status.st_size) <= MemoryReadFile_t::gcMaxSize)
+        return glo::SmartPtr_t<FileIntf_t>(new MemoryReadFile_t(fd, path));
+    auto* paged = new CachedReadFile_t();
+    glo::SmartPtr_t<FileIntf_t> file(paged);
+    paged->Open(fd, path);
+    return file;
+}
+} // namespace fil

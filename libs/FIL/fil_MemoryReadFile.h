@@ -1,0 +1,118 @@
+#pragma once
+// A read-only file served from memory. Memory for the whole file is set aside when it opens
+// (the system hands it out only as it is written); each chunk of gcChunkSize bytes is read
+// from the disk once, on its first use, and kept while the file is open, so that a read is a
+// bounded copy and GetBuffer serves the whole chunk around the position.
+// The file is read (pread), never mapped: a mapped file that another program truncates kills
+// the reader with SIGBUS when it touches the lost pages, whereas a chunk read from a shrunken
+// file only comes up short, and the read fails with FileError_t. A file replaced under its
+// name reads on as the one opened (the descriptor holds it); bytes changed in place are seen
+// in chunks not read yet.
+// A handle and its chunks belong to one thread; other threads read through clones, which
+// read their chunks again.
+
+#include "FIL/fil_FileIntf.h"
+#include "GLO/glo_SmartPtr.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fil
+{
+class MemoryReadFile_t final : public FileIntf_t
+{
+public:
+    static constexpr std::uint32_t gcChunkSize = 1u << 16;
+    // Larger files are read through the paged read cache (OpenMemoryReadFile): the memory of
+    // every chunk read stays with the file until it closes.
+    static constexpr std::uint64_t gcMaxSize = std::uint64_t{256} << 20;
+
+    // Takes over the descriptor of a regular file open for reading, which the file closes;
+    // the path names it in errors. FileError_t (the descriptor closed) when it cannot be
+    // sized or is larger than gcMaxSize.
+    MemoryReadFile_t(int fd, const std::wstring& path);
+    ~MemoryReadFile_t() override;
+
+    void Close() override;
+    bool IsOpen() const override { return mFd >= 0; }
+
+    // 0 when closed.
+    std::uint64_t Size() const override { return mSize; }
+    // Fewer bytes than asked only at the end of the file. A chunk that cannot be read whole
+    // (a disk error, a file shrunk since it opened) throws FileError_t, the position unchanged;
+    // on a closed file FileError_t.
+    std::uint64_t Read(void* buffer, std::uint64_t n) override
+    {
+        CheckOpen(__LINE__);
+        const std::uint64_t count = std::min(n, mSize - mPosition);
+        if (count > 0)
+        {
+            Load(mPosition, count);
+            std::memcpy(buffer, mBytes.get() + mPosition, count);
+        }
+        mPosition += count;
+        return count;
+    }
+    // A position beyond the size throws BadFilePosition_t.
+    std::uint64_t ReadAt(std::uint64_t position, void* buffer, std::uint64_t n) override;
+    // A programming error: halts the program.
+    void Write(const void* data, std::uint64_t n) override;
+    // Throws FileError_t on a closed file.
+    std::uint64_t CurrentPosition() const override
+    {
+        CheckOpen(__LINE__);
+        return mPosition;
+    }
+    // Seeks never read. A target outside 0 to the size throws FileError_t.
+    std::uint64_t RelativeSeek(std::int64_t offset) override;
+    // A position beyond the size throws BadFilePosition_t.
+    std::uint64_t AbsoluteSeek(std::uint64_t position) override
+    {
+        CheckOpen(__LINE__);
+        if (position > mSize)
+            ThrowBadPosition(position);
+        mPosition = position;
+        return mPosition;
+    }
+    // Serves the chunk that holds the current position; 0 at the end or when the chunk
+    // cannot be read.
+    std::uint32_t GetBuffer(const unsigned char** data, std::uint32_t* before) override;
+    // The same file (whatever its name now), with chunks of its own.
+    glo::SmartPtr_t<FileIntf_t> CloneForRead() const override;
+
+private:
+    void CheckOpen(std::uint16_t line) const
+    {
+        if (mFd < 0)
+            ThrowClosed(line);
+    }
+    [[noreturn]] void ThrowClosed(std::uint16_t line) const;
+    [[noreturn]] void ThrowBadPosition(std::uint64_t position) const;
+    // Reads the chunks holding n (> 0) bytes at the position that are not in memory yet.
+    void Load(std::uint64_t position, std::uint64_t n)
+    {
+        const std::uint64_t last = (position + n - 1) / gcChunkSize;
+        for (std::uint64_t chunk = position / gcChunkSize; chunk <= last; ++chunk)
+            if (!mLoaded[chunk])
+                ReadChunk(chunk);
+    }
+    void ReadChunk(std::uint64_t chunk);
+
+    int mFd = -1;
+    std::wstring mPath;
+    std::uint64_t mSize = 0;
+    std::uint64_t mPosition = 0;
+    std::unique_ptr<unsigned char[]> mBytes;
+    std::vector<bool> mLoaded;
+};
+
+// A regular file opened for reading, never through a link: a MemoryReadFile_t up to its
+// gcMaxSize, the paged read cache (CachedReadFile_t, default pages) above it. FileNotFound_t
+// when it cannot be opened or is not a regular file (a link, a folder, a device), FileError_t
+// when it cannot be sized.
+glo::SmartPtr_t<FileIntf_t> OpenMemoryReadFile(const std::wstring& path);
+} // namespace fil
