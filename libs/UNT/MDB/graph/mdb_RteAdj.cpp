@@ -489,11 +489,13 @@ int AdjLink(MDB_rte_nod_wa_type* wa, MDB_rte_adj_wa_type* req, adj_prv_workarea_
     if (st->info_ndx == link_ndx)
         return MDB_STATUS_SUCCESS;
     st->info_ndx = kAdjNone;
-    MDB_rte_node_block_type blk = *req->block;
-    st->info = {};
-    st->info.blk_id = blk.blk_id;
-    st->info.link_ndx = link_ndx;
-    int status = MDB_rte_get_link_info_by_index(wa, &st->info, &blk, cache, false);
+    // Filled in place rather than assigned from a cleared copy: the copy's byte stores stall
+    // the wider loads that follow them, once per lookup.
+    MDB_rte_link_info_frmt2_type info{};
+    info.blk_id = req->block->blk_id;
+    info.link_ndx = link_ndx;
+    int status = MDB_rte_get_link_info_by_index(wa, &info, req->block, cache, false);
+    st->info = info;
     if (status == MDB_STATUS_SUCCESS)
         status = mdb_find_link_type_frmt2(req->nod, req->block, link_ndx, &st->type);
     if (status == MDB_STATUS_SUCCESS)

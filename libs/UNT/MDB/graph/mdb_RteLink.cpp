@@ -334,7 +334,7 @@ int mdb_get_link_info_frmt2(MDB_nod_wa_type* nod, const MDB_rte_node_block_type*
 }
 
 int MDB_rte_get_link_info_by_index(MDB_rte_nod_wa_type* wa, MDB_rte_link_info_frmt2_type* info,
-                                   MDB_rte_node_block_type* blk,
+                                   const MDB_rte_node_block_type* blk,
                                    _MDB_rte_adj_link_cache_type* cache, bool short_form)
 {
     if (info->link_ndx == 255)
@@ -343,9 +343,10 @@ int MDB_rte_get_link_info_by_index(MDB_rte_nod_wa_type* wa, MDB_rte_link_info_fr
     const std::uint32_t n = entries ? cache->n_link_entries : 0;
     for (std::uint32_t i = 0; i < n && entries[i].map_id != 0; ++i)
     {
-        const MDB_rte_link_info_frmt2_type e = entries[i];
-        if (e.link_ndx == info->link_ndx && e.blk_id == info->blk_id && e.map_id == wa->map_id)
+        const MDB_rte_link_info_frmt2_type& at = entries[i];
+        if (at.link_ndx == info->link_ndx && at.blk_id == info->blk_id && at.map_id == wa->map_id)
         {
+            const MDB_rte_link_info_frmt2_type e = at;
             *info = e;
             ++cache->link_hits;
             std::copy_backward(entries, entries + i, entries + i + 1);

@@ -47,7 +47,7 @@ constexpr std::uint32_t gcMdbMaxLineSplits = 255;
 // (either may be null); short_form asks for the short decode when there is no cache.
 [[nodiscard]] int MDB_rte_get_link_info_by_index(MDB_rte_nod_wa_type* wa,
                                                  MDB_rte_link_info_frmt2_type* info,
-                                                 MDB_rte_node_block_type* blk,
+                                                 const MDB_rte_node_block_type* blk,
                                                  _MDB_rte_adj_link_cache_type* cache,
                                                  bool short_form);
 
