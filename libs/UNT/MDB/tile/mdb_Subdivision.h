@@ -34,6 +34,9 @@ enum : std::uint8_t
     MDB_AUX_EXTRA4 = 9,
 };
 
+// Decoded subdivisions the work area keeps (a tile of fewer keeps as many as it has).
+constexpr std::uint32_t gcMdbSubdivCacheSlots = 512;
+
 // Loads subdivision number's record into the work area (with its extended-section locations
 // when asked, or always at the most detailed level of a map with class-field precision).
 [[nodiscard]] int mdb_get_rlrec(MDB_work_area_tag_type* work_area, std::uint16_t number,
