@@ -5,6 +5,7 @@
 #include "UNT/MDB/core/mdb_Status.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -26,7 +27,8 @@ struct SubdivCacheEntry_t
     std::uint32_t section_start[5], section_length[5];
 };
 
-// Direct-mapped by subdivision number: a tile of more subdivisions than slots shares them.
+// Direct-mapped by subdivision number over a power of two of slots: a tile of more
+// subdivisions than slots shares them.
 struct MDB_subdiv_cache_type
 {
     std::vector<SubdivCacheEntry_t> entries;
@@ -167,10 +169,10 @@ SubdivCacheEntry_t& SubdivCacheSlot(MDB_work_area_tag_type* wa, std::uint16_t nu
     {
         wa->subdiv_cache = std::make_shared<MDB_subdiv_cache_type>();
         wa->subdiv_cache->entries.resize(
-            std::min<std::size_t>(wa->tre.subdiv_count, gcMdbSubdivCacheSlots));
+            std::bit_ceil(std::min<std::uint32_t>(wa->tre.subdiv_count, gcMdbSubdivCacheSlots)));
     }
     std::vector<SubdivCacheEntry_t>& entries = wa->subdiv_cache->entries;
-    return entries[(number - 1u) % entries.size()];
+    return entries[(number - 1u) & (entries.size() - 1)];
 }
 
 // The cached entry of subdivision number, or null.

@@ -283,7 +283,7 @@ TEST(Subdivision, CacheHoldsNoMoreSubdivisionsThanItsSlots)
     std::uint64_t first_reads = 0, again_reads = 0;
     const auto first = SubdivLoadAll(tile, false, &first_reads);
     // One read a record; the second round reads again only the subdivisions that share a slot
-    // (1 to 9 with 513 to 521), each pushing out the other.
+    // (1 to 9 with the nine past the slots), each pushing out the other.
     EXPECT_EQ(first_reads, children + 1);
     EXPECT_EQ(SubdivLoadAll(tile, false, &again_reads), first);
     EXPECT_EQ(again_reads, 2 * (children + 1 - gcMdbSubdivCacheSlots));
