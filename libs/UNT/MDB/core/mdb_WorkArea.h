@@ -609,7 +609,8 @@ struct MDB_work_area_tag_type
 // Constructs the work area in the caller's storage (raw, or a work area already destroyed):
 // everything cleared, the filters exclusive and empty. Null stays null.
 MDB_work_area_tag_type* MDB_create_work_area(MDB_work_area_tag_type* work_area);
-// Resets without releasing anything (call MDB_close first when the map is open).
+// Resets without releasing anything but the subdivision cache (call MDB_close first when the
+// map is open).
 void MDB_init_work_area(MDB_work_area_tag_type* work_area);
 // A shallow copy: the copy shares the source's files and buffers (not the subdivision cache,
 // which it makes afresh) and is never closed.
