@@ -44,6 +44,7 @@ void MDB_init_work_area(MDB_work_area_tag_type* work_area)
     work_area->road_ref = {};
     work_area->aux = {};
     work_area->ng_prep = {};
+    work_area->subdiv_cache.reset();
     WorkAreaResetFilter(work_area->point_filter);
     WorkAreaResetFilter(work_area->line_filter);
     WorkAreaResetFilter(work_area->area_filter);
@@ -51,8 +52,11 @@ void MDB_init_work_area(MDB_work_area_tag_type* work_area)
 
 void MDB_copy_work_area(MDB_work_area_tag_type* destination, const MDB_work_area_tag_type* source)
 {
-    if (destination != source)
-        *destination = *source;
+    if (destination == source)
+        return;
+    *destination = *source;
+    // The copy decodes into a cache of its own: it may outlive the source's open tile.
+    destination->subdiv_cache.reset();
 }
 
 void MDB_destroy_work_area(MDB_work_area_tag_type* work_area)

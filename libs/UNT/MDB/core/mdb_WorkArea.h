@@ -452,6 +452,8 @@ struct MDB_subdiv_type
     // Class-field precision of the most detailed level (also its point refinement width).
     std::uint8_t precision;
     MDB_aux_lctn_type aux;
+    // Set once a location record may have written aux; cleared with aux.
+    std::uint8_t aux_written;
     // The subdivision whose sections are laid out below (0 = none).
     std::uint16_t sections_of;
     MDB_rgn_section_type sections[5];
@@ -578,6 +580,10 @@ struct MDB_ng_prep_tbl_type
     std::uint32_t entry_offset;
 };
 
+// The decoded subdivision records of the open tile (tile/mdb_Subdivision.cpp), so that a walk
+// that comes back to a subdivision reads its records from the file only once.
+struct MDB_subdiv_cache_type;
+
 struct MDB_work_area_tag_type
 {
     MDB_identity_type id;
@@ -596,14 +602,18 @@ struct MDB_work_area_tag_type
     MDB_aux_state_type aux;
     MDB_aux_settings_type aux_settings;
     MDB_ng_prep_tbl_type ng_prep;
+    // Made on the first subdivision read; released by MDB_close and never shared by a copy.
+    std::shared_ptr<MDB_subdiv_cache_type> subdiv_cache;
 };
 
 // Constructs the work area in the caller's storage (raw, or a work area already destroyed):
 // everything cleared, the filters exclusive and empty. Null stays null.
 MDB_work_area_tag_type* MDB_create_work_area(MDB_work_area_tag_type* work_area);
-// Resets without releasing anything (call MDB_close first when the map is open).
+// Resets without releasing anything but the subdivision cache (call MDB_close first when the
+// map is open).
 void MDB_init_work_area(MDB_work_area_tag_type* work_area);
-// A shallow copy: the copy shares the source's files and buffers and is never closed.
+// A shallow copy: the copy shares the source's files and buffers (not the subdivision cache,
+// which it makes afresh) and is never closed.
 void MDB_copy_work_area(MDB_work_area_tag_type* destination, const MDB_work_area_tag_type* source);
 // Ends the work area's filters; does not close the map.
 void MDB_destroy_work_area(MDB_work_area_tag_type* work_area);

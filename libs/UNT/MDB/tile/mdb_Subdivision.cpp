@@ -4,7 +4,35 @@
 #include "UNT/MDB/core/mdb_SearchWindow.h"
 #include "UNT/MDB/core/mdb_Status.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
+#include <memory>
+#include <vector>
+
+// One subdivision as its records decode: the TRE record's fields, and once read, its
+// extended-section locations and its RGN sections' layout. Only successful reads are kept.
+struct SubdivCacheEntry_t
+{
+    std::uint16_t number; // 0 = empty
+    bool has_aux;
+    bool has_sections;
+    std::uint8_t level, bits, kinds, last_child, precision;
+    std::uint16_t first_child;
+    std::uint32_t rgn_offset, rgn_length;
+    scposn_type centre;
+    MDB_bbox_type bbox;
+    std::uint8_t record[16];
+    MDB_aux_lctn_type aux;
+    std::uint32_t section_start[5], section_length[5];
+};
+
+// Direct-mapped by subdivision number over a power of two of slots: a tile of more
+// subdivisions than slots shares them.
+struct MDB_subdiv_cache_type
+{
+    std::vector<SubdivCacheEntry_t> entries;
+};
 
 namespace
 {
@@ -80,6 +108,224 @@ bool SubdivInLevel(const MDB_tre_block_type& tre, unsigned level, std::uint32_t 
     return first != 0 && number >= first && number < first + tre.level_subdiv_count[level];
 }
 
+// Reads subdivision number's extended-section locations.
+int SubdivReadLocations(const MDB_tre_block_type& tre, std::uint16_t number, MDB_aux_lctn_type* out)
+{
+    MDB_aux_lctn_type& aux = *out;
+    aux = {};
+    aux.loaded = 1;
+    const std::uint16_t first = tre.ext_ofs_first_subdiv;
+    if (first == 0 || number < first)
+        return MDB_STATUS_SUCCESS;
+    if (static_cast<std::uint32_t>(number - first) >= tre.ext_ofs_last_index)
+        return MDB_STATUS_FAILURE;
+    const SubdivLayout_t layout = SubdivLocationLayout(tre.ext_ofs_flags);
+    if (layout.count == 0)
+        return MDB_STATUS_SUCCESS;
+    if (layout.bytes > tre.ext_ofs_rec_size)
+        return MDB_STATUS_FAILURE;
+    std::uint8_t records[2][44] = {};
+    const std::uint64_t at =
+        tre.ext_ofs_offset + static_cast<std::uint64_t>(number - first) * tre.ext_ofs_rec_size;
+    for (unsigned r = 0; r < 2; ++r)
+    {
+        const int status = SubdivRead(tre.tre_file, at + r * std::uint64_t{tre.ext_ofs_rec_size},
+                                      records[r], static_cast<std::uint16_t>(layout.bytes));
+        if (status != MDB_STATUS_SUCCESS)
+        {
+            aux = {};
+            return status;
+        }
+    }
+    std::uint32_t place = 0;
+    for (std::uint8_t i = 0; i < layout.count; ++i)
+    {
+        const std::uint8_t slot = layout.order[i];
+        const std::uint8_t width = layout.width[slot];
+        const std::uint32_t value = mdb_le(records[0] + place, width);
+        if (slot == 10)
+            aux.region_mask = value;
+        else
+        {
+            const std::uint32_t next = mdb_le(records[1] + place, width);
+            if (next < value)
+            {
+                aux = {};
+                aux.loaded = 1;
+                return MDB_STATUS_FAILURE;
+            }
+            aux.offset[slot] = value;
+            aux.length[slot] = next - value;
+        }
+        place += width;
+    }
+    return MDB_STATUS_SUCCESS;
+}
+
+// The slot of subdivision number (1..subdiv_count), making the cache on first use.
+SubdivCacheEntry_t& SubdivCacheSlot(MDB_work_area_tag_type* wa, std::uint16_t number)
+{
+    if (!wa->subdiv_cache)
+    {
+        wa->subdiv_cache = std::make_shared<MDB_subdiv_cache_type>();
+        wa->subdiv_cache->entries.resize(
+            std::bit_ceil(std::min<std::uint32_t>(wa->tre.subdiv_count, gcMdbSubdivCacheSlots)));
+    }
+    std::vector<SubdivCacheEntry_t>& entries = wa->subdiv_cache->entries;
+    return entries[(number - 1u) & (entries.size() - 1)];
+}
+
+// The cached entry of subdivision number, or null.
+SubdivCacheEntry_t* SubdivCached(MDB_work_area_tag_type* wa, std::uint16_t number)
+{
+    if (number == 0 || number > wa->tre.subdiv_count)
+        return nullptr;
+    SubdivCacheEntry_t& entry = SubdivCacheSlot(wa, number);
+    return entry.number == number ? &entry : nullptr;
+}
+
+// Decodes subdivision number's TRE record into the loaded record and its cache slot.
+int SubdivDecode(MDB_work_area_tag_type* wa, std::uint16_t number)
+{
+    MDB_tre_block_type& tre = wa->tre;
+    MDB_subdiv_type& sd = wa->subdiv;
+    unsigned level = 0;
+    while (level < gcMdbLevelCount &&
+           (tre.level_first_subdiv[level] == 0 || tre.level_first_subdiv[level] > number))
+        ++level;
+    if (level >= gcMdbLevelCount)
+        return MDB_STATUS_FAILURE;
+    const std::uint8_t bits = tre.level_bits[level];
+    if (bits == 0 || bits > 32)
+        return MDB_STATUS_FAILURE;
+
+    const bool detailed = level == tre.min_level;
+    const std::uint16_t first = tre.level_first_subdiv[level];
+    const std::uint32_t size = detailed ? 14 : 16;
+    const std::uint64_t at =
+        detailed ? tre.subdiv_offset + 16ull * (first - 1u) + 14ull * (number - first)
+                 : tre.subdiv_offset + 16ull * (number - 1u);
+    std::uint8_t record[20] = {};
+    const int status = SubdivRead(tre.tre_file, at, record, static_cast<std::uint16_t>(size + 4));
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+
+    sd.precision = detailed ? static_cast<std::uint8_t>(tre.ext_ofs_flags >> 11 & 7) : 0;
+    const std::uint32_t word = mdb_le(record, 4);
+    const std::uint32_t offset = word & 0x0FFFFFFF;
+    const std::uint32_t next = mdb_le(record + size, 4) & 0x0FFFFFFF;
+    // The data ends where the next record's begins: never backwards, never past the area.
+    if (next < offset || next - offset > 0xFFFF || next > wa->rgn.rgn_data_size)
+        return MDB_STATUS_FAILURE;
+
+    sd.level = static_cast<std::uint8_t>(level);
+    sd.bits = bits;
+    sd.rgn_offset = offset;
+    sd.rgn_length = next - offset;
+    const std::uint32_t width_word = mdb_le(record + 10, 2);
+    const std::uint32_t height_word = mdb_le(record + 12, 2);
+    sd.kinds = static_cast<std::uint8_t>(word >> 28 | (height_word >> 15) << 4);
+    sd.centre.lon = SubdivS24Shifted(record + 4);
+    sd.centre.lat = SubdivS24Shifted(record + 7);
+    const std::uint32_t shift = 32u - bits;
+    const std::uint32_t stored_w = width_word & 0x7FFF;
+    const std::uint32_t stored_h = height_word & 0x7FFF;
+    const auto half_w = static_cast<std::uint32_t>(
+        static_cast<std::uint64_t>(stored_w ? stored_w : 0x8000) << shift);
+    const auto half_h = static_cast<std::uint32_t>(
+        static_cast<std::uint64_t>(stored_h ? stored_h : 0x8000) << shift);
+    const auto lat = static_cast<std::uint32_t>(sd.centre.lat);
+    const auto lon = static_cast<std::uint32_t>(sd.centre.lon);
+    sd.bbox.north = static_cast<std::int32_t>(lat + half_h);
+    sd.bbox.south = static_cast<std::int32_t>(lat - half_h);
+    sd.bbox.east = static_cast<std::int32_t>(lon + half_w - (half_w == 0x80000000u ? 1u : 0u));
+    sd.bbox.west = static_cast<std::int32_t>(lon - half_w);
+    sd.last_child = static_cast<std::uint8_t>(width_word >> 15);
+    sd.first_child = detailed ? 0 : static_cast<std::uint16_t>(mdb_le(record + 14, 2));
+    std::memcpy(tre.subdiv_record, record, 16);
+
+    SubdivCacheEntry_t& entry = SubdivCacheSlot(wa, number);
+    entry.number = number;
+    entry.has_aux = false;
+    entry.has_sections = false;
+    entry.level = sd.level;
+    entry.bits = sd.bits;
+    entry.kinds = sd.kinds;
+    entry.last_child = sd.last_child;
+    entry.precision = sd.precision;
+    entry.first_child = sd.first_child;
+    entry.rgn_offset = sd.rgn_offset;
+    entry.rgn_length = sd.rgn_length;
+    entry.centre = sd.centre;
+    entry.bbox = sd.bbox;
+    std::memcpy(entry.record, record, 16);
+    return MDB_STATUS_SUCCESS;
+}
+
+// Loads the record of a cached subdivision as its decoding did.
+void SubdivRestore(MDB_work_area_tag_type* wa, const SubdivCacheEntry_t& entry)
+{
+    MDB_subdiv_type& sd = wa->subdiv;
+    sd.level = entry.level;
+    sd.bits = entry.bits;
+    sd.kinds = entry.kinds;
+    sd.last_child = entry.last_child;
+    sd.precision = entry.precision;
+    sd.first_child = entry.first_child;
+    sd.rgn_offset = entry.rgn_offset;
+    sd.rgn_length = entry.rgn_length;
+    sd.centre = entry.centre;
+    sd.bbox = entry.bbox;
+    std::memcpy(wa->tre.subdiv_record, entry.record, 16);
+}
+
+// The start and length of each RGN section kind of the loaded subdivision (offsets from its
+// data); an absent kind is empty at the next present start.
+int SubdivSectionLayout(MDB_work_area_tag_type* wa, std::uint32_t* start_out,
+                        std::uint32_t* length_out)
+{
+    const MDB_subdiv_type& sd = wa->subdiv;
+    unsigned present = 0;
+    for (unsigned kind = 0; kind < 5; ++kind)
+        present += sd.kinds >> kind & 1;
+    const std::uint32_t pointer_bytes = present > 1 ? 2 * (present - 1) : 0;
+    if (pointer_bytes > sd.rgn_length)
+        return MDB_STATUS_FAILURE;
+    std::uint8_t pointers[8] = {};
+    if (pointer_bytes > 0)
+    {
+        const int status =
+            SubdivRead(wa->rgn.rgn_file, std::uint64_t{wa->rgn.rgn_data_offset} + sd.rgn_offset,
+                       pointers, static_cast<std::uint16_t>(pointer_bytes));
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+    }
+    // Starts of the present kinds, then each kind's end is the next present start.
+    std::uint32_t start[5] = {};
+    bool has[5] = {};
+    unsigned seen = 0;
+    std::uint32_t previous = pointer_bytes;
+    for (unsigned kind = 0; kind < 5; ++kind)
+    {
+        has[kind] = (sd.kinds >> kind & 1) != 0;
+        if (!has[kind])
+            continue;
+        start[kind] = seen == 0 ? pointer_bytes : mdb_le(pointers + 2 * (seen - 1), 2);
+        if (start[kind] < previous || start[kind] > sd.rgn_length)
+            return MDB_STATUS_FAILURE;
+        previous = start[kind];
+        ++seen;
+    }
+    std::uint32_t following = sd.rgn_length;
+    for (int kind = 4; kind >= 0; --kind)
+    {
+        start_out[kind] = has[kind] ? start[kind] : following;
+        length_out[kind] = has[kind] ? following - start[kind] : 0;
+        following = start_out[kind];
+    }
+    return MDB_STATUS_SUCCESS;
+}
+
 int SubdivEnsureLoaded(MDB_work_area_tag_type* wa, std::uint16_t number)
 {
     return wa->tre.subdiv_number == number ? MDB_STATUS_SUCCESS : mdb_get_rlrec(wa, number, false);
@@ -132,69 +378,27 @@ int mdb_get_rlrec(MDB_work_area_tag_type* wa, std::uint16_t number, bool with_lo
     if (number == 0 || number > tre.subdiv_count)
         return MDB_STATUS_FAILURE;
 
-    unsigned level = 0;
-    while (level < gcMdbLevelCount &&
-           (tre.level_first_subdiv[level] == 0 || tre.level_first_subdiv[level] > number))
-        ++level;
-    if (level >= gcMdbLevelCount)
-        return MDB_STATUS_FAILURE;
-    const std::uint8_t bits = tre.level_bits[level];
-    if (bits == 0 || bits > 32)
-        return MDB_STATUS_FAILURE;
-
-    const bool detailed = level == tre.min_level;
-    const std::uint16_t first = tre.level_first_subdiv[level];
-    const std::uint32_t size = detailed ? 14 : 16;
-    const std::uint64_t at =
-        detailed ? tre.subdiv_offset + 16ull * (first - 1u) + 14ull * (number - first)
-                 : tre.subdiv_offset + 16ull * (number - 1u);
-    std::uint8_t record[20] = {};
-    int status = SubdivRead(tre.tre_file, at, record, static_cast<std::uint16_t>(size + 4));
-    if (status != MDB_STATUS_SUCCESS)
-        return status;
-
-    sd.precision = detailed ? static_cast<std::uint8_t>(tre.ext_ofs_flags >> 11 & 7) : 0;
-    const std::uint32_t word = mdb_le(record, 4);
-    const std::uint32_t offset = word & 0x0FFFFFFF;
-    const std::uint32_t next = mdb_le(record + size, 4) & 0x0FFFFFFF;
-    // The data ends where the next record's begins: never backwards, never past the area.
-    if (next < offset || next - offset > 0xFFFF || next > wa->rgn.rgn_data_size)
-        return MDB_STATUS_FAILURE;
-
-    sd.level = static_cast<std::uint8_t>(level);
-    sd.bits = bits;
-    sd.rgn_offset = offset;
-    sd.rgn_length = next - offset;
-    const std::uint32_t width_word = mdb_le(record + 10, 2);
-    const std::uint32_t height_word = mdb_le(record + 12, 2);
-    sd.kinds = static_cast<std::uint8_t>(word >> 28 | (height_word >> 15) << 4);
-    sd.centre.lon = SubdivS24Shifted(record + 4);
-    sd.centre.lat = SubdivS24Shifted(record + 7);
-    const std::uint32_t shift = 32u - bits;
-    const std::uint32_t stored_w = width_word & 0x7FFF;
-    const std::uint32_t stored_h = height_word & 0x7FFF;
-    const auto half_w = static_cast<std::uint32_t>(
-        static_cast<std::uint64_t>(stored_w ? stored_w : 0x8000) << shift);
-    const auto half_h = static_cast<std::uint32_t>(
-        static_cast<std::uint64_t>(stored_h ? stored_h : 0x8000) << shift);
-    const auto lat = static_cast<std::uint32_t>(sd.centre.lat);
-    const auto lon = static_cast<std::uint32_t>(sd.centre.lon);
-    sd.bbox.north = static_cast<std::int32_t>(lat + half_h);
-    sd.bbox.south = static_cast<std::int32_t>(lat - half_h);
-    sd.bbox.east = static_cast<std::int32_t>(lon + half_w - (half_w == 0x80000000u ? 1u : 0u));
-    sd.bbox.west = static_cast<std::int32_t>(lon - half_w);
-    sd.last_child = static_cast<std::uint8_t>(width_word >> 15);
-    sd.first_child = detailed ? 0 : static_cast<std::uint16_t>(mdb_le(record + 14, 2));
-    std::memcpy(tre.subdiv_record, record, 16);
-
-    if (with_locations || sd.precision != 0)
+    if (const SubdivCacheEntry_t* entry = SubdivCached(wa, number))
+        SubdivRestore(wa, *entry);
+    else
     {
-        status = mdb_get_aux_lctn_rec(wa, number);
+        const int status = SubdivDecode(wa, number);
         if (status != MDB_STATUS_SUCCESS)
             return status;
     }
-    else
+
+    if (with_locations || sd.precision != 0)
+    {
+        const int status = mdb_get_aux_lctn_rec(wa, number);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+    }
+    else if (sd.aux_written)
+    {
+        // Only a location record leaves values to clear.
         sd.aux = {};
+        sd.aux_written = 0;
+    }
     tre.subdiv_number = number;
     return MDB_STATUS_SUCCESS;
 }
@@ -203,54 +407,20 @@ int mdb_get_aux_lctn_rec(MDB_work_area_tag_type* wa, std::uint16_t number)
 {
     const MDB_tre_block_type& tre = wa->tre;
     MDB_aux_lctn_type& aux = wa->subdiv.aux;
-    aux = {};
-    aux.loaded = 1;
-    const std::uint16_t first = tre.ext_ofs_first_subdiv;
-    if (first == 0 || number < first)
-        return MDB_STATUS_SUCCESS;
-    if (static_cast<std::uint32_t>(number - first) >= tre.ext_ofs_last_index)
-        return MDB_STATUS_FAILURE;
-    const SubdivLayout_t layout = SubdivLocationLayout(tre.ext_ofs_flags);
-    if (layout.count == 0)
-        return MDB_STATUS_SUCCESS;
-    if (layout.bytes > tre.ext_ofs_rec_size)
-        return MDB_STATUS_FAILURE;
-    std::uint8_t records[2][44] = {};
-    const std::uint64_t at =
-        tre.ext_ofs_offset + static_cast<std::uint64_t>(number - first) * tre.ext_ofs_rec_size;
-    for (unsigned r = 0; r < 2; ++r)
+    wa->subdiv.aux_written = 1;
+    SubdivCacheEntry_t* entry = SubdivCached(wa, number);
+    if (entry && entry->has_aux)
     {
-        const int status = SubdivRead(tre.tre_file, at + r * std::uint64_t{tre.ext_ofs_rec_size},
-                                      records[r], static_cast<std::uint16_t>(layout.bytes));
-        if (status != MDB_STATUS_SUCCESS)
-        {
-            aux = {};
-            return status;
-        }
+        aux = entry->aux;
+        return MDB_STATUS_SUCCESS;
     }
-    std::uint32_t place = 0;
-    for (std::uint8_t i = 0; i < layout.count; ++i)
+    const int status = SubdivReadLocations(tre, number, &aux);
+    if (status == MDB_STATUS_SUCCESS && entry)
     {
-        const std::uint8_t slot = layout.order[i];
-        const std::uint8_t width = layout.width[slot];
-        const std::uint32_t value = mdb_le(records[0] + place, width);
-        if (slot == 10)
-            aux.region_mask = value;
-        else
-        {
-            const std::uint32_t next = mdb_le(records[1] + place, width);
-            if (next < value)
-            {
-                aux = {};
-                aux.loaded = 1;
-                return MDB_STATUS_FAILURE;
-            }
-            aux.offset[slot] = value;
-            aux.length[slot] = next - value;
-        }
-        place += width;
+        entry->aux = aux;
+        entry->has_aux = true;
     }
-    return MDB_STATUS_SUCCESS;
+    return status;
 }
 
 int mdb_get_rrec(MDB_work_area_tag_type* wa)
@@ -261,46 +431,33 @@ int mdb_get_rrec(MDB_work_area_tag_type* wa)
         return MDB_STATUS_FAILURE;
     if (sd.sections_of == number)
         return MDB_STATUS_SUCCESS;
-    unsigned present = 0;
-    for (unsigned kind = 0; kind < 5; ++kind)
-        present += sd.kinds >> kind & 1;
-    const std::uint32_t pointer_bytes = present > 1 ? 2 * (present - 1) : 0;
-    if (pointer_bytes > sd.rgn_length)
-        return MDB_STATUS_FAILURE;
-    std::uint8_t pointers[8] = {};
-    if (pointer_bytes > 0)
+    std::uint32_t start[5] = {};
+    std::uint32_t length[5] = {};
+    SubdivCacheEntry_t* entry = SubdivCached(wa, number);
+    if (entry && entry->has_sections)
     {
-        const int status =
-            SubdivRead(wa->rgn.rgn_file, std::uint64_t{wa->rgn.rgn_data_offset} + sd.rgn_offset,
-                       pointers, static_cast<std::uint16_t>(pointer_bytes));
+        std::memcpy(start, entry->section_start, sizeof start);
+        std::memcpy(length, entry->section_length, sizeof length);
+    }
+    else
+    {
+        const int status = SubdivSectionLayout(wa, start, length);
         if (status != MDB_STATUS_SUCCESS)
             return status;
+        if (entry)
+        {
+            std::memcpy(entry->section_start, start, sizeof start);
+            std::memcpy(entry->section_length, length, sizeof length);
+            entry->has_sections = true;
+        }
     }
-    // Starts of the present kinds, then each kind's end is the next present start.
-    std::uint32_t start[5] = {};
-    bool has[5] = {};
-    unsigned seen = 0;
-    std::uint32_t previous = pointer_bytes;
     for (unsigned kind = 0; kind < 5; ++kind)
     {
-        has[kind] = (sd.kinds >> kind & 1) != 0;
-        if (!has[kind])
-            continue;
-        start[kind] = seen == 0 ? pointer_bytes : mdb_le(pointers + 2 * (seen - 1), 2);
-        if (start[kind] < previous || start[kind] > sd.rgn_length)
-            return MDB_STATUS_FAILURE;
-        previous = start[kind];
-        ++seen;
-    }
-    std::uint32_t following = sd.rgn_length;
-    for (int kind = 4; kind >= 0; --kind)
-    {
         MDB_rgn_section_type& section = sd.sections[kind];
-        section.start = has[kind] ? start[kind] : following;
-        section.length = has[kind] ? following - start[kind] : 0;
+        section.start = start[kind];
+        section.length = length[kind];
         section.next_number = 1;
-        section.next_offset = section.start;
-        following = section.start;
+        section.next_offset = start[kind];
     }
     sd.sections_of = number;
     const std::uint32_t flags = wa->tre.ext_ofs_flags;

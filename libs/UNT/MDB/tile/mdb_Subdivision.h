@@ -34,6 +34,11 @@ enum : std::uint8_t
     MDB_AUX_EXTRA4 = 9,
 };
 
+// Decoded subdivisions the work area keeps (a power of two; a tile of fewer keeps room for as
+// many as it has): a walk passes every child of each parent in its window, so a tile's
+// detailed level should fit.
+constexpr std::uint32_t gcMdbSubdivCacheSlots = 2048;
+
 // Loads subdivision number's record into the work area (with its extended-section locations
 // when asked, or always at the most detailed level of a map with class-field precision).
 [[nodiscard]] int mdb_get_rlrec(MDB_work_area_tag_type* work_area, std::uint16_t number,

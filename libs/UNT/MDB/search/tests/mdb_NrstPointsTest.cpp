@@ -10,9 +10,11 @@
 #include "mapwriter/mdbw_Huffman.h"
 #include "mapwriter/mdbw_Label.h"
 #include "mapwriter/mdbw_LocalFields.h"
+#include "mapwriter/mdbw_NrstTile.h"
 #include "mapwriter/mdbw_PointInfo.h"
 #include "mdb_NrstTestSupport.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -348,5 +350,64 @@ TEST(NrstPoints, NameTestPrefersNamesInTheUserLanguage)
     }
     mdb_fclose(&wa->rgn.rgn_file);
     wa->rgn.rgn_file = saved;
+}
+// A grid of 6 x 6 cells of 3 points each, one subdivision per cell.
+mdbw::Tile_t NrstPointsGridTile()
+{
+    std::vector<mdbw::NrstCell_t> cells;
+    for (std::int32_t row = 0; row < 6; ++row)
+        for (std::int32_t column = 0; column < 6; ++column)
+        {
+            mdbw::NrstCell_t c;
+            c.lon = 0x1000 + column * 0x40;
+            c.lat = 0x1000 + row * 0x40;
+            c.half_width = c.half_height = 0x20;
+            for (std::int32_t k = 0; k < 3; ++k)
+                c.points.push_back({0x2A, 1, c.lon - 0x10 + k * 0x10, c.lat + k * 7 - 7});
+            cells.push_back(c);
+        }
+    return mdbw::MakeTile(mdbw::NrstTileValues(cells));
+}
+
+struct NrstPointsPass_t
+{
+    std::vector<MDB_nrst_pinfo_type> results;
+    std::uint64_t reads;
+};
+
+NrstPointsPass_t NrstPointsGrowingPass(mdbt::OpenedTile_t& t, const scposn_type& at,
+                                       std::int32_t radius)
+{
+    MDB_set_srch_bbox(t.Wa(), &at, radius, 0);
+    MDB_upnt_type point{};
+    MDB_init_pnt(&point, 0);
+    NrstPointsPass_t pass{std::vector<MDB_nrst_pinfo_type>(10), t.Host().Reads()};
+    EXPECT_EQ(MDB_get_nrst_pnts(t.Wa(), &at, &point, pass.results.data(), 10, nullptr), 0);
+    pass.reads = t.Host().Reads() - pass.reads;
+    return pass;
+}
+
+TEST(NrstPoints, GrowingPassReusesDecodedSubdivisionsUntilTheTileIsOpenedAgain)
+{
+    const scposn_type at = NrstAt(0x1090, 0x1090);
+    const mdbw::Tile_t tile = NrstPointsGridTile();
+    const auto fresh = mdbt::NrstOpen(tile, at, 0x4000);
+    const NrstPointsPass_t alone = NrstPointsGrowingPass(*fresh, at, 0x8000);
+
+    const auto growing = mdbt::NrstOpen(tile, at, 0x4000);
+    (void)NrstPointsGrowingPass(*growing, at, 0x4000);
+    const NrstPointsPass_t second = NrstPointsGrowingPass(*growing, at, 0x8000);
+    EXPECT_EQ(NrstPointsIds(second.results), NrstPointsIds(alone.results));
+    for (std::size_t i = 0; i < alone.results.size(); ++i)
+        EXPECT_EQ(second.results[i].dist, alone.results[i].dist) << i;
+    ASSERT_NE(alone.results[9].id, 0u);
+    // Only the point records of the cells are read again, not the cells' subdivisions.
+    EXPECT_LT(second.reads, alone.reads);
+
+    // Opening the tile again starts from nothing decoded.
+    MDB_close(growing->Wa());
+    ASSERT_EQ(growing->Open(), 0);
+    (void)MDB_set_rsltn(growing->Wa(), 24, 0);
+    EXPECT_EQ(NrstPointsGrowingPass(*growing, at, 0x8000).reads, alone.reads);
 }
 } // namespace

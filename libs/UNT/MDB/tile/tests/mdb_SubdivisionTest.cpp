@@ -205,4 +205,87 @@ TEST(Subdivision, IndexFieldSizes)
     for (const auto& [count, bytes] : cases)
         EXPECT_EQ(mdb_get_ndx_fld_sz(count), bytes) << count;
 }
+// What a subdivision's records decode to, read through the walk's own loaders.
+struct SubdivDecoded_t
+{
+    std::uint16_t number;
+    MDB_bbox_type bbox;
+    std::uint32_t points_start, points_length, aux_points_length, region_mask;
+
+    bool operator==(const SubdivDecoded_t& o) const
+    {
+        return number == o.number && bbox.north == o.bbox.north && bbox.south == o.bbox.south &&
+               bbox.east == o.bbox.east && bbox.west == o.bbox.west &&
+               points_start == o.points_start && points_length == o.points_length &&
+               aux_points_length == o.aux_points_length && region_mask == o.region_mask;
+    }
+};
+
+std::vector<SubdivDecoded_t> SubdivLoadAll(mdbt::OpenedTile_t& tile, bool with_locations,
+                                           std::uint64_t* reads)
+{
+    MDB_work_area_tag_type* wa = tile.Wa();
+    const std::uint64_t before = tile.Host().Reads();
+    std::vector<SubdivDecoded_t> all;
+    for (std::uint16_t n = 1; n <= wa->tre.subdiv_count; ++n)
+    {
+        EXPECT_EQ(mdb_get_rlrec(wa, n, with_locations), 0) << n;
+        EXPECT_EQ(mdb_get_rrec(wa), 0) << n;
+        const MDB_subdiv_type& sd = wa->subdiv;
+        all.push_back({n, sd.bbox, sd.sections[MDB_SECTION_POINTS].start,
+                       sd.sections[MDB_SECTION_POINTS].length, sd.aux.length[MDB_AUX_POINTS],
+                       sd.aux.region_mask});
+    }
+    *reads = tile.Host().Reads() - before;
+    return all;
+}
+
+TEST(Subdivision, LoadedAgainFromTheCacheAsDecodedWithoutReading)
+{
+    // Extended points and region masks (as above), so that records, sections and locations all
+    // come from the cache the second time.
+    mdbw::TileValues_t v = SubdivValues(SubdivTree());
+    v.date.year = 2005;
+    v.ext_offsets_flags = 0x4 | 0x400;
+    v.ext_offsets_rec_size = 5;
+    const std::uint32_t points[] = {0, 0, 0, 5, 5, 9, 20, 30};
+    for (unsigned i = 0; i < 8; ++i)
+        v.ext_offsets = mdbw::Concat(
+            {v.ext_offsets, mdbw::Le32(points[i]), {static_cast<std::uint8_t>(i + 1)}});
+    mdbt::OpenedTile_t tile(mdbw::MakeTile(v), false);
+    ASSERT_EQ(tile.Open(), 0);
+    std::uint64_t first_reads = 0, again_reads = 0;
+    const auto first = SubdivLoadAll(tile, true, &first_reads);
+    EXPECT_GT(first_reads, 0u);
+    EXPECT_EQ(SubdivLoadAll(tile, true, &again_reads), first);
+    EXPECT_EQ(again_reads, 0u);
+    EXPECT_EQ(first[5].aux_points_length, 11u);
+    // Loaded without its locations, a record keeps none of those loaded before it.
+    ASSERT_EQ(mdb_get_rlrec(tile.Wa(), 6, false), 0);
+    EXPECT_EQ(tile.Wa()->subdiv.aux.loaded, 0);
+    EXPECT_EQ(tile.Wa()->subdiv.aux.length[MDB_AUX_POINTS], 0u);
+    EXPECT_EQ(tile.Wa()->subdiv.aux.region_mask, 0u);
+}
+
+TEST(Subdivision, CacheHoldsNoMoreSubdivisionsThanItsSlots)
+{
+    // One parent over more children than the cache has slots.
+    const std::uint32_t children = gcMdbSubdivCacheSlots + 8;
+    std::vector<mdbw::SubdivSpec_t> s(1 + children);
+    s[0] = {1, 0, 0, 0, 0x7000, 0x400, {}, 0};
+    for (std::uint32_t i = 0; i < children; ++i)
+    {
+        s[1 + i] = {0, 1, -0x1B000 + static_cast<std::int32_t>(i) * 0x100, 0, 0x80, 0x80, {}, 0};
+        s[1 + i].sections[0] = mdbw::PointRecord(1, 0, 0, 0);
+    }
+    mdbt::OpenedTile_t tile(mdbw::MakeTile(SubdivValues(s)), false);
+    ASSERT_EQ(tile.Open(), 0);
+    std::uint64_t first_reads = 0, again_reads = 0;
+    const auto first = SubdivLoadAll(tile, false, &first_reads);
+    // One read a record; the second round reads again only the subdivisions that share a slot
+    // (1 to 9 with the nine past the slots), each pushing out the other.
+    EXPECT_EQ(first_reads, children + 1);
+    EXPECT_EQ(SubdivLoadAll(tile, false, &again_reads), first);
+    EXPECT_EQ(again_reads, 2 * (children + 1 - gcMdbSubdivCacheSlots));
+}
 } // namespace
