@@ -164,11 +164,8 @@ std::uint64_t CachedReadFile_t::CurrentPosition() const
 
 std::uint64_t CachedReadFile_t::RelativeSeek(std::int64_t offset)
 {
-    const bool below = offset < 0 && static_cast<std::uint64_t>(-(offset + 1)) >= mPosition;
-    const bool beyond = offset > 0 && static_cast<std::uint64_t>(offset) > mSize - mPosition;
-    if (below || beyond)
+    if (!SeekWithin(mPosition, mSize, offset))
         throw FileError_t(__FILE__, __LINE__, mPath);
-    mPosition += static_cast<std::uint64_t>(offset);
     return mPosition;
 }
 

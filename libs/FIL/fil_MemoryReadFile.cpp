@@ -2,6 +2,7 @@
 
 #include "FIL/fil_CachedReadFile.h"
 #include "FIL/fil_Exception.h"
+#include "FIL/fil_PageCopy.h"
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_String.h"
 
@@ -87,11 +88,8 @@ void MemoryReadFile_t::Write(const void*, std::uint64_t)
 std::uint64_t MemoryReadFile_t::RelativeSeek(std::int64_t offset)
 {
     CheckOpen(__LINE__);
-    const bool below = offset < 0 && static_cast<std::uint64_t>(-(offset + 1)) >= mPosition;
-    const bool beyond = offset > 0 && static_cast<std::uint64_t>(offset) > mSize - mPosition;
-    if (below || beyond)
+    if (!SeekWithin(mPosition, mSize, offset))
         throw FileError_t(__FILE__, __LINE__, mPath);
-    mPosition += static_cast<std::uint64_t>(offset);
     return mPosition;
 }
 

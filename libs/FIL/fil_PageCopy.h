@@ -31,4 +31,15 @@ std::uint64_t CopyFromPages(std::uint64_t& position, std::uint64_t size, void* b
     }
     return copied;
 }
+// A relative seek of the readers: moves position by offset within data of the given size; false,
+// with position unchanged, when the new position would lie before the start or past the end.
+inline bool SeekWithin(std::uint64_t& position, std::uint64_t size, std::int64_t offset)
+{
+    const bool below = offset < 0 && static_cast<std::uint64_t>(-(offset + 1)) >= position;
+    const bool beyond = offset > 0 && static_cast<std::uint64_t>(offset) > size - position;
+    if (below || beyond)
+        return false;
+    position += static_cast<std::uint64_t>(offset);
+    return true;
+}
 } // namespace fil
