@@ -55,6 +55,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -62,6 +63,8 @@
 #include <memory>
 #include <queue>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -289,16 +292,7 @@ void BenchRsSearch(benchmark::State& state, bool plain)
     SearchTestHarness_t& h = grid.h;
     SearchTestPlain(&h.cfg);
     if (!plain)
-    {
-        // The search's own settings: the estimate, batches of expansions, the limits of extra
-        // iterations and solutions.
-        MDB_rte_cfg_type real{};
-        MDB_init_route_config(&real);
-        h.cfg.heur_speed = real.heur_speed;
-        h.cfg.dir_switch = real.dir_switch;
-        h.cfg.extra_iter_limit = real.extra_iter_limit;
-        h.cfg.max_solutions = real.max_solutions;
-    }
+        SearchTestRealSearch(&h.cfg);
     std::uint64_t labels = 0, at_meeting = 0, equal = 0, failed = 0;
     double gap_sum = 0, gap_worst = 0;
     std::uint32_t first = 0;
@@ -542,14 +536,7 @@ void BenchRsCalc(benchmark::State& state, BenchRsKind_t kind)
     if (kind == BenchRsKind_t::Distance)
         h.cfg.calc_mode = 0;
     if (kind == BenchRsKind_t::Real)
-    {
-        MDB_rte_cfg_type real{};
-        MDB_init_route_config(&real);
-        h.cfg.heur_speed = real.heur_speed;
-        h.cfg.dir_switch = real.dir_switch;
-        h.cfg.extra_iter_limit = real.extra_iter_limit;
-        h.cfg.max_solutions = real.max_solutions;
-    }
+        SearchTestRealSearch(&h.cfg);
     // Per pair: the status, the cost and the two end points the engine found.
     struct Run_t
     {

@@ -3,6 +3,9 @@
 #include "app_WizardFixture.h"
 
 #include "OCS/linux/login/ocs_LoginManagerMenuController.h"
+#include "WIN/linux/secret/win_Keychain.h"
+#include "WIN/win_MemorySecretStore.h"
+#include "WIN/win_SecretStore.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -14,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 namespace
 {
@@ -21,6 +26,14 @@ using app::test::Wizard;
 
 TEST_F(Wizard, TheAccountMenuStandsInTheMenuBarAboveThePages)
 {
+    // The keychain in memory: an account in the machine's own keyring is never read.
+    std::unique_ptr<win::SecretStoreIntf_t> keyring =
+        win::InstallSecretStore(std::make_unique<win::MemorySecretStore_t>());
+    const struct Restore_t
+    {
+        std::unique_ptr<win::SecretStoreIntf_t>& keyring;
+        ~Restore_t() { win::InstallSecretStore(std::move(keyring)); }
+    } restore{keyring};
     ocs::OCSLoginManagerMenuController accountMenu(*Controller().Widgets().mMenuBar);
     accountMenu.applicationDidFinishLaunching();
     Serve();

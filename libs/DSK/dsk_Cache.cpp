@@ -47,32 +47,8 @@ void Block_t::WriteBack()
 {
     if (!mModified)
         return;
-    Media_t& medium = *mOwner.mMedium;
-    // A plain image writes the block's own bytes; a scrambled one an encoded copy.
-    std::vector<std::uint8_t> encoded;
-    const std::uint8_t* stored = mBytes.get();
-    if (mOwner.mKey.Key() != 0)
-    {
-        encoded.assign(mBytes.get(), mBytes.get() + mSize);
-        mOwner.mKey.Decrypt(encoded.data(), encoded.size());
-        stored = encoded.data();
-    }
-    const std::uint64_t size = medium.Size();
-    if (size < mOffset)
-    {
-        // The gap lies in free blocks: plain 0xFF, also in a scrambled image.
-        const std::vector<std::uint8_t> gap(std::min<std::uint64_t>(mOffset - size, mSize),
-                                            gcNoData);
-        medium.Seek(size);
-        for (std::uint64_t left = mOffset - size; left > 0;)
-        {
-            const std::uint64_t part = std::min<std::uint64_t>(left, gap.size());
-            medium.Write(gap.data(), part);
-            left -= part;
-        }
-    }
-    medium.Seek(mOffset);
-    medium.Write(stored, mSize);
+    // As a run of one block: the gap before it on a shorter medium, then its stored bytes.
+    mOwner.Store(mNumber, 1, mBytes.get());
     mModified = false;
     mOwner.Clean(this);
 }

@@ -12,16 +12,24 @@
 #include "THR/thr_PhasedProgress.h"
 #include "THR/thr_TransferPhase.h"
 #include "WIN/win_AppWorkspace.h"
+#include "WIN/win_Descriptor.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_RegularFile.h"
 #include "WIN/win_SmartTempFile.h"
 #include "WIN/win_WPath.h"
 #include "XIF/xif_Exception.h"
 #include "XIF/xif_Geotagging.h"
 #include "XIF/xif_Image.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace odx
@@ -36,6 +44,30 @@ bool SameAsciiLower(const std::wstring& text, const std::wstring& lower)
                       { return (a >= L'A' && a <= L'Z' ? a - L'A' + L'a' : a) == b; });
 }
 
+// Copies the photo a waypoint links to into target: a regular file only, never through a
+// symbolic link, since the link came with the waypoint's data.
+void CopyRegularFile(const std::wstring& source, const std::wstring& target)
+{
+    std::uint64_t size = 0;
+    const win::Descriptor_t in(win::OpenRegularFile(source, size));
+    if (in.Get() < 0)
+        throw CommunicationsError_t(__FILE__, __LINE__, L"Cannot read the photo " + source);
+    std::ofstream out(std::filesystem::path(target), std::ios::binary | std::ios::trunc);
+    std::vector<char> block(1 << 16);
+    for (;;)
+    {
+        const ssize_t got = ::read(in.Get(), block.data(), block.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw CommunicationsError_t(__FILE__, __LINE__, L"Cannot read the photo " + source);
+        if (got == 0)
+            break;
+        out.write(block.data(), got);
+    }
+    if (!out.flush())
+        throw CommunicationsError_t(__FILE__, __LINE__, L"Cannot copy the photo " + source);
+}
 } // namespace
 
 bool IsJpegPath(const std::wstring& path)
@@ -51,16 +83,7 @@ void SendWaypointPhotoFile(const DeviceXferIntf_t& xfer, const odb::Waypoint_t& 
 {
     // The EXIF data goes into a copy: the user's photo is never rewritten.
     const win::SmartTempFile_t copy(L"photo", L".jpg", 0);
-    try
-    {
-        std::filesystem::copy_file(std::filesystem::path(localPath),
-                                   std::filesystem::path(copy.Path()),
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-    catch (const std::filesystem::filesystem_error& error)
-    {
-        throw CommunicationsError_t(__FILE__, __LINE__, glo::FromUtf8(error.what()));
-    }
+    CopyRegularFile(localPath, copy.Path());
     xif::UpdatePhotoExifData(waypoint, copy.Path());
     SendPhotoFile(xfer, copy.Path(), devicePath, cancel, progress, messageBox);
 }

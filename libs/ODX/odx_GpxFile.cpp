@@ -9,6 +9,7 @@
 #include "OFI/ofi_TripExtensions.h"
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_Progress.h"
+#include "XML/xml_Lib.h"
 
 #include <xercesc/dom/DOMDocument.hpp>
 
@@ -33,6 +34,8 @@ void WriteGpxFile(const odb::Database_t& database, const XferTypes_t& types,
 void WriteGpxFile(const ofi::Database_t& database, gpxex::WriteExtensionMode_t mode,
                   const std::wstring& path, const thr::CancelRequested_t& cancel)
 {
+    // The trip documents live in the parser library: it stays up until they are written.
+    const xml::Lib_t lib;
     const odb::Database_t& geographic = database.AllData();
     gpxex::Document11_t::RouteDocuments_t routeDocuments;
     try

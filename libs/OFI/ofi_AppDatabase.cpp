@@ -34,8 +34,10 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace ofi
@@ -83,6 +85,9 @@ void CheckStoreHeader(const doc::Input_t& in, const doc::Info_t& current, const 
                                              versionText);
 }
 
+// A store file larger than this is taken for a broken one, not read into memory.
+constexpr std::uint64_t gcMaxStoreFileBytes = std::uint64_t(1) << 30;
+
 // The bytes of a store file, read through one descriptor opened only when the path names a
 // regular file, not a link.
 std::vector<unsigned char> ReadStoreFile(const std::wstring& path)
@@ -96,6 +101,8 @@ std::vector<unsigned char> ReadStoreFile(const std::wstring& path)
         int fd;
         ~Closer_t() { ::close(fd); }
     } closer{fd};
+    if (size > gcMaxStoreFileBytes)
+        throw win::FileError_t(__FILE__, __LINE__, path);
     std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
     std::size_t done = 0;
     while (done < bytes.size())
@@ -304,7 +311,13 @@ glo::Optional_t<win::Version_t> GetLastDataVersion()
     {
         const std::wstring name = entry.Name();
         const std::size_t dot = name.find(L'.');
-        if (!entry.IsDirectory() || dot == std::wstring::npos)
+        // A link is never taken for a version folder: the store would be copied and written
+        // wherever it points.
+        std::error_code error;
+        const bool folder = std::filesystem::symlink_status(
+                                std::filesystem::path(AppDataPath() + L"Database/" + name), error)
+                                .type() == std::filesystem::file_type::directory;
+        if (!folder || dot == std::wstring::npos)
             continue;
         const glo::Optional_t<std::uint16_t> major = ReadVersionPart(name.substr(0, dot));
         const glo::Optional_t<std::uint16_t> minor = ReadVersionPart(name.substr(dot + 1));

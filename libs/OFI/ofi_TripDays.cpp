@@ -1,10 +1,10 @@
 #include "OFI/ofi_TripDays.h"
 
-#include "ART/art_AutoRouter.h"
+#include "ADV/adv_RouteRegeneration.h"
+#include "ART/art_DirectRouter.h"
 #include "ART/art_RouteAborted.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_TimeSpan.h"
-#include "MPL/mpl_MapFactory.h"
 #include "ODB/odb_Database.h"
 #include "ODB/odb_Name.h"
 #include "ODB/odb_Path.h"
@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -332,9 +333,8 @@ void AddStandardWaypointToDay(Database_t& library, const odb::WaypointId_t& id, 
     odb::Route_t route = stored->second;
     const odb::Route_t::via_iterator at =
         ViaFromItineraryIndex(index, list->Itinerary(geographic), route);
-    const mpl::MapFactory_t factory = mpl::MapFactory();
-    art::AutoRouter_t router(route, factory, geographic);
-    const odb::Route_t::via_iterator inserted = router.insert(at, id);
+    const std::unique_ptr<art::DirectRouter_t> router = adv::MakeRouter(route, geographic);
+    const odb::Route_t::via_iterator inserted = router->insert(at, id);
     std::size_t added = 0;
     for (auto via = route.via_begin(); via != inserted; ++via)
         ++added;
@@ -342,7 +342,7 @@ void AddStandardWaypointToDay(Database_t& library, const odb::WaypointId_t& id, 
     // scope first would cancel them. A user's cancel keeps them straight.
     try
     {
-        router.WaitForRoute();
+        router->WaitForRoute();
     }
     catch (const art::RouteAborted_t&)
     {

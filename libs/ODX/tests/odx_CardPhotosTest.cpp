@@ -11,6 +11,7 @@
 #include "ODB/odb_Links.h"
 #include "ODB/odb_Waypoint.h"
 #include "ODB/odb_WaypointId.h"
+#include "ODX/odx_Exception.h"
 #include "WIN/win_AppWorkspace.h"
 #include "XIF/xif_Geotagging.h"
 #include "XIF/xif_Image.h"
@@ -110,6 +111,20 @@ TEST_F(CardPhotos, LinkedJpegsGoToTheCardAndTheOtherLinksStay)
               (std::vector<std::wstring>{L"Orvelt/JPEG/a.jpg", notes, L"http://example.com/page"}));
     EXPECT_TRUE(xif::Image_t(scratch.W("card/Orvelt/JPEG/a.jpg")).Position().IsKnown());
     EXPECT_EQ(scratch.Read("photos/a.JPEG"), original);
+}
+
+// A waypoint's link names a file of the user's only as a regular file: a symbolic link that
+// came with the waypoint's data is never read and sent.
+TEST_F(CardPhotos, ALinkedPhotoThatIsASymbolicLinkIsNotSent)
+{
+    const std::wstring photo = Photo("photos/real.jpg");
+    std::filesystem::create_symlink(scratch.Path("photos/real.jpg"),
+                                    scratch.Path("photos/link.jpg"));
+    Insert(L"Linked", odb::WaypointType_t::UserWaypoint, std::wstring(),
+           {scratch.W("photos/link.jpg")});
+    RemovableMedia_t card(Root(), L"CARD");
+    EXPECT_THROW(card.SendLinkedPhotos(database, never, progress, answers), CommunicationsError_t);
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path("card/Orvelt/JPEG/link.jpg")));
 }
 
 TEST_F(CardPhotos, LinkedPhotosAreFetchedAndAMissingOneIsDropped)

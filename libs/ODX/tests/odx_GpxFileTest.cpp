@@ -25,6 +25,7 @@
 
 #include <xercesc/dom/DOMElement.hpp>
 
+#include <cstdint>
 #include <string>
 
 namespace odx

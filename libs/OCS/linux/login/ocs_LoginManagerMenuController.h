@@ -54,7 +54,6 @@ public:
     void didLogout() override;
 
     QMenu* isSignedInMenuItem() const { return mIsSignedInMenuItem.get(); }
-    QMenu* isSignedOutMenuItem() const { return mIsSignedOutMenuItem.get(); }
 
     // Where the account menu goes: the menu bar's item count less 2, at least 0.
     int loginMenuIndex() const;

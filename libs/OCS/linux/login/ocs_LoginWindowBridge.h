@@ -23,8 +23,6 @@ public:
     void ShowTidewickAuthWindow() override;
     void CloseWindow() override;
 
-    OCSLoginWindowController& WindowController() { return mController; }
-
 private:
     OCSLoginWindowController mController;
 };

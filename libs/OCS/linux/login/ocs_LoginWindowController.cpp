@@ -388,11 +388,6 @@ QWidget* OCSLoginWindowController::currentSubview() const
     return mContainerView->currentWidget();
 }
 
-bool OCSLoginWindowController::shouldRememberCredentials() const
-{
-    return mCheckboxLabel != nullptr && mCheckboxLabel->isChecked();
-}
-
 void OCSLoginWindowController::updateLoginButton()
 {
     mLoginButton->setEnabled(isFormComplete());

@@ -49,7 +49,6 @@ class LinkButton_t : public QPushButton
 {
 public:
     explicit LinkButton_t(QWidget* parent);
-    const std::wstring& urlString() const { return mUrlString; }
     void setUrlString(const std::wstring& url) { mUrlString = url; }
 
 private:
@@ -106,11 +105,8 @@ public:
     // From a Login click until an error is shown or the fields are reset.
     bool isWaiting() const { return mIsWaiting; }
     const QString& error() const { return mError; }
-    bool shouldRememberCredentials() const;
     // The error pop-up while one is shown, else null.
     gui::GUIPopUpWindowController* popupCntrl() const { return mPopupCntrl.get(); }
-    // Null until the first show.
-    OCSLoginWindow* window() const { return mWindow; }
 
     // From the dialog: the user closes it; it closes (for any reason).
     void windowCloseRequested();

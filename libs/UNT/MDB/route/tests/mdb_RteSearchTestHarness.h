@@ -49,6 +49,18 @@ inline void SearchTestPlain(MDB_rte_cfg_type* cfg)
     cfg->node_id_shift = 24;
 }
 
+// The search's own settings over a plain configuration: the estimate, batches of expansions,
+// the limits of extra iterations and solutions.
+inline void SearchTestRealSearch(MDB_rte_cfg_type* cfg)
+{
+    MDB_rte_cfg_type real{};
+    MDB_init_route_config(&real);
+    cfg->heur_speed = real.heur_speed;
+    cfg->dir_switch = real.dir_switch;
+    cfg->extra_iter_limit = real.extra_iter_limit;
+    cfg->max_solutions = real.max_solutions;
+}
+
 class SearchTestHarness_t
 {
 public:
