@@ -7,14 +7,48 @@
 #include "GLO/glo_String.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <new>
 
 namespace fil
 {
+namespace
+{
+// Files of at least this size are held in huge pages where the system offers them: the first
+// use of each 2 MiB then costs one page fault instead of 512, and the faults, not the reads,
+// are most of the cost of reading a large file through once.
+constexpr std::size_t gcHugePageSize = std::size_t{2} << 20;
+} // namespace
+
+void MemoryReadFile_t::FreeBytes_t::operator()(unsigned char* bytes) const
+{
+    std::free(bytes);
+}
+
+MemoryReadFile_t::Bytes_t MemoryReadFile_t::AllocateBytes(std::uint64_t size)
+{
+    void* bytes = nullptr;
+    if (size >= gcHugePageSize)
+    {
+        const std::size_t length = (size + gcHugePageSize - 1) / gcHugePageSize * gcHugePageSize;
+        bytes = std::aligned_alloc(gcHugePageSize, length);
+        // Only a hint: without huge pages the memory serves as ordinary pages.
+        if (bytes)
+            (void)::madvise(bytes, length, MADV_HUGEPAGE);
+    }
+    else
+        bytes = std::malloc(size > 0 ? size : 1);
+    if (!bytes)
+        throw std::bad_alloc();
+    return Bytes_t(static_cast<unsigned char*>(bytes));
+}
+
 MemoryReadFile_t::MemoryReadFile_t(int fd, const std::wstring& path) : mFd(fd), mPath(path)
 {
     struct stat status = {};
@@ -25,7 +59,7 @@ MemoryReadFile_t::MemoryReadFile_t(int fd, const std::wstring& path) : mFd(fd), 
         throw FileError_t(__FILE__, __LINE__, path);
     }
     mSize = static_cast<std::uint64_t>(status.st_size);
-    mBytes = std::make_unique_for_overwrite<unsigned char[]>(mSize);
+    mBytes = AllocateBytes(mSize);
     mLoaded.assign((mSize + gcChunkSize - 1) / gcChunkSize, false);
 }
 

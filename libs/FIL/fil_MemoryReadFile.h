@@ -1,6 +1,7 @@
 #pragma once
 // A read-only file served from memory. Memory for the whole file is set aside when it opens
-// (the system hands it out only as it is written); each chunk of gcChunkSize bytes is read
+// (the system hands it out only as it is written, in huge pages of 2 MiB for a file of at
+// least that size where it offers them); each chunk of gcChunkSize bytes is read
 // from the disk once, on its first use, and kept while the file is open, so that a read is a
 // bounded copy and GetBuffer serves the whole chunk around the position.
 // The file is read (pread), never mapped: a mapped file that another program truncates kills
@@ -102,11 +103,18 @@ private:
     }
     void ReadChunk(std::uint64_t chunk);
 
+    struct FreeBytes_t
+    {
+        void operator()(unsigned char* bytes) const;
+    };
+    using Bytes_t = std::unique_ptr<unsigned char[], FreeBytes_t>;
+    static Bytes_t AllocateBytes(std::uint64_t size);
+
     int mFd = -1;
     std::wstring mPath;
     std::uint64_t mSize = 0;
     std::uint64_t mPosition = 0;
-    std::unique_ptr<unsigned char[]> mBytes;
+    Bytes_t mBytes;
     std::vector<bool> mLoaded;
 };
 

@@ -16,26 +16,30 @@ namespace
 using fil::MemoryReadFile_t;
 constexpr std::uint64_t gcChunk = MemoryReadFile_t::gcChunkSize;
 
+// A small file and one held in huge pages (2 MiB and more), whose memory is rounded up.
 TEST(MemoryReadFile, ReadsAsAPlainFileDoesAtRandomPlaces)
 {
-    TestFolder_t folder;
-    const std::wstring path = folder.MakeFile("a.bin", 3 * gcChunk + 123);
-    glo::SmartPtr_t<fil::FileIntf_t> memory = fil::OpenMemoryReadFile(path);
-    ASSERT_NE(dynamic_cast<MemoryReadFile_t*>(memory.Get()), nullptr);
-    fil::File_t plain(path, fil::FileIntf_t::eRead, fil::FileIntf_t::eShareNone);
-    ASSERT_EQ(memory->Size(), plain.Size());
-    std::mt19937 random(7);
-    std::uniform_int_distribution<std::uint64_t> position(0, memory->Size());
-    std::uniform_int_distribution<std::uint64_t> length(0, 2 * gcChunk);
-    for (int i = 0; i < 300; ++i)
+    for (const std::uint64_t size : {3 * gcChunk + 123, (std::uint64_t{2} << 20) + gcChunk + 123})
     {
-        const std::uint64_t at = position(random);
-        const std::uint64_t n = length(random);
-        std::vector<unsigned char> expected(n), actual(n);
-        ASSERT_EQ(memory->ReadAt(at, actual.data(), n), plain.ReadAt(at, expected.data(), n))
-            << at << " " << n;
-        ASSERT_EQ(actual, expected) << at << " " << n;
-        ASSERT_EQ(memory->CurrentPosition(), plain.CurrentPosition());
+        TestFolder_t folder;
+        const std::wstring path = folder.MakeFile("a.bin", size);
+        glo::SmartPtr_t<fil::FileIntf_t> memory = fil::OpenMemoryReadFile(path);
+        ASSERT_NE(dynamic_cast<MemoryReadFile_t*>(memory.Get()), nullptr);
+        fil::File_t plain(path, fil::FileIntf_t::eRead, fil::FileIntf_t::eShareNone);
+        ASSERT_EQ(memory->Size(), plain.Size());
+        std::mt19937 random(7);
+        std::uniform_int_distribution<std::uint64_t> position(0, size);
+        std::uniform_int_distribution<std::uint64_t> length(0, 2 * gcChunk);
+        for (int i = 0; i < 300; ++i)
+        {
+            const std::uint64_t at = i == 0 ? size - 10 : position(random);
+            const std::uint64_t n = length(random);
+            std::vector<unsigned char> expected(n), actual(n);
+            ASSERT_EQ(memory->ReadAt(at, actual.data(), n), plain.ReadAt(at, expected.data(), n))
+                << size << " " << at << " " << n;
+            ASSERT_EQ(actual, expected) << size << " " << at << " " << n;
+            ASSERT_EQ(memory->CurrentPosition(), plain.CurrentPosition());
+        }
     }
 }
 
