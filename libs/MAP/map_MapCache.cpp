@@ -264,10 +264,12 @@ MapCache_t::FoundMaps_t MapCache_t::Find(const geo::Box_t& box) const
     if (!mLoadOnDemand || mPending.empty())
         return result;
     std::vector<std::uint32_t> missing;
-    const auto meeting = polys.Index().Find(grown);
-    for (const auto& entry : *meeting)
-        if (mPending.count(entry->first) != 0)
-            missing.push_back(entry->first);
+    polys.Index().ForEach(grown,
+                          [this, &missing](const auto& entry)
+                          {
+                              if (mPending.count(entry->first) != 0)
+                                  missing.push_back(entry->first);
+                          });
     if (missing.empty())
         return result;
     std::sort(missing.begin(), missing.end());
