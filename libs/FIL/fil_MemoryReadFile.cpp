@@ -7,25 +7,75 @@
 #include "GLO/glo_String.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <new>
 
 namespace fil
 {
+namespace
+{
+// Files of at least this size are held in huge pages where the system offers them: the first
+// use of each 2 MiB then costs one page fault instead of 512, and the faults, not the reads,
+// are most of the cost of reading a large file through once.
+constexpr std::size_t gcHugePageSize = std::size_t{2} << 20;
+} // namespace
+
+void MemoryReadFile_t::FreeBytes_t::operator()(unsigned char* bytes) const
+{
+    std::free(bytes);
+}
+
+MemoryReadFile_t::Bytes_t MemoryReadFile_t::AllocateBytes(std::uint64_t size)
+{
+    void* bytes = nullptr;
+    if (size >= gcHugePageSize)
+    {
+        const std::size_t length = (size + gcHugePageSize - 1) / gcHugePageSize * gcHugePageSize;
+        bytes = std::aligned_alloc(gcHugePageSize, length);
+        // Only a hint: without huge pages the memory serves as ordinary pages.
+        if (bytes)
+            (void)::madvise(bytes, length, MADV_HUGEPAGE);
+    }
+    else
+        bytes = std::malloc(size > 0 ? size : 1);
+    if (!bytes)
+        throw std::bad_alloc();
+    return Bytes_t(static_cast<unsigned char*>(bytes));
+}
+
 MemoryReadFile_t::MemoryReadFile_t(int fd, const std::wstring& path) : mFd(fd), mPath(path)
 {
     struct stat status = {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
-        static_cast<std::uint64_t>(status.st_size) > gcMaxSize)
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0)
     {
         Close();
         throw FileError_t(__FILE__, __LINE__, path);
     }
-    mSize = static_cast<std::uint64_t>(status.st_size);
-    mBytes = std::make_unique_for_overwrite<unsigned char[]>(mSize);
+    Prepare(static_cast<std::uint64_t>(status.st_size));
+}
+
+MemoryReadFile_t::MemoryReadFile_t(const glo::SmartPtr_t<FileIntf_t>& source,
+                                   const std::wstring& path)
+    : mSource(source), mPath(path)
+{
+    Prepare(mSource->Size());
+}
+
+void MemoryReadFile_t::Prepare(std::uint64_t size)
+{
+    if (size > gcMaxSize)
+    {
+        Close();
+        throw FileError_t(__FILE__, __LINE__, mPath);
+    }
+    mSize = size;
+    mBytes = AllocateBytes(mSize);
     mLoaded.assign((mSize + gcChunkSize - 1) / gcChunkSize, false);
 }
 
@@ -39,6 +89,8 @@ void MemoryReadFile_t::Close()
     if (mFd >= 0)
         ::close(mFd);
     mFd = -1;
+    mSource = glo::SmartPtr_t<FileIntf_t>();
+    mOpen = false;
     mSize = 0;
     mPosition = 0;
     mBytes.reset();
@@ -59,6 +111,13 @@ void MemoryReadFile_t::ReadChunk(std::uint64_t chunk)
 {
     const std::uint64_t start = chunk * gcChunkSize;
     const std::uint64_t length = std::min<std::uint64_t>(gcChunkSize, mSize - start);
+    if (mSource.Get())
+    {
+        if (mSource->ReadAt(start, mBytes.get() + start, length) != length)
+            throw FileError_t(__FILE__, __LINE__, mPath);
+        mLoaded[chunk] = true;
+        return;
+    }
     std::uint64_t done = 0;
     while (done < length)
     {
@@ -118,6 +177,8 @@ std::uint32_t MemoryReadFile_t::GetBuffer(const unsigned char** data, std::uint3
 glo::SmartPtr_t<FileIntf_t> MemoryReadFile_t::CloneForRead() const
 {
     CheckOpen(__LINE__);
+    if (mSource.Get())
+        return glo::SmartPtr_t<FileIntf_t>(new MemoryReadFile_t(mSource->CloneForRead(), mPath));
     const int fd = ::fcntl(mFd, F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
         throw FileError_t(__FILE__, __LINE__, mPath);
@@ -147,5 +208,13 @@ glo::SmartPtr_t<FileIntf_t> OpenMemoryReadFile(const std::wstring& path)
     glo::SmartPtr_t<FileIntf_t> file(paged);
     paged->Open(fd, path);
     return file;
+}
+
+glo::SmartPtr_t<FileIntf_t> ServeFromMemory(const glo::SmartPtr_t<FileIntf_t>& file,
+                                            const std::wstring& path)
+{
+    if (file->Size() > MemoryReadFile_t::gcMaxSize)
+        return file;
+    return glo::SmartPtr_t<FileIntf_t>(new MemoryReadFile_t(file, path));
 }
 } // namespace fil

@@ -1,6 +1,7 @@
 #pragma once
 // A read-only file served from memory. Memory for the whole file is set aside when it opens
-// (the system hands it out only as it is written); each chunk of gcChunkSize bytes is read
+// (the system hands it out only as it is written, in huge pages of 2 MiB for a file of at
+// least that size where it offers them); each chunk of gcChunkSize bytes is read
 // from the disk once, on its first use, and kept while the file is open, so that a read is a
 // bounded copy and GetBuffer serves the whole chunk around the position.
 // The file is read (pread), never mapped: a mapped file that another program truncates kills
@@ -8,6 +9,8 @@
 // file only comes up short, and the read fails with FileError_t. A file replaced under its
 // name reads on as the one opened (the descriptor holds it); bytes changed in place are seen
 // in chunks not read yet.
+// The bytes may also come from another open file (a file inside a disk image), read chunk by
+// chunk through its ReadAt: its reads then happen once per chunk instead of once per call.
 // A handle and its chunks belong to one thread; other threads read through clones, which
 // read their chunks again.
 
@@ -35,16 +38,19 @@ public:
     // the path names it in errors. FileError_t (the descriptor closed) when it cannot be
     // sized or is larger than gcMaxSize.
     MemoryReadFile_t(int fd, const std::wstring& path);
+    // Serves the bytes of an open file of at most gcMaxSize bytes (FileError_t otherwise), its
+    // size as it is now, and holds the file until Close; the path names it in errors.
+    MemoryReadFile_t(const glo::SmartPtr_t<FileIntf_t>& source, const std::wstring& path);
     ~MemoryReadFile_t() override;
 
     void Close() override;
-    bool IsOpen() const override { return mFd >= 0; }
+    bool IsOpen() const override { return mOpen; }
 
     // 0 when closed.
     std::uint64_t Size() const override { return mSize; }
     // Fewer bytes than asked only at the end of the file. A chunk that cannot be read whole
-    // (a disk error, a file shrunk since it opened) throws FileError_t, the position unchanged;
-    // on a closed file FileError_t.
+    // (a disk error, a file shrunk since it opened) throws FileError_t, the position unchanged
+    // (a source file's own exceptions pass); on a closed file FileError_t.
     std::uint64_t Read(void* buffer, std::uint64_t n) override
     {
         CheckOpen(__LINE__);
@@ -81,15 +87,18 @@ public:
     // Serves the chunk that holds the current position; 0 at the end or when the chunk
     // cannot be read.
     std::uint32_t GetBuffer(const unsigned char** data, std::uint32_t* before) override;
-    // The same file (whatever its name now), with chunks of its own.
+    // The same file (whatever its name now; a source file's CloneForRead), with chunks of its
+    // own.
     glo::SmartPtr_t<FileIntf_t> CloneForRead() const override;
 
 private:
     void CheckOpen(std::uint16_t line) const
     {
-        if (mFd < 0)
+        if (!mOpen)
             ThrowClosed(line);
     }
+    // Sets the size and the memory aside; FileError_t (closed) above gcMaxSize.
+    void Prepare(std::uint64_t size);
     [[noreturn]] void ThrowClosed(std::uint16_t line) const;
     [[noreturn]] void ThrowBadPosition(std::uint64_t position) const;
     // Reads the chunks holding n (> 0) bytes at the position that are not in memory yet.
@@ -102,11 +111,21 @@ private:
     }
     void ReadChunk(std::uint64_t chunk);
 
+    struct FreeBytes_t
+    {
+        void operator()(unsigned char* bytes) const;
+    };
+    using Bytes_t = std::unique_ptr<unsigned char[], FreeBytes_t>;
+    static Bytes_t AllocateBytes(std::uint64_t size);
+
+    bool mOpen = true;
+    // The descriptor read, or the source file.
     int mFd = -1;
+    glo::SmartPtr_t<FileIntf_t> mSource;
     std::wstring mPath;
     std::uint64_t mSize = 0;
     std::uint64_t mPosition = 0;
-    std::unique_ptr<unsigned char[]> mBytes;
+    Bytes_t mBytes;
     std::vector<bool> mLoaded;
 };
 
@@ -115,4 +134,8 @@ private:
 // when it cannot be opened or is not a regular file (a link, a folder, a device), FileError_t
 // when it cannot be sized.
 glo::SmartPtr_t<FileIntf_t> OpenMemoryReadFile(const std::wstring& path);
+// An open file served from memory (a MemoryReadFile_t over it) up to gcMaxSize; a larger one
+// is given back as it is.
+glo::SmartPtr_t<FileIntf_t> ServeFromMemory(const glo::SmartPtr_t<FileIntf_t>& file,
+                                            const std::wstring& path);
 } // namespace fil

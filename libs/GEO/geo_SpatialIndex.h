@@ -29,6 +29,9 @@ public:
     // on both sides. An iterator may be listed twice: an entry stored as two rectangles can
     // meet the box twice. Throws glo::OutOfRange_t for an empty box.
     glo::AutoPtr<List_t> Find(const Box_t& box) const;
+    // Calls visit(iterator) for each iterator Find would list, in the same order, without
+    // making the list.
+    template <class Visit> void ForEach(const Box_t& box, Visit&& visit) const;
     // Appends the iterators whose rectangles overlap the box from its south-west to its
     // north-east corner, with no meridian handling.
     void Search(const Box_t& box, List_t& list) const;
@@ -82,18 +85,36 @@ glo::AutoPtr<typename SpatialIndex_t<Iterator, BoxFunctor>::List_t>
 SpatialIndex_t<Iterator, BoxFunctor>::Find(const Box_t& box) const
 {
     glo::AutoPtr<List_t> found(new List_t);
+    ForEach(box, [&found](const Iterator& iterator) { found->push_back(iterator); });
+    return found;
+}
+
+template <class Iterator, class BoxFunctor>
+template <class Visit>
+void SpatialIndex_t<Iterator, BoxFunctor>::ForEach(const Box_t& box, Visit&& visit) const
+{
+    const auto search = [this, &visit](const Box_t& part)
+    {
+        const typename Tree_t::Rect rect{{part.South().Value(), part.West().Value()},
+                                         {part.North().Value(), part.East().Value()}};
+        mTree.Search(rect,
+                     [&visit](const Iterator& iterator)
+                     {
+                         visit(iterator);
+                         return true;
+                     });
+    };
     if (box.East() >= box.West())
     {
-        Search(box, *found);
+        search(box);
     }
     else
     {
         // The eastern half starts at -2^31 itself, so that a rectangle lying on 180 degrees is
         // found.
-        Search(Box_t(Position_t(box.North(), gcMaxLon), box.SW()), *found);
-        Search(Box_t(box.NE(), Position_t(box.South(), gcMinLon)), *found);
+        search(Box_t(Position_t(box.North(), gcMaxLon), box.SW()));
+        search(Box_t(box.NE(), Position_t(box.South(), gcMinLon)));
     }
-    return found;
 }
 
 template <class Iterator, class BoxFunctor>

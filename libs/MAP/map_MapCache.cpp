@@ -221,16 +221,25 @@ bool LonWithin(std::int32_t west, std::int32_t east, std::int32_t x)
            static_cast<std::uint32_t>(east) - static_cast<std::uint32_t>(west);
 }
 
+// The edges of a look-up's box, taken once for all the maps it tests.
+struct Edges_t
+{
+    explicit Edges_t(const geo::Box_t& box)
+        : north(box.North().Value()), south(box.South().Value()), east(box.East().Value()),
+          west(box.West().Value())
+    {
+    }
+    std::int32_t north, south, east, west;
+};
+
 // As geo::Box_t::Overlaps, on the polygon's box as the engine gives it: every look-up tests
 // each map in use.
-bool CoverageMeets(const mpl::MapReference_t& reference, const geo::Box_t& box)
+bool CoverageMeets(const mpl::MapReference_t& reference, const Edges_t& box)
 {
     const MDB_bbox_type& c = reference.Coverage().box;
-    const std::int32_t north = box.North().Value(), south = box.South().Value();
-    const std::int32_t east = box.East().Value(), west = box.West().Value();
-    return c.south <= north && south <= c.north &&
-           (LonWithin(c.west, c.east, west) || LonWithin(c.west, c.east, east) ||
-            LonWithin(west, east, c.west) || LonWithin(west, east, c.east));
+    return c.south <= box.north && box.south <= c.north &&
+           (LonWithin(c.west, c.east, box.west) || LonWithin(c.west, c.east, box.east) ||
+            LonWithin(box.west, box.east, c.west) || LonWithin(box.west, box.east, c.east));
 }
 } // namespace
 
@@ -248,16 +257,19 @@ MapCache_t::FoundMaps_t MapCache_t::Find(const geo::Box_t& box) const
         return result;
     const geo::Box_t grown = mpl::ExpandByBasemapResolution(box, baseMap);
     const mpl::SpatialAreaIndex_t& polys = BoundingPolys();
+    const Edges_t edges(grown);
     for (const mpl::MapReference_t* reference : *mCaching)
-        if (CoverageMeets(*reference, grown) && polys.find(reference->MapNumber()) != polys.end())
+        if (CoverageMeets(*reference, edges) && polys.find(reference->MapNumber()) != polys.end())
             result.insert(reference);
     if (!mLoadOnDemand || mPending.empty())
         return result;
     std::vector<std::uint32_t> missing;
-    const auto meeting = polys.Index().Find(grown);
-    for (const auto& entry : *meeting)
-        if (mPending.count(entry->first) != 0)
-            missing.push_back(entry->first);
+    polys.Index().ForEach(grown,
+                          [this, &missing](const auto& entry)
+                          {
+                              if (mPending.count(entry->first) != 0)
+                                  missing.push_back(entry->first);
+                          });
     if (missing.empty())
         return result;
     std::sort(missing.begin(), missing.end());

@@ -8,9 +8,9 @@
 // Map_t::Open), so that a disk error never reads as a missing file. Reads, seeks and positions
 // behave as every host's (mdb::HostFileRead, core/mdb_HostFile.h): a read that would cross the
 // end of a file fails and reads nothing; a file served from memory (fil::MemoryReadFile_t, as a
-// folder database's are) is read with a bounded copy. The plain-file opener (TYP and traffic
-// files) opens one plain name in the folder of the handle's prefix, nothing outside it
-// (docs/map-databases.md).
+// folder database's and an image's are) is read with a bounded copy. The plain-file opener (TYP
+// and traffic files) opens one plain name in the folder of the handle's prefix, nothing
+// outside it (docs/map-databases.md).
 
 #include "MPL/mpl_MapsDatabase.h"
 #include "UNT/MDB/core/mdb_Hooks.h"

@@ -6,6 +6,7 @@
 #include "DSK/dsk_File.h"
 #include "DSK/dsk_Partition.h"
 #include "FIL/fil_Exception.h"
+#include "FIL/fil_MemoryReadFile.h"
 #include "THR/thr_CancelRequested.h"
 
 #include <algorithm>
@@ -47,15 +48,15 @@ glo::SmartPtr_t<const MapsDatabaseIntf_t> ImgMapsDatabase_t::OpenImage(const std
 void ImgMapsDatabase_t::CopyFile(const std::wstring& name,
                                  const dsk::DirectoryPtr_t& directory) const
 {
-    glo::SmartPtr_t<fil::FileIntf_t> source = OpenFile(name);
+    glo::SmartPtr_t<dsk::File_t> source = OpenImageFile(name);
     dsk::File_t target(name, directory, dsk::File_t::eWrite, glo::SmartPtr_t<dsk::Disk_t>());
-    target.CopyFrom(static_cast<dsk::File_t&>(*source));
+    target.CopyFrom(*source);
 }
 
 void ImgMapsDatabase_t::ExtractFile(const std::wstring& name, const std::wstring& destination) const
 {
-    glo::SmartPtr_t<fil::FileIntf_t> source = OpenFile(name);
-    dsk::CopyDskFile(static_cast<dsk::File_t&>(*source), destination);
+    glo::SmartPtr_t<dsk::File_t> source = OpenImageFile(name);
+    dsk::CopyDskFile(*source, destination);
 }
 
 bool ImgMapsDatabase_t::FileExists(const std::wstring& name) const
@@ -84,11 +85,15 @@ std::wstring ImgMapsDatabase_t::FindBestMap(unsigned int productId, const geo::P
     return FirstMapHolding(*this, productId, position);
 }
 
-glo::SmartPtr_t<fil::FileIntf_t> ImgMapsDatabase_t::OpenFile(const std::wstring& name) const
+glo::SmartPtr_t<dsk::File_t> ImgMapsDatabase_t::OpenImageFile(const std::wstring& name) const
 {
     if (!FileExists(name))
         throw fil::FileNotFound_t(__FILE__, __LINE__, mPath + L":" + name);
-    return glo::SmartPtr_t<fil::FileIntf_t>(
-        new dsk::File_t(name, mRoot, dsk::File_t::eRead, mDisk));
+    return glo::SmartPtr_t<dsk::File_t>(new dsk::File_t(name, mRoot, dsk::File_t::eRead, mDisk));
+}
+
+glo::SmartPtr_t<fil::FileIntf_t> ImgMapsDatabase_t::OpenFile(const std::wstring& name) const
+{
+    return fil::ServeFromMemory(OpenImageFile(name), mPath + L":" + name);
 }
 } // namespace mpl

@@ -6,6 +6,7 @@
 #include "MPL/mpl_MapsDatabase.h"
 
 #include "DSK/dsk_Disk.h"
+#include "DSK/dsk_File.h"
 
 namespace mpl
 {
@@ -28,13 +29,17 @@ public:
     std::vector<std::wstring> FindAllSort() const override;
     std::wstring FindBestMap(unsigned int productId, const geo::Position_t& position,
                              unsigned char resolution) const override;
-    // A read-mode file of the image; fil::FileNotFound_t for a name it does not hold.
+    // A file of the image served from memory (fil::ServeFromMemory over a read-mode
+    // dsk::File_t, which it holds); fil::FileNotFound_t for a name the image does not hold.
     glo::SmartPtr_t<fil::FileIntf_t> OpenFile(const std::wstring& name) const override;
     const std::wstring& Path() const override { return mPath; }
     bool IsOpen() const override { return true; }
     bool CompressedMaps() const override { return mCompressed; }
 
 private:
+    // A read-mode file of the image; fil::FileNotFound_t for a name it does not hold.
+    glo::SmartPtr_t<dsk::File_t> OpenImageFile(const std::wstring& name) const;
+
     glo::SmartPtr_t<dsk::Disk_t> mDisk;
     dsk::Directory_t mRoot;
     std::wstring mPath;

@@ -16,27 +16,41 @@ namespace
 using fil::MemoryReadFile_t;
 constexpr std::uint64_t gcChunk = MemoryReadFile_t::gcChunkSize;
 
+// A small file and one held in huge pages (2 MiB and more), whose memory is rounded up; each
+// read from its descriptor and served over another open file (through its clone).
 TEST(MemoryReadFile, ReadsAsAPlainFileDoesAtRandomPlaces)
 {
-    TestFolder_t folder;
-    const std::wstring path = folder.MakeFile("a.bin", 3 * gcChunk + 123);
-    glo::SmartPtr_t<fil::FileIntf_t> memory = fil::OpenMemoryReadFile(path);
-    ASSERT_NE(dynamic_cast<MemoryReadFile_t*>(memory.Get()), nullptr);
-    fil::File_t plain(path, fil::FileIntf_t::eRead, fil::FileIntf_t::eShareNone);
-    ASSERT_EQ(memory->Size(), plain.Size());
-    std::mt19937 random(7);
-    std::uniform_int_distribution<std::uint64_t> position(0, memory->Size());
-    std::uniform_int_distribution<std::uint64_t> length(0, 2 * gcChunk);
-    for (int i = 0; i < 300; ++i)
-    {
-        const std::uint64_t at = position(random);
-        const std::uint64_t n = length(random);
-        std::vector<unsigned char> expected(n), actual(n);
-        ASSERT_EQ(memory->ReadAt(at, actual.data(), n), plain.ReadAt(at, expected.data(), n))
-            << at << " " << n;
-        ASSERT_EQ(actual, expected) << at << " " << n;
-        ASSERT_EQ(memory->CurrentPosition(), plain.CurrentPosition());
-    }
+    for (const std::uint64_t size : {3 * gcChunk + 123, (std::uint64_t{2} << 20) + gcChunk + 123})
+        for (const bool served : {false, true})
+        {
+            TestFolder_t folder;
+            const std::wstring path = folder.MakeFile("a.bin", size);
+            glo::SmartPtr_t<fil::FileIntf_t> memory =
+                served ? fil::ServeFromMemory(
+                             glo::SmartPtr_t<fil::FileIntf_t>(new fil::File_t(
+                                 path, fil::FileIntf_t::eRead, fil::FileIntf_t::eShareNone)),
+                             path)
+                       : fil::OpenMemoryReadFile(path);
+            ASSERT_NE(dynamic_cast<MemoryReadFile_t*>(memory.Get()), nullptr);
+            if (served)
+                memory = memory->CloneForRead();
+            fil::File_t plain(path, fil::FileIntf_t::eRead, fil::FileIntf_t::eShareNone);
+            ASSERT_EQ(memory->Size(), plain.Size());
+            std::mt19937 random(7);
+            std::uniform_int_distribution<std::uint64_t> position(0, size);
+            std::uniform_int_distribution<std::uint64_t> length(0, 2 * gcChunk);
+            for (int i = 0; i < 300; ++i)
+            {
+                const std::uint64_t at = i == 0 ? size - 10 : position(random);
+                const std::uint64_t n = length(random);
+                std::vector<unsigned char> expected(n), actual(n);
+                ASSERT_EQ(memory->ReadAt(at, actual.data(), n),
+                          plain.ReadAt(at, expected.data(), n))
+                    << size << " " << at << " " << n;
+                ASSERT_EQ(actual, expected) << size << " " << at << " " << n;
+                ASSERT_EQ(memory->CurrentPosition(), plain.CurrentPosition());
+            }
+        }
 }
 
 TEST(MemoryReadFile, ServesTheWholeChunkAroundThePositionAndNothingAtTheEnd)
@@ -130,5 +144,25 @@ TEST(MemoryReadFile, LeavesFilesAboveItsBoundToThePagedCache)
     ASSERT_EQ(big->ReadAt(3, bytes, 2), 2u);
     EXPECT_EQ(bytes[0], TestFolder_t::Byte(3));
     EXPECT_EQ(bytes[1], 0);
+    EXPECT_EQ(fil::ServeFromMemory(big, path).Get(), big.Get());
+}
+
+// A source that comes up short fails the chunk, as a shrunk file does; so does a closed file.
+TEST(MemoryReadFile, FailsAChunkItsSourceCannotReadWhole)
+{
+    TestFolder_t folder;
+    const std::wstring path = folder.MakeFile("a.bin", 2 * gcChunk);
+    glo::SmartPtr_t<fil::FileIntf_t> source(
+        new fil::File_t(path, fil::FileIntf_t::eRead, fil::FileIntf_t::eShareNone));
+    glo::SmartPtr_t<fil::FileIntf_t> file = fil::ServeFromMemory(source, path);
+    unsigned char byte = 0;
+    ASSERT_EQ(file->ReadAt(1, &byte, 1), 1u);
+    std::filesystem::resize_file(folder.Path("a.bin"), gcChunk + 1);
+    EXPECT_THROW(file->ReadAt(gcChunk, &byte, 1), fil::FileError_t);
+    ASSERT_EQ(file->ReadAt(2, &byte, 1), 1u);
+    EXPECT_EQ(byte, TestFolder_t::Byte(2));
+    file->Close();
+    EXPECT_FALSE(file->IsOpen());
+    EXPECT_THROW(file->ReadAt(0, &byte, 1), fil::FileError_t);
 }
 } // namespace

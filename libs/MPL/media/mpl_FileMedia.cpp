@@ -110,9 +110,10 @@ std::uint64_t FileMedia_t::Read(void* data, std::uint64_t count)
             continue;
         if (got < 0)
             throw fil::FileError_t(__FILE__, __LINE__, mPath);
-        // The file became shorter than it was.
+        // The file became shorter than it was: the bytes it held there are lost, which is no
+        // end of the medium.
         if (got == 0)
-            break;
+            throw fil::FileError_t(__FILE__, __LINE__, mPath);
         done += static_cast<std::uint64_t>(got);
     }
     mPosition += done;

@@ -34,7 +34,8 @@ public:
     std::uint64_t Size() const override;
     // Writing a read-only medium is a programming error. All n bytes or a fil error.
     void Write(const void* data, std::uint64_t count) override;
-    // Up to n bytes, fewer at the end of the file; a failed read is a fil error.
+    // Up to n bytes, fewer at the end of the file; a failed read is a fil error, and so is a
+    // file shorter than this medium made it (fil::FileError_t).
     std::uint64_t Read(void* data, std::uint64_t count) override;
     void Seek(std::uint64_t offset) override;
     std::wstring Name() const override { return mPath; }

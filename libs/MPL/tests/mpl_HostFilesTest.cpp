@@ -1,10 +1,11 @@
-// The engine's file hooks over a folder database: opening through the database, reads at
-// and up to the end (one across it fails), seeks and positions, the combined-file flag, and the
-// plain-file opener confined to its folder.
+// The engine's file hooks over a folder database and an image: opening through the database,
+// reads at and up to the end (one across it fails), seeks and positions, the combined-file
+// flag, and the plain-file opener confined to its folder.
 #include "MPL/mpl_HostFiles.h"
 
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_FolderMapsDatabase.h"
+#include "MPL/mpl_ImgMapsDatabase.h"
 #include "UNT/MDB/core/mdb_CallbackException.h"
 #include "UNT/MDB/core/mdb_Status.h"
 
@@ -16,6 +17,7 @@
 #include "TST/tst_ScratchFolder.h"
 
 #include "mapwriter/mdbw_TileHost.h"
+#include "mpl_MapsDatabaseFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -339,5 +341,48 @@ TEST_F(HostFiles, TheTestsHostAnswersAsTheProgramsAndPutsItsHooksBack)
     }
     EXPECT_EQ(HostFilesAnswers(&host), program);
     EXPECT_EQ(spy->opens, 2);
+}
+
+// An image's files answer as a folder's do, served from memory as well, each chunk read from
+// the image once: the hook's page is the whole chunk around the position, and an image shrunk
+// while open fails the reads of chunks not read yet and keeps the error for the thread
+// (never bytes of free space in place of the lost ones), while the chunks read serve on.
+TEST_F(HostFiles, ServeAnImagesFilesFromMemoryAndFailOnAnImageShrunkWhileOpen)
+{
+    constexpr std::uint32_t chunk = fil::MemoryReadFile_t::gcChunkSize;
+    constexpr auto at = static_cast<std::int32_t>(chunk);
+    const std::string small = HostFilesBytes(100);
+    std::string large = HostFilesBytes(3 * chunk);
+    large[0] = 'L';
+    mplt::WriteImageFile(
+        folder.Path("maps.img"),
+        {{"A.BIN", mplt::DatabaseFiles_t::mapped_type(small.begin(), small.end())},
+         {"B.BIN", mplt::DatabaseFiles_t::mapped_type(large.begin(), large.end())}});
+    MDB_user_hndl_type_struct image;
+    image.database = mpl::MapsDatabase_t(mpl::ImgMapsDatabase_t::OpenImage(folder.W("maps.img")));
+    EXPECT_EQ(HostFilesAnswers(&image), HostFilesAnswers(&host));
+
+    ASSERT_EQ(mdb_fopen(&image, &file, "B.BIN"), 0);
+    EXPECT_NE(dynamic_cast<fil::MemoryReadFile_t*>(mpl::HostFile(file)), nullptr);
+    std::uint8_t bytes[4] = {};
+    ASSERT_EQ(mdb_fread(file, 0, bytes, 4, nullptr), 0);
+    EXPECT_EQ(bytes[0], 'L');
+    ASSERT_EQ(mdb_fseek(file, 5, 0), 5u);
+    const std::uint8_t* data = nullptr;
+    std::uint32_t before = 0;
+    EXPECT_EQ(mdb_get_fbuf(file, &data, &before), chunk - 5);
+    EXPECT_EQ(before, 6u);
+
+    // Cut the image a few bytes into the file's second chunk.
+    const std::string bytesOfImage = folder.Read("maps.img");
+    const std::size_t start = bytesOfImage.find(large);
+    ASSERT_NE(start, std::string::npos);
+    std::filesystem::resize_file(folder.Path("maps.img"), start + chunk + 10);
+    EXPECT_EQ(mdb_fread(file, at, bytes, 1, nullptr), 1);
+    EXPECT_THROW(mdb::RethrowCallbackException(), fil::FileError_t);
+    ASSERT_EQ(mdb_fread(file, at - 4, bytes, 4, nullptr), 0);
+    EXPECT_EQ(bytes[3], static_cast<std::uint8_t>(chunk));
+    EXPECT_EQ(mdb_fread(file, 3 * at - 2, bytes, 4, nullptr), 1);
+    EXPECT_NO_THROW(mdb::RethrowCallbackException());
 }
 } // namespace
