@@ -107,7 +107,7 @@ void BM_OpenList_Mdb(benchmark::State& state)
     std::vector<_rte_multi_entry_type> entries = TransitBenchEntries(n, order);
     std::vector<_rte_multi_entry_type*> slots(n);
     RTE_multi_open_list_trp list;
-    rte_multimodal_olist_init(&list, slots.data(), static_cast<std::uint32_t>(n), 0, 0);
+    rte_multimodal_olist_init(&list, slots.data(), 1, 0, 0);
     for (_rte_multi_entry_type& e : entries)
         RTE_multi_open_list_insert(&list, &e);
     state.counters["depth"] = static_cast<double>(TransitBenchDepth(list));

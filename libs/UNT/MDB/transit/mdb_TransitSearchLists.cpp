@@ -1,5 +1,7 @@
 #include "UNT/MDB/transit/mdb_TransitSearchLists.h"
 
+#include <cstddef>
+
 namespace
 {
 using Entry_t = _rte_multi_entry_type;
@@ -214,9 +216,14 @@ Entry_t* MmAvlRemove(Entry_t** root, std::uint8_t compare_pred, const Entry_t* p
     return target;
 }
 
+Entry_t*& MmSlot(const RTE_multi_open_list_trp* list, std::uint32_t slot)
+{
+    return list->slots[std::ptrdiff_t{list->step} * slot];
+}
+
 void MmHeapPlace(RTE_multi_open_list_trp* list, std::uint32_t slot, Entry_t* e)
 {
-    list->slots[slot] = e;
+    MmSlot(list, slot) = e;
     e->open_slot = slot;
 }
 
@@ -226,7 +233,7 @@ void MmHeapUp(RTE_multi_open_list_trp* list, std::uint32_t slot, Entry_t* e)
     while (slot > 0)
     {
         const std::uint32_t up = (slot - 1) / 2;
-        Entry_t* p = list->slots[up];
+        Entry_t* p = MmSlot(list, up);
         if (!rte_multi_entry_cheaper(e, p))
             break;
         MmHeapPlace(list, slot, p);
@@ -245,11 +252,11 @@ void MmHeapDown(RTE_multi_open_list_trp* list, std::uint32_t slot, Entry_t* e)
         if (l >= n)
             break;
         std::uint32_t c = l;
-        if (l + 1 < n && rte_multi_entry_cheaper(list->slots[l + 1], list->slots[l]))
+        if (l + 1 < n && rte_multi_entry_cheaper(MmSlot(list, l + 1), MmSlot(list, l)))
             c = l + 1;
-        if (!rte_multi_entry_cheaper(list->slots[c], e))
+        if (!rte_multi_entry_cheaper(MmSlot(list, c), e))
             break;
-        MmHeapPlace(list, slot, list->slots[c]);
+        MmHeapPlace(list, slot, MmSlot(list, c));
         slot = c;
     }
     MmHeapPlace(list, slot, e);
@@ -297,11 +304,10 @@ RTE_multi_open_list_trp* RTE_multi_open_list_init(RTE_multi_open_list_trp* list)
 }
 
 void rte_multimodal_olist_init(RTE_multi_open_list_trp* list, _rte_multi_entry_type** slots,
-                               std::uint32_t capacity, std::uint8_t compare_pred,
-                               std::uint8_t key_mode)
+                               std::int32_t step, std::uint8_t compare_pred, std::uint8_t key_mode)
 {
     list->slots = slots;
-    list->capacity = capacity;
+    list->step = step;
     RTE_multi_open_list_init(list);
     list->compare_pred = compare_pred;
     list->key_mode = key_mode;
@@ -314,7 +320,7 @@ bool RTE_multi_open_list_is_empty(const RTE_multi_open_list_trp* list)
 
 _rte_multi_entry_type* RTE_multi_open_list_cheapest(const RTE_multi_open_list_trp* list)
 {
-    return list->count == 0 ? nullptr : list->slots[0];
+    return list->count == 0 ? nullptr : MmSlot(list, 0);
 }
 
 _rte_multi_entry_type* RTE_multi_open_list_insert(RTE_multi_open_list_trp* list,
@@ -332,11 +338,11 @@ void RTE_multi_open_list_remove(RTE_multi_open_list_trp* list, _rte_multi_entry_
 {
     MmAvlRemove<OpenBalance_t>(&list->root, list->compare_pred, entry);
     const std::uint32_t slot = entry->open_slot;
-    Entry_t* last = list->slots[--list->count];
+    Entry_t* last = MmSlot(list, --list->count);
     if (last == entry)
         return;
     // The last entry fills the hole, moving up or down to where its priority belongs.
-    if (slot > 0 && rte_multi_entry_cheaper(last, list->slots[(slot - 1) / 2]))
+    if (slot > 0 && rte_multi_entry_cheaper(last, MmSlot(list, (slot - 1) / 2)))
         MmHeapUp(list, slot, last);
     else
         MmHeapDown(list, slot, last);

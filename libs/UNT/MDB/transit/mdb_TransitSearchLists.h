@@ -79,11 +79,12 @@ struct RTE_multi_open_list_trp
     std::uint8_t key_mode;
     // The key tree.
     _rte_multi_entry_type* root;
-    // The heap: count entries in slots, each slot's entry no dearer than its children's
-    // (slots 2i + 1 and 2i + 2), so that slot 0 holds the cheapest.
+    // The heap: count entries, slot i at slots[i * step], each no dearer than those of slots
+    // 2i + 1 and 2i + 2, so that slot 0 holds the cheapest. With step -1 the slots run down from
+    // slots, so that two lists can fill one array from its two ends.
     _rte_multi_entry_type** slots;
+    std::int32_t step;
     std::uint32_t count;
-    std::uint32_t capacity;
     // The insertion number of the next entry.
     std::uint32_t next_seq;
 };
@@ -105,16 +106,15 @@ bool rte_multi_entry_cheaper(const _rte_multi_entry_type* a, const _rte_multi_en
 
 // Empties the list (its slots stay).
 RTE_multi_open_list_trp* RTE_multi_open_list_init(RTE_multi_open_list_trp* list);
-// Empties the list and gives it its heap's slots: room for capacity entries, as many as the
-// block heap the entries come from has blocks.
+// Empties the list and gives it its heap's slots (slot 0 at slots, step 1 or -1). The slots
+// must have room for every entry the list holds at once: a search's two directions share an
+// array with a slot for each block of their entry heap.
 void rte_multimodal_olist_init(RTE_multi_open_list_trp* list, _rte_multi_entry_type** slots,
-                               std::uint32_t capacity, std::uint8_t compare_pred,
-                               std::uint8_t key_mode);
+                               std::int32_t step, std::uint8_t compare_pred, std::uint8_t key_mode);
 bool RTE_multi_open_list_is_empty(const RTE_multi_open_list_trp* list);
 // The cheapest entry, or null when the list is empty.
 _rte_multi_entry_type* RTE_multi_open_list_cheapest(const RTE_multi_open_list_trp* list);
-// The entry, or the open entry with an equal key (nothing inserted then). The slots hold every
-// entry of the block heap, so they never run out.
+// The entry, or the open entry with an equal key (nothing inserted then).
 _rte_multi_entry_type* RTE_multi_open_list_insert(RTE_multi_open_list_trp* list,
                                                   _rte_multi_entry_type* entry);
 // Removes the entry (which the list holds).

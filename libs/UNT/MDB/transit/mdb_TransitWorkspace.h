@@ -77,8 +77,10 @@ struct rte_multimodal_dir_type
     // The position this direction's estimates head for, and its map's cache index.
     const MDB_rte_goal_type* target_position;
     std::int16_t target_map;
-    // The open list's heap slots, one for each block of the entry heap.
+    // The open list's heap slots and their step: the two directions fill one array, with a
+    // slot for each block of the entry heap, from its two ends.
     _rte_multi_entry_type** open_slots;
+    std::int32_t open_step;
 };
 
 struct _rte_multimodal_ws_type
@@ -123,9 +125,9 @@ struct _rte_multimodal_ws_type
     _MDB_rte_adj_link_cache_type link_cache_hdr;
 };
 
-// Search memory per entry: its block of the entry heap and a slot in each direction's open list.
+// Search memory per entry: its block of the entry heap and its slot in the open lists' array.
 constexpr std::uint32_t gcRteMultiEntryMemory =
-    sizeof(_rte_multi_entry_type) + 2 * sizeof(_rte_multi_entry_type*);
+    sizeof(_rte_multi_entry_type) + sizeof(_rte_multi_entry_type*);
 
 // The memory's fixed parts (workspace, link caches, map slots and records), then the entry
 // heap of the rest with the open lists' slots (gcRteMultiEntryMemory an entry). 2 when the fixed

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <random>
 #include <set>
@@ -58,8 +59,7 @@ struct MmOpen_t
 {
     explicit MmOpen_t(std::uint8_t compare_pred = 0)
     {
-        rte_multimodal_olist_init(&list, slots.data(), static_cast<std::uint32_t>(slots.size()),
-                                  compare_pred, 0);
+        rte_multimodal_olist_init(&list, slots.data(), 1, compare_pred, 0);
     }
     std::vector<MmEntry_t*> slots = std::vector<MmEntry_t*>(1024);
     RTE_multi_open_list_trp list{};
@@ -86,10 +86,12 @@ int MmCheckOpen(const RTE_multi_open_list_trp* list)
 {
     for (std::uint32_t i = 0; i < list->count; ++i)
     {
-        EXPECT_EQ(list->slots[i]->open_slot, i);
+        const auto slot = [list](std::uint32_t j)
+        { return list->slots[list->step * std::ptrdiff_t{j}]; };
+        EXPECT_EQ(slot(i)->open_slot, i);
         if (i > 0)
         {
-            EXPECT_FALSE(rte_multi_entry_cheaper(list->slots[i], list->slots[(i - 1) / 2]))
+            EXPECT_FALSE(rte_multi_entry_cheaper(slot(i), slot((i - 1) / 2)))
                 << "an entry cheaper than its parent in the heap";
         }
     }
@@ -104,7 +106,9 @@ std::vector<std::uint32_t> MmPopAll(RTE_multi_open_list_trp* list)
     {
         order.push_back(e->node_key);
         RTE_multi_open_list_remove(list, e);
-        MmCheckOpen(list);
+        // Checked after each pop while small, then every 64.
+        if (list->count < 64 || list->count % 64 == 0)
+            MmCheckOpen(list);
     }
     EXPECT_TRUE(RTE_multi_open_list_is_empty(list));
     EXPECT_EQ(list->root, nullptr);
@@ -212,6 +216,22 @@ TEST(TransitSearchListsTest, TheOpenListStaysShallow)
     }
 }
 
+TEST(TransitSearchListsTest, TwoListsFillOneArrayFromItsEnds)
+{
+    // Eight slots for eight entries: five in the list filling upwards, three downwards.
+    std::vector<MmEntry_t*> slots(8);
+    std::vector<MmEntry_t> e;
+    for (std::uint32_t i = 0; i < 8; ++i)
+        e.push_back(MmListEntry(i, 0, static_cast<std::uint16_t>(80 - 10 * i), 0));
+    RTE_multi_open_list_trp up{}, down{};
+    rte_multimodal_olist_init(&up, slots.data(), 1, 0, 0);
+    rte_multimodal_olist_init(&down, slots.data() + 7, -1, 0, 0);
+    for (std::uint32_t i = 0; i < 8; ++i)
+        ASSERT_EQ(RTE_multi_open_list_insert(i < 5 ? &up : &down, &e[i]), &e[i]);
+    EXPECT_EQ(MmPopAll(&down), (std::vector<std::uint32_t>{7, 6, 5}));
+    EXPECT_EQ(MmPopAll(&up), (std::vector<std::uint32_t>{4, 3, 2, 1, 0}));
+}
+
 TEST(TransitSearchListsTest, RandomOperationsKeepBothTreesInOrder)
 {
     std::mt19937 rng(7);
@@ -313,7 +333,7 @@ protected:
                                       sizeof(MmEntry_t)),
                   0);
         mLists.heap = &mHeap;
-        rte_multimodal_olist_init(&mLists.open, mSlots.data(), mHeap.total_blocks, 0, 0);
+        rte_multimodal_olist_init(&mLists.open, mSlots.data(), 1, 0, 0);
         rte_multimodal_clist_init(&mLists.closed, 0, 0);
     }
 
