@@ -22,6 +22,26 @@ struct OpenBalance_t
     static void Set(Entry_t* e, int balance) { e->open_balance = balance; }
 };
 
+// The key order, inlined into the trees' descents.
+inline int MmCompare(std::uint8_t compare_pred, const Entry_t* a, const Entry_t* b)
+{
+    if (a->node_key != b->node_key)
+        return a->node_key < b->node_key ? -1 : 1;
+    if (a->via_id != b->via_id)
+        return a->via_id < b->via_id ? -1 : 1;
+    const std::uint32_t ka = rte_multi_get_flag(a, gcRteMultiKind);
+    const std::uint32_t kb = rte_multi_get_flag(b, gcRteMultiKind);
+    if (ka != kb)
+        return ka < kb ? -1 : 1;
+    if (!compare_pred || a->pred == b->pred)
+        return 0;
+    if (!a->pred || !b->pred)
+        return a->pred ? 1 : -1;
+    if (a->pred->node_key != b->pred->node_key)
+        return a->pred->node_key < b->pred->node_key ? -1 : 1;
+    return 0;
+}
+
 Entry_t*& MmListChild(Entry_t* e, bool right)
 {
     return right ? e->right : e->left;
@@ -35,7 +55,7 @@ Entry_t* MmListSearch(Entry_t* node, std::uint8_t compare_pred, const Entry_t* p
     Entry_t* above = nullptr;
     while (node)
     {
-        const int c = rte_multi_entry_compare(compare_pred, probe, node);
+        const int c = MmCompare(compare_pred, probe, node);
         if (c == 0 && (search_type & UTL_AVL_EXACT))
             return node;
         // An equal key is below the probe when looking above, and above it when looking below.
@@ -127,7 +147,7 @@ Entry_t* MmAvlInsert(Entry_t** root, std::uint8_t compare_pred, Entry_t* entry)
     MmAvlPath_t path;
     for (Entry_t* node = *root; node;)
     {
-        const int c = rte_multi_entry_compare(compare_pred, entry, node);
+        const int c = MmCompare(compare_pred, entry, node);
         if (c == 0)
             return node;
         path.Push(node, c > 0);
@@ -164,7 +184,7 @@ Entry_t* MmAvlRemove(Entry_t** root, std::uint8_t compare_pred, const Entry_t* p
     Entry_t* target = *root;
     while (target)
     {
-        const int c = rte_multi_entry_compare(compare_pred, probe, target);
+        const int c = MmCompare(compare_pred, probe, target);
         if (c == 0)
             break;
         path.Push(target, c > 0);
@@ -266,21 +286,7 @@ void MmHeapDown(RTE_multi_open_list_trp* list, std::uint32_t slot, Entry_t* e)
 int rte_multi_entry_compare(std::uint8_t compare_pred, const _rte_multi_entry_type* a,
                             const _rte_multi_entry_type* b)
 {
-    if (a->node_key != b->node_key)
-        return a->node_key < b->node_key ? -1 : 1;
-    if (a->via_id != b->via_id)
-        return a->via_id < b->via_id ? -1 : 1;
-    const std::uint32_t ka = rte_multi_get_flag(a, gcRteMultiKind);
-    const std::uint32_t kb = rte_multi_get_flag(b, gcRteMultiKind);
-    if (ka != kb)
-        return ka < kb ? -1 : 1;
-    if (!compare_pred || a->pred == b->pred)
-        return 0;
-    if (!a->pred || !b->pred)
-        return a->pred ? 1 : -1;
-    if (a->pred->node_key != b->pred->node_key)
-        return a->pred->node_key < b->pred->node_key ? -1 : 1;
-    return 0;
+    return MmCompare(compare_pred, a, b);
 }
 
 bool rte_multi_entry_cheaper(const _rte_multi_entry_type* a, const _rte_multi_entry_type* b)
@@ -462,7 +468,7 @@ void RTE_multi_closed_list_start_iter(RTE_multi_closed_list_iter* it,
     for (Entry_t* node = list->root; node && it->depth + 1 < gcRteMultiClosedIterDepth;)
     {
         it->stack[++it->depth] = node;
-        const int c = rte_multi_entry_compare(list->compare_pred, want, node);
+        const int c = MmCompare(list->compare_pred, want, node);
         if (c == 0)
             return;
         if (c > 0)
