@@ -27,7 +27,16 @@ inline int CompareTo(const std::uint8_t* base, const RTE_seg_id_type& key,
 {
     if (key.node_id != e->node_id)
         return key.node_id < e->node_id ? -1 : 1;
-    return rte_seg_id_compare(key, KeyOf(base, e));
+    const std::uint32_t prev =
+        e->parent == 0
+            ? RTE_NO_NODE
+            : reinterpret_cast<const RTE_list_entry_base_tag*>(base + e->parent)->node_id;
+    if (key.prev_node_id != prev)
+        return key.prev_node_id < prev ? -1 : 1;
+    const std::uint32_t adj = e->adj_id();
+    if (key.adj_id != adj)
+        return key.adj_id < adj ? -1 : 1;
+    return 0;
 }
 
 template <class Entry> void RotateUp(std::uint8_t* base, std::uint32_t* root, Entry* e)
@@ -112,12 +121,21 @@ Entry* Search(std::uint8_t* base, std::uint32_t root, const RTE_seg_id_type& key
     for (Entry* at = At<Entry>(base, root); at != nullptr;)
     {
         const int c = CompareTo(base, key, &at->base);
-        if (c == 0 && (mode & UTL_TRP_EQ) != 0)
+        if (c < 0)
+        {
+            above = at;
+            at = At<Entry>(base, at->trp_left);
+        }
+        else if (c > 0)
+        {
+            below = at;
+            at = At<Entry>(base, at->trp_right);
+        }
+        else if ((mode & UTL_TRP_EQ) != 0)
             return at;
-        // On equality a neighbour lies in the subtree on its side.
-        const bool left = c < 0 || (c == 0 && (mode & UTL_TRP_LT) != 0);
-        (left ? above : below) = c == 0 ? (left ? above : below) : at;
-        at = At<Entry>(base, left ? at->trp_left : at->trp_right);
+        else
+            // On equality a neighbour lies in the subtree on its side.
+            at = At<Entry>(base, (mode & UTL_TRP_LT) != 0 ? at->trp_left : at->trp_right);
     }
     if ((mode & UTL_TRP_LT) != 0)
         return below;
