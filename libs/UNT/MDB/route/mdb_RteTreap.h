@@ -181,6 +181,9 @@ Entry* Search(std::uint8_t* base, std::uint32_t root, const RTE_seg_id_type& key
     Entry* above = nullptr;
     for (Entry* at = At<Entry>(base, root); at != nullptr;)
     {
+        // The walk waits on memory: both children are fetched while this entry is compared.
+        __builtin_prefetch(base + at->trp_left);
+        __builtin_prefetch(base + at->trp_right);
         const int c = CompareTo(base, key, &at->base);
         if (c < 0)
         {
