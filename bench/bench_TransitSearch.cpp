@@ -7,13 +7,13 @@
 // arrive-by, with ample and tight memory, reporting expansions a second, the deepest open list
 // against log2 of its size, and the blocks the dead-end pruning looked at.
 //
-// Then the search's open list alone (a treap by key and by cost + estimate) against the
-// standard library doing the same job: a std::set by key for the duplicate look-up beside a
-// std::priority_queue by priority. Each run inserts n entries and pops them all, cheapest
-// first. The treap has no random priorities: its depth depends on the order of keys and
-// priorities, so every run also reports the largest depth seen against log2 n, for keys in
-// random order, keys rising with the priority (a search front moving outwards over nodes
-// numbered outwards), and keys rising with all priorities equal (a wave of equal sums).
+// Then the search's open list alone (a binary heap by cost + estimate beside an AVL tree by
+// key) against the standard library doing the same job: a std::set by key for the duplicate
+// look-up beside a std::priority_queue by priority. Each run inserts n entries and pops them
+// all, cheapest first, and reports the list's depth (the deeper of its key tree and its heap)
+// against log2 n, for keys in random order, keys rising with the priority (a search front
+// moving outwards over nodes numbered outwards), and keys rising with all priorities equal (a
+// wave of equal sums).
 
 #include "UNT/MDB/transit/mdb_TransitSearchLists.h"
 #include "UNT/MDB/transit/mdb_TransitSolution.h"
@@ -91,28 +91,38 @@ std::size_t TransitBenchHeight(const _rte_multi_entry_type* root)
     return height;
 }
 
-void BM_Treap_Mdb(benchmark::State& state)
+// The depth of an open list: the deeper of its key tree and its heap.
+std::size_t TransitBenchDepth(const RTE_multi_open_list_trp& list)
+{
+    std::size_t heap = 0;
+    for (std::uint32_t n = list.count; n != 0; n /= 2)
+        ++heap;
+    return std::max(heap, TransitBenchHeight(list.root));
+}
+
+void BM_OpenList_Mdb(benchmark::State& state)
 {
     const auto n = static_cast<std::size_t>(state.range(0));
     const int order = static_cast<int>(state.range(1));
     std::vector<_rte_multi_entry_type> entries = TransitBenchEntries(n, order);
+    std::vector<_rte_multi_entry_type*> slots(n);
     RTE_multi_open_list_trp list;
-    rte_multimodal_olist_init(&list, 0, 0);
+    rte_multimodal_olist_init(&list, slots.data(), 1, 0, 0);
     for (_rte_multi_entry_type& e : entries)
         RTE_multi_open_list_insert(&list, &e);
-    state.counters["depth"] = static_cast<double>(TransitBenchHeight(list.root));
+    state.counters["depth"] = static_cast<double>(TransitBenchDepth(list));
     for (auto _ : state)
     {
-        rte_multimodal_olist_init(&list, 0, 0);
+        RTE_multi_open_list_init(&list);
         for (_rte_multi_entry_type& e : entries)
             RTE_multi_open_list_insert(&list, &e);
         while (!RTE_multi_open_list_is_empty(&list))
-            RTE_multi_open_list_remove(&list, list.root);
+            RTE_multi_open_list_remove(&list, RTE_multi_open_list_cheapest(&list));
     }
     state.counters["log2n"] = std::log2(static_cast<double>(n));
 }
 
-void BM_Treap_Ref(benchmark::State& state)
+void BM_OpenList_Ref(benchmark::State& state)
 {
     const auto n = static_cast<std::size_t>(state.range(0));
     const int order = static_cast<int>(state.range(1));
@@ -321,11 +331,6 @@ struct TransitBenchDepth_t
     std::uint64_t scans = 0;
 };
 
-std::size_t TransitBenchCount(const _rte_multi_entry_type* e)
-{
-    return e ? 1 + TransitBenchCount(e->left) + TransitBenchCount(e->right) : 0;
-}
-
 int TransitBenchDepthCb(std::uint8_t, const MDB_rte_node_id_type*, const MDB_rte_node_id_type*,
                         std::uint8_t, void* user)
 {
@@ -334,11 +339,11 @@ int TransitBenchDepthCb(std::uint8_t, const MDB_rte_node_id_type*, const MDB_rte
     d->scans = d->ws->prune_scans;
     for (const rte_multimodal_dir_type& dir : d->ws->dirs)
     {
-        const std::size_t h = TransitBenchHeight(dir.lists.open.root);
+        const std::size_t h = TransitBenchDepth(dir.lists.open);
         if (h > d->depth)
         {
             d->depth = h;
-            d->size = TransitBenchCount(dir.lists.open.root);
+            d->size = dir.lists.open.count;
         }
     }
     return 1;
@@ -395,8 +400,8 @@ BENCHMARK(BM_Transit_Mdb)
     ->Args({0, 160 << 10})
     ->Args({1, 160 << 10})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Treap_Mdb)->Apply(TransitBenchArgs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Treap_Ref)->Apply(TransitBenchArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenList_Mdb)->Apply(TransitBenchArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenList_Ref)->Apply(TransitBenchArgs)->Unit(benchmark::kMillisecond);
 } // namespace
 
 KELVANE_BENCH_MAIN(TransitSearch)
@@ -410,7 +415,7 @@ KELVANE_BENCH_MAIN(TransitSearch)
         std::printf("  side %u: journey cost %u, reference %u: %s\n", side, costs.first,
                     costs.second, costs.first == costs.second ? "equal" : "DIFFERENT");
     std::printf("Open list time over std::set + std::priority_queue (n, order):\n");
-    reporter.PrintTimeRatios("Treap_Mdb", "Treap_Ref");
+    reporter.PrintTimeRatios("OpenList_Mdb", "OpenList_Ref");
     benchmark::Shutdown();
     return 0;
 }

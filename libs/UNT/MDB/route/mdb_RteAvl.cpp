@@ -19,10 +19,24 @@ std::uint32_t RteAvlKey(const RTE_free_entry_avl* tree, std::uint32_t offset)
     return offset / tree->heap->block_size;
 }
 
+// A key's block as a range of offsets, so that a node's offset is placed against the key by two
+// comparisons rather than by dividing it: -1 when the node lies below the key's block, 0 within
+// it, +1 above it.
+struct RteAvlBlock_t
+{
+    std::uint32_t lo, hi;
+
+    RteAvlBlock_t(const RTE_free_entry_avl* tree, std::uint32_t key)
+        : lo(key * tree->heap->block_size), hi(lo + tree->heap->block_size)
+    {
+    }
+    int Place(std::uint32_t offset) const { return offset < lo ? -1 : offset >= hi ? 1 : 0; }
+};
+
 // Inserts below the subtree at *link; sets grew when the subtree became taller. Returns the
 // entry of the key's block.
 std::uint32_t RteAvlInsert(RTE_free_entry_avl* tree, std::uint32_t* link, std::uint32_t entry,
-                           bool* grew)
+                           const RteAvlBlock_t& block, bool* grew)
 {
     if (*link == 0)
     {
@@ -31,15 +45,16 @@ std::uint32_t RteAvlInsert(RTE_free_entry_avl* tree, std::uint32_t* link, std::u
         return entry;
     }
     _RTE_free_entry_t* node = RteAvlAt(tree, *link);
-    const std::uint32_t key = RteAvlKey(tree, entry), here = RteAvlKey(tree, *link);
-    if (key == here)
+    const int place = block.Place(*link);
+    if (place == 0)
     {
         *grew = false;
         return *link;
     }
-    const int side = key < here ? -1 : 1;
+    // The key goes to the side of the node opposite to where the node lies from the key.
+    const int side = -place;
     const std::uint32_t found =
-        RteAvlInsert(tree, side < 0 ? &node->left : &node->right, entry, grew);
+        RteAvlInsert(tree, side < 0 ? &node->left : &node->right, entry, block, grew);
     if (*grew)
     {
         node->balance += side;
@@ -91,8 +106,8 @@ std::uint32_t RteAvlTakeEnd(RTE_free_entry_avl* tree, std::uint32_t* link, int s
     return taken;
 }
 
-std::uint32_t RteAvlRemove(RTE_free_entry_avl* tree, std::uint32_t* link, std::uint32_t key,
-                           bool* shrank)
+std::uint32_t RteAvlRemove(RTE_free_entry_avl* tree, std::uint32_t* link,
+                           const RteAvlBlock_t& block, bool* shrank)
 {
     if (*link == 0)
     {
@@ -100,12 +115,12 @@ std::uint32_t RteAvlRemove(RTE_free_entry_avl* tree, std::uint32_t* link, std::u
         return 0;
     }
     _RTE_free_entry_t* node = RteAvlAt(tree, *link);
-    const std::uint32_t here = RteAvlKey(tree, *link);
-    if (key != here)
+    const int place = block.Place(*link);
+    if (place != 0)
     {
-        const int side = key < here ? -1 : 1;
+        const int side = -place;
         const std::uint32_t removed =
-            RteAvlRemove(tree, side < 0 ? &node->left : &node->right, key, shrank);
+            RteAvlRemove(tree, side < 0 ? &node->left : &node->right, block, shrank);
         if (*shrank)
             RteAvlShrunk(tree, link, side, shrank);
         return removed;
@@ -148,26 +163,28 @@ _RTE_free_entry_t* RTE_free_entry_insert(RTE_free_entry_avl* tree, _RTE_free_ent
     entry->left = entry->right = 0;
     entry->balance = 0;
     bool grew = false;
-    return RteAvlAt(tree, RteAvlInsert(tree, &tree->root, RteAvlOffset(tree, entry), &grew));
+    const std::uint32_t offset = RteAvlOffset(tree, entry);
+    return RteAvlAt(tree, RteAvlInsert(tree, &tree->root, offset,
+                                       RteAvlBlock_t(tree, RteAvlKey(tree, offset)), &grew));
 }
 
 _RTE_free_entry_t* RTE_free_entry_remove(RTE_free_entry_avl* tree, _RTE_free_entry_t* entry)
 {
     bool shrank = false;
-    const std::uint32_t key = RteAvlKey(tree, RteAvlOffset(tree, entry));
-    return RteAvlAt(tree, RteAvlRemove(tree, &tree->root, key, &shrank));
+    const RteAvlBlock_t block(tree, RteAvlKey(tree, RteAvlOffset(tree, entry)));
+    return RteAvlAt(tree, RteAvlRemove(tree, &tree->root, block, &shrank));
 }
 
 _RTE_free_entry_t* RTE_free_entry_search(const RTE_free_entry_avl* tree,
                                          const _RTE_free_entry_t* key, std::uint8_t mode)
 {
-    const std::uint32_t k = RteAvlKey(tree, RteAvlOffset(tree, key));
+    const RteAvlBlock_t block(tree, RteAvlKey(tree, RteAvlOffset(tree, key)));
     std::uint32_t below = 0, above = 0;
     for (std::uint32_t at = tree->root; at != 0;)
     {
-        const std::uint32_t here = RteAvlKey(tree, at);
+        const int place = block.Place(at);
         const _RTE_free_entry_t* node = RteAvlAt(tree, at);
-        if (here == k)
+        if (place == 0)
         {
             if (mode & UTL_AVL_EXACT)
                 return RteAvlAt(tree, at);
@@ -178,7 +195,7 @@ _RTE_free_entry_t* RTE_free_entry_search(const RTE_free_entry_avl* tree,
                 above = r;
             break;
         }
-        if (here < k)
+        if (place < 0)
         {
             below = at;
             at = node->right;

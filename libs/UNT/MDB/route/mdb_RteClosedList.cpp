@@ -17,10 +17,18 @@ std::uint8_t* ClistBase(const RTE_closed_list_trp* bucket)
     return bucket->owner->heap.buffer;
 }
 
-bool ClistHigher(const RTE_clist_entry_tag* a, const RTE_clist_entry_tag* b)
+// The bucket's heap order as a function object, so that the treap's loops inline it.
+struct ClistHigher_t
 {
-    return rte_clist_higher(a, b);
-}
+    bool operator()(const RTE_clist_entry_tag* a, const RTE_clist_entry_tag* b) const
+    {
+        const std::uint32_t sa = a->base.list_state(), sb = b->base.list_state();
+        if (sa != sb)
+            return sa < sb;
+        return sa == RTE_LIST_CLOSED && a->base.child_cnt() < b->base.child_cnt();
+    }
+};
+constexpr ClistHigher_t ClistHigher{};
 
 // Takes the entry out of the bucket when it is filed there under its present key.
 void ClistTakeOut(RTE_closed_list_trp* bucket, RTE_clist_entry_tag* entry)
@@ -47,10 +55,7 @@ constexpr std::uint16_t gcClistSeedBit = 1u << 8;
 
 bool rte_clist_higher(const RTE_clist_entry_tag* a, const RTE_clist_entry_tag* b)
 {
-    const std::uint32_t sa = a->base.list_state(), sb = b->base.list_state();
-    if (sa != sb)
-        return sa < sb;
-    return sa == RTE_LIST_CLOSED && a->base.child_cnt() < b->base.child_cnt();
+    return ClistHigher(a, b);
 }
 
 void RTE_closed_list_init(RTE_closed_list_trp* bucket, RTE_wa_type* owner)

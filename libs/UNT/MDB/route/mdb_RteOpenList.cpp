@@ -7,18 +7,28 @@
 
 namespace
 {
-bool OlistHigher(const RTE_olist_entry_tag* a, const RTE_olist_entry_tag* b)
-{
-    return rte_olist_priority(a) < rte_olist_priority(b);
-}
-} // namespace
-
-std::uint32_t rte_olist_priority(const RTE_olist_entry_tag* e)
+inline std::uint32_t OlistPriority(const RTE_olist_entry_tag* e)
 {
     if ((e->flags & RTE_OFLAG_NO_ESTIMATE) != 0)
         return e->base.cost;
     const std::uint32_t f = e->base.cost + e->estimate;
     return f < e->base.cost ? 0xFFFFFFFFu : f;
+}
+
+// A function object rather than a function pointer, so that the treap's loops inline it.
+struct OlistHigher_t
+{
+    bool operator()(const RTE_olist_entry_tag* a, const RTE_olist_entry_tag* b) const
+    {
+        return OlistPriority(a) < OlistPriority(b);
+    }
+};
+constexpr OlistHigher_t OlistHigher{};
+} // namespace
+
+std::uint32_t rte_olist_priority(const RTE_olist_entry_tag* e)
+{
+    return OlistPriority(e);
 }
 
 RTE_seg_id_type rte_olist_key(const std::uint8_t* base, const RTE_olist_entry_tag* e)

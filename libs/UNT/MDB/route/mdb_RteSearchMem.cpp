@@ -247,16 +247,25 @@ void rte_log_clist_entry(const RTE_clist_entry_tag* e, std::uint8_t out[RTE_CLIS
 
 namespace
 {
+bool SearchMemLogging(const RTE_wa_type* wa)
+{
+    return wa->log != nullptr && wa->log->log != nullptr &&
+           (wa->log->enabled & RTE_LOG_ENTRIES) != 0;
+}
+
 int SearchMemLog(const RTE_wa_type* wa, std::uint8_t kind, const void* data, std::uint32_t length)
 {
-    if (wa->log == nullptr || wa->log->log == nullptr || (wa->log->enabled & RTE_LOG_ENTRIES) == 0)
+    if (!SearchMemLogging(wa))
         return 1;
     return wa->log->log(kind, data, length);
 }
 } // namespace
 
+// Records are laid out only for a log that takes them: the search logs every entry it files.
 int rte_log_olist_record(const RTE_wa_type* wa, const RTE_olist_entry_tag* e)
 {
+    if (!SearchMemLogging(wa))
+        return 1;
     std::uint8_t out[RTE_OLIST_ENTRY_SIZE];
     rte_log_olist_entry(e, out);
     return SearchMemLog(wa, RTE_LOG_OLIST_ENTRY, out, sizeof out);
@@ -264,6 +273,8 @@ int rte_log_olist_record(const RTE_wa_type* wa, const RTE_olist_entry_tag* e)
 
 int rte_log_clist_record(const RTE_wa_type* wa, const RTE_clist_entry_tag* e)
 {
+    if (!SearchMemLogging(wa))
+        return 1;
     std::uint8_t out[RTE_CLIST_ENTRY_SIZE];
     rte_log_clist_entry(e, out);
     return SearchMemLog(wa, RTE_LOG_CLIST_ENTRY, out, sizeof out);

@@ -27,7 +27,16 @@ inline int CompareTo(const std::uint8_t* base, const RTE_seg_id_type& key,
 {
     if (key.node_id != e->node_id)
         return key.node_id < e->node_id ? -1 : 1;
-    return rte_seg_id_compare(key, KeyOf(base, e));
+    const std::uint32_t prev =
+        e->parent == 0
+            ? RTE_NO_NODE
+            : reinterpret_cast<const RTE_list_entry_base_tag*>(base + e->parent)->node_id;
+    if (key.prev_node_id != prev)
+        return key.prev_node_id < prev ? -1 : 1;
+    const std::uint32_t adj = e->adj_id();
+    if (key.adj_id != adj)
+        return key.adj_id < adj ? -1 : 1;
+    return 0;
 }
 
 template <class Entry> void RotateUp(std::uint8_t* base, std::uint32_t* root, Entry* e)
@@ -55,6 +64,9 @@ void Propagate(std::uint8_t* base, std::uint32_t* root, Entry* e, Higher higher)
         RotateUp(base, root, e);
 }
 
+// Inserts as hanging the entry as a leaf and rotating it up past every ancestor of lower
+// priority would: the entry takes the place of the highest such ancestor, whose subtree is
+// split by the entry's key along the search path, so no entry is rotated.
 template <class Entry, class Higher>
 Entry* Insert(std::uint8_t* base, std::uint32_t* root, Entry* entry, Higher higher)
 {
@@ -67,41 +79,99 @@ Entry* Insert(std::uint8_t* base, std::uint32_t* root, Entry* entry, Higher high
         *root = off;
         return entry;
     }
+    int c = 0;
     for (;;)
     {
-        const int c = CompareTo(base, key, &at->base);
+        c = CompareTo(base, key, &at->base);
         if (c == 0)
             return at;
-        std::uint32_t& link = c < 0 ? at->trp_left : at->trp_right;
-        if (link == 0)
-        {
-            link = off;
-            entry->trp_parent = rte_entry_offset(base, at);
+        const std::uint32_t next = c < 0 ? at->trp_left : at->trp_right;
+        if (next == 0)
             break;
-        }
-        at = At<Entry>(base, link);
+        at = At<Entry>(base, next);
     }
-    Propagate(base, root, entry, higher);
+    // The highest of the ancestors, from the leaf's parent up, that the entry would pass.
+    Entry* top = nullptr;
+    for (Entry* x = at; x != nullptr && higher(entry, x); x = At<Entry>(base, x->trp_parent))
+        top = x;
+    if (top == nullptr)
+    {
+        (c < 0 ? at->trp_left : at->trp_right) = off;
+        entry->trp_parent = rte_entry_offset(base, at);
+        return entry;
+    }
+    const std::uint32_t topOff = rte_entry_offset(base, top);
+    entry->trp_parent = top->trp_parent;
+    if (Entry* g = At<Entry>(base, top->trp_parent))
+        (g->trp_left == topOff ? g->trp_left : g->trp_right) = off;
+    else
+        *root = off;
+    // The path below: entries of lesser keys go down the entry's left spine, greater ones down
+    // its right spine, in their order on the path.
+    std::uint32_t* lLink = &entry->trp_left;
+    std::uint32_t* rLink = &entry->trp_right;
+    std::uint32_t lParent = off, rParent = off;
+    for (std::uint32_t cur = topOff; cur != 0;)
+    {
+        Entry* e = At<Entry>(base, cur);
+        if (CompareTo(base, key, &e->base) > 0)
+        {
+            *lLink = cur;
+            e->trp_parent = lParent;
+            lParent = cur;
+            lLink = &e->trp_right;
+            cur = e->trp_right;
+        }
+        else
+        {
+            *rLink = cur;
+            e->trp_parent = rParent;
+            rParent = cur;
+            rLink = &e->trp_left;
+            cur = e->trp_left;
+        }
+    }
+    *lLink = 0;
+    *rLink = 0;
     return entry;
 }
 
+// Removes the entry as rotating it down would, each time lifting its child of higher priority
+// (the right one on a tie), until it is a leaf: that joins its two subtrees along their facing
+// spines, so the join relinks the spines' entries once each and rotates nothing.
 template <class Entry, class Higher>
 void Remove(std::uint8_t* base, std::uint32_t* root, Entry* entry, Higher higher)
 {
-    for (;;)
-    {
-        Entry* l = At<Entry>(base, entry->trp_left);
-        Entry* r = At<Entry>(base, entry->trp_right);
-        if (l == nullptr && r == nullptr)
-            break;
-        RotateUp(base, root, l != nullptr && (r == nullptr || higher(l, r)) ? l : r);
-    }
     const std::uint32_t off = rte_entry_offset(base, entry);
-    if (Entry* p = At<Entry>(base, entry->trp_parent))
-        (p->trp_left == off ? p->trp_left : p->trp_right) = 0;
-    else
-        *root = 0;
-    entry->trp_parent = 0;
+    std::uint32_t parent = entry->trp_parent;
+    Entry* p = At<Entry>(base, parent);
+    std::uint32_t* link = p == nullptr ? root : p->trp_left == off ? &p->trp_left : &p->trp_right;
+    std::uint32_t l = entry->trp_left, r = entry->trp_right;
+    while (l != 0 && r != 0)
+    {
+        Entry* le = At<Entry>(base, l);
+        Entry* re = At<Entry>(base, r);
+        Entry* up = higher(le, re) ? le : re;
+        const std::uint32_t upOff = up == le ? l : r;
+        *link = upOff;
+        up->trp_parent = parent;
+        parent = upOff;
+        if (up == le)
+        {
+            link = &le->trp_right;
+            l = le->trp_right;
+        }
+        else
+        {
+            link = &re->trp_left;
+            r = re->trp_left;
+        }
+    }
+    const std::uint32_t rest = l != 0 ? l : r;
+    *link = rest;
+    if (Entry* e = At<Entry>(base, rest))
+        e->trp_parent = parent;
+    entry->trp_parent = entry->trp_left = entry->trp_right = 0;
 }
 
 template <class Entry>
@@ -111,13 +181,25 @@ Entry* Search(std::uint8_t* base, std::uint32_t root, const RTE_seg_id_type& key
     Entry* above = nullptr;
     for (Entry* at = At<Entry>(base, root); at != nullptr;)
     {
+        // The walk waits on memory: both children are fetched while this entry is compared.
+        __builtin_prefetch(base + at->trp_left);
+        __builtin_prefetch(base + at->trp_right);
         const int c = CompareTo(base, key, &at->base);
-        if (c == 0 && (mode & UTL_TRP_EQ) != 0)
+        if (c < 0)
+        {
+            above = at;
+            at = At<Entry>(base, at->trp_left);
+        }
+        else if (c > 0)
+        {
+            below = at;
+            at = At<Entry>(base, at->trp_right);
+        }
+        else if ((mode & UTL_TRP_EQ) != 0)
             return at;
-        // On equality a neighbour lies in the subtree on its side.
-        const bool left = c < 0 || (c == 0 && (mode & UTL_TRP_LT) != 0);
-        (left ? above : below) = c == 0 ? (left ? above : below) : at;
-        at = At<Entry>(base, left ? at->trp_left : at->trp_right);
+        else
+            // On equality a neighbour lies in the subtree on its side.
+            at = At<Entry>(base, (mode & UTL_TRP_LT) != 0 ? at->trp_left : at->trp_right);
     }
     if ((mode & UTL_TRP_LT) != 0)
         return below;

@@ -571,7 +571,7 @@ int rte_expand_multi_open_root(_rte_multi_entry_type* e, const _MDB_rte_multi_co
         RTE_multi_open_list_trp* open = &ws->dirs[1].lists.open;
         while (!RTE_multi_open_list_is_empty(open))
         {
-            _rte_multi_entry_type* gone = open->root;
+            _rte_multi_entry_type* gone = RTE_multi_open_list_cheapest(open);
             RTE_multi_open_list_remove(open, gone);
             rte_multimodal_release(ws, gone);
         }

@@ -157,7 +157,7 @@ int SearchLoop(_RTE_multimodal_wa_type* request, _rte_multimodal_ws_type* ws, Se
         ws->current_dir = dir;
         ++steps;
         RTE_multi_open_list_trp* open = &ws->dirs[dir].lists.open;
-        _rte_multi_entry_type* e = open->root;
+        _rte_multi_entry_type* e = RTE_multi_open_list_cheapest(open);
         if (e->estimate < ws->best_estimate)
         {
             ws->best_estimate = e->estimate;

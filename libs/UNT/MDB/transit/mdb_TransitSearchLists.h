@@ -1,9 +1,10 @@
 #pragma once
 // The lists of the transit journey search. Each search direction keeps its states (entries) in
-// an open list, a treap that is a search tree by entry key and a heap by cost + estimate (the
-// cheapest entry at its root), and a closed list, an AVL tree by the same key whose balance
-// factor lives in the entry's estimate field. Entries are blocks of the search's block heap;
-// the lists only link them and never allocate.
+// an open list and a closed list. The open list is a binary heap by priority (cost + estimate,
+// then cost, then insertion order: the cheapest entry first) beside an AVL tree by entry key
+// that finds a state already open; the closed list is an AVL tree by the same key whose
+// balance factor lives in the entry's estimate field. Entries are blocks of the search's block
+// heap; the lists only link them and never allocate (the heap's slot array is the caller's).
 
 #include "UNT/MDB/core/mdb_BlockHeap.h"
 #include "UNT/MDB/route/mdb_RteAvl.h"
@@ -25,11 +26,14 @@ struct _rte_multi_entry_type
     std::uint16_t walk_dist;
     // Open: estimated seconds to the other end. Closed: the AVL balance (-1, 0, +1).
     std::uint16_t estimate;
+    // Open: the insertion number, which orders equal priorities.
+    std::uint32_t open_seq;
     _rte_multi_entry_type* pred;
     _rte_multi_entry_type* left;
     _rte_multi_entry_type* right;
-    // Treap parent (open list only).
-    _rte_multi_entry_type* parent;
+    // Open: the entry's slot in the open list's heap, and its balance in the key tree.
+    std::uint32_t open_slot;
+    std::int32_t open_balance;
 };
 
 // Fields of an entry's flags: the lowest bit and the width.
@@ -73,7 +77,16 @@ struct RTE_multi_open_list_trp
     std::uint8_t compare_pred;
     // Kept for the search; the list does not read it.
     std::uint8_t key_mode;
+    // The key tree.
     _rte_multi_entry_type* root;
+    // The heap: count entries, slot i at slots[i * step], each no dearer than those of slots
+    // 2i + 1 and 2i + 2, so that slot 0 holds the cheapest. With step -1 the slots run down from
+    // slots, so that two lists can fill one array from its two ends.
+    _rte_multi_entry_type** slots;
+    std::int32_t step;
+    std::uint32_t count;
+    // The insertion number of the next entry.
+    std::uint32_t next_seq;
 };
 
 struct RTE_multi_closed_list_avl
@@ -88,13 +101,19 @@ struct RTE_multi_closed_list_avl
 int rte_multi_entry_compare(std::uint8_t compare_pred, const _rte_multi_entry_type* a,
                             const _rte_multi_entry_type* b);
 // Whether a stands before b in the open list's heap: a lesser cost + estimate, or an equal sum
-// and a lesser cost.
+// and a lesser cost, or both equal and an earlier insertion.
 bool rte_multi_entry_cheaper(const _rte_multi_entry_type* a, const _rte_multi_entry_type* b);
 
+// Empties the list (its slots stay).
 RTE_multi_open_list_trp* RTE_multi_open_list_init(RTE_multi_open_list_trp* list);
-void rte_multimodal_olist_init(RTE_multi_open_list_trp* list, std::uint8_t compare_pred,
-                               std::uint8_t key_mode);
+// Empties the list and gives it its heap's slots (slot 0 at slots, step 1 or -1). The slots
+// must have room for every entry the list holds at once: a search's two directions share an
+// array with a slot for each block of their entry heap.
+void rte_multimodal_olist_init(RTE_multi_open_list_trp* list, _rte_multi_entry_type** slots,
+                               std::int32_t step, std::uint8_t compare_pred, std::uint8_t key_mode);
 bool RTE_multi_open_list_is_empty(const RTE_multi_open_list_trp* list);
+// The cheapest entry, or null when the list is empty.
+_rte_multi_entry_type* RTE_multi_open_list_cheapest(const RTE_multi_open_list_trp* list);
 // The entry, or the open entry with an equal key (nothing inserted then).
 _rte_multi_entry_type* RTE_multi_open_list_insert(RTE_multi_open_list_trp* list,
                                                   _rte_multi_entry_type* entry);
@@ -113,7 +132,7 @@ _rte_multi_entry_type* RTE_multi_open_list_search(const RTE_multi_open_list_trp*
 // The entry of the least key.
 _rte_multi_entry_type* RTE_multi_open_list_search_least(const RTE_multi_open_list_trp* list);
 
-// In key order, following the treap's parent links.
+// In key order, each step a search for the next key.
 struct RTE_multi_open_list_iter
 {
     const RTE_multi_open_list_trp* list;

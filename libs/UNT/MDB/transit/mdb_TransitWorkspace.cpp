@@ -220,12 +220,20 @@ int rte_multimodal_allocate_workspace(_RTE_multimodal_wa_type* request,
     }
     std::uint8_t* block = base + l.block;
     ws->map_records = reinterpret_cast<_MDB_rte_map_nod_info_type*>(block + l.records);
-    const std::uint32_t heap_size = l.records / sizeof(_rte_multi_entry_type) *
-                                    static_cast<std::uint32_t>(sizeof(_rte_multi_entry_type));
+    // The heap's blocks, then the open lists' slots, one for every block: direction 0 fills
+    // them upwards, direction 1 downwards from the last.
+    const std::uint32_t blocks = l.records / gcRteMultiEntryMemory;
+    const std::uint32_t heap_size =
+        blocks * static_cast<std::uint32_t>(sizeof(_rte_multi_entry_type));
     const int status = mdb_create_blk_heap(
         &ws->heap, block, heap_size, static_cast<std::uint32_t>(sizeof(_rte_multi_entry_type)));
     if (status != MDB_STATUS_SUCCESS)
         return MDB_STATUS_LIMIT;
+    auto* slots = reinterpret_cast<_rte_multi_entry_type**>(block + heap_size);
+    ws->dirs[0].open_slots = slots;
+    ws->dirs[0].open_step = 1;
+    ws->dirs[1].open_slots = slots + blocks - 1;
+    ws->dirs[1].open_step = -1;
     // Where the map cache's block ends: the slots above the records.
     ws->cache.block = block;
     ws->cache.mem_free = l.slots + 4u * cfg->max_maps;
@@ -502,7 +510,7 @@ int rte_multimodal_init_lists(_RTE_multimodal_wa_type* request, _rte_multimodal_
     const std::uint8_t key_mode = mode == 2 ? 1 : 0;
     for (rte_multimodal_dir_type& d : ws->dirs)
     {
-        rte_multimodal_olist_init(&d.lists.open, compare_pred, key_mode);
+        rte_multimodal_olist_init(&d.lists.open, d.open_slots, d.open_step, compare_pred, key_mode);
         rte_multimodal_clist_init(&d.lists.closed, compare_pred, key_mode);
         d.lists.heap = &ws->heap;
     }

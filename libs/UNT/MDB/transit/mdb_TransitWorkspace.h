@@ -77,6 +77,10 @@ struct rte_multimodal_dir_type
     // The position this direction's estimates head for, and its map's cache index.
     const MDB_rte_goal_type* target_position;
     std::int16_t target_map;
+    // The open list's heap slots and their step: the two directions fill one array, with a
+    // slot for each block of the entry heap, from its two ends.
+    _rte_multi_entry_type** open_slots;
+    std::int32_t open_step;
 };
 
 struct _rte_multimodal_ws_type
@@ -121,8 +125,13 @@ struct _rte_multimodal_ws_type
     _MDB_rte_adj_link_cache_type link_cache_hdr;
 };
 
+// Search memory per entry: its block of the entry heap and its slot in the open lists' array.
+constexpr std::uint32_t gcRteMultiEntryMemory =
+    sizeof(_rte_multi_entry_type) + sizeof(_rte_multi_entry_type*);
+
 // The memory's fixed parts (workspace, link caches, map slots and records), then the entry
-// heap of the rest. 2 when the fixed parts do not fit or the heap holds fewer than two blocks.
+// heap of the rest with the open lists' slots (gcRteMultiEntryMemory an entry). 2 when the fixed
+// parts do not fit or the heap holds fewer than two blocks.
 [[nodiscard]] int rte_multimodal_allocate_workspace(_RTE_multimodal_wa_type* request,
                                                     _rte_multimodal_ws_type** ws);
 // The cache with the origin's map and, when another, the destination's; the directions' target

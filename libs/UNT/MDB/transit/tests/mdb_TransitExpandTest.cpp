@@ -44,7 +44,7 @@ public:
             ws->transit = {};
         for (rte_multimodal_dir_type& d : ws->dirs)
         {
-            rte_multimodal_olist_init(&d.lists.open, 1, 0);
+            rte_multimodal_olist_init(&d.lists.open, d.open_slots, d.open_step, 1, 0);
             rte_multimodal_clist_init(&d.lists.closed, 1, 0);
             d.lists.heap = &ws->heap;
         }

@@ -250,7 +250,7 @@ TEST(TransitSearch, MemoryFromTightToAmple)
 
     // Below two blocks; two blocks (one for the bitmap): no room; twelve entries: the dead ends
     // pruned make room for the journey.
-    const auto entry = static_cast<std::uint32_t>(sizeof(_rte_multi_entry_type));
+    const std::uint32_t entry = gcRteMultiEntryMemory;
     for (const Row_t& row : {Row_t{least - 8, 2}, Row_t{least, 2}, Row_t{least + 10 * entry, 2},
                              Row_t{least + 11 * entry, 0}})
     {
