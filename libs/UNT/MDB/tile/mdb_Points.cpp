@@ -186,6 +186,15 @@ bool PointsIndexMode(const MDB_work_area_tag_type* wa)
     return f.size() != 0 && f.size() < wa->search.index_threshold && mdb_pti_exists(wa);
 }
 
+// Whether the walk returns a basic or information point: it lies in the search window and its
+// type passes the point filter.
+bool PointsWanted(const MDB_work_area_tag_type* wa, const MDB_subdiv_point_type& point)
+{
+    const scposn_type position = {point.lat, point.lon};
+    return mdb_pnt_in_search_bbox(&position, &wa->search.srch_bbox) &&
+           wa->point_filter.has(point.type, point.subtype);
+}
+
 // The next point of the walk; the point filter is the active filter.
 int PointsNext(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_tag_type* aux)
 {
@@ -263,6 +272,17 @@ int PointsNext(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_tag_ty
         }
         else
             ++number;
+        std::uint32_t known = 0;
+        const bool listed = !extended && !index_mode;
+        if (listed)
+        {
+            const MDB_subdiv_point_type* points = mdb_subdiv_points(wa, subdiv, &known);
+            // The points an earlier walk decoded that this one would pass over are passed over
+            // undecoded.
+            if (!single)
+                while (number <= known && !PointsWanted(wa, points[number - 1]))
+                    ++number;
+        }
         if (number > 0xFFF)
         {
             s.point_cursor = 0;
@@ -273,6 +293,8 @@ int PointsNext(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_tag_ty
         s.point_cursor = static_cast<std::uint32_t>(subdiv) << 16 | extended | number;
         p->id = s.point_cursor;
         status = at_offset ? MDB_get_pnt_at_offset(wa, p, aux, offset) : PointsGet(wa, p, aux);
+        if (status == MDB_STATUS_SUCCESS && listed && number == known + 1)
+            mdb_subdiv_add_point(wa, subdiv, {p->lat, p->lon, p->type, p->subtype});
         const bool section_done = extended && mdb_aux_section_done(&wa->aux.points);
         if (status == MDB_STATUS_NOTHING && !extended && !index_mode && PointsHasExtended(wa))
         {
