@@ -272,15 +272,20 @@ int PointsNext(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_tag_ty
         }
         else
             ++number;
-        std::uint32_t known = 0;
-        const bool listed = !extended && !index_mode;
-        if (listed)
+        // The points an earlier walk decoded that this one would pass over are passed over
+        // undecoded; those decoded first are added.
+        MDB_subdiv_points_type* list = nullptr;
+        if (!extended && !index_mode)
         {
-            const MDB_subdiv_point_type* points = mdb_subdiv_points(wa, subdiv, &known);
-            // The points an earlier walk decoded that this one would pass over are passed over
-            // undecoded.
-            if (!single)
-                while (number <= known && !PointsWanted(wa, points[number - 1]))
+            // Basic records are 8 bytes, information records 8 or 9.
+            const MDB_rgn_section_type* sections = wa->subdiv.sections;
+            const std::uint32_t room =
+                std::min<std::uint32_t>(0xFFF, (sections[MDB_SECTION_POINTS].length +
+                                                sections[MDB_SECTION_SECOND_POINTS].length) /
+                                                   8);
+            list = mdb_subdiv_points(wa, subdiv, room);
+            if (list && !single)
+                while (number <= list->points.size() && !PointsWanted(wa, list->points[number - 1]))
                     ++number;
         }
         if (number > 0xFFF)
@@ -293,8 +298,9 @@ int PointsNext(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_tag_ty
         s.point_cursor = static_cast<std::uint32_t>(subdiv) << 16 | extended | number;
         p->id = s.point_cursor;
         status = at_offset ? MDB_get_pnt_at_offset(wa, p, aux, offset) : PointsGet(wa, p, aux);
-        if (status == MDB_STATUS_SUCCESS && listed && number == known + 1)
-            mdb_subdiv_add_point(wa, subdiv, {p->lat, p->lon, p->type, p->subtype});
+        if (status == MDB_STATUS_SUCCESS && list && number == list->points.size() + 1 &&
+            list->points.size() < list->points.capacity())
+            list->points.push_back({p->lat, p->lon, p->type, p->subtype});
         const bool section_done = extended && mdb_aux_section_done(&wa->aux.points);
         if (status == MDB_STATUS_NOTHING && !extended && !index_mode && PointsHasExtended(wa))
         {

@@ -39,12 +39,6 @@ struct SubdivRun_t
     MDB_bbox_type box;
 };
 
-struct SubdivPointList_t
-{
-    std::uint16_t number = 0; // 0 = empty
-    std::vector<MDB_subdiv_point_type> points;
-};
-
 // Direct-mapped by subdivision number over a power of two of slots: a tile of more
 // subdivisions than slots shares them. The runs cover every subdivision of the tile. The point
 // lists are taken in turn, the one used last first looked at.
@@ -52,7 +46,7 @@ struct MDB_subdiv_cache_type
 {
     std::vector<SubdivCacheEntry_t> entries;
     std::vector<SubdivRun_t> runs;
-    SubdivPointList_t point_lists[gcMdbSubdivPointLists];
+    MDB_subdiv_points_type point_lists[gcMdbSubdivPointLists];
     std::uint32_t point_list_used = 0, point_list_next = 0, points_kept = 0;
 };
 
@@ -504,48 +498,37 @@ std::uint16_t SubdivMissedUpTo(MDB_work_area_tag_type* wa, std::uint16_t number,
 }
 } // namespace
 
-MDB_subdiv_point_type* mdb_subdiv_points(MDB_work_area_tag_type* wa, std::uint16_t number,
-                                         std::uint32_t* count)
+MDB_subdiv_points_type* mdb_subdiv_points(MDB_work_area_tag_type* wa, std::uint16_t number,
+                                          std::uint32_t room)
 {
-    *count = 0;
     if (number == 0 || number > wa->tre.subdiv_count)
         return nullptr;
     MDB_subdiv_cache_type& cache = SubdivCache(wa);
-    SubdivPointList_t* list = &cache.point_lists[cache.point_list_used];
-    if (list->number != number)
+    MDB_subdiv_points_type* list = &cache.point_lists[cache.point_list_used];
+    if (list->number == number)
+        return list;
+    for (std::uint32_t i = 0; i < gcMdbSubdivPointLists; ++i)
+        if (cache.point_lists[i].number == number)
+        {
+            cache.point_list_used = i;
+            return &cache.point_lists[i];
+        }
+    cache.point_list_used = cache.point_list_next;
+    cache.point_list_next = (cache.point_list_next + 1) % gcMdbSubdivPointLists;
+    list = &cache.point_lists[cache.point_list_used];
+    std::vector<MDB_subdiv_point_type>& points = list->points;
+    // Storage is kept for the next subdivision when it has the room and fits the bound.
+    cache.points_kept -= static_cast<std::uint32_t>(points.capacity());
+    points.clear();
+    if (points.capacity() < room || cache.points_kept + points.capacity() > gcMdbSubdivPointsKept)
     {
-        list = nullptr;
-        for (std::uint32_t i = 0; i < gcMdbSubdivPointLists && !list; ++i)
-            if (cache.point_lists[i].number == number)
-            {
-                cache.point_list_used = i;
-                list = &cache.point_lists[i];
-            }
+        std::vector<MDB_subdiv_point_type>().swap(points);
+        if (cache.points_kept + room <= gcMdbSubdivPointsKept)
+            points.reserve(room);
     }
-    if (!list)
-    {
-        cache.point_list_used = cache.point_list_next;
-        cache.point_list_next = (cache.point_list_next + 1) % gcMdbSubdivPointLists;
-        list = &cache.point_lists[cache.point_list_used];
-        cache.points_kept -= static_cast<std::uint32_t>(list->points.size());
-        std::vector<MDB_subdiv_point_type>().swap(list->points);
-        list->number = number;
-    }
-    *count = static_cast<std::uint32_t>(list->points.size());
-    return list->points.data();
-}
-
-void mdb_subdiv_add_point(MDB_work_area_tag_type* wa, std::uint16_t number,
-                          const MDB_subdiv_point_type& point)
-{
-    if (!wa->subdiv_cache)
-        return;
-    MDB_subdiv_cache_type& cache = *wa->subdiv_cache;
-    SubdivPointList_t& list = cache.point_lists[cache.point_list_used];
-    if (list.number != number || cache.points_kept >= gcMdbSubdivPointsKept)
-        return;
-    list.points.push_back(point);
-    ++cache.points_kept;
+    cache.points_kept += static_cast<std::uint32_t>(points.capacity());
+    list->number = number;
+    return list;
 }
 
 int mdb_get_rlrec(MDB_work_area_tag_type* wa, std::uint16_t number, bool with_locations)

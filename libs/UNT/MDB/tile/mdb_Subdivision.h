@@ -8,6 +8,7 @@
 #include "UNT/MDB/core/mdb_WorkArea.h"
 
 #include <cstdint>
+#include <vector>
 
 // RGN section kinds of a subdivision.
 enum : std::uint8_t
@@ -42,23 +43,26 @@ constexpr std::uint32_t gcMdbSubdivCacheSlots = 2048;
 // The basic and information points of a subdivision as a point walk decoded them, from the
 // first on: enough for a later walk to pass over those that its filter or window leaves out
 // without decoding them again. The work area keeps the lists of the last few subdivisions
-// walked, and no more points in all than gcMdbSubdivPointsKept.
+// walked, with room for no more points in all than gcMdbSubdivPointsKept; a walk adds a point
+// only while its list has room (the storage never grows).
 struct MDB_subdiv_point_type
 {
     std::int32_t lat, lon;
     std::uint16_t type;
     std::uint8_t subtype;
 };
+struct MDB_subdiv_points_type
+{
+    std::uint16_t number = 0; // 0 = none
+    std::vector<MDB_subdiv_point_type> points;
+};
 constexpr std::uint32_t gcMdbSubdivPointLists = 16;
 constexpr std::uint32_t gcMdbSubdivPointsKept = 16384;
-// The list of subdivision number (1..subdiv_count) and its count, an empty one taking the place
-// of the oldest when none is kept; null for a number outside the tile.
-MDB_subdiv_point_type* mdb_subdiv_points(MDB_work_area_tag_type* work_area, std::uint16_t number,
-                                         std::uint32_t* count);
-// Adds the next point to subdivision number's list, when that was the list looked up last and
-// room is left.
-void mdb_subdiv_add_point(MDB_work_area_tag_type* work_area, std::uint16_t number,
-                          const MDB_subdiv_point_type& point);
+// The list of subdivision number (1..subdiv_count); when none is kept, an empty one takes the
+// place of the oldest, with room for `room` points (the most the subdivision has) or none when
+// the bound leaves too little. Null for a number outside the tile. Valid until the next call.
+MDB_subdiv_points_type* mdb_subdiv_points(MDB_work_area_tag_type* work_area, std::uint16_t number,
+                                          std::uint32_t room);
 
 // Loads subdivision number's record into the work area (with its extended-section locations
 // when asked, or always at the most detailed level of a map with class-field precision).
