@@ -48,6 +48,7 @@ struct MDB_subdiv_cache_type
     std::vector<SubdivRun_t> runs;
     MDB_subdiv_points_type point_lists[gcMdbSubdivPointLists];
     std::uint32_t point_list_used = 0, point_list_next = 0, points_kept = 0;
+    bool keep_points = false;
 };
 
 namespace
@@ -498,12 +499,19 @@ std::uint16_t SubdivMissedUpTo(MDB_work_area_tag_type* wa, std::uint16_t number,
 }
 } // namespace
 
+void mdb_keep_subdiv_points(MDB_work_area_tag_type* wa, bool keep)
+{
+    if (keep || wa->subdiv_cache)
+        SubdivCache(wa).keep_points = keep;
+}
+
 MDB_subdiv_points_type* mdb_subdiv_points(MDB_work_area_tag_type* wa, std::uint16_t number,
                                           std::uint32_t room)
 {
-    if (number == 0 || number > wa->tre.subdiv_count)
+    if (!wa->subdiv_cache || !wa->subdiv_cache->keep_points || number == 0 ||
+        number > wa->tre.subdiv_count)
         return nullptr;
-    MDB_subdiv_cache_type& cache = SubdivCache(wa);
+    MDB_subdiv_cache_type& cache = *wa->subdiv_cache;
     MDB_subdiv_points_type* list = &cache.point_lists[cache.point_list_used];
     if (list->number == number)
         return list;

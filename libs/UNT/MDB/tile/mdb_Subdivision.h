@@ -44,7 +44,9 @@ constexpr std::uint32_t gcMdbSubdivCacheSlots = 2048;
 // first on: enough for a later walk to pass over those that its filter or window leaves out
 // without decoding them again. The work area keeps the lists of the last few subdivisions
 // walked, with room for no more points in all than gcMdbSubdivPointsKept; a walk adds a point
-// only while its list has room (the storage never grows).
+// only while its list has room (the storage never grows). Walks keep and use them only while a
+// search has asked for them (the nearest points, whose growing passes walk the same
+// subdivisions again).
 struct MDB_subdiv_point_type
 {
     std::int32_t lat, lon;
@@ -58,9 +60,12 @@ struct MDB_subdiv_points_type
 };
 constexpr std::uint32_t gcMdbSubdivPointLists = 16;
 constexpr std::uint32_t gcMdbSubdivPointsKept = 16384;
+// Whether point walks keep and use the lists from now on.
+void mdb_keep_subdiv_points(MDB_work_area_tag_type* work_area, bool keep);
 // The list of subdivision number (1..subdiv_count); when none is kept, an empty one takes the
 // place of the oldest, with room for `room` points (the most the subdivision has) or none when
-// the bound leaves too little. Null for a number outside the tile. Valid until the next call.
+// the bound leaves too little. Null for a number outside the tile, or while walks keep none.
+// Valid until the next call.
 MDB_subdiv_points_type* mdb_subdiv_points(MDB_work_area_tag_type* work_area, std::uint16_t number,
                                           std::uint32_t room);
 

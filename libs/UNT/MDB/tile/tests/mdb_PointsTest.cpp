@@ -196,6 +196,7 @@ TEST(Points, WalkedAgainThroughKeptPointsAsDecodingEachWould)
     {
         mdbt::OpenedTile_t tile(t, false);
         ASSERT_EQ(tile.Open(), 0);
+        mdb_keep_subdiv_points(tile.Wa(), true);
         for (const auto& step : steps)
         {
             SCOPED_TRACE(step.name);
