@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
