@@ -16,6 +16,7 @@
 #include "UNT/MDB/tile/mdb_NearestSeg.h"
 #include "UNT/MDB/tile/mdb_PointInfo.h"
 #include "UNT/MDB/tile/mdb_Points.h"
+#include "UNT/MDB/tile/mdb_Subdivision.h"
 
 #include <algorithm>
 #include <cstring>
@@ -376,6 +377,8 @@ int MDB_get_nrst_pnts(MDB_work_area_tag_type* wa, const scposn_type* position, M
 
     std::uint16_t stored = 0;
     int status = MDB_STATUS_SUCCESS;
+    // The growing passes of a caller walk the same subdivisions again: their points are kept.
+    mdb_keep_subdiv_points(wa, true);
     for (bool first = true; status == MDB_STATUS_SUCCESS; first = false)
     {
         status = first ? MDB_get_1st_pnt(wa, point, nullptr) : MDB_get_nxt_pnt(wa, point, nullptr);
@@ -444,6 +447,7 @@ int MDB_get_nrst_pnts(MDB_work_area_tag_type* wa, const scposn_type* position, M
         if (!mdb_srch_prg_continue(wa))
             status = MDB_STATUS_STOPPED;
     }
+    mdb_keep_subdiv_points(wa, false);
     if (status == MDB_STATUS_NOTHING && !neverStored && stored > 0)
     {
         status = MDB_STATUS_SUCCESS;

@@ -186,6 +186,15 @@ bool PointsIndexMode(const MDB_work_area_tag_type* wa)
     return f.size() != 0 && f.size() < wa->search.index_threshold && mdb_pti_exists(wa);
 }
 
+// Whether the walk returns a basic or information point: it lies in the search window and its
+// type passes the point filter.
+bool PointsWanted(const MDB_work_area_tag_type* wa, const MDB_subdiv_point_type& point)
+{
+    const scposn_type position = {point.lat, point.lon};
+    return mdb_pnt_in_search_bbox(&position, &wa->search.srch_bbox) &&
+           wa->point_filter.has(point.type, point.subtype);
+}
+
 // The next point of the walk; the point filter is the active filter.
 int PointsNext(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_tag_type* aux)
 {
@@ -263,6 +272,22 @@ int PointsNext(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_tag_ty
         }
         else
             ++number;
+        // The points an earlier walk decoded that this one would pass over are passed over
+        // undecoded; those decoded first are added.
+        MDB_subdiv_points_type* list = nullptr;
+        if (!extended && !index_mode)
+        {
+            // Basic records are 8 bytes, information records 8 or 9.
+            const MDB_rgn_section_type* sections = wa->subdiv.sections;
+            const std::uint32_t room =
+                std::min<std::uint32_t>(0xFFF, (sections[MDB_SECTION_POINTS].length +
+                                                sections[MDB_SECTION_SECOND_POINTS].length) /
+                                                   8);
+            list = mdb_subdiv_points(wa, subdiv, room);
+            if (list && !single)
+                while (number <= list->points.size() && !PointsWanted(wa, list->points[number - 1]))
+                    ++number;
+        }
         if (number > 0xFFF)
         {
             s.point_cursor = 0;
@@ -273,6 +298,9 @@ int PointsNext(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_tag_ty
         s.point_cursor = static_cast<std::uint32_t>(subdiv) << 16 | extended | number;
         p->id = s.point_cursor;
         status = at_offset ? MDB_get_pnt_at_offset(wa, p, aux, offset) : PointsGet(wa, p, aux);
+        if (status == MDB_STATUS_SUCCESS && list && number == list->points.size() + 1 &&
+            list->points.size() < list->points.capacity())
+            list->points.push_back({p->lat, p->lon, p->type, p->subtype});
         const bool section_done = extended && mdb_aux_section_done(&wa->aux.points);
         if (status == MDB_STATUS_NOTHING && !extended && !index_mode && PointsHasExtended(wa))
         {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -27,11 +28,27 @@ struct SubdivCacheEntry_t
     std::uint32_t section_start[5], section_length[5];
 };
 
+// A run of gcSubdivRunLength consecutive subdivisions (the last run may be shorter) as the
+// walk sees it: the box around all their boxes, and which of them end a walk step (the last
+// child of its parent, or the last of its level). Boxed only when every one decodes (with its
+// locations where its loading reads them) and none crosses 180 degrees.
+struct SubdivRun_t
+{
+    std::uint8_t state; // 0 not yet looked at, 1 boxed, 2 not boxed
+    std::uint16_t ends;
+    MDB_bbox_type box;
+};
+
 // Direct-mapped by subdivision number over a power of two of slots: a tile of more
-// subdivisions than slots shares them.
+// subdivisions than slots shares them. The runs cover every subdivision of the tile. The point
+// lists are taken in turn, the one used last first looked at.
 struct MDB_subdiv_cache_type
 {
     std::vector<SubdivCacheEntry_t> entries;
+    std::vector<SubdivRun_t> runs;
+    MDB_subdiv_points_type point_lists[gcMdbSubdivPointLists];
+    std::uint32_t point_list_used = 0, point_list_next = 0, points_kept = 0;
+    bool keep_points = false;
 };
 
 namespace
@@ -39,6 +56,14 @@ namespace
 constexpr std::uint32_t gcSubdivMaxOffset = 0x7FFFFFFF;
 // Location record flags: second streams and extra sections 1-3 need one of bits 11-13.
 constexpr std::uint32_t gcSubdivSecondStreams = 0x3800;
+constexpr std::uint32_t gcSubdivRunLength = 16;
+static_assert(gcSubdivRunLength <= 16, "a run's ends are 16 bits");
+enum : std::uint8_t
+{
+    SUBDIV_RUN_UNKNOWN = 0,
+    SUBDIV_RUN_BOXED = 1,
+    SUBDIV_RUN_OPEN = 2,
+};
 
 std::int32_t SubdivS24Shifted(const std::uint8_t* b)
 {
@@ -162,16 +187,24 @@ int SubdivReadLocations(const MDB_tre_block_type& tre, std::uint16_t number, MDB
     return MDB_STATUS_SUCCESS;
 }
 
-// The slot of subdivision number (1..subdiv_count), making the cache on first use.
-SubdivCacheEntry_t& SubdivCacheSlot(MDB_work_area_tag_type* wa, std::uint16_t number)
+// The work area's cache, made on first use.
+MDB_subdiv_cache_type& SubdivCache(MDB_work_area_tag_type* wa)
 {
     if (!wa->subdiv_cache)
     {
         wa->subdiv_cache = std::make_shared<MDB_subdiv_cache_type>();
         wa->subdiv_cache->entries.resize(
             std::bit_ceil(std::min<std::uint32_t>(wa->tre.subdiv_count, gcMdbSubdivCacheSlots)));
+        wa->subdiv_cache->runs.resize((wa->tre.subdiv_count + gcSubdivRunLength - 1) /
+                                      gcSubdivRunLength);
     }
-    std::vector<SubdivCacheEntry_t>& entries = wa->subdiv_cache->entries;
+    return *wa->subdiv_cache;
+}
+
+// The slot of subdivision number (1..subdiv_count).
+SubdivCacheEntry_t& SubdivCacheSlot(MDB_work_area_tag_type* wa, std::uint16_t number)
+{
+    std::vector<SubdivCacheEntry_t>& entries = SubdivCache(wa).entries;
     return entries[(number - 1u) & (entries.size() - 1)];
 }
 
@@ -184,11 +217,11 @@ SubdivCacheEntry_t* SubdivCached(MDB_work_area_tag_type* wa, std::uint16_t numbe
     return entry.number == number ? &entry : nullptr;
 }
 
-// Decodes subdivision number's TRE record into the loaded record and its cache slot.
-int SubdivDecode(MDB_work_area_tag_type* wa, std::uint16_t number)
+// Decodes subdivision number's TRE record into entry (the loaded record untouched).
+int SubdivDecodeEntry(const MDB_work_area_tag_type* wa, std::uint16_t number,
+                      SubdivCacheEntry_t* out)
 {
-    MDB_tre_block_type& tre = wa->tre;
-    MDB_subdiv_type& sd = wa->subdiv;
+    const MDB_tre_block_type& tre = wa->tre;
     unsigned level = 0;
     while (level < gcMdbLevelCount &&
            (tre.level_first_subdiv[level] == 0 || tre.level_first_subdiv[level] > number))
@@ -210,7 +243,6 @@ int SubdivDecode(MDB_work_area_tag_type* wa, std::uint16_t number)
     if (status != MDB_STATUS_SUCCESS)
         return status;
 
-    sd.precision = detailed ? static_cast<std::uint8_t>(tre.ext_ofs_flags >> 11 & 7) : 0;
     const std::uint32_t word = mdb_le(record, 4);
     const std::uint32_t offset = word & 0x0FFFFFFF;
     const std::uint32_t next = mdb_le(record + size, 4) & 0x0FFFFFFF;
@@ -218,15 +250,18 @@ int SubdivDecode(MDB_work_area_tag_type* wa, std::uint16_t number)
     if (next < offset || next - offset > 0xFFFF || next > wa->rgn.rgn_data_size)
         return MDB_STATUS_FAILURE;
 
-    sd.level = static_cast<std::uint8_t>(level);
-    sd.bits = bits;
-    sd.rgn_offset = offset;
-    sd.rgn_length = next - offset;
+    SubdivCacheEntry_t entry = {};
+    entry.number = number;
+    entry.precision = detailed ? static_cast<std::uint8_t>(tre.ext_ofs_flags >> 11 & 7) : 0;
+    entry.level = static_cast<std::uint8_t>(level);
+    entry.bits = bits;
+    entry.rgn_offset = offset;
+    entry.rgn_length = next - offset;
     const std::uint32_t width_word = mdb_le(record + 10, 2);
     const std::uint32_t height_word = mdb_le(record + 12, 2);
-    sd.kinds = static_cast<std::uint8_t>(word >> 28 | (height_word >> 15) << 4);
-    sd.centre.lon = SubdivS24Shifted(record + 4);
-    sd.centre.lat = SubdivS24Shifted(record + 7);
+    entry.kinds = static_cast<std::uint8_t>(word >> 28 | (height_word >> 15) << 4);
+    entry.centre.lon = SubdivS24Shifted(record + 4);
+    entry.centre.lat = SubdivS24Shifted(record + 7);
     const std::uint32_t shift = 32u - bits;
     const std::uint32_t stored_w = width_word & 0x7FFF;
     const std::uint32_t stored_h = height_word & 0x7FFF;
@@ -234,31 +269,32 @@ int SubdivDecode(MDB_work_area_tag_type* wa, std::uint16_t number)
         static_cast<std::uint64_t>(stored_w ? stored_w : 0x8000) << shift);
     const auto half_h = static_cast<std::uint32_t>(
         static_cast<std::uint64_t>(stored_h ? stored_h : 0x8000) << shift);
-    const auto lat = static_cast<std::uint32_t>(sd.centre.lat);
-    const auto lon = static_cast<std::uint32_t>(sd.centre.lon);
-    sd.bbox.north = static_cast<std::int32_t>(lat + half_h);
-    sd.bbox.south = static_cast<std::int32_t>(lat - half_h);
-    sd.bbox.east = static_cast<std::int32_t>(lon + half_w - (half_w == 0x80000000u ? 1u : 0u));
-    sd.bbox.west = static_cast<std::int32_t>(lon - half_w);
-    sd.last_child = static_cast<std::uint8_t>(width_word >> 15);
-    sd.first_child = detailed ? 0 : static_cast<std::uint16_t>(mdb_le(record + 14, 2));
-    std::memcpy(tre.subdiv_record, record, 16);
-
-    SubdivCacheEntry_t& entry = SubdivCacheSlot(wa, number);
-    entry.number = number;
-    entry.has_aux = false;
-    entry.has_sections = false;
-    entry.level = sd.level;
-    entry.bits = sd.bits;
-    entry.kinds = sd.kinds;
-    entry.last_child = sd.last_child;
-    entry.precision = sd.precision;
-    entry.first_child = sd.first_child;
-    entry.rgn_offset = sd.rgn_offset;
-    entry.rgn_length = sd.rgn_length;
-    entry.centre = sd.centre;
-    entry.bbox = sd.bbox;
+    const auto lat = static_cast<std::uint32_t>(entry.centre.lat);
+    const auto lon = static_cast<std::uint32_t>(entry.centre.lon);
+    entry.bbox.north = static_cast<std::int32_t>(lat + half_h);
+    entry.bbox.south = static_cast<std::int32_t>(lat - half_h);
+    entry.bbox.east = static_cast<std::int32_t>(lon + half_w - (half_w == 0x80000000u ? 1u : 0u));
+    entry.bbox.west = static_cast<std::int32_t>(lon - half_w);
+    entry.last_child = static_cast<std::uint8_t>(width_word >> 15);
+    entry.first_child = detailed ? 0 : static_cast<std::uint16_t>(mdb_le(record + 14, 2));
     std::memcpy(entry.record, record, 16);
+    *out = entry;
+    return MDB_STATUS_SUCCESS;
+}
+
+// The cache entry of subdivision number (1..subdiv_count), decoded into its slot when absent.
+int SubdivEntry(MDB_work_area_tag_type* wa, std::uint16_t number, SubdivCacheEntry_t** out)
+{
+    SubdivCacheEntry_t& slot = SubdivCacheSlot(wa, number);
+    if (slot.number != number)
+    {
+        SubdivCacheEntry_t entry;
+        const int status = SubdivDecodeEntry(wa, number, &entry);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        slot = entry;
+    }
+    *out = &slot;
     return MDB_STATUS_SUCCESS;
 }
 
@@ -365,7 +401,143 @@ int SubdivQualifies(MDB_work_area_tag_type* wa, bool* qualifies)
     *qualifies = (wa->subdiv.aux.region_mask & wa->search.region_mask) != 0;
     return MDB_STATUS_SUCCESS;
 }
+// Looks at every subdivision of run r as the walk's loading would, and boxes the run.
+void SubdivBoxRun(MDB_work_area_tag_type* wa, std::uint32_t r)
+{
+    const MDB_tre_block_type& tre = wa->tre;
+    SubdivRun_t run = {SUBDIV_RUN_OPEN, 0, {}};
+    const std::uint32_t first = r * gcSubdivRunLength + 1;
+    const std::uint32_t last =
+        std::min<std::uint32_t>(first + gcSubdivRunLength - 1, tre.subdiv_count);
+    std::int32_t north = INT32_MIN, south = INT32_MAX, east = INT32_MIN, west = INT32_MAX;
+    for (std::uint32_t number = first; number <= last; ++number)
+    {
+        SubdivCacheEntry_t* entry = nullptr;
+        if (SubdivEntry(wa, static_cast<std::uint16_t>(number), &entry) != MDB_STATUS_SUCCESS)
+        {
+            wa->subdiv_cache->runs[r] = run;
+            return;
+        }
+        if (entry->precision != 0 && !entry->has_aux)
+        {
+            MDB_aux_lctn_type aux;
+            if (SubdivReadLocations(tre, entry->number, &aux) != MDB_STATUS_SUCCESS)
+            {
+                wa->subdiv_cache->runs[r] = run;
+                return;
+            }
+            entry->aux = aux;
+            entry->has_aux = true;
+        }
+        const MDB_bbox_type& box = entry->bbox;
+        if (box.east < box.west)
+        {
+            wa->subdiv_cache->runs[r] = run;
+            return;
+        }
+        north = std::max(north, box.north);
+        south = std::min(south, box.south);
+        east = std::max(east, box.east);
+        west = std::min(west, box.west);
+        if (entry->last_child || !SubdivInLevel(tre, entry->level, number + 1))
+            run.ends = static_cast<std::uint16_t>(run.ends | 1u << (number - first));
+    }
+    run.state = SUBDIV_RUN_BOXED;
+    run.box.north = north;
+    run.box.south = south;
+    run.box.east = east;
+    run.box.west = west;
+    wa->subdiv_cache->runs[r] = run;
+}
+
+// The last subdivision from number on that the walk of number's level would load one by one
+// and find outside the search window, up to the first that ends a step (then *ends_step); 0
+// when number itself may qualify. A run's box holds every box in it, so a run whose box lies
+// outside the window is passed over whole; else a subdivision is looked at alone, when its
+// record is cached with all that loading it would read.
+std::uint16_t SubdivMissedUpTo(MDB_work_area_tag_type* wa, std::uint16_t number, bool* ends_step)
+{
+    *ends_step = false;
+    const MDB_tre_block_type& tre = wa->tre;
+    if (number == 0 || number > tre.subdiv_count)
+        return 0;
+    std::vector<SubdivRun_t>& runs = SubdivCache(wa).runs;
+    const MDB_dbl_bbox_type& window = wa->search.srch_bbox;
+    std::uint32_t missed = 0;
+    for (std::uint32_t n = number; n <= tre.subdiv_count;)
+    {
+        const std::uint32_t r = (n - 1) / gcSubdivRunLength;
+        if (runs[r].state == SUBDIV_RUN_UNKNOWN)
+            SubdivBoxRun(wa, r);
+        const SubdivRun_t& run = runs[r];
+        if (run.state == SUBDIV_RUN_BOXED && !mdb_bbox_in_search_bbox(&run.box, &window))
+        {
+            const std::uint32_t first = r * gcSubdivRunLength + 1;
+            const std::uint32_t ends = static_cast<std::uint32_t>(run.ends) >> (n - first);
+            if (ends != 0)
+            {
+                *ends_step = true;
+                return static_cast<std::uint16_t>(n + std::countr_zero(ends));
+            }
+            missed = std::min<std::uint32_t>(first + gcSubdivRunLength - 1, tre.subdiv_count);
+            n = missed + 1;
+            continue;
+        }
+        const SubdivCacheEntry_t* entry = SubdivCached(wa, static_cast<std::uint16_t>(n));
+        if (!entry || (entry->precision != 0 && !entry->has_aux) ||
+            mdb_bbox_in_search_bbox(&entry->bbox, &window))
+            break;
+        missed = n;
+        if (entry->last_child || !SubdivInLevel(tre, entry->level, n + 1))
+        {
+            *ends_step = true;
+            break;
+        }
+        ++n;
+    }
+    return static_cast<std::uint16_t>(missed);
+}
 } // namespace
+
+void mdb_keep_subdiv_points(MDB_work_area_tag_type* wa, bool keep)
+{
+    if (keep || wa->subdiv_cache)
+        SubdivCache(wa).keep_points = keep;
+}
+
+MDB_subdiv_points_type* mdb_subdiv_points(MDB_work_area_tag_type* wa, std::uint16_t number,
+                                          std::uint32_t room)
+{
+    if (!wa->subdiv_cache || !wa->subdiv_cache->keep_points || number == 0 ||
+        number > wa->tre.subdiv_count)
+        return nullptr;
+    MDB_subdiv_cache_type& cache = *wa->subdiv_cache;
+    MDB_subdiv_points_type* list = &cache.point_lists[cache.point_list_used];
+    if (list->number == number)
+        return list;
+    for (std::uint32_t i = 0; i < gcMdbSubdivPointLists; ++i)
+        if (cache.point_lists[i].number == number)
+        {
+            cache.point_list_used = i;
+            return &cache.point_lists[i];
+        }
+    cache.point_list_used = cache.point_list_next;
+    cache.point_list_next = (cache.point_list_next + 1) % gcMdbSubdivPointLists;
+    list = &cache.point_lists[cache.point_list_used];
+    std::vector<MDB_subdiv_point_type>& points = list->points;
+    // Storage is kept for the next subdivision when it has the room and fits the bound.
+    cache.points_kept -= static_cast<std::uint32_t>(points.capacity());
+    points.clear();
+    if (points.capacity() < room || cache.points_kept + points.capacity() > gcMdbSubdivPointsKept)
+    {
+        std::vector<MDB_subdiv_point_type>().swap(points);
+        if (cache.points_kept + room <= gcMdbSubdivPointsKept)
+            points.reserve(room);
+    }
+    cache.points_kept += static_cast<std::uint32_t>(points.capacity());
+    list->number = number;
+    return list;
+}
 
 int mdb_get_rlrec(MDB_work_area_tag_type* wa, std::uint16_t number, bool with_locations)
 {
@@ -378,14 +550,11 @@ int mdb_get_rlrec(MDB_work_area_tag_type* wa, std::uint16_t number, bool with_lo
     if (number == 0 || number > tre.subdiv_count)
         return MDB_STATUS_FAILURE;
 
-    if (const SubdivCacheEntry_t* entry = SubdivCached(wa, number))
-        SubdivRestore(wa, *entry);
-    else
-    {
-        const int status = SubdivDecode(wa, number);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-    }
+    SubdivCacheEntry_t* entry = nullptr;
+    const int decoded = SubdivEntry(wa, number, &entry);
+    if (decoded != MDB_STATUS_SUCCESS)
+        return decoded;
+    SubdivRestore(wa, *entry);
 
     if (with_locations || sd.precision != 0)
     {
@@ -503,6 +672,17 @@ int mdb_get_nxt_rgn(MDB_work_area_tag_type* wa, std::uint8_t from)
             status = SubdivFirstChild(wa, level, &next);
         if (status != MDB_STATUS_SUCCESS)
             return status;
+        // Subdivisions outside the window are passed over as loading them one by one would: on
+        // to the next, or to the step's end as loaded.
+        bool ends_step = false;
+        const std::uint16_t missed = SubdivMissedUpTo(wa, next, &ends_step);
+        if (ends_step)
+        {
+            cursor = missed;
+            continue;
+        }
+        if (missed != 0)
+            next = static_cast<std::uint16_t>(missed + 1);
         cursor = next;
         status = mdb_get_rlrec(wa, next, false);
         if (status != MDB_STATUS_SUCCESS)

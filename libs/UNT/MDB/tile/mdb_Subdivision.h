@@ -8,6 +8,7 @@
 #include "UNT/MDB/core/mdb_WorkArea.h"
 
 #include <cstdint>
+#include <vector>
 
 // RGN section kinds of a subdivision.
 enum : std::uint8_t
@@ -38,6 +39,35 @@ enum : std::uint8_t
 // many as it has): a walk passes every child of each parent in its window, so a tile's
 // detailed level should fit.
 constexpr std::uint32_t gcMdbSubdivCacheSlots = 2048;
+
+// The basic and information points of a subdivision as a point walk decoded them, from the
+// first on: enough for a later walk to pass over those that its filter or window leaves out
+// without decoding them again. The work area keeps the lists of the last few subdivisions
+// walked, with room for no more points in all than gcMdbSubdivPointsKept; a walk adds a point
+// only while its list has room (the storage never grows). Walks keep and use them only while a
+// search has asked for them (the nearest points, whose growing passes walk the same
+// subdivisions again).
+struct MDB_subdiv_point_type
+{
+    std::int32_t lat, lon;
+    std::uint16_t type;
+    std::uint8_t subtype;
+};
+struct MDB_subdiv_points_type
+{
+    std::uint16_t number = 0; // 0 = none
+    std::vector<MDB_subdiv_point_type> points;
+};
+constexpr std::uint32_t gcMdbSubdivPointLists = 16;
+constexpr std::uint32_t gcMdbSubdivPointsKept = 16384;
+// Whether point walks keep and use the lists from now on.
+void mdb_keep_subdiv_points(MDB_work_area_tag_type* work_area, bool keep);
+// The list of subdivision number (1..subdiv_count); when none is kept, an empty one takes the
+// place of the oldest, with room for `room` points (the most the subdivision has) or none when
+// the bound leaves too little. Null for a number outside the tile, or while walks keep none.
+// Valid until the next call.
+MDB_subdiv_points_type* mdb_subdiv_points(MDB_work_area_tag_type* work_area, std::uint16_t number,
+                                          std::uint32_t room);
 
 // Loads subdivision number's record into the work area (with its extended-section locations
 // when asked, or always at the most detailed level of a map with class-field precision).

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -128,6 +129,107 @@ TEST(Points, FiltersWindowsAndSingleSubdivision)
     // A single subdivision ignores the window.
     wa->search.single_subdiv = 3;
     EXPECT_EQ(ids(), (std::vector<std::uint32_t>{0x30001}));
+}
+
+// One parent over `children` children in a row, each with `basic` basic points of types 0x10 to
+// 0x13 and `info` information points of types 0x20 and 0x21 (subtype 3), spread over it.
+mdbw::TileValues_t PointsManyValues(unsigned children, unsigned basic, unsigned info)
+{
+    std::vector<mdbw::SubdivSpec_t> s(1 + children);
+    s[0] = {1, 0, static_cast<std::int32_t>(children) * 0x100, 0, 0x7FFF, 0x1000, {}, 0};
+    for (unsigned c = 0; c < children; ++c)
+    {
+        mdbw::SubdivSpec_t& d = s[1 + c];
+        d = {0, 1, static_cast<std::int32_t>(c) * 0x200 + 0x100, 0, 0x100, 0x100, {}, 0};
+        const auto add = [](mdbw::Bytes_t& section, const mdbw::Bytes_t& record)
+        { section.insert(section.end(), record.begin(), record.end()); };
+        const auto at = [](unsigned i, unsigned step)
+        { return static_cast<std::int16_t>(static_cast<int>(i * step % 0x1FF) - 0xFF); };
+        for (unsigned i = 0; i < basic; ++i)
+            add(d.sections[0], mdbw::PointRecord(static_cast<std::uint8_t>(0x10 + i % 4), 1,
+                                                 at(i, 37), at(i, 91)));
+        for (unsigned i = 0; i < info; ++i)
+            add(d.sections[1], mdbw::InfoPointRecord(i % 2 ? 0x21 : 0x20, 2, false, at(i, 53),
+                                                     at(i, 29), i % 2 ? 3 : -1));
+    }
+    mdbw::TileValues_t v;
+    v.levels = {{0, 24, 0}, {1, 22, 0}};
+    mdbw::PutSubdivisions(v, s);
+    v.type_lists[2] = {0x10, 0, 0, 0x11, 0, 0, 0x12, 0, 0, 0x13, 0, 0, 0x20, 0, 0, 0x21, 0, 3};
+    return v;
+}
+
+TEST(Points, WalkedAgainThroughKeptPointsAsDecodingEachWould)
+{
+    // More children than kept point lists; then more points than are kept in all.
+    const mdbw::Tile_t tiles[] = {mdbw::MakeTile(PointsManyValues(20, 5, 3)),
+                                  mdbw::MakeTile(PointsManyValues(5, 2700, 800))};
+    const auto box24 = [](std::int32_t west, std::int32_t south, std::int32_t east,
+                          std::int32_t north) -> MDB_bbox_type {
+        return {north * 256, east * 256, south * 256, west * 256};
+    };
+    const MDB_bbox_type none = *MDB_get_invalid_bbox();
+    const struct
+    {
+        const char* name;
+        MDB_bbox_type outer, inner;
+        // An inclusive filter of types and subtypes, or none.
+        std::vector<std::pair<std::uint16_t, std::uint8_t>> types;
+        std::size_t stop_after; // rows before the walk is left
+    } steps[] = {
+        {"world, left after 7", kPointsWorld, none, {}, 7},
+        {"a window over three children", box24(0x300, -0x80, 0x900, 0x80), none, {}, SIZE_MAX},
+        {"the same, two types",
+         box24(0x300, -0x80, 0x900, 0x80),
+         none,
+         {{0x11, 0}, {0x21, 3}},
+         SIZE_MAX},
+        {"a ring",
+         box24(0x200, -0x100, 0xA00, 0x100),
+         box24(0x400, -0x40, 0x800, 0x40),
+         {},
+         SIZE_MAX},
+        {"world", kPointsWorld, none, {}, SIZE_MAX},
+        {"world, information points", kPointsWorld, none, {{0x20, 0}, {0x21, 3}}, SIZE_MAX},
+    };
+    for (const mdbw::Tile_t& t : tiles)
+    {
+        mdbt::OpenedTile_t tile(t, false);
+        ASSERT_EQ(tile.Open(), 0);
+        mdb_keep_subdiv_points(tile.Wa(), true);
+        for (const auto& step : steps)
+        {
+            SCOPED_TRACE(step.name);
+            mdbt::OpenedTile_t fresh(t, false);
+            ASSERT_EQ(fresh.Open(), 0);
+            std::vector<PointsRow_t> rows[2];
+            int ends[2] = {};
+            MDB_upnt_type last[2];
+            MDB_work_area_tag_type* was[2] = {tile.Wa(), fresh.Wa()};
+            for (int k = 0; k < 2; ++k)
+            {
+                MDB_work_area_tag_type* wa = was[k];
+                PointsWindow(wa, step.outer, step.inner);
+                wa->point_filter.clear();
+                if (step.types.empty())
+                    wa->point_filter.make_exclusive();
+                else
+                    wa->point_filter.make_inclusive();
+                for (const auto& [type, subtype] : step.types)
+                    wa->point_filter.insert(type, subtype);
+                MDB_upnt_type& p = last[k];
+                int status = MDB_get_1st_pnt(wa, &p, nullptr);
+                for (; status == 0 && rows[k].size() < step.stop_after;
+                     status = MDB_get_nxt_pnt(wa, &p, nullptr))
+                    rows[k].emplace_back(p.id, p.type, p.subtype, p.lat, p.lon);
+                ends[k] = status;
+            }
+            EXPECT_EQ(rows[0], rows[1]);
+            EXPECT_EQ(ends[0], ends[1]);
+            EXPECT_EQ(last[0].id, last[1].id);
+            EXPECT_EQ(tile.Wa()->tre.subdiv_number, fresh.Wa()->tre.subdiv_number);
+        }
+    }
 }
 
 TEST(Points, ReadingByIdUsesTheInformationCursor)

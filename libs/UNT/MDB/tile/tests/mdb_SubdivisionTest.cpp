@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace
@@ -67,6 +68,169 @@ TEST(Subdivision, WalkVisitsOnlyChildrenOfParentsInTheWindow)
     // The top level.
     wa->search.rsltn_level = 1;
     EXPECT_EQ(SubdivWalk(wa, kSubdivWorld), (std::vector<std::uint16_t>{1, 2}));
+}
+
+// Parents side by side at level 1, each over a grid of children eight wide (0x200 24-bit units
+// apart): runs of the walk hold children of two parents and end a parent's children inside.
+std::vector<mdbw::SubdivSpec_t> SubdivGrid(const std::vector<unsigned>& children)
+{
+    std::vector<mdbw::SubdivSpec_t> s;
+    for (unsigned i = 0; i < children.size(); ++i)
+        s.push_back({1, 0, static_cast<std::int32_t>(i) * 0x1000, 0, 0x200, 0x200, {}, 0});
+    for (unsigned i = 0; i < children.size(); ++i)
+        for (unsigned j = 0; j < children[i]; ++j)
+        {
+            mdbw::SubdivSpec_t child = {0,
+                                        static_cast<std::uint16_t>(i + 1),
+                                        static_cast<std::int32_t>(i * 0x1000 + (j % 8) * 0x200) -
+                                            0x700,
+                                        static_cast<std::int32_t>(j / 8 * 0x200) - 0x700,
+                                        0x80,
+                                        0x80,
+                                        {},
+                                        0};
+            child.sections[0] = mdbw::PointRecord(1, 0, 0, 0);
+            s.push_back(child);
+        }
+    return s;
+}
+
+// The walk as the format describes it, loading every subdivision it passes: the children of
+// each top-level subdivision in the window, those in the window kept. With the status it ends
+// on (3 when it runs out).
+std::pair<std::vector<std::uint16_t>, int> SubdivWalkOneByOne(MDB_work_area_tag_type* wa,
+                                                              const MDB_dbl_bbox_type& window)
+{
+    std::vector<std::uint16_t> kept;
+    const std::uint16_t first = wa->tre.level_first_subdiv[1];
+    for (std::uint16_t p = first; p < first + wa->tre.level_subdiv_count[1]; ++p)
+    {
+        if (mdb_get_rlrec(wa, p, false) != 0)
+            return {kept, 1};
+        if (!mdb_bbox_in_search_bbox(&wa->subdiv.bbox, &window))
+            continue;
+        for (std::uint16_t c = wa->subdiv.first_child;; ++c)
+        {
+            const int status = mdb_get_rlrec(wa, c, false);
+            if (status != 0)
+                return {kept, status};
+            if (mdb_bbox_in_search_bbox(&wa->subdiv.bbox, &window))
+                kept.push_back(c);
+            if (wa->subdiv.last_child || c == wa->tre.subdiv_count)
+                break;
+        }
+    }
+    return {kept, 3};
+}
+
+std::pair<std::vector<std::uint16_t>, int> SubdivWalkEnd(MDB_work_area_tag_type* wa,
+                                                         const MDB_dbl_bbox_type& window)
+{
+    wa->search.srch_bbox = window;
+    std::vector<std::uint16_t> numbers;
+    std::uint16_t n = 0;
+    int status = MDB_get_1st_rgn(wa, &n);
+    for (; status == 0; status = MDB_get_nxt_rgn(wa, &n))
+        numbers.push_back(n);
+    return {numbers, status};
+}
+
+// A box in 24-bit units.
+MDB_bbox_type SubdivBox24(std::int32_t west, std::int32_t south, std::int32_t east,
+                          std::int32_t north)
+{
+    return {north * 256, east * 256, south * 256, west * 256};
+}
+
+TEST(Subdivision, WalkPassesOverSubdivisionsOutsideTheWindowAsLoadingEachWould)
+{
+    // Eighteen parents, so that the top level has runs of its own: 23, 40 and 7 children, then
+    // two each.
+    std::vector<unsigned> children = {23, 40, 7};
+    children.resize(18, 2);
+    mdbw::TileValues_t v = SubdivValues(SubdivGrid(children));
+    // The last of each level ends its level without a last-child flag (bit 15 of the width).
+    v.subdivision_table[17 * 16 + 11] &= 0x7F;
+    v.subdivision_table[18 * 16 + 14 * 99 + 11] &= 0x7F;
+    mdbt::OpenedTile_t tile(mdbw::MakeTile(v), false);
+    mdbt::OpenedTile_t reference(mdbw::MakeTile(v), false);
+    ASSERT_EQ(tile.Open(), 0);
+    ASSERT_EQ(reference.Open(), 0);
+    const MDB_bbox_type none = *MDB_get_invalid_bbox();
+    const struct
+    {
+        const char* name;
+        MDB_dbl_bbox_type window;
+    } cases[] = {
+        {"world", {kSubdivWorld, none}},
+        {"one child of the second parent", {SubdivBox24(0x900, -0x300, 0x980, -0x280), none}},
+        {"the first parent's west edge", {SubdivBox24(-0x800, -0x800, -0x790, 0x800), none}},
+        {"across the first two parents", {SubdivBox24(0x700, -0x800, 0x900, 0x800), none}},
+        {"a strip across all", {SubdivBox24(-0x800, -0x10, 0x2800, 0x10), none}},
+        {"nothing", {SubdivBox24(0x4000, 0x4000, 0x4100, 0x4100), none}},
+        {"a ring in the second parent",
+         {SubdivBox24(0x800, -0x800, 0x1800, 0x800), SubdivBox24(0xA00, -0x600, 0x1600, 0x600)}},
+    };
+    // Twice each: first the runs are boxed on the way, then they are known. Either level's walk
+    // ends with the top level's last subdivision loaded, as loading each in turn leaves it.
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            tile.Wa()->search.rsltn_level = 0;
+            const auto expected = SubdivWalkOneByOne(reference.Wa(), c.window);
+            EXPECT_EQ(SubdivWalkEnd(tile.Wa(), c.window), expected);
+            EXPECT_EQ(tile.Wa()->tre.subdiv_number, 18);
+            std::vector<std::uint16_t> parents;
+            for (std::uint16_t p = 1; p <= 18; ++p)
+            {
+                ASSERT_EQ(mdb_get_rlrec(reference.Wa(), p, false), 0);
+                if (mdb_bbox_in_search_bbox(&reference.Wa()->subdiv.bbox, &c.window))
+                    parents.push_back(p);
+            }
+            tile.Wa()->search.rsltn_level = 1;
+            EXPECT_EQ(SubdivWalkEnd(tile.Wa(), c.window), std::make_pair(parents, 3));
+            EXPECT_EQ(tile.Wa()->tre.subdiv_number, 18);
+        }
+    tile.Wa()->search.rsltn_level = 0;
+    EXPECT_EQ(SubdivWalkEnd(tile.Wa(), {kSubdivWorld, none}).first.size(), 100u);
+}
+
+TEST(Subdivision, WalkStopsAtABadRecordOutsideTheWindowAsLoadingEachWould)
+{
+    // Child 20 of 40 (subdivision 21) cannot be loaded: its data ends where it begins
+    // (subdivision 22's offset 0), or its extended-section locations, which loading a record
+    // of the detailed level reads when points are refined, end before they begin.
+    const mdbw::TileValues_t good = SubdivValues(SubdivGrid({40}));
+    mdbw::TileValues_t bad_record = good;
+    for (unsigned b = 0; b < 3; ++b)
+        bad_record.subdivision_table[16 + 14 * 20 + b] = 0;
+    mdbw::TileValues_t bad_locations = good;
+    bad_locations.date.year = 2005;
+    bad_locations.ext_offsets_flags = 1u << 11 | 1u << 14;
+    bad_locations.ext_offsets_rec_size = 4;
+    for (std::uint32_t n = 1; n <= 42; ++n)
+        bad_locations.ext_offsets =
+            mdbw::Concat({bad_locations.ext_offsets, mdbw::Le32(n == 21 ? 1000 : n)});
+    // A window over the first row only, and one over the last.
+    const MDB_dbl_bbox_type first_row = {SubdivBox24(-0x800, -0x800, 0x800, -0x680),
+                                         *MDB_get_invalid_bbox()};
+    const MDB_dbl_bbox_type last_row = {SubdivBox24(-0x800, 0x100, 0x800, 0x180),
+                                        *MDB_get_invalid_bbox()};
+    for (const mdbw::TileValues_t* v : {&bad_record, &bad_locations})
+    {
+        mdbt::OpenedTile_t tile(mdbw::MakeTile(*v), false);
+        ASSERT_EQ(tile.Open(), 0);
+        ASSERT_EQ(mdb_get_rlrec(tile.Wa(), 20, false), 0);
+        ASSERT_EQ(mdb_get_rlrec(tile.Wa(), 21, false), 1);
+        for (int round = 0; round < 2; ++round)
+        {
+            const auto walked = SubdivWalkEnd(tile.Wa(), first_row);
+            EXPECT_EQ(walked.first, (std::vector<std::uint16_t>{2, 3, 4, 5, 6, 7, 8, 9}));
+            EXPECT_EQ(walked.second, 1);
+            EXPECT_EQ(SubdivWalkEnd(tile.Wa(), last_row).second, 1);
+        }
+    }
 }
 
 TEST(Subdivision, RecordsUnpackCentreBoxAndSections)
