@@ -145,8 +145,17 @@ const NearestBenchMap_t& NearestBenchData(std::uint32_t n, bool roads)
     return *d;
 }
 
+// The point results choose their symbols, which asks the product directory for the maps'
+// custom draw types: a directory without products is allowed, in a sandbox of the tests.
+void AllowNoProducts()
+{
+    win::test::TestTree();
+    tdb::ProductDir_t::AllowNoMap(true);
+}
+
 void BM_NearestPoints_Ours(benchmark::State& state)
 {
+    AllowNoProducts();
     const auto radius = static_cast<std::uint32_t>(state.range(0));
     const NearestBenchMap_t& d = NearestBenchData(gcNearestBenchPoints, false);
     const std::vector<map::Nearest_t::MapInfo_t> maps =
@@ -214,12 +223,9 @@ void BM_NearestRoads_Rtree(benchmark::State& state)
 constexpr std::int64_t gcNearestBench100m = 10737;
 constexpr std::int64_t gcNearestBench1km = 107374;
 
-// The point results choose their symbols, which asks the product directory for the maps'
-// custom draw types: a directory without products is allowed, in a sandbox of the tests.
 std::vector<map::Nearest_t::MapInfo_t> FindNearMaps()
 {
-    win::test::TestTree();
-    tdb::ProductDir_t::AllowNoMap(true);
+    AllowNoProducts();
     std::vector<map::Nearest_t::MapInfo_t> maps =
         NearestBenchData(gcNearestBenchPoints, false).Open(1, false);
     for (map::Nearest_t::MapInfo_t& roads :

@@ -34,8 +34,7 @@ MDB_bbox_type MapCircleBox(const geo::Circle_t& circle)
 } // namespace
 
 Map_t::Map_t()
-    : mEncoding(win::AsciiEncoding()), mLabelCache(std::make_unique<LabelCache_t>()),
-      mLabelBuffer(gcLabelChars, L'\0')
+    : mEncoding(win::AsciiEncoding())
 {
 }
 
@@ -82,7 +81,8 @@ void Map_t::Close()
     mWorkArea.Set(nullptr);
     mOpen = false;
     mInfo = glo::Optional_t<MDB_map_info_tag_type>();
-    mLabelCache->Clear();
+    if (mLabelCache)
+        mLabelCache->Clear();
     mHandle.Set(nullptr);
 }
 

@@ -503,7 +503,9 @@ private:
     bool mOpen = false;
     win::StringEncoding_t mEncoding;
     mutable glo::Optional_t<MDB_map_info_tag_type> mInfo;
-    std::unique_ptr<LabelCache_t> mLabelCache;
+    // Both made on first use, so that a copy carrying the map (a search result's) allocates
+    // nothing.
+    mutable std::unique_ptr<LabelCache_t> mLabelCache;
     mutable std::vector<wchar_t> mLabelBuffer;
     // The name of the running city search.
     mutable std::string mCitySearchName;

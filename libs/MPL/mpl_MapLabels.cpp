@@ -11,6 +11,7 @@
 #include "UNT/MDB/tile/mdb_LabelChoice.h"
 
 #include <cwchar>
+#include <memory>
 #include <sstream>
 
 namespace mpl
@@ -57,6 +58,8 @@ std::wstring Map_t::LabelFailureText(const void* record, unsigned long size,
 std::wstring Map_t::GetLabel(void* record, unsigned long size, std::uint8_t kind,
                              std::uint32_t options) const
 {
+    if (mLabelBuffer.empty())
+        mLabelBuffer.resize(gcLabelChars);
     mLabelBuffer[0] = L'\0';
     mdb::ClearCallbackException();
     const int status =
@@ -96,7 +99,9 @@ std::wstring Map_t::CachedLabel(void* record, unsigned long size, std::uint8_t k
         return GetLabel(record, size, kind, options);
     const CacheKey_t key{labelId, options};
     std::wstring text;
-    if (mLabelCache->Find(key, text))
+    if (!mLabelCache)
+        mLabelCache = std::make_unique<LabelCache_t>();
+    else if (mLabelCache->Find(key, text))
         return text;
     text = GetLabel(record, size, kind, options);
     mLabelCache->Insert(key, text);
