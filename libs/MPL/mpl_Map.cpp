@@ -33,10 +33,7 @@ MDB_bbox_type MapCircleBox(const geo::Circle_t& circle)
 }
 } // namespace
 
-Map_t::Map_t()
-    : mEncoding(win::AsciiEncoding())
-{
-}
+Map_t::Map_t() : mEncoding(win::AsciiEncoding()) {}
 
 Map_t::Map_t(std::uint32_t productId, const MapsDatabase_t& database, const std::wstring& mapName,
              const std::wstring& sortName)
