@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace mdr
 {
@@ -425,16 +427,33 @@ void Trimmer_t::pack_feat_flist_tbls(std::uint32_t pos, std::uint32_t& rec_size,
         throw Assert_t(__FILE__, __LINE__,
                        "feature record table: no record-number change recorded");
     const std::uint32_t mask = mFeatRnumChangedMask;
-    std::sort(mFeatFlists.begin(), mFeatFlists.end(),
-              [mask](const feat_flist_type& a, const feat_flist_type& b)
-              {
-                  if (a.key != b.key)
-                      return a.key < b.key;
-                  return (a.number & mask) < (b.number & mask);
-              });
+    // In key order, each key's records by feature number: counted into their keys' places in
+    // group-table order, then a key's run sorted where the group table did not list it in order
+    // (its records mostly follow the features).
+    std::vector<std::uint32_t> place(std::size_t{0xFFFF} + 2, 0);
+    for (const feat_flist_type& e : mFeatFlists)
+        ++place[std::size_t{e.key} + 1];
+    for (std::size_t k = 1; k < place.size(); ++k)
+        place[k] += place[k - 1];
+    std::vector<feat_flist_type> by_key(mFeatFlists.size());
+    for (const feat_flist_type& e : mFeatFlists)
+        by_key[place[e.key]++] = e;
+    const auto by_number = [mask](const feat_flist_type& a, const feat_flist_type& b)
+    { return (a.number & mask) < (b.number & mask); };
+    for (auto run = by_key.begin(); run != by_key.end();)
+    {
+        const std::uint16_t key = run->key;
+        const auto end = std::find_if(run, by_key.end(),
+                                      [key](const feat_flist_type& e) { return e.key != key; });
+        if (!std::is_sorted(run, end, by_number))
+            std::sort(run, end, by_number);
+        run = end;
+    }
+    mFeatFlists = std::move(by_key);
     const std::uint32_t pos_w = mNewHdr.RecSize(hdr::kFeatFrecs) - 2;
     const auto n = static_cast<std::uint32_t>(mFeatFlists.size());
     std::vector<std::uint8_t> out;
+    out.reserve(std::size_t{n} * width);
     std::vector<std::uint8_t> records;
     const auto note = [&records, pos_w](std::uint32_t key, std::uint32_t at)
     {
