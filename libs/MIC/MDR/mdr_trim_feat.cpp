@@ -9,7 +9,6 @@
 
 #include "UNT/MDB/core/mdb_Srt.h"
 #include "UNT/MDB/index/mdb_MdrLabels.h"
-#include "UNT/MDB/index/mdb_MdrRead.h"
 #include "UNT/MDB/index/mdb_MdrRecords.h"
 
 #include <algorithm>
@@ -40,7 +39,7 @@ public:
         : mWa(wa), mGroups(t, wa.feat_grp_tbl.offset, wa.feat_grp_tbl.rec_size,
                            InBlocks(wa, wa.feat_grp_tbl, 5) ? wa.feat_grp_tbl.count : 0),
           mFeats(t, wa.feat_tbl.offset, wa.feat_tbl.rec_size,
-                 InBlocks(wa, wa.feat_tbl, mdb_mdr_detail::gcMdrRecordMax) ? wa.feat_tbl.count : 0)
+                 InBlocks(wa, wa.feat_tbl, 0xFFFF) ? wa.feat_tbl.count : 0)
     {
     }
 
@@ -106,7 +105,9 @@ public:
 
 private:
     // Whether a table's records can be read in blocks: in the file, on the index's own file,
-    // and records of at most max_rec bytes.
+    // and records of at most max_rec bytes (a group record's fields end within 5 bytes; the
+    // fields of a feature a reader can take, of at most 4 bytes each, within 29 bytes of a
+    // record of any size).
     static bool InBlocks(const MDB_mdr_work_area_type& wa, const MDB_mdr_tbl_type& t,
                          std::uint32_t max_rec)
     {
