@@ -240,6 +240,9 @@ std::uint32_t Trimmer_t::pack_map_id_tbl(const std::vector<unsigned>& map_ids, s
     const std::uint32_t per_block = std::max<std::uint32_t>(4096 / rec, 1);
     std::vector<std::uint8_t> records;
     std::vector<std::uint8_t> ids;
+    // Tables list their ids rising, mostly: the requested ids are then walked beside them.
+    std::size_t cursor = 0;
+    unsigned previous_id = 0;
     for (std::uint32_t i = 1; i <= count; ++i)
     {
         const std::uint32_t in_block = (i - 1) % per_block;
@@ -251,7 +254,13 @@ std::uint32_t Trimmer_t::pack_map_id_tbl(const std::vector<unsigned>& map_ids, s
         }
         const std::uint8_t* record = records.data() + std::size_t{in_block} * rec;
         const std::uint32_t id = mdb_le(record, 4);
-        if (!std::binary_search(wanted.begin(), wanted.end(), id))
+        if (id < previous_id)
+            cursor = static_cast<std::size_t>(std::lower_bound(wanted.begin(), wanted.end(), id) -
+                                              wanted.begin());
+        previous_id = id;
+        while (cursor < wanted.size() && wanted[cursor] < id)
+            ++cursor;
+        if (cursor == wanted.size() || wanted[cursor] != id)
             continue;
         if (mMapRnmBlocks.size() >= map_ids.size())
             throw InstallationError_t(__FILE__, __LINE__,
