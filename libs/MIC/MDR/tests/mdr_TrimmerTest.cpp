@@ -411,6 +411,32 @@ TEST(MdrTrimmerMaps, BlocksOfTheKeptMapsInSourceOrder)
     }
 }
 
+TEST(MdrTrimmerMaps, KeptMapsAreFoundInATableOfAnyOrder)
+{
+    struct Case_t
+    {
+        std::vector<std::uint32_t> ids;
+        std::vector<std::uint32_t> kept;
+    };
+    // Map numbers of the kept ids 101, 103 and 104, in table order.
+    for (const Case_t& c :
+         {Case_t{{101, 102, 103, 104}, {1, 3, 4}}, Case_t{{104, 102, 103, 101}, {1, 3, 4}},
+          Case_t{{103, 104, 101, 102}, {1, 2, 3}}})
+    {
+        SCOPED_TRACE(c.ids[0]);
+        mdrtest::SourceOptions_t o;
+        o.maps = 4;
+        o.map_ids = c.ids;
+        TrimFixture_t f(mdrtest::TestSource(o));
+        TrimmerProbe_t t(*f.opened.Wa());
+        t.EstimateSize({104, 101, 103});
+        std::vector<std::uint32_t> numbers;
+        for (const auto& block : t.Blocks())
+            numbers.push_back(block.map_num);
+        EXPECT_EQ(numbers, c.kept);
+    }
+}
+
 TEST(MdrTrimmerMaps, ListsOfTheKeptMapsJoinedInOrder)
 {
     // Lists in and out of order, numbers held by two maps, and one far beyond the table (the
