@@ -108,12 +108,6 @@ std::uint32_t TypPixel(std::uint32_t pixel)
 }
 } // namespace
 
-bool ImageListImpl_t::Buoy_t::operator<(const Buoy_t& other) const
-{
-    return std::tie(symbol, buoyColour, lightColour) <
-           std::tie(other.symbol, other.buoyColour, other.lightColour);
-}
-
 bool ImageListImpl_t::Danger_t::operator<(const Danger_t& other) const
 {
     return std::tie(symbol, code) < std::tie(other.symbol, other.code);

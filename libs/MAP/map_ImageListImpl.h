@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <tuple>
 
 namespace mpl
 {
@@ -39,7 +40,12 @@ public:
         std::int32_t symbol;
         std::uint8_t buoyColour;
         std::uint8_t lightColour;
-        bool operator<(const Buoy_t& other) const;
+        // Inline: every buoy's look-up compares keys.
+        bool operator<(const Buoy_t& other) const
+        {
+            return std::tie(symbol, buoyColour, lightColour) <
+                   std::tie(other.symbol, other.buoyColour, other.lightColour);
+        }
     };
 
     struct Danger_t

@@ -44,6 +44,12 @@ Navaid_t::Navaid_t(const Map_t& map, const Point_t& point)
         throw MdbException_t("MPL_Navaid", 33, status, L"");
     mBuoyColor = mNavaid.colour;
     InitLights();
+    // The colour of the first light's first sector, read with the lights when they hold one.
+    if (!mLights.empty() && !mLights.front().sectors.empty())
+    {
+        mLightColor = mLights.front().sectors.front().colour;
+        return;
+    }
     // The engine clears its output records first: no light or no sector gives colour 0.
     MDB_lcl_navaid_type lights = NavaidLightWalk(mNavaid);
     MDB_lcl_navaid_light_type light{};
@@ -59,6 +65,7 @@ Navaid_t::Navaid_t(const Map_t& map, const Point_t& point)
 void Navaid_t::InitLights()
 {
     mLights.clear();
+    mLights.reserve(mNavaid.light_count);
     MDB_lcl_navaid_type lights = NavaidLightWalk(mNavaid);
     for (std::uint8_t index = 0; index < mNavaid.light_count; ++index)
     {
@@ -67,6 +74,7 @@ void Navaid_t::InitLights()
         if (status != MDB_STATUS_SUCCESS)
             throw MdbException_t("MPL_Navaid", 143, status, L"");
         MDB_lcl_navaid_light_type sectors = NavaidSectorWalk(light.light);
+        light.sectors.reserve(light.light.sector_count);
         for (std::uint8_t count = 0; count < light.light.sector_count; ++count)
         {
             MDB_lcl_navaid_light_sector_type sector{};

@@ -60,6 +60,7 @@ public:
         : mTrimmer(t), mOffset(offset), mRecSize(rec_size), mCount(count)
     {
     }
+    std::uint32_t Count() const { return mCount; }
     // Record n (1-based); a number beyond the table is mdr::Exception_t.
     const std::uint8_t* Get(std::uint32_t n)
     {

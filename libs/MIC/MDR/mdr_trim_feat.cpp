@@ -9,13 +9,118 @@
 
 #include "UNT/MDB/core/mdb_Srt.h"
 #include "UNT/MDB/index/mdb_MdrLabels.h"
+#include "UNT/MDB/index/mdb_MdrRecords.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace mdr
 {
+namespace
+{
+// What the group table's writer takes from a feature: its name and its alternative-type bit.
+struct FeatNaming_t
+{
+    std::uint32_t str_offset = gcMdrNone;
+    std::uint8_t alt = 0;
+};
+
+// The group records and the features they name, read in blocks from the index's own tables.
+// A record the blocks cannot give as the index reader would (an unusual size, a feature that
+// links on to another or names a replacement label) is read through the index reader, which
+// follows the chain and says what fails.
+class FeatGroupReader_t
+{
+public:
+    FeatGroupReader_t(Trimmer_t& t, MDB_mdr_work_area_type& wa)
+        : mWa(wa), mGroups(t, wa.feat_grp_tbl.offset, wa.feat_grp_tbl.rec_size,
+                           InBlocks(wa, wa.feat_grp_tbl, 5) ? wa.feat_grp_tbl.count : 0),
+          mFeats(t, wa.feat_tbl.offset, wa.feat_tbl.rec_size,
+                 InBlocks(wa, wa.feat_tbl, 0xFFFF) ? wa.feat_tbl.count : 0)
+    {
+    }
+
+    // Group record n: its sub-type and its feature field.
+    void Group(std::uint32_t n, std::uint32_t values[2])
+    {
+        const std::uint32_t rec = mWa.feat_grp_tbl.rec_size;
+        if (n == 0 || n > mGroups.Count())
+        {
+            if (const int status = MDB_mdr_get_feat_grp_rec(&mWa, values, n);
+                status != MDB_STATUS_SUCCESS)
+                throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_feat_grp_rec", n, status);
+            return;
+        }
+        const std::uint8_t* r = mGroups.Get(n);
+        values[0] = r[0];
+        values[1] = mdb_le(r + 1, rec - 1);
+    }
+
+    // Feature n, at the end of its chain of links.
+    FeatNaming_t Feature(std::uint32_t n)
+    {
+        const std::uint32_t f = mWa.feat_tbl.flags;
+        if (n != 0 && n <= mFeats.Count())
+        {
+            const std::uint8_t* r = mFeats.Get(n);
+            std::uint32_t at = 0;
+            bool bad = false;
+            const auto take = [&](std::uint32_t width)
+            {
+                if (width > 4 || at + width > mWa.feat_tbl.rec_size)
+                {
+                    bad = true;
+                    return 0u;
+                }
+                const std::uint32_t v = mdb_le(r + at, width);
+                at += width;
+                return v;
+            };
+            FeatNaming_t naming;
+            take(mWa.map_rnum_size);
+            const std::uint32_t type = take((f & 0x100) != 0 ? 4 : 3);
+            naming.alt = static_cast<std::uint8_t>((f & 0x100) != 0 ? type >> 31 : 0);
+            const bool wide_label = (f & 0x200) != 0;
+            const std::uint32_t label = take(wide_label ? 4 : 3);
+            if ((f & 0x1) != 0)
+                take((f >> 2 & 3) + 2);
+            if ((f & 0x2) != 0)
+                naming.str_offset = take(mWa.str_offset_size);
+            if ((f & 0x400) != 0)
+                take(1);
+            const std::uint32_t link = take(f >> 14 & 7);
+            take(f >> 17 & 7);
+            const std::uint32_t replaced = wide_label ? 0x40000000u : 0x400000u;
+            if (!bad && link == 0 && ((f & 0x800) == 0 || (label & replaced) == 0))
+                return naming;
+        }
+        MDB_mdr_ufeat_type feat{};
+        if (const int status = MDB_mdr_get_feat(&mWa, &feat, n); status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_feat", n, status);
+        return {feat.str_offset, static_cast<std::uint8_t>(feat.type >> 15 & 1)};
+    }
+
+private:
+    // Whether a table's records can be read in blocks: in the file, on the index's own file,
+    // and records of at most max_rec bytes (a group record's fields end within 5 bytes; the
+    // fields of a feature a reader can take, of at most 4 bytes each, within 29 bytes of a
+    // record of any size).
+    static bool InBlocks(const MDB_mdr_work_area_type& wa, const MDB_mdr_tbl_type& t,
+                         std::uint32_t max_rec)
+    {
+        return wa.fbn == nullptr && t.rec_size != 0 && t.rec_size <= max_rec &&
+               std::uint64_t{t.offset} + std::uint64_t{t.count} * t.rec_size <=
+                   std::min<std::uint64_t>(wa.file_size, 0x7FFFFFFF);
+    }
+
+    MDB_mdr_work_area_type& mWa;
+    FeatSourceRecords_t mGroups, mFeats;
+};
+} // namespace
+
 std::uint32_t Trimmer_t::get_feat_city_rnum(std::uint32_t city) const
 {
     const auto it = mKeptCityRefMap.find(city);
@@ -343,14 +448,15 @@ void Trimmer_t::pack_feat_grp_and_hdr_tbls(std::uint32_t pos, std::uint32_t& grp
         src_grp_rec < 2 ? 0 : (src_grp_rec >= 5 ? 0x80000000u : 1u << (8 * src_grp_rec - 9));
     const bool alt_field = (mSrcHdr.Flags(hdr::kFeat) & 0x100) != 0;
     out.clear();
+    FeatGroupReader_t reader(*this, mSrcWa);
+    // The keys of list kinds 0-7 already put in the set of feature-list keys.
+    std::vector<bool> listed(std::size_t{8} << 16, false);
     std::uint32_t previous_sub = 0, previous_range = 0, previous_label = 0xFFFFFFFF;
     std::uint32_t next_guess = 0;
     for (std::uint32_t j = 0; j < n; ++j)
     {
         std::uint32_t values[2];
-        if (const int status = MDB_mdr_get_feat_grp_rec(&mSrcWa, values, kept[j]);
-            status != MDB_STATUS_SUCCESS)
-            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_feat_grp_rec", kept[j], status);
+        reader.Group(kept[j], values);
         // Group records mostly follow the features: try the kept feature after the last one.
         const std::uint32_t source_feat = values[1] & ~src_flag;
         std::uint32_t number = next_guess + 1;
@@ -361,10 +467,7 @@ void Trimmer_t::pack_feat_grp_and_hdr_tbls(std::uint32_t pos, std::uint32_t& grp
                                   ": feature " + std::to_string(source_feat) +
                                   " is not a kept feature");
         next_guess = number;
-        MDB_mdr_ufeat_type feat{};
-        if (const int status = MDB_mdr_get_feat(&mSrcWa, &feat, source_feat);
-            status != MDB_STATUS_SUCCESS)
-            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_feat", source_feat, status);
+        const FeatNaming_t feat = reader.Feature(source_feat);
         if (j == 0)
         {
             previous_sub = values[0];
@@ -385,18 +488,24 @@ void Trimmer_t::pack_feat_grp_and_hdr_tbls(std::uint32_t pos, std::uint32_t& grp
                               "feature group table, record " + std::to_string(kept[j]) +
                                   ": no feature header range holds it");
         flist_info_type key;
-        const auto alt = static_cast<std::uint8_t>(alt_field ? feat.type >> 15 & 1 : 0);
+        const std::uint8_t alt = alt_field ? feat.alt : 0;
         set_flist_entry(static_cast<std::uint8_t>(ranges[range_of[j]][0]),
                         static_cast<std::uint8_t>(values[0]), key, alt);
         if (key.list_kind == 0xFF)
             throw Exception_t(__FILE__, __LINE__,
                               "feature group table, record " + std::to_string(kept[j]) +
                                   ": its type has no feature list");
-        (mWritingFbn ? mFbnFlistSet : mFlistSet).insert(key);
+        const auto packed =
+            static_cast<std::uint16_t>((key.list_kind & 7) * 8192 + key.type * 32 + key.sub_type);
+        const std::size_t whole = std::size_t{key.list_kind} << 16 | key.type << 8 | key.sub_type;
+        if (whole >= listed.size() || !listed[whole])
+        {
+            (mWritingFbn ? mFbnFlistSet : mFlistSet).insert(key);
+            if (whole < listed.size())
+                listed[whole] = true;
+        }
         if (!(mWritingFbn && mV2Packing && !mFeatBit12))
-            mFeatFlists.push_back({static_cast<std::uint16_t>((key.list_kind & 7) * 8192 +
-                                                              key.type * 32 + key.sub_type),
-                                   out_number});
+            mFeatFlists.push_back({packed, out_number});
         if (out.size() >= kFeatFlushBytes)
         {
             WriteFileBytes(grp_size == 0 ? static_cast<std::int32_t>(pos + hdr_size) : -1,
@@ -425,16 +534,33 @@ void Trimmer_t::pack_feat_flist_tbls(std::uint32_t pos, std::uint32_t& rec_size,
         throw Assert_t(__FILE__, __LINE__,
                        "feature record table: no record-number change recorded");
     const std::uint32_t mask = mFeatRnumChangedMask;
-    std::sort(mFeatFlists.begin(), mFeatFlists.end(),
-              [mask](const feat_flist_type& a, const feat_flist_type& b)
-              {
-                  if (a.key != b.key)
-                      return a.key < b.key;
-                  return (a.number & mask) < (b.number & mask);
-              });
+    // In key order, each key's records by feature number: counted into their keys' places in
+    // group-table order, then a key's run sorted where the group table did not list it in order
+    // (its records mostly follow the features).
+    std::vector<std::uint32_t> place(std::size_t{0xFFFF} + 2, 0);
+    for (const feat_flist_type& e : mFeatFlists)
+        ++place[std::size_t{e.key} + 1];
+    for (std::size_t k = 1; k < place.size(); ++k)
+        place[k] += place[k - 1];
+    std::vector<feat_flist_type> by_key(mFeatFlists.size());
+    for (const feat_flist_type& e : mFeatFlists)
+        by_key[place[e.key]++] = e;
+    const auto by_number = [mask](const feat_flist_type& a, const feat_flist_type& b)
+    { return (a.number & mask) < (b.number & mask); };
+    for (auto run = by_key.begin(); run != by_key.end();)
+    {
+        const std::uint16_t key = run->key;
+        const auto end = std::find_if(run, by_key.end(),
+                                      [key](const feat_flist_type& e) { return e.key != key; });
+        if (!std::is_sorted(run, end, by_number))
+            std::sort(run, end, by_number);
+        run = end;
+    }
+    mFeatFlists = std::move(by_key);
     const std::uint32_t pos_w = mNewHdr.RecSize(hdr::kFeatFrecs) - 2;
     const auto n = static_cast<std::uint32_t>(mFeatFlists.size());
     std::vector<std::uint8_t> out;
+    out.reserve(std::size_t{n} * width);
     std::vector<std::uint8_t> records;
     const auto note = [&records, pos_w](std::uint32_t key, std::uint32_t at)
     {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -37,27 +38,70 @@ unsigned MdrWidthSlot(unsigned kind)
     return kind == 0 ? 0 : kind - 1;
 }
 
-// Sorts a list made of runs that begin at the given positions (rising): a run not sorted yet
-// is sorted, then neighbouring runs are merged until one is left.
-void MergeRuns(std::vector<std::uint32_t>& list, std::vector<std::size_t> runs)
+// Sorts a list of distinct record numbers, none far beyond the list's length, by marking them
+// in a bit set; false, the list unchanged, where a number comes twice or lies far beyond.
+bool MarkSort(std::vector<std::uint32_t>& list)
 {
+    const std::uint32_t top = *std::max_element(list.begin(), list.end());
+    if (top / 64 > list.size())
+        return false;
+    std::vector<std::uint64_t> marks(top / 64 + 1, 0);
+    for (const std::uint32_t v : list)
+    {
+        std::uint64_t& word = marks[v / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (v % 64);
+        if ((word & bit) != 0)
+            return false;
+        word |= bit;
+    }
+    auto out = list.begin();
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        for (std::uint64_t word = marks[i]; word != 0; word &= word - 1)
+            *out++ = static_cast<std::uint32_t>(i * 64 + std::countr_zero(word));
+    return true;
+}
+
+// Sorts a list made of runs that begin at the given positions (rising): a run not sorted yet
+// is sorted, runs already in order with the one before join it; then, unless marking sorts
+// the list, neighbouring runs are merged pass by pass into a second list until one is left.
+void MergeRuns(std::vector<std::uint32_t>& list, const std::vector<std::size_t>& starts)
+{
+    std::vector<std::size_t> runs;
+    runs.reserve(starts.size() + 1);
+    for (std::size_t i = 0; i < starts.size(); ++i)
+    {
+        const std::size_t begin = starts[i];
+        const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : list.size();
+        if (begin == end)
+            continue;
+        if (!std::is_sorted(list.begin() + begin, list.begin() + end))
+            std::sort(list.begin() + begin, list.begin() + end);
+        if (runs.empty() || list[begin - 1] > list[begin])
+            runs.push_back(begin);
+    }
     runs.push_back(list.size());
-    for (std::size_t i = 0; i + 1 < runs.size(); ++i)
-        if (!std::is_sorted(list.begin() + runs[i], list.begin() + runs[i + 1]))
-            std::sort(list.begin() + runs[i], list.begin() + runs[i + 1]);
+    if (runs.size() <= 2 || MarkSort(list))
+        return;
+    std::vector<std::uint32_t> merged_list(list.size());
     while (runs.size() > 2)
     {
         std::vector<std::size_t> merged;
+        merged.reserve(runs.size() / 2 + 2);
         std::size_t i = 0;
         for (; i + 2 < runs.size(); i += 2)
         {
-            std::inplace_merge(list.begin() + runs[i], list.begin() + runs[i + 1],
-                               list.begin() + runs[i + 2]);
+            std::merge(list.begin() + runs[i], list.begin() + runs[i + 1],
+                       list.begin() + runs[i + 1], list.begin() + runs[i + 2],
+                       merged_list.begin() + runs[i]);
             merged.push_back(runs[i]);
         }
         if (i + 1 < runs.size())
+        {
+            std::copy(list.begin() + runs[i], list.end(), merged_list.begin() + runs[i]);
             merged.push_back(runs[i]);
+        }
         merged.push_back(list.size());
+        list.swap(merged_list);
         runs = std::move(merged);
     }
 }
@@ -196,6 +240,9 @@ std::uint32_t Trimmer_t::pack_map_id_tbl(const std::vector<unsigned>& map_ids, s
     const std::uint32_t per_block = std::max<std::uint32_t>(4096 / rec, 1);
     std::vector<std::uint8_t> records;
     std::vector<std::uint8_t> ids;
+    // Tables list their ids rising, mostly: the requested ids are then walked beside them.
+    std::size_t cursor = 0;
+    unsigned previous_id = 0;
     for (std::uint32_t i = 1; i <= count; ++i)
     {
         const std::uint32_t in_block = (i - 1) % per_block;
@@ -207,7 +254,13 @@ std::uint32_t Trimmer_t::pack_map_id_tbl(const std::vector<unsigned>& map_ids, s
         }
         const std::uint8_t* record = records.data() + std::size_t{in_block} * rec;
         const std::uint32_t id = mdb_le(record, 4);
-        if (!std::binary_search(wanted.begin(), wanted.end(), id))
+        if (id < previous_id)
+            cursor = static_cast<std::size_t>(std::lower_bound(wanted.begin(), wanted.end(), id) -
+                                              wanted.begin());
+        previous_id = id;
+        while (cursor < wanted.size() && wanted[cursor] < id)
+            ++cursor;
+        if (cursor == wanted.size() || wanted[cursor] != id)
             continue;
         if (mMapRnmBlocks.size() >= map_ids.size())
             throw InstallationError_t(__FILE__, __LINE__,

@@ -233,32 +233,33 @@ std::uint32_t Trimmer_t::PackV2Cities(std::uint32_t pos, const std::vector<std::
                           "city location table: offsets of " + std::to_string(loc_w) +
                               " bytes are wider than 4");
     std::map<std::uint32_t, std::uint32_t> primary_places;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> references;
-    city_size = 0;
+    // (place in the table, source record) of each non-primary city's location field.
+    std::vector<std::pair<std::size_t, std::uint32_t>> references;
+    // The table is put together in memory, its location fields filled in, then written.
+    std::vector<std::uint8_t> table;
     const std::uint32_t city_pos = pos + lloc_size;
     for (std::size_t l = 0; l < packed.size(); ++l)
     {
         const v2_city_type& v = packed[l];
-        std::vector<std::uint8_t> rec;
-        TrimPutLe(rec, v.map_rnum, mMapRnumSz);
-        TrimPutLe(rec, v.local_idx, index_w);
-        TrimPutLe(rec, v.tail, 3);
+        TrimPutLe(table, v.map_rnum, mMapRnumSz);
+        TrimPutLe(table, v.local_idx, index_w);
+        TrimPutLe(table, v.tail, 3);
         if (v.primary)
             primary_places[v.src_city_rnum] = static_cast<std::uint32_t>(l + 1);
         else
-            references.push_back(
-                {city_pos + city_size + static_cast<std::uint32_t>(rec.size()), v.lloc_ref});
-        TrimPutLe(rec, v.primary ? v.lloc_ref : 0, loc_w);
-        TrimPutLe(rec, v.spell_idx, spell_w);
+            references.push_back({table.size(), v.lloc_ref});
+        TrimPutLe(table, v.primary ? v.lloc_ref : 0, loc_w);
+        TrimPutLe(table, v.spell_idx, spell_w);
         if ((new_flags & 0x1000) != 0)
-            TrimPutLe(rec, v.city_flags | (v.primary ? 0x80 : 0) | (v.second_flag ? 0x40 : 0), 1);
-        TrimPutLe(rec, v.extra_rnum, extra_w);
+            TrimPutLe(table, v.city_flags | (v.primary ? 0x80 : 0) | (v.second_flag ? 0x40 : 0), 1);
+        TrimPutLe(table, v.extra_rnum, extra_w);
         if (l == 0)
-            mNewHdr.Set16(hdr::kCity + 8, static_cast<std::uint32_t>(rec.size()));
-        WriteFileBytes(l == 0 ? static_cast<std::int32_t>(city_pos) : -1, rec.data(),
-                       static_cast<std::uint32_t>(rec.size()));
-        city_size += static_cast<std::uint32_t>(rec.size());
+        {
+            mNewHdr.Set16(hdr::kCity + 8, static_cast<std::uint32_t>(table.size()));
+            table.reserve(packed.size() * table.size());
+        }
     }
+    city_size = static_cast<std::uint32_t>(table.size());
     const std::uint32_t city_end = city_pos + city_size;
 
     // A non-primary city names its primary city by position; when that one was dropped, the
@@ -278,10 +279,11 @@ std::uint32_t Trimmer_t::PackV2Cities(std::uint32_t pos, const std::vector<std::
                                       ": the primary place does not follow its reference");
             place = next->second;
         }
-        std::vector<std::uint8_t> field;
-        TrimPutLe(field, place, loc_w);
-        WriteFileBytes(static_cast<std::int32_t>(at), field.data(), loc_w);
+        for (std::uint32_t i = 0; i < loc_w; ++i)
+            table[at + i] = static_cast<std::uint8_t>(place >> (8 * i));
     }
+    if (!table.empty())
+        WriteFileBytes(static_cast<std::int32_t>(city_pos), table.data(), city_size);
     mOutPos = city_end;
     mKeptCityLlocRnums = {};
     WriteV2Bloom(filter, 668, "Invalid city Bloom filter mask size");

@@ -38,6 +38,8 @@ Record_t* TrimmerFindKept(const std::set<Record_t*, LocLessThan_t>& kept, std::u
 }
 } // namespace
 
+TRF_TrimmerBackEnd_t::TRF_TrimmerBackEnd_t(const TRF_wa_type& workArea) : mWorkArea(workArea) {}
+
 TRF_TrimmerBackEnd_t::~TRF_TrimmerBackEnd_t() = default;
 
 void TRF_TrimmerBackEnd_t::Trim(const std::wstring& path, std::vector<std::uint32_t>& keptMapIds,
@@ -159,11 +161,18 @@ void TRF_TrimmerBackEnd_t::GetNeededRecords(const trf_cntry_tbl_rec_type& countr
         return;
     // Read first with labels of its own, so that a point left out adds none to the file.
     mScratchLabels.clear();
-    auto info = std::make_unique<InfoTableRecord_t>();
+    std::unique_ptr<InfoTableRecord_t> info = std::move(mSpareInfo);
+    if (info)
+        *info = InfoTableRecord_t();
+    else
+        info = std::make_unique<InfoTableRecord_t>();
     info->Init(mWorkArea, country, point, mScratchLabels);
     CountInfoBytes(*info);
     if (!NeedLocation(*info))
+    {
+        mSpareInfo = std::move(info);
         return;
+    }
     for (InfoRecordBase_t::LabelLang_t*& label : info->labels)
     {
         label = mLabels

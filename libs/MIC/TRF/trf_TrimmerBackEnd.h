@@ -37,7 +37,7 @@ using ProgressCallback_t = bool (*)(std::uint8_t percent, void* context);
 class TRF_TrimmerBackEnd_t
 {
 public:
-    explicit TRF_TrimmerBackEnd_t(const TRF_wa_type& workArea) : mWorkArea(workArea) {}
+    explicit TRF_TrimmerBackEnd_t(const TRF_wa_type& workArea);
     TRF_TrimmerBackEnd_t(const TRF_TrimmerBackEnd_t&) = delete;
     TRF_TrimmerBackEnd_t& operator=(const TRF_TrimmerBackEnd_t&) = delete;
     virtual ~TRF_TrimmerBackEnd_t();
@@ -121,6 +121,9 @@ private:
     LabelSet_t mLabels;
     // The labels of the point the scan reads, until it is known to be kept.
     LabelSet_t mScratchLabels;
+    // The info record of the last point the scan left out, read again for the next point in
+    // its storage.
+    std::unique_ptr<InfoTableRecord_t> mSpareInfo;
     std::stack<DelayedOffsetTraversal, std::deque<DelayedOffsetTraversal>> mPending;
     // (info table offset, map id) of each group as written.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> mGroupOffsets;

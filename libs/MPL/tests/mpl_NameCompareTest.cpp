@@ -33,17 +33,29 @@ mdbw::SrtTable_t NameCompareTable()
     return t;
 }
 
+// NameCompareTable with "-" weighing below the primary level, "&" and "\xE6" weighing as
+// two letters each ("&" as "ae" and "z"; "\xE6" as "ae").
+mdbw::SrtTable_t NameCompareMixedTable()
+{
+    mdbw::SrtTable_t t = NameCompareTable();
+    t.chars['-'] = {{{0, 3, 1, 0, 0}}};
+    t.chars['&'] = {{{10, 1, 1, 0, 0}, {18, 1, 1, 0, 0}, {60, 1, 1, 0, 0}}};
+    t.chars[0xE6] = {{{10, 1, 1, 0, 0}, {18, 1, 1, 0, 0}}};
+    return t;
+}
+
 // A sort work area over a writer-made sort file in memory, or with no file at all. The
 // memory host serves the file while the object lives; the host hooks of the program are put
 // back after it.
 class NameCompareSort_t
 {
 public:
-    explicit NameCompareSort_t(bool withFile) : mSaved(MDB_get_host_hooks()), mSrt{}
+    explicit NameCompareSort_t(bool withFile, const mdbw::SrtTable_t& table = NameCompareTable())
+        : mSaved(MDB_get_host_hooks()), mSrt{}
     {
         if (!withFile)
             return;
-        const mdbw::Bytes_t file = mdbw::SrtFile({NameCompareTable()});
+        const mdbw::Bytes_t file = mdbw::SrtFile({table});
         mCopy = std::make_unique<std::uint8_t[]>(file.size());
         std::memcpy(mCopy.get(), file.data(), file.size());
         mSrt.srt_file =
@@ -128,5 +140,43 @@ TEST(NameCompareTest, WideComparatorsCompareNarrowForms)
     std::vector<std::wstring> names = {L"Oak", L"ash", L"ELM", L"Ashby", L"elm"};
     std::stable_sort(names.begin(), names.end(), less);
     EXPECT_EQ((std::vector<std::wstring>{L"ash", L"Ashby", L"ELM", L"elm", L"Oak"}), names);
+}
+
+TEST(NameCompareTest, WideLessThanOrdersAsTheKeysOfItsNarrowForms)
+{
+    // Names beyond ASCII, with a unit the code page lacks, with weights below the primary
+    // level, with characters of two and three weights, and with a unit 0 inside.
+    const NameCompareSort_t sort(true, NameCompareMixedTable());
+    ASSERT_NE(nullptr, mdb_srt_primary_byte_weights(&sort.Srt()));
+    const win::StringEncoding_t encoding = win::gcEncodingWindowsLatin1;
+    const mpl::WNameLessThan_t less(sort.Srt(), encoding);
+    const mpl::NameLessThan_t keyLess(sort.Srt());
+    const std::wstring names[] = {L"",
+                                  L"-",
+                                  L"--a",
+                                  L"a",
+                                  L"A-B",
+                                  L"AB",
+                                  L"A&",
+                                  L"A&B",
+                                  L"AAEZ",
+                                  L"AAEZB",
+                                  L"A\u00E6",
+                                  L"AAE",
+                                  L"ae-",
+                                  L"Main",
+                                  L"MAIN",
+                                  L"Main street",
+                                  L"M\u00E4in",
+                                  L"M\u0416in",
+                                  std::wstring(L"ma\0b", 4),
+                                  std::wstring(L"ma\0a", 4)};
+    for (const std::wstring& a : names)
+        for (const std::wstring& b : names)
+        {
+            SCOPED_TRACE(mpl::NameSortKey(a, encoding) + " / " + mpl::NameSortKey(b, encoding));
+            EXPECT_EQ(keyLess(mpl::NameSortKey(a, encoding), mpl::NameSortKey(b, encoding)),
+                      less(a, b));
+        }
 }
 } // namespace

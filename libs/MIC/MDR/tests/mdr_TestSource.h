@@ -21,10 +21,13 @@ struct SourceOptions_t
     std::uint16_t block_length = 70;
     // Records of the city table (4 bytes each); 0 leaves it out.
     std::uint32_t cities = 0;
+    // The city list of each map, where given, in place of the interleaved one.
+    std::vector<std::vector<std::uint32_t>> city_lists;
     bool no_state_tables = false;
     bool no_country_tables = false;
-    // Maps and their ids.
+    // Maps and their ids (101, 102, ... unless given).
     std::uint32_t maps = 3;
+    std::vector<std::uint32_t> map_ids;
     // Features of each map: a feature table of 6-byte records (flags feature_flags) and a
     // feature index whose flags say one block per 1024 features.
     std::uint32_t features_per_map = 0;
@@ -46,10 +49,12 @@ inline mdbw::Bytes_t TestSource(const SourceOptions_t& o = {})
     std::vector<mdbw::MdrMapRnums_t> maps(o.maps);
     for (std::uint32_t m = 0; m < o.maps; ++m)
     {
-        maps[m].id = 100 + m + 1;
+        maps[m].id = m < o.map_ids.size() ? o.map_ids[m] : 100 + m + 1;
         // Cities of map m: m+1, m+4, m+7, ... (interleaved between maps, out of order).
         for (std::uint32_t c = o.cities == 0 ? 0 : m + 1; c != 0 && c <= o.cities; c += 3)
             maps[m].lists[3].insert(maps[m].lists[3].begin(), c);
+        if (m < o.city_lists.size())
+            maps[m].lists[3] = o.city_lists[m];
         maps[m].lists[5] = {m + 1};
         maps[m].lists[6] = {m + 1, m + 2};
         maps[m].lists[7] = {1};

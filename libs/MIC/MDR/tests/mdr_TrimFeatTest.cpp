@@ -386,6 +386,51 @@ TEST(MdrTrimFeat, RunFlagsFollowSubTypeLabelAndRange)
               (Bytes_t{0, 0x81, 0, 2, 0, 0x83, 0, 0x84}));
 }
 
+// A group record's feature is taken at the end of its chain of links: its alternative-type bit
+// (bit 31 of a 4-byte type field) picks the feature list, its second label the run.
+TEST(MdrTrimFeat, GroupRecordsTakeTheFeatureAtTheEndOfItsLinks)
+{
+    mdbw::MdrWriter_t w;
+    mdbw::MdrStrings_t strings;
+    const std::uint32_t same = strings.Add("SAME"), other = strings.Add("ZZZZ");
+    // Feature 1: alternative, SAME; feature 2: plain, SAME, linking to feature 3: alternative,
+    // ZZZZ. Flags: second label, 4-byte type field, 1-byte link.
+    struct Feature_t
+    {
+        std::uint32_t type, label, link;
+    };
+    const Feature_t features[3] = {{0x80000001, same, 0}, {1, same, 3}, {0x80000001, other, 0}};
+    Bytes_t records;
+    for (const Feature_t& g : features)
+        records = mdbw::Concat({records,
+                                {1},
+                                mdbw::MdrLe(g.type, 4),
+                                mdbw::MdrLe(0, 3),
+                                mdbw::MdrLe(g.label, 3),
+                                {static_cast<std::uint8_t>(g.link)}});
+    std::vector<mdbw::MdrMapRnums_t> maps(1);
+    maps[0].id = 101;
+    maps[0].lists[0] = maps[0].lists[1] = {1, 2, 3};
+    w.PutMapIds(maps, {1, 1, 0, 0, 0, 0, 0, 0, 0});
+    w.PutTable(167, records, 12, 0x2 | 0x100 | 1 << 14);
+    w.PutTable(141, {1, 1, 0}, 3);
+    w.PutTable(155, {0, 0x01, 0, 0x02, 0, 0x03}, 0);
+    w.PutStrings(strings.Bytes());
+    FeatFixture_t f(w.Bytes());
+    FeatProbe_t t(*f.opened.Wa());
+    t.Prepare({101}, f.fd);
+    t.pack_feat_tbl(0);
+    std::uint32_t grp = 0, hdr_size = 0;
+    t.pack_feat_grp_and_hdr_tbls(100, grp, hdr_size);
+    const Bytes_t out = f.Out();
+    EXPECT_EQ(Bytes_t(out.begin() + 100 + hdr_size, out.begin() + 100 + hdr_size + grp),
+              (Bytes_t{0, 0x81, 0, 0x82, 0, 0x03}));
+    // All three in list kind 3, type 0x14.
+    ASSERT_EQ(t.Flists().size(), 3u);
+    for (const mdr::feat_flist_type& e : t.Flists())
+        EXPECT_EQ(e.key, 3 * 8192 + 0x14 * 32);
+}
+
 // An empty phone finder gives both descriptors (pos, 0).
 TEST(MdrTrimFeat, EmptyPhoneFinderGivesPositionAndZero)
 {

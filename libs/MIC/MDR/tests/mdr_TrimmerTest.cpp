@@ -411,6 +411,65 @@ TEST(MdrTrimmerMaps, BlocksOfTheKeptMapsInSourceOrder)
     }
 }
 
+TEST(MdrTrimmerMaps, KeptMapsAreFoundInATableOfAnyOrder)
+{
+    struct Case_t
+    {
+        std::vector<std::uint32_t> ids;
+        std::vector<std::uint32_t> kept;
+    };
+    // Map numbers of the kept ids 101, 103 and 104, in table order.
+    for (const Case_t& c :
+         {Case_t{{101, 102, 103, 104}, {1, 3, 4}}, Case_t{{104, 102, 103, 101}, {1, 3, 4}},
+          Case_t{{103, 104, 101, 102}, {1, 2, 3}}})
+    {
+        SCOPED_TRACE(c.ids[0]);
+        mdrtest::SourceOptions_t o;
+        o.maps = 4;
+        o.map_ids = c.ids;
+        TrimFixture_t f(mdrtest::TestSource(o));
+        TrimmerProbe_t t(*f.opened.Wa());
+        t.EstimateSize({104, 101, 103});
+        std::vector<std::uint32_t> numbers;
+        for (const auto& block : t.Blocks())
+            numbers.push_back(block.map_num);
+        EXPECT_EQ(numbers, c.kept);
+    }
+}
+
+TEST(MdrTrimmerMaps, ListsOfTheKeptMapsJoinedInOrder)
+{
+    // Lists in and out of order, numbers held by two maps, and one far beyond the table (the
+    // lists are read as they are): each joined list is the sorted union, duplicates kept.
+    struct Case_t
+    {
+        const char* what;
+        std::vector<std::vector<std::uint32_t>> lists;
+        std::vector<std::uint32_t> joined;
+    };
+    const Case_t cases[] = {
+        {"interleaved", {{1, 5, 9}, {2, 6}, {3, 7}, {4, 8}}, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"each after the one before", {{1, 2}, {}, {3, 4}, {5}}, {1, 2, 3, 4, 5}},
+        {"out of order, shared", {{7, 2}, {2, 5}, {1}, {}}, {1, 2, 2, 5, 7}},
+        {"far beyond", {{4, 65000}, {3}, {2}, {300, 1}}, {1, 2, 3, 4, 300, 65000}},
+        {"far beyond, shared", {{9, 40000}, {40000, 2}, {5}, {9}}, {2, 5, 9, 9, 40000, 40000}},
+    };
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mdrtest::SourceOptions_t o;
+        o.maps = 4;
+        o.cities = 300;
+        o.city_lists = c.lists;
+        TrimFixture_t f(mdrtest::TestSource(o));
+        TrimmerProbe_t t(*f.opened.Wa());
+        t.EstimateSize({101, 102, 103, 104});
+        std::vector<std::uint32_t> list;
+        t.fetch_rnums(list, 3, 0);
+        EXPECT_EQ(list, c.joined);
+    }
+}
+
 TEST(MdrTrimmerMaps, RequestsThatDoNotFitTheIndex)
 {
     TrimFixture_t f(mdrtest::TestSource());

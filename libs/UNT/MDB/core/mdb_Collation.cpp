@@ -510,6 +510,13 @@ std::uint8_t CollSmallestWithPrimary(const MDB_srt_wa_tag_type* srt, std::uint8_
 }
 } // namespace
 
+const mdb_srt_byte_weight_type* mdb_srt_primary_byte_weights(const MDB_srt_wa_tag_type* srt)
+{
+    if (!mdb_srt_is_open(srt) || CollBackward(srt, 0))
+        return nullptr;
+    return CollByteWeights(srt, 0);
+}
+
 std::uint32_t mdb_chr_strlen(const MDB_srt_wa_tag_type* srt, const char* text,
                              std::uint32_t* elements)
 {

@@ -61,6 +61,20 @@ struct MDB_chr_weights_str_type
 
 // Whether a table is open (a file or an image).
 bool mdb_srt_is_open(const MDB_srt_wa_tag_type* srt);
+
+// One byte's weights at one level as a comparison steps over it: the lookup's status and, on
+// success, its non-zero weights.
+struct mdb_srt_byte_weight_type
+{
+    int status;
+    std::uint32_t count;
+    std::uint16_t weights[8];
+};
+
+// The primary weights of every byte (256 entries by byte value) of an open single-byte table
+// without contractions whose primary level runs forward, as mdb_chr_strncmp_lvls weighs them;
+// null for any other table.
+const mdb_srt_byte_weight_type* mdb_srt_primary_byte_weights(const MDB_srt_wa_tag_type* srt);
 // The character entry of byte value index + 1.
 [[nodiscard]] int mdb_chr_get_ndx_info(const MDB_srt_wa_tag_type* srt,
                                        mdb_srt_ndx_tbl_entry_type* entry, std::uint32_t index);

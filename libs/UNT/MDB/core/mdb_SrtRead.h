@@ -30,15 +30,6 @@
     return MDB_STATUS_SUCCESS;
 }
 
-// One byte's weights at one level as a comparison steps over it: the lookup's status and, on
-// success, its non-zero weights.
-struct mdb_srt_byte_weight_type
-{
-    int status;
-    std::uint32_t count;
-    std::uint16_t weights[8];
-};
-
 // The byte weights of a table, each level (0 to 4) decoded once, on its first comparison.
 struct mdb_srt_byte_weights_type
 {
