@@ -1,7 +1,6 @@
 #include "UNT/MDB/guidance/mdb_RoadSign.h"
 
 #include "UNT/MDB/core/mdb_CodePage.h"
-#include "UNT/MDB/core/mdb_FileBuffer.h"
 #include "UNT/MDB/core/mdb_Status.h"
 #include "UNT/MDB/core/mdb_VarSize.h"
 #include "UNT/MDB/graph/mdb_LinkRoute.h"
@@ -33,20 +32,55 @@ int RoadSignRead(MDB_file_hndl_type file, std::uint64_t at, std::uint64_t limit,
     return mdb_fread(file, static_cast<std::int32_t>(at), bytes, n, nullptr);
 }
 
-// A buffered reader over one link's sign data, for the many small fields of a text block.
+// A window over one link's sign data, for the many small fields of a text block: one host
+// read fills it, and the fields that lie inside it are copied from memory.
+constexpr std::uint32_t gcRoadSignWindow = 512;
 struct RoadSignBuf_t
 {
-    mdb_fbuf_type fbuf;
-    std::uint8_t bytes[255];
+    MDB_file_hndl_type file;
+    std::uint64_t file_size;
+    // File offset of bytes[0] and the bytes held (0: empty).
+    std::uint64_t start;
+    std::uint32_t length;
+    std::uint8_t bytes[gcRoadSignWindow];
 };
+
+int RoadSignBufInit(RoadSignBuf_t* b, MDB_file_hndl_type file)
+{
+    if (!MDB_fopen_chk(file))
+        return MDB_STATUS_FAILURE;
+    const std::uint32_t size = mdb_fseek(file, 0, 2);
+    if (size > 0x7FFFFFFFu)
+        return MDB_STATUS_FAILURE;
+    b->file = file;
+    b->file_size = size;
+    b->start = 0;
+    b->length = 0;
+    return MDB_STATUS_SUCCESS;
+}
 
 int RoadSignRead(RoadSignBuf_t* b, std::uint64_t at, std::uint64_t limit, void* bytes,
                  std::uint32_t n)
 {
-    if (at + n > limit || at > 0x7FFFFFFF || n > 0xFFFF)
+    if (at + n > limit || at > 0x7FFFFFFF || n > gcRoadSignWindow)
         return MDB_STATUS_FAILURE;
-    mdb_fbuf_seek(&b->fbuf, static_cast<std::int32_t>(at));
-    return mdb_fbuf_fetch(&b->fbuf, bytes, static_cast<std::uint16_t>(n), nullptr);
+    if (at < b->start || at + n > b->start + b->length)
+    {
+        // Nothing is read at or past the end of the file.
+        if (at + n > b->file_size)
+            return MDB_STATUS_FAILURE;
+        const auto count = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(gcRoadSignWindow, b->file_size - at));
+        b->length = 0;
+        const int status =
+            mdb_fread(b->file, static_cast<std::int32_t>(at), b->bytes, count, nullptr);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        b->start = at;
+        b->length = count;
+    }
+    std::memcpy(bytes, b->bytes + (at - b->start), n);
+    return MDB_STATUS_SUCCESS;
 }
 
 // The var-size field at *at; *at moves past it. 1 when the field or the bytes it counts run
@@ -79,7 +113,8 @@ template <typename Source_t>
 int RoadSignLocate(MDB_work_area_tag_type* wa, std::uint32_t link, RoadSignData_t* d,
                    Source_t source)
 {
-    MDB_ulnk_hdr_type h{};
+    // The reader clears the record itself.
+    MDB_ulnk_hdr_type h;
     h.link_id = link;
     int status = MDB_get_lnk_hdr(wa, &h, 0);
     if (status != MDB_STATUS_SUCCESS)
@@ -179,7 +214,7 @@ int RoadSignReadRecord(RoadSignBuf_t* file, std::uint64_t at, std::uint64_t end,
                 break;
         }
     }
-    std::fill(r->codes, r->codes + gcMdbRoadSignMaxLabels, std::uint8_t{0xFF});
+    std::fill(r->codes, r->codes + r->n, std::uint8_t{0xFF});
     if ((f & 0x10) == 0)
         return MDB_STATUS_SUCCESS;
     for (std::uint32_t i = 0; i < r->n; ++i)
@@ -340,8 +375,8 @@ int MDB_get_road_sign_text(MDB_work_area_tag_type* wa, const MDB_rte_sign_loc_ty
         *count = 0;
     if (!wa || !loc || !labels || !count)
         return MDB_STATUS_FAILURE;
-    RoadSignBuf_t buf{};
-    int status = mdb_fbuf_init(&buf.fbuf, RoadSignFile(wa), 0, buf.bytes, sizeof buf.bytes);
+    RoadSignBuf_t buf;
+    int status = RoadSignBufInit(&buf, RoadSignFile(wa));
     if (status != MDB_STATUS_SUCCESS)
         return status;
     RoadSignBuf_t* const file = &buf;
@@ -402,7 +437,9 @@ int MDB_get_road_sign_text(MDB_work_area_tag_type* wa, const MDB_rte_sign_loc_ty
     }
     if ((status = RoadSignVarSize(file, &records, end, &size)) != MDB_STATUS_SUCCESS)
         return status;
-    RoadSignRecord_t r{};
+    RoadSignRecord_t r;
+    r.n = 0;
+    std::fill(r.per_group, r.per_group + 4, std::uint8_t{0});
     if ((status = RoadSignReadRecord(file, records, records + size, &r)) != MDB_STATUS_SUCCESS)
         return status;
     RoadSignChooseLanguages(&r);
