@@ -7,7 +7,28 @@
 #include "UNT/MDB/tile/mdb_Label.h"
 #include "UNT/MDB/tile/mdb_LabelChoice.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
+#include <memory>
+#include <vector>
+
+// One slot: a city record that names itself by its label (a point city's name also fills the
+// caller's point, so it is read each time), and its name as read into a buffer of name_size
+// bytes. Record 0: empty.
+struct CityNameSlot_t
+{
+    mdb_csc_rec_type city;
+    std::uint16_t name_size;
+    std::uint8_t length;
+    char name[37];
+};
+
+// Direct-mapped by record number over a power of two of slots.
+struct MDB_city_name_cache_type
+{
+    std::vector<CityNameSlot_t> slots;
+};
 
 namespace
 {
@@ -52,6 +73,51 @@ int CityFindRecord(MDB_work_area_tag_type* wa, std::uint32_t record, mdb_csc_rec
     city->kind = MDB_CSC_CITY;
     city->label = gcCityFindNone;
     return mdb_csc_get_rec(wa, city);
+}
+
+constexpr std::uint32_t gcCityNameSlots = 1024;
+
+CityNameSlot_t& CityNameSlot(MDB_work_area_tag_type* wa, std::uint32_t record)
+{
+    if (!wa->city_names)
+    {
+        wa->city_names = std::make_shared<MDB_city_name_cache_type>();
+        wa->city_names->slots.resize(
+            std::bit_ceil(std::clamp<std::uint32_t>(wa->lbl.city_tbl.count, 1, gcCityNameSlots)));
+    }
+    std::vector<CityNameSlot_t>& slots = wa->city_names->slots;
+    return slots[record & (slots.size() - 1)];
+}
+
+// Reads city record `record` and its name into the search state's buffer.
+int CityFindRecordAndName(MDB_work_area_tag_type* wa, MDB_city_sws_type* sws, std::uint32_t record,
+                          mdb_csc_rec_type* city)
+{
+    CityNameSlot_t& slot = CityNameSlot(wa, record);
+    if (slot.city.index == record && record != 0 && slot.name_size == sws->name_size)
+    {
+        *city = slot.city;
+        // The whole slot when the buffer holds it: a copy of fixed size.
+        if (sws->name_size >= sizeof slot.name)
+            std::memcpy(sws->name, slot.name, sizeof slot.name);
+        else
+            std::memcpy(sws->name, slot.name, slot.length + 1u);
+        return MDB_STATUS_SUCCESS;
+    }
+    int status = CityFindRecord(wa, record, city);
+    if (status == MDB_STATUS_SUCCESS)
+        status = CityFindName(wa, sws, *city);
+    if (status != MDB_STATUS_SUCCESS || CityFindIsPoint(*city))
+        return status;
+    const std::size_t length = std::strlen(sws->name);
+    if (length < sizeof slot.name)
+    {
+        slot.city = *city;
+        slot.name_size = sws->name_size;
+        slot.length = static_cast<std::uint8_t>(length);
+        std::memcpy(slot.name, sws->name, length + 1);
+    }
+    return MDB_STATUS_SUCCESS;
 }
 
 // The filters of the search state applied to a city: 0 passes, else where the wanted parent
@@ -137,9 +203,7 @@ int CityFindLoad(MDB_work_area_tag_type* wa, MDB_city_sws_type* sws, std::uint32
                  bool* acceptable)
 {
     mdb_csc_rec_type city;
-    int status = CityFindRecord(wa, record, &city);
-    if (status == MDB_STATUS_SUCCESS)
-        status = CityFindName(wa, sws, city);
+    const int status = CityFindRecordAndName(wa, sws, record, &city);
     sws->record = record;
     sws->index = record - 1;
     *acceptable = status == MDB_STATUS_SUCCESS && CityFindAcceptable(sws, city);
@@ -168,9 +232,7 @@ mdb_bscf_rslt_type city_bscf(void* context, std::int32_t index)
     const std::uint32_t record = static_cast<std::uint32_t>(index) + 1;
     sws->record = record;
     mdb_csc_rec_type city;
-    *key->status = CityFindRecord(key->work_area, record, &city);
-    if (*key->status == MDB_STATUS_SUCCESS)
-        *key->status = CityFindName(key->work_area, sws, city);
+    *key->status = CityFindRecordAndName(key->work_area, sws, record, &city);
     if (*key->status != MDB_STATUS_SUCCESS)
         return gcCityFindStop;
     if (key->text != nullptr)
