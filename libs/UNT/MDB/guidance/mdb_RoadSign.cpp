@@ -59,28 +59,59 @@ int RoadSignBufInit(RoadSignBuf_t* b, MDB_file_hndl_type file)
     return MDB_STATUS_SUCCESS;
 }
 
+// Fills the window from `at`, which must leave n bytes before the end of the file.
+int RoadSignFill(RoadSignBuf_t* b, std::uint64_t at, std::uint32_t n)
+{
+    // Nothing is read at or past the end of the file.
+    if (at > 0x7FFFFFFF || at + n > b->file_size)
+        return MDB_STATUS_FAILURE;
+    const auto count =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(gcRoadSignWindow, b->file_size - at));
+    b->length = 0;
+    const int status = mdb_fread(b->file, static_cast<std::int32_t>(at), b->bytes, count, nullptr);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    b->start = at;
+    b->length = count;
+    return MDB_STATUS_SUCCESS;
+}
+
+// The n bytes at `at`, in the window (filled when they lie outside it); null, with the
+// status, when they run beyond limit or cannot be read.
+inline const std::uint8_t* RoadSignBytes(RoadSignBuf_t* b, std::uint64_t at, std::uint64_t limit,
+                                         std::uint32_t n, int* status)
+{
+    if (at + n > limit || n > gcRoadSignWindow)
+    {
+        *status = MDB_STATUS_FAILURE;
+        return nullptr;
+    }
+    if (at < b->start || at + n > b->start + b->length)
+    {
+        *status = RoadSignFill(b, at, n);
+        if (*status != MDB_STATUS_SUCCESS)
+            return nullptr;
+    }
+    return b->bytes + (at - b->start);
+}
+
+// n (at most 4) bytes as a little-endian number.
+inline std::uint32_t RoadSignLe(const std::uint8_t* p, std::uint32_t n)
+{
+    std::uint32_t value = 0;
+    for (std::uint32_t i = 0; i < n; ++i)
+        value |= std::uint32_t{p[i]} << (8 * i);
+    return value;
+}
+
 int RoadSignRead(RoadSignBuf_t* b, std::uint64_t at, std::uint64_t limit, void* bytes,
                  std::uint32_t n)
 {
-    if (at + n > limit || at > 0x7FFFFFFF || n > gcRoadSignWindow)
-        return MDB_STATUS_FAILURE;
-    if (at < b->start || at + n > b->start + b->length)
-    {
-        // Nothing is read at or past the end of the file.
-        if (at + n > b->file_size)
-            return MDB_STATUS_FAILURE;
-        const auto count = static_cast<std::uint32_t>(
-            std::min<std::uint64_t>(gcRoadSignWindow, b->file_size - at));
-        b->length = 0;
-        const int status =
-            mdb_fread(b->file, static_cast<std::int32_t>(at), b->bytes, count, nullptr);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-        b->start = at;
-        b->length = count;
-    }
-    std::memcpy(bytes, b->bytes + (at - b->start), n);
-    return MDB_STATUS_SUCCESS;
+    int status = MDB_STATUS_SUCCESS;
+    const std::uint8_t* p = RoadSignBytes(b, at, limit, n, &status);
+    if (p)
+        std::copy_n(p, n, static_cast<std::uint8_t*>(bytes));
+    return status;
 }
 
 // The var-size field at *at; *at moves past it. 1 when the field or the bytes it counts run
@@ -98,6 +129,20 @@ int RoadSignVarSize(Source_t file, std::uint64_t* at, std::uint64_t limit, std::
         return status;
     *at += length;
     *value = mdb_var_sz_value(mdb_hdr_u32(b, 0));
+    return *at + *value <= limit ? MDB_STATUS_SUCCESS : MDB_STATUS_FAILURE;
+}
+
+int RoadSignVarSize(RoadSignBuf_t* b, std::uint64_t* at, std::uint64_t limit, std::uint32_t* value)
+{
+    int status = MDB_STATUS_SUCCESS;
+    const std::uint8_t* p = RoadSignBytes(b, *at, limit, 1, &status);
+    if (!p)
+        return status;
+    const std::uint8_t length = mdb_var_sz_len(p[0]);
+    if (!(p = RoadSignBytes(b, *at, limit, length, &status)))
+        return status;
+    *at += length;
+    *value = mdb_var_sz_value(RoadSignLe(p, length));
     return *at + *value <= limit ? MDB_STATUS_SUCCESS : MDB_STATUS_FAILURE;
 }
 
@@ -188,22 +233,21 @@ struct RoadSignRecord_t
 int RoadSignReadRecord(RoadSignBuf_t* file, std::uint64_t at, std::uint64_t end,
                        RoadSignRecord_t* r)
 {
-    std::uint8_t f = 0;
-    int status = RoadSignRead(file, at++, end, &f, 1);
-    if (status != MDB_STATUS_SUCCESS)
+    int status = MDB_STATUS_SUCCESS;
+    const std::uint8_t* p = RoadSignBytes(file, at++, end, 1, &status);
+    if (!p)
         return status;
+    const std::uint8_t f = *p;
     for (unsigned g = 0; g < 4; ++g)
     {
         if ((f >> g & 1) == 0)
             continue;
         for (;;)
         {
-            std::uint8_t b[3] = {};
-            status = RoadSignRead(file, at, end, b, 3);
-            if (status != MDB_STATUS_SUCCESS)
+            if (!(p = RoadSignBytes(file, at, end, 3, &status)))
                 return status;
             at += 3;
-            const std::uint32_t e = mdb_hdr_u24(b, 0);
+            const std::uint32_t e = RoadSignLe(p, 3);
             if (r->n < gcMdbRoadSignMaxLabels)
             {
                 const std::uint32_t kind = kRoadSignGroupKinds[g][e >> 22 & 1];
@@ -219,12 +263,10 @@ int RoadSignReadRecord(RoadSignBuf_t* file, std::uint64_t at, std::uint64_t end,
         return MDB_STATUS_SUCCESS;
     for (std::uint32_t i = 0; i < r->n; ++i)
     {
-        std::uint8_t b = 0;
-        status = RoadSignRead(file, at++, end, &b, 1);
-        if (status != MDB_STATUS_SUCCESS)
+        if (!(p = RoadSignBytes(file, at++, end, 1, &status)))
             return status;
-        r->codes[i] = b & 0x3F;
-        if (b & 0x40)
+        r->codes[i] = *p & 0x3F;
+        if (*p & 0x40)
             break;
     }
     return MDB_STATUS_SUCCESS;
@@ -414,9 +456,10 @@ int MDB_get_road_sign_text(MDB_work_area_tag_type* wa, const MDB_rte_sign_loc_ty
     bool found = false;
     for (; at < table_end; at += key_bytes)
     {
-        if ((status = RoadSignRead(file, at, table_end, b, key_bytes)) != MDB_STATUS_SUCCESS)
+        const std::uint8_t* p = RoadSignBytes(file, at, table_end, key_bytes, &status);
+        if (!p)
             return status;
-        const std::uint32_t entry = mdb_hdr_le(b, 0, key_bytes);
+        const std::uint32_t entry = RoadSignLe(p, key_bytes);
         const std::uint32_t key = RoadSignField(entry, 0, key_bits);
         if (key > loc->dest_ndx)
             break;
