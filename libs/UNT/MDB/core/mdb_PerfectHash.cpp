@@ -29,7 +29,7 @@ void MphMixc(std::uint32_t s[8])
     // clang-format on
 }
 
-void MphMix(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c)
+[[gnu::always_inline]] inline void MphMix(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c)
 {
     // clang-format off
     a -= b; a -= c; a ^= c >> 13;
@@ -168,13 +168,48 @@ std::uint32_t MDB_mph_lookup(const void* bytes, std::uint32_t length, std::uint3
         MphMix(a, b, c);
     }
     c += length;
-    // The lowest byte of the third word holds the length.
-    std::uint32_t words[3] = {};
-    for (std::uint32_t i = 0; i < left; ++i)
-        words[i / 4] += static_cast<std::uint32_t>(k[i]) << (8 * (i % 4) + (i >= 8 ? 8 : 0));
-    a += words[0];
-    b += words[1];
-    c += words[2];
+    // The tail byte by byte into the three words; the lowest byte of the third word holds the
+    // length, so its bytes go in from bit 8.
+    const auto byte = [k](std::uint32_t i, unsigned shift)
+    { return static_cast<std::uint32_t>(k[i]) << shift; };
+    switch (left)
+    {
+    case 11:
+        c += byte(10, 24);
+        [[fallthrough]];
+    case 10:
+        c += byte(9, 16);
+        [[fallthrough]];
+    case 9:
+        c += byte(8, 8);
+        [[fallthrough]];
+    case 8:
+        b += byte(7, 24);
+        [[fallthrough]];
+    case 7:
+        b += byte(6, 16);
+        [[fallthrough]];
+    case 6:
+        b += byte(5, 8);
+        [[fallthrough]];
+    case 5:
+        b += byte(4, 0);
+        [[fallthrough]];
+    case 4:
+        a += byte(3, 24);
+        [[fallthrough]];
+    case 3:
+        a += byte(2, 16);
+        [[fallthrough]];
+    case 2:
+        a += byte(1, 8);
+        [[fallthrough]];
+    case 1:
+        a += byte(0, 0);
+        break;
+    default:
+        break;
+    }
     MphMix(a, b, c);
     return c;
 }

@@ -45,6 +45,7 @@ void MDB_init_work_area(MDB_work_area_tag_type* work_area)
     work_area->aux = {};
     work_area->ng_prep = {};
     work_area->subdiv_cache.reset();
+    work_area->city_names.reset();
     WorkAreaResetFilter(work_area->point_filter);
     WorkAreaResetFilter(work_area->line_filter);
     WorkAreaResetFilter(work_area->area_filter);
@@ -55,8 +56,9 @@ void MDB_copy_work_area(MDB_work_area_tag_type* destination, const MDB_work_area
     if (destination == source)
         return;
     *destination = *source;
-    // The copy decodes into a cache of its own: it may outlive the source's open tile.
+    // The copy decodes into caches of its own: it may outlive the source's open tile.
     destination->subdiv_cache.reset();
+    destination->city_names.reset();
 }
 
 void MDB_destroy_work_area(MDB_work_area_tag_type* work_area)

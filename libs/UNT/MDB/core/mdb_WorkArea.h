@@ -583,6 +583,9 @@ struct MDB_ng_prep_tbl_type
 // The decoded subdivision records of the open tile (tile/mdb_Subdivision.cpp), so that a walk
 // that comes back to a subdivision reads its records from the file only once.
 struct MDB_subdiv_cache_type;
+// The city names that the city type-ahead has read (search/mdb_SplfndCity.cpp), so that the
+// probes that every search of a keystroke shares read and decode a name only once.
+struct MDB_city_name_cache_type;
 
 struct MDB_work_area_tag_type
 {
@@ -604,16 +607,18 @@ struct MDB_work_area_tag_type
     MDB_ng_prep_tbl_type ng_prep;
     // Made on the first subdivision read; released by MDB_close and never shared by a copy.
     std::shared_ptr<MDB_subdiv_cache_type> subdiv_cache;
+    // Made on the first city search; released by MDB_close and never shared by a copy.
+    std::shared_ptr<MDB_city_name_cache_type> city_names;
 };
 
 // Constructs the work area in the caller's storage (raw, or a work area already destroyed):
 // everything cleared, the filters exclusive and empty. Null stays null.
 MDB_work_area_tag_type* MDB_create_work_area(MDB_work_area_tag_type* work_area);
-// Resets without releasing anything but the subdivision cache (call MDB_close first when the
-// map is open).
+// Resets without releasing anything but the subdivision and city name caches (call MDB_close
+// first when the map is open).
 void MDB_init_work_area(MDB_work_area_tag_type* work_area);
-// A shallow copy: the copy shares the source's files and buffers (not the subdivision cache,
-// which it makes afresh) and is never closed.
+// A shallow copy: the copy shares the source's files and buffers (not the subdivision and city
+// name caches, which it makes afresh) and is never closed.
 void MDB_copy_work_area(MDB_work_area_tag_type* destination, const MDB_work_area_tag_type* source);
 // Ends the work area's filters; does not close the map.
 void MDB_destroy_work_area(MDB_work_area_tag_type* work_area);

@@ -1,7 +1,6 @@
 #include "UNT/MDB/guidance/mdb_RoadSign.h"
 
 #include "UNT/MDB/core/mdb_CodePage.h"
-#include "UNT/MDB/core/mdb_FileBuffer.h"
 #include "UNT/MDB/core/mdb_Status.h"
 #include "UNT/MDB/core/mdb_VarSize.h"
 #include "UNT/MDB/graph/mdb_LinkRoute.h"
@@ -33,20 +32,86 @@ int RoadSignRead(MDB_file_hndl_type file, std::uint64_t at, std::uint64_t limit,
     return mdb_fread(file, static_cast<std::int32_t>(at), bytes, n, nullptr);
 }
 
-// A buffered reader over one link's sign data, for the many small fields of a text block.
+// A window over one link's sign data, for the many small fields of a text block: one host
+// read fills it, and the fields that lie inside it are copied from memory.
+constexpr std::uint32_t gcRoadSignWindow = 512;
 struct RoadSignBuf_t
 {
-    mdb_fbuf_type fbuf;
-    std::uint8_t bytes[255];
+    MDB_file_hndl_type file;
+    std::uint64_t file_size;
+    // File offset of bytes[0] and the bytes held (0: empty).
+    std::uint64_t start;
+    std::uint32_t length;
+    std::uint8_t bytes[gcRoadSignWindow];
 };
+
+int RoadSignBufInit(RoadSignBuf_t* b, MDB_file_hndl_type file)
+{
+    if (!MDB_fopen_chk(file))
+        return MDB_STATUS_FAILURE;
+    const std::uint32_t size = mdb_fseek(file, 0, 2);
+    if (size > 0x7FFFFFFFu)
+        return MDB_STATUS_FAILURE;
+    b->file = file;
+    b->file_size = size;
+    b->start = 0;
+    b->length = 0;
+    return MDB_STATUS_SUCCESS;
+}
+
+// Fills the window from `at`, which must leave n bytes before the end of the file.
+int RoadSignFill(RoadSignBuf_t* b, std::uint64_t at, std::uint32_t n)
+{
+    // Nothing is read at or past the end of the file.
+    if (at > 0x7FFFFFFF || at + n > b->file_size)
+        return MDB_STATUS_FAILURE;
+    const auto count =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(gcRoadSignWindow, b->file_size - at));
+    b->length = 0;
+    const int status = mdb_fread(b->file, static_cast<std::int32_t>(at), b->bytes, count, nullptr);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    b->start = at;
+    b->length = count;
+    return MDB_STATUS_SUCCESS;
+}
+
+// The n bytes at `at`, in the window (filled when they lie outside it); null, with the
+// status, when they run beyond limit or cannot be read.
+inline const std::uint8_t* RoadSignBytes(RoadSignBuf_t* b, std::uint64_t at, std::uint64_t limit,
+                                         std::uint32_t n, int* status)
+{
+    if (at + n > limit || n > gcRoadSignWindow)
+    {
+        *status = MDB_STATUS_FAILURE;
+        return nullptr;
+    }
+    if (at < b->start || at + n > b->start + b->length)
+    {
+        *status = RoadSignFill(b, at, n);
+        if (*status != MDB_STATUS_SUCCESS)
+            return nullptr;
+    }
+    return b->bytes + (at - b->start);
+}
+
+// n (at most 4) bytes as a little-endian number.
+inline std::uint32_t RoadSignLe(const std::uint8_t* p, std::uint32_t n)
+{
+    std::uint32_t value = 0;
+    for (std::uint32_t i = 0; i < n; ++i)
+        value |= std::uint32_t{p[i]} << (8 * i);
+    return value;
+}
 
 int RoadSignRead(RoadSignBuf_t* b, std::uint64_t at, std::uint64_t limit, void* bytes,
                  std::uint32_t n)
 {
-    if (at + n > limit || at > 0x7FFFFFFF || n > 0xFFFF)
-        return MDB_STATUS_FAILURE;
-    mdb_fbuf_seek(&b->fbuf, static_cast<std::int32_t>(at));
-    return mdb_fbuf_fetch(&b->fbuf, bytes, static_cast<std::uint16_t>(n), nullptr);
+    int status = MDB_STATUS_SUCCESS;
+    const std::uint8_t* p = RoadSignBytes(b, at, limit, n, &status);
+    if (p)
+        std::copy_n(p, n, static_cast<std::uint8_t*>(bytes));
+    return status;
 }
 
 // The var-size field at *at; *at moves past it. 1 when the field or the bytes it counts run
@@ -67,6 +132,20 @@ int RoadSignVarSize(Source_t file, std::uint64_t* at, std::uint64_t limit, std::
     return *at + *value <= limit ? MDB_STATUS_SUCCESS : MDB_STATUS_FAILURE;
 }
 
+int RoadSignVarSize(RoadSignBuf_t* b, std::uint64_t* at, std::uint64_t limit, std::uint32_t* value)
+{
+    int status = MDB_STATUS_SUCCESS;
+    const std::uint8_t* p = RoadSignBytes(b, *at, limit, 1, &status);
+    if (!p)
+        return status;
+    const std::uint8_t length = mdb_var_sz_len(p[0]);
+    if (!(p = RoadSignBytes(b, *at, limit, length, &status)))
+        return status;
+    *at += length;
+    *value = mdb_var_sz_value(RoadSignLe(p, length));
+    return *at + *value <= limit ? MDB_STATUS_SUCCESS : MDB_STATUS_FAILURE;
+}
+
 // The file of a sign list (NET with link format 2, else NOD).
 MDB_file_hndl_type RoadSignFile(const MDB_work_area_tag_type* wa)
 {
@@ -79,7 +158,8 @@ template <typename Source_t>
 int RoadSignLocate(MDB_work_area_tag_type* wa, std::uint32_t link, RoadSignData_t* d,
                    Source_t source)
 {
-    MDB_ulnk_hdr_type h{};
+    // The reader clears the record itself.
+    MDB_ulnk_hdr_type h;
     h.link_id = link;
     int status = MDB_get_lnk_hdr(wa, &h, 0);
     if (status != MDB_STATUS_SUCCESS)
@@ -153,22 +233,21 @@ struct RoadSignRecord_t
 int RoadSignReadRecord(RoadSignBuf_t* file, std::uint64_t at, std::uint64_t end,
                        RoadSignRecord_t* r)
 {
-    std::uint8_t f = 0;
-    int status = RoadSignRead(file, at++, end, &f, 1);
-    if (status != MDB_STATUS_SUCCESS)
+    int status = MDB_STATUS_SUCCESS;
+    const std::uint8_t* p = RoadSignBytes(file, at++, end, 1, &status);
+    if (!p)
         return status;
+    const std::uint8_t f = *p;
     for (unsigned g = 0; g < 4; ++g)
     {
         if ((f >> g & 1) == 0)
             continue;
         for (;;)
         {
-            std::uint8_t b[3] = {};
-            status = RoadSignRead(file, at, end, b, 3);
-            if (status != MDB_STATUS_SUCCESS)
+            if (!(p = RoadSignBytes(file, at, end, 3, &status)))
                 return status;
             at += 3;
-            const std::uint32_t e = mdb_hdr_u24(b, 0);
+            const std::uint32_t e = RoadSignLe(p, 3);
             if (r->n < gcMdbRoadSignMaxLabels)
             {
                 const std::uint32_t kind = kRoadSignGroupKinds[g][e >> 22 & 1];
@@ -179,17 +258,15 @@ int RoadSignReadRecord(RoadSignBuf_t* file, std::uint64_t at, std::uint64_t end,
                 break;
         }
     }
-    std::fill(r->codes, r->codes + gcMdbRoadSignMaxLabels, std::uint8_t{0xFF});
+    std::fill(r->codes, r->codes + r->n, std::uint8_t{0xFF});
     if ((f & 0x10) == 0)
         return MDB_STATUS_SUCCESS;
     for (std::uint32_t i = 0; i < r->n; ++i)
     {
-        std::uint8_t b = 0;
-        status = RoadSignRead(file, at++, end, &b, 1);
-        if (status != MDB_STATUS_SUCCESS)
+        if (!(p = RoadSignBytes(file, at++, end, 1, &status)))
             return status;
-        r->codes[i] = b & 0x3F;
-        if (b & 0x40)
+        r->codes[i] = *p & 0x3F;
+        if (*p & 0x40)
             break;
     }
     return MDB_STATUS_SUCCESS;
@@ -340,8 +417,8 @@ int MDB_get_road_sign_text(MDB_work_area_tag_type* wa, const MDB_rte_sign_loc_ty
         *count = 0;
     if (!wa || !loc || !labels || !count)
         return MDB_STATUS_FAILURE;
-    RoadSignBuf_t buf{};
-    int status = mdb_fbuf_init(&buf.fbuf, RoadSignFile(wa), 0, buf.bytes, sizeof buf.bytes);
+    RoadSignBuf_t buf;
+    int status = RoadSignBufInit(&buf, RoadSignFile(wa));
     if (status != MDB_STATUS_SUCCESS)
         return status;
     RoadSignBuf_t* const file = &buf;
@@ -379,9 +456,10 @@ int MDB_get_road_sign_text(MDB_work_area_tag_type* wa, const MDB_rte_sign_loc_ty
     bool found = false;
     for (; at < table_end; at += key_bytes)
     {
-        if ((status = RoadSignRead(file, at, table_end, b, key_bytes)) != MDB_STATUS_SUCCESS)
+        const std::uint8_t* p = RoadSignBytes(file, at, table_end, key_bytes, &status);
+        if (!p)
             return status;
-        const std::uint32_t entry = mdb_hdr_le(b, 0, key_bytes);
+        const std::uint32_t entry = RoadSignLe(p, key_bytes);
         const std::uint32_t key = RoadSignField(entry, 0, key_bits);
         if (key > loc->dest_ndx)
             break;
@@ -402,7 +480,9 @@ int MDB_get_road_sign_text(MDB_work_area_tag_type* wa, const MDB_rte_sign_loc_ty
     }
     if ((status = RoadSignVarSize(file, &records, end, &size)) != MDB_STATUS_SUCCESS)
         return status;
-    RoadSignRecord_t r{};
+    RoadSignRecord_t r;
+    r.n = 0;
+    std::fill(r.per_group, r.per_group + 4, std::uint8_t{0});
     if ((status = RoadSignReadRecord(file, records, records + size, &r)) != MDB_STATUS_SUCCESS)
         return status;
     RoadSignChooseLanguages(&r);

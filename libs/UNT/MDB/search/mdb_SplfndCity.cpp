@@ -7,7 +7,29 @@
 #include "UNT/MDB/tile/mdb_Label.h"
 #include "UNT/MDB/tile/mdb_LabelChoice.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
+#include <memory>
+#include <vector>
+
+// One slot: a city record that names itself by its label (a point city's name also fills the
+// caller's point, so it is read each time), and its name as read into a buffer of name_size
+// bytes. Record 0: empty.
+struct CityNameSlot_t
+{
+    mdb_csc_rec_type city;
+    std::uint16_t name_size;
+    std::uint8_t length;
+    char name[37];
+};
+
+// Two slots a set, the sets chosen by record number over a power of two of them: a name read
+// goes into the first slot of its set, and the name held there moves to the second.
+struct MDB_city_name_cache_type
+{
+    std::vector<CityNameSlot_t> slots;
+};
 
 namespace
 {
@@ -52,6 +74,63 @@ int CityFindRecord(MDB_work_area_tag_type* wa, std::uint32_t record, mdb_csc_rec
     city->kind = MDB_CSC_CITY;
     city->label = gcCityFindNone;
     return mdb_csc_get_rec(wa, city);
+}
+
+constexpr std::uint32_t gcCityNameSlots = 1024;
+
+// The set of record's slots (two), making the cache on first use.
+CityNameSlot_t* CityNameSet(MDB_work_area_tag_type* wa, std::uint32_t record)
+{
+    if (!wa->city_names)
+    {
+        wa->city_names = std::make_shared<MDB_city_name_cache_type>();
+        wa->city_names->slots.resize(2 * std::bit_ceil(std::clamp<std::uint32_t>(
+                                             wa->lbl.city_tbl.count / 2, 1, gcCityNameSlots / 2)));
+    }
+    std::vector<CityNameSlot_t>& slots = wa->city_names->slots;
+    return &slots[2 * (record & (slots.size() / 2 - 1))];
+}
+
+// Reads city record `record` and its name into the search state's buffer; *name (when given)
+// points at the same text where it was found (the cache's copy, which a comparison reads
+// without waiting for the buffer's stores).
+int CityFindRecordAndName(MDB_work_area_tag_type* wa, MDB_city_sws_type* sws, std::uint32_t record,
+                          mdb_csc_rec_type* city, const char** name = nullptr)
+{
+    if (name)
+        *name = sws->name;
+    CityNameSlot_t* set = CityNameSet(wa, record);
+    for (unsigned way = 0; way < 2 && record != 0; ++way)
+    {
+        const CityNameSlot_t& slot = set[way];
+        if (slot.city.index != record || slot.name_size != sws->name_size)
+            continue;
+        *city = slot.city;
+        // The whole slot when the buffer holds it: a copy of fixed size.
+        if (sws->name_size >= sizeof slot.name)
+            std::memcpy(sws->name, slot.name, sizeof slot.name);
+        else
+            std::memcpy(sws->name, slot.name, slot.length + 1u);
+        if (name)
+            *name = slot.name;
+        return MDB_STATUS_SUCCESS;
+    }
+    int status = CityFindRecord(wa, record, city);
+    if (status == MDB_STATUS_SUCCESS)
+        status = CityFindName(wa, sws, *city);
+    if (status != MDB_STATUS_SUCCESS || CityFindIsPoint(*city))
+        return status;
+    const std::size_t length = std::strlen(sws->name);
+    if (length < sizeof set->name)
+    {
+        set[1] = set[0];
+        CityNameSlot_t& slot = set[0];
+        slot.city = *city;
+        slot.name_size = sws->name_size;
+        slot.length = static_cast<std::uint8_t>(length);
+        std::memcpy(slot.name, sws->name, length + 1);
+    }
+    return MDB_STATUS_SUCCESS;
 }
 
 // The filters of the search state applied to a city: 0 passes, else where the wanted parent
@@ -137,9 +216,7 @@ int CityFindLoad(MDB_work_area_tag_type* wa, MDB_city_sws_type* sws, std::uint32
                  bool* acceptable)
 {
     mdb_csc_rec_type city;
-    int status = CityFindRecord(wa, record, &city);
-    if (status == MDB_STATUS_SUCCESS)
-        status = CityFindName(wa, sws, city);
+    const int status = CityFindRecordAndName(wa, sws, record, &city);
     sws->record = record;
     sws->index = record - 1;
     *acceptable = status == MDB_STATUS_SUCCESS && CityFindAcceptable(sws, city);
@@ -168,15 +245,14 @@ mdb_bscf_rslt_type city_bscf(void* context, std::int32_t index)
     const std::uint32_t record = static_cast<std::uint32_t>(index) + 1;
     sws->record = record;
     mdb_csc_rec_type city;
-    *key->status = CityFindRecord(key->work_area, record, &city);
-    if (*key->status == MDB_STATUS_SUCCESS)
-        *key->status = CityFindName(key->work_area, sws, city);
+    const char* name = nullptr;
+    *key->status = CityFindRecordAndName(key->work_area, sws, record, &city, &name);
     if (*key->status != MDB_STATUS_SUCCESS)
         return gcCityFindStop;
     if (key->text != nullptr)
     {
         const int order =
-            mdb_chr_strncmp_lvls(&key->work_area->srt_wa, key->text, sws->name, key->length, 0);
+            mdb_chr_strncmp_lvls(&key->work_area->srt_wa, key->text, name, key->length, 0);
         if (order != 0)
             return order < 0 ? MDB_BSCF_BEFORE : MDB_BSCF_AFTER;
     }

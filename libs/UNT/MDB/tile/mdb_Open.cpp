@@ -513,6 +513,7 @@ int MDB_close(MDB_work_area_tag_type* wa)
     mdb_release_huffman_tbl(&wa->rgn.huff_tbl[0]);
     mdb_release_huffman_tbl(&wa->rgn.huff_tbl[1]);
     wa->subdiv_cache.reset();
+    wa->city_names.reset();
     wa->nod_wa.pre_open = 0;
     if (!MDB_fopen_chk(wa->tre.tre_file))
         return MDB_STATUS_FAILURE;

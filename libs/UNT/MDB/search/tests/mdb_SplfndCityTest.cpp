@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -155,3 +156,53 @@ TEST_F(SplfndCity, NothingToFindGives3)
     EXPECT_EQ(Nearest("A", 0), -3);
 }
 } // namespace
+
+// The names a search has read serve the next search of the same map, in a buffer of the same
+// size only, and never a map opened later in the same work area.
+TEST_F(SplfndCity, NamesAlreadyReadServeOnlyTheMapOpenNow)
+{
+    Make();
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& [name, record] :
+             {std::pair{"AKRON", 1}, {"MAIN", 5}, {"MAINZ", 6}, {"MARS", 7}, {"ZED", 8}})
+        {
+            EXPECT_EQ(Nearest(name, 3 | 0x4), record) << name;
+            EXPECT_STREQ(mName, name);
+        }
+    // A buffer too short for the whole name gets it cut, as a read into it cuts it.
+    char small[4] = {};
+    mSws = {};
+    mSws.name = small;
+    mSws.name_size = sizeof small;
+    mSws.typed = 3;
+    mSws.match_flags = 3;
+    ASSERT_EQ(MDB_splfnd_nrst_city(mOpened->Wa(), "MAR", 0, gcCityTestNone, gcCityTestNone, &mSws,
+                                   nullptr),
+              0);
+    EXPECT_STREQ(small, "MAR");
+
+    mdbw::LabelArea_t area;
+    mdbw::CscTables_t t;
+    t.countries = {{area.Add(mdbw::EightBitLabel("LAND"))}};
+    for (const char* name : {"BONN", "KIEL", "MARL", "MUNSTER", "ULM", "WORMS", "XANTEN", "ZELL"})
+    {
+        mdbw::CscCity_t c;
+        c.label = area.Add(mdbw::EightBitLabel(name));
+        c.region_ref = 0x4001;
+        t.cities.push_back(c);
+    }
+    t.city_extension = true;
+    mdbt::OpenedTile_t other(mdbt::LabelTile(area, 9, 1252,
+                                             [&](mdbw::Tile_t& tile)
+                                             { mdbw::PutCscTables(tile.Get("LBL"), t); }),
+                             false);
+    MDB_close(mOpened->Wa());
+    ASSERT_EQ(MDB_open(mOpened->Wa(), "12345678", nullptr, other.Host().Handle()), 0);
+    int record = 0;
+    for (const char* name : {"BONN", "KIEL", "MARL", "MUNSTER", "ULM", "WORMS", "XANTEN", "ZELL"})
+    {
+        EXPECT_EQ(Nearest(name, 3), ++record) << name;
+        EXPECT_STREQ(mName, name);
+    }
+    MDB_close(mOpened->Wa());
+}
