@@ -407,7 +407,10 @@ TEST_F(CriteriaTest, YesterdayIsThePreviousLocalDayAlsoAcrossADaylightSavingChan
     const glo::Time_t today = todayStart();
     EXPECT_TRUE(yesterday.TimeIsWanted(glo::Time_t(today.Get() - 23 * 3600)));
     EXPECT_FALSE(yesterday.TimeIsWanted(glo::Time_t(today.Get() - 23 * 3600 - 1)));
-    EXPECT_TRUE(yesterday.TimeIsWanted(glo::Time_t(today.Get() - 1)));
+    // A time still to come is never wanted: in the hour before midnight UTC, the last second of
+    // the local yesterday, read as UTC, still lies ahead.
+    const glo::Time_t lastSecond(today.Get() - 1);
+    EXPECT_EQ(yesterday.TimeIsWanted(lastSecond), lastSecond < glo::Time_t());
     EXPECT_FALSE(yesterday.TimeIsWanted(today));
 }
 
