@@ -96,14 +96,38 @@ int RTE_get_node_adj_list(MDB_rte_nod_wa_type* wa, const RTE_node_access_type* s
                           const std::uint32_t* want_node, const std::uint32_t* want_link,
                           std::uint8_t keep)
 {
+    RTE_adj_cache_type* kept =
+        search != nullptr && want_node == nullptr && want_link == nullptr ? search->adjs : nullptr;
+    if (kept != nullptr)
+    {
+        const RTE_adj_cache_list_type* hit =
+            rte_adj_cache_find(kept, wa->map_id, node, min_level, keep);
+        // A list longer than the caller's room is read again, to be cut as the reader cuts it.
+        if (hit != nullptr && hit->count <= capacity)
+        {
+            ++kept->hits;
+            std::copy_n(kept->adjs.data() + hit->first, hit->count, adjs);
+            *count = hit->count;
+            if (end != nullptr)
+                *end = hit->list_end;
+            return MDB_STATUS_SUCCESS;
+        }
+        ++kept->misses;
+    }
     MDB_rte_adj_filter_type filter{};
     filter.min_level = min_level;
     filter.keep_low_levels = keep;
     filter.want_node = want_node;
     filter.want_link_ref = want_link;
-    return MDB_rte_get_node_adj_list(wa, NodeAccessCache(search),
-                                     search != nullptr ? search->cfg : nullptr, node, block, adjs,
-                                     capacity, count, end, &filter);
+    std::uint32_t list_end = 0;
+    const int status = MDB_rte_get_node_adj_list(wa, NodeAccessCache(search),
+                                                 search != nullptr ? search->cfg : nullptr, node,
+                                                 block, adjs, capacity, count, &list_end, &filter);
+    if (end != nullptr)
+        *end = list_end;
+    if (kept != nullptr && status == MDB_STATUS_SUCCESS)
+        rte_adj_cache_store(kept, wa->map_id, node, min_level, keep, adjs, *count, list_end);
+    return status;
 }
 
 int RTE_get_node_with_adjs(const RTE_node_access_type* search, MDB_rte_nod_wa_type* wa,
