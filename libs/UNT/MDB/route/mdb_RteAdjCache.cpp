@@ -36,6 +36,47 @@ std::uint32_t AdjCacheProbe(const std::vector<RTE_adj_cache_list_type>& slots, s
     return i;
 }
 
+// The node slot of the key, or the empty slot where it would go.
+std::uint32_t AdjCacheNodeProbe(const RTE_adj_cache_type* cache,
+                                const std::vector<std::uint32_t>& slots, std::uint32_t map_id,
+                                std::uint32_t node_id)
+{
+    const auto mask = static_cast<std::uint32_t>(slots.size() - 1);
+    std::uint32_t i = AdjCacheHash(map_id, node_id, 0, 0) & mask;
+    while (slots[i] != 0)
+    {
+        const MDB_rte_node_info_type& n = cache->nodes[slots[i] - 1].node;
+        if (n.map_id == map_id && n.node_id == node_id)
+            break;
+        i = (i + 1) & mask;
+    }
+    return i;
+}
+
+// Room for one more node record: a larger table while the bound allows, else no records.
+void AdjCacheMakeNodeRoom(RTE_adj_cache_type* cache)
+{
+    if (cache->nodes.size() + 1 > gcRteAdjCacheLists)
+    {
+        std::fill(cache->node_slots.begin(), cache->node_slots.end(), 0u);
+        cache->nodes.clear();
+        return;
+    }
+    if (2 * (cache->nodes.size() + 1) <= cache->node_slots.size())
+        return;
+    const std::size_t grown =
+        cache->node_slots.empty()
+            ? kAdjCacheFirstSlots
+            : std::min<std::size_t>(2 * cache->node_slots.size(), kAdjCacheMaxSlots);
+    std::vector<std::uint32_t> slots(grown, 0u);
+    for (std::uint32_t k = 0; k < cache->nodes.size(); ++k)
+    {
+        const MDB_rte_node_info_type& n = cache->nodes[k].node;
+        slots[AdjCacheNodeProbe(cache, slots, n.map_id, n.node_id)] = k + 1;
+    }
+    cache->node_slots.swap(slots);
+}
+
 void AdjCacheFlush(RTE_adj_cache_type* cache)
 {
     std::fill(cache->slots.begin(), cache->slots.end(), RTE_adj_cache_list_type{});
@@ -118,5 +159,40 @@ void rte_adj_cache_store(RTE_adj_cache_type* cache, std::uint32_t map_id,
         cache->slots.clear();
         cache->adjs.clear();
         cache->n_lists = 0;
+    }
+}
+
+const RTE_adj_cache_node_type* rte_adj_cache_find_node(const RTE_adj_cache_type* cache,
+                                                       std::uint32_t map_id, std::uint32_t node_id)
+{
+    if (map_id == 0 || cache->node_slots.empty())
+        return nullptr;
+    const std::uint32_t at =
+        cache->node_slots[AdjCacheNodeProbe(cache, cache->node_slots, map_id, node_id)];
+    return at != 0 ? &cache->nodes[at - 1] : nullptr;
+}
+
+void rte_adj_cache_store_node(RTE_adj_cache_type* cache, const MDB_rte_node_info_type* node,
+                              const MDB_rte_node_block_type* block)
+{
+    if (node->map_id == 0)
+        return;
+    try
+    {
+        AdjCacheMakeNodeRoom(cache);
+        const std::uint32_t i =
+            AdjCacheNodeProbe(cache, cache->node_slots, node->map_id, node->node_id);
+        if (cache->node_slots[i] != 0)
+        {
+            cache->nodes[cache->node_slots[i] - 1] = {*node, *block};
+            return;
+        }
+        cache->nodes.push_back({*node, *block});
+        cache->node_slots[i] = static_cast<std::uint32_t>(cache->nodes.size());
+    }
+    catch (const std::bad_alloc&)
+    {
+        cache->node_slots.clear();
+        cache->nodes.clear();
     }
 }

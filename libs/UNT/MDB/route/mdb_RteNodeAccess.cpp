@@ -40,10 +40,11 @@ int NodeAccessReadFile(const RTE_node_access_type* search, MDB_rte_nod_wa_type* 
                ? status
                : mdb_rte_get_node_info_frmt2(&wa->nod, block, node, wa->rsltn);
 }
-} // namespace
 
-int RTE_get_node_info(MDB_rte_nod_wa_type* wa, MDB_rte_node_block_type* block,
-                      MDB_rte_node_info_type* node, const RTE_node_access_type* search)
+// The node through the search's most-recently-used node cache and its block through the block
+// cache.
+int NodeAccessCachedRead(MDB_rte_nod_wa_type* wa, MDB_rte_node_block_type* block,
+                         MDB_rte_node_info_type* node, const RTE_node_access_type* search)
 {
     node->map_id = wa->map_id;
     RTE_node_cache_type* cache = search != nullptr ? search->nodes : nullptr;
@@ -74,6 +75,28 @@ int RTE_get_node_info(MDB_rte_nod_wa_type* wa, MDB_rte_node_block_type* block,
                        cache->node_entries + keep + 1);
     cache->node_entries[0] = *node;
     ++cache->node_misses;
+    return status;
+}
+} // namespace
+
+int RTE_get_node_info(MDB_rte_nod_wa_type* wa, MDB_rte_node_block_type* block,
+                      MDB_rte_node_info_type* node, const RTE_node_access_type* search)
+{
+    RTE_adj_cache_type* kept = search != nullptr ? search->adjs : nullptr;
+    if (kept != nullptr)
+    {
+        if (const RTE_adj_cache_node_type* hit =
+                rte_adj_cache_find_node(kept, wa->map_id, node->node_id))
+        {
+            ++kept->node_hits;
+            *node = hit->node;
+            *block = hit->block;
+            return MDB_STATUS_SUCCESS;
+        }
+    }
+    const int status = NodeAccessCachedRead(wa, block, node, search);
+    if (kept != nullptr && status == MDB_STATUS_SUCCESS)
+        rte_adj_cache_store_node(kept, node, block);
     return status;
 }
 

@@ -29,8 +29,8 @@ struct RTE_node_access_type
     RTE_adj_cache_type* adjs = nullptr;
 };
 
-// Reads node->node_id (its block header into *block) through the search's node cache (search
-// may be null), stamping the node with the map's id.
+// Reads node->node_id (its block header into *block) through the calculation's kept records, then
+// the search's node cache (search may be null), stamping the node with the map's id.
 [[nodiscard]] int RTE_get_node_info(MDB_rte_nod_wa_type* wa, MDB_rte_node_block_type* block,
                                     MDB_rte_node_info_type* node,
                                     const RTE_node_access_type* search);

@@ -134,6 +134,18 @@ TEST_F(NodeAccessTest, AWholeListIsDecodedOnceAndServedAgainWithoutFileReads)
     MDB_rte_node_info_type node{};
     node.node_id = mIds[1];
     ASSERT_EQ(RTE_get_node_info(mGraph->Wa(), &block, &node, &mSearch), 0);
+    // The node and its block a second time: from the kept record, as read.
+    const std::uint64_t node_reads = mGraph->Reads();
+    MDB_rte_node_block_type block2{};
+    MDB_rte_node_info_type node2{};
+    node2.node_id = mIds[1];
+    ASSERT_EQ(RTE_get_node_info(mGraph->Wa(), &block2, &node2, &mSearch), 0);
+    EXPECT_EQ(mGraph->Reads(), node_reads);
+    EXPECT_EQ(kept.node_hits, 1u);
+    EXPECT_EQ(node2.lat, node.lat);
+    EXPECT_EQ(node2.map_id, node.map_id);
+    EXPECT_EQ(block2.blk_id, block.blk_id);
+    EXPECT_EQ(block2.n_links, block.n_links);
     MDB_adj_node_info_type first[4], again[4];
     std::uint32_t count = 0, end = 0, count2 = 0, end2 = 0;
     ASSERT_EQ(RTE_get_node_adj_list(mGraph->Wa(), &mSearch, &node, &block, 0, first, 4, &count,
@@ -196,6 +208,20 @@ TEST(RteAdjCache, StaysWithinItsBoundsAndKeepsTheNewestList)
         ASSERT_EQ(kept.adjs[hit->first].node_id, id);
     }
     EXPECT_GT(kept.flushes, 0u);
+    // Node records alike.
+    const MDB_rte_node_block_type block{};
+    node.map_id = 3;
+    for (std::uint32_t id = 1; id <= gcRteAdjCacheLists + 10; ++id)
+    {
+        node.node_id = id;
+        rte_adj_cache_store_node(&kept, &node, &block);
+        ASSERT_LE(kept.nodes.size(), gcRteAdjCacheLists);
+        ASSERT_LE(kept.node_slots.size(), 2 * gcRteAdjCacheLists);
+        const RTE_adj_cache_node_type* hit = rte_adj_cache_find_node(&kept, 3, id);
+        ASSERT_NE(hit, nullptr);
+        ASSERT_EQ(hit->node.node_id, id);
+    }
+    EXPECT_EQ(rte_adj_cache_find_node(&kept, 4, gcRteAdjCacheLists), nullptr);
     // Map 0 is never kept.
     rte_adj_cache_store(&kept, 0, &node, 0, 0, list.data(), 4, 0);
     EXPECT_EQ(rte_adj_cache_find(&kept, 0, &node, 0, 0), nullptr);
