@@ -129,7 +129,8 @@ void BM_Expand_Mdb(benchmark::State& state)
         state.SkipWithError("the grid did not open");
         return;
     }
-    // The search's caches of block headers, link records and nodes, as the driver sets them up.
+    // The search's caches of block headers, link records, nodes and adjacency lists, as the
+    // driver sets them up (the last one new for each search).
     std::vector<MDB_rte_node_block_type> blocks(8);
     std::vector<MDB_rte_link_info_frmt2_type> link_entries(64);
     std::vector<MDB_rte_node_info_type> node_entries(64);
@@ -140,7 +141,8 @@ void BM_Expand_Mdb(benchmark::State& state)
     link_cache.n_link_entries = static_cast<std::uint16_t>(link_entries.size());
     RTE_node_cache_type node_cache{node_entries.data(), 0, 0,
                                    static_cast<std::uint16_t>(node_entries.size())};
-    const RTE_node_access_type access{&link_cache, &h.cfg, &node_cache};
+    RTE_adj_cache_type adjs;
+    const RTE_node_access_type access{&link_cache, &h.cfg, &node_cache, &adjs};
     h.Wa().node_access = &access;
     h.cost.access = &access;
     h.restr.access = &access;
@@ -151,6 +153,7 @@ void BM_Expand_Mdb(benchmark::State& state)
         for (std::uint32_t k = 0; done < n; ++k)
         {
             h.Reset();
+            adjs = RTE_adj_cache_type{};
             if (h.Seed(k * 37 % (gcBenchRsSide * gcBenchRsSide), k % gcBenchRsBlocks) == nullptr)
                 break;
             while (done < n && !RTE_open_list_is_empty(&h.Wa().fwd.olist))

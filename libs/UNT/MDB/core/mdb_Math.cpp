@@ -2,6 +2,7 @@
 
 #include "GEO/geo_Semicircle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -201,25 +202,15 @@ std::int32_t mdb_fxd_mul_s32(std::int32_t a, std::int32_t b)
 
 std::uint32_t mdb_fxd_sqrt_u64(std::uint64_t value)
 {
-    std::uint64_t remainder = value;
-    std::uint64_t root = 0;
-    std::uint64_t bit = std::uint64_t{1} << 62;
-    while (bit > remainder)
-        bit >>= 2;
-    while (bit != 0)
-    {
-        if (remainder >= root + bit)
-        {
-            remainder -= root + bit;
-            root = (root >> 1) + bit;
-        }
-        else
-        {
-            root >>= 1;
-        }
-        bit >>= 2;
-    }
-    if (remainder > root)
+    // The floor of the root from the floating root, which the conversions leave at most one
+    // off, then rounded to the nearest: up when value - root^2 > root.
+    std::uint64_t root = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(value)));
+    root = std::min<std::uint64_t>(root, 0xFFFFFFFFu);
+    while (root * root > value)
+        --root;
+    while (root < 0xFFFFFFFFu && (root + 1) * (root + 1) <= value)
+        ++root;
+    if (value - root * root > root)
         ++root;
     return root > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(root);
 }

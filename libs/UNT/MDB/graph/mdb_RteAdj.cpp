@@ -259,7 +259,9 @@ int fetch_forward_dist_bearing_frmt2(MDB_rte_nod_wa_type* wa, MDB_rte_adj_wa_typ
     MDB_rte_node_info_type other{};
     other.node_id = rec->out.node_id;
     int status = MDB_STATUS_SUCCESS;
-    if (rec->external)
+    if (req->want_node_info != nullptr && req->want_node_info->node_id == other.node_id)
+        other = *req->want_node_info;
+    else if (rec->external)
     {
         MDB_rte_node_block_type ob{};
         ob.blk_id = MDB_rte_get_node_blk_id(wa, other.node_id, 0);
@@ -453,6 +455,8 @@ int AdjBackward(MDB_rte_nod_wa_type* wa, MDB_rte_adj_wa_type* req, adj_prv_worka
     const std::uint8_t forward = 1;
     MDB_rte_adj_wa_type nested{req->nod, &other, req->block, 0,        &back,   0,       1,
                                nullptr,  &me,    nullptr,    &forward, nullptr, nullptr, 0};
+    // The forward record back to this node needs this node's position, which is known.
+    nested.want_node_info = req->node;
     status = MDB_rte_get_node_adj_list_frmt2(wa, &nested, cache, nullptr);
     if (status != MDB_STATUS_SUCCESS)
         return status;

@@ -33,6 +33,9 @@ struct MDB_rte_adj_wa_type
     const std::uint8_t* want_type89;
     // Nonzero keeps adjacencies that fail the level test.
     std::uint8_t keep_low_levels;
+    // With want_node: that node's record (decoded against this block) when the caller has it,
+    // so that its position is not read again.
+    const MDB_rte_node_info_type* want_node_info = nullptr;
 };
 
 // Forward pairs a list can hold.

@@ -604,6 +604,8 @@ struct DrvCall_t
     // The block from its first 8-byte boundary, and its bytes from there (a multiple of 4).
     std::uint8_t* aligned;
     std::uint32_t usable;
+    // The calculation's decoded adjacency lists (outside the block).
+    RTE_adj_cache_type* adjs;
 };
 
 // Stage 1: validation; nothing is touched before it passes (DrvGoOn).
@@ -986,7 +988,7 @@ void DrvRecords(const DrvCall_t& c, RTE_route_state_type* st)
     st->node_cache = RTE_node_cache_type{
         st->node_entries, 0, 0,
         static_cast<std::uint16_t>(st->node_entries != nullptr ? cfg->node_cache_size : 0)};
-    st->access = RTE_node_access_type{&st->link_cache, cfg, &st->node_cache};
+    st->access = RTE_node_access_type{&st->link_cache, cfg, &st->node_cache, c.adjs};
     wa->node_access = &st->access;
     st->cost.cos_lat = x->cos_lat;
     st->cost.access = &st->access;
@@ -1219,6 +1221,7 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
                    MDB_rte_round_trip_wa_type* round_trip)
 {
     MDB_rte_cfg_type defaults{};
+    RTE_adj_cache_type adjs;
     if (cfg_in == nullptr)
     {
         MDB_init_route_config(&defaults);
@@ -1251,7 +1254,8 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
                 map_file_cbs,
                 round_trip,
                 nullptr,
-                0};
+                0,
+                &adjs};
     if (const int invalid = DrvValidate(c); invalid != kDrvGoOn)
         return invalid;
     RTE_route_state_type* st = DrvState(c);

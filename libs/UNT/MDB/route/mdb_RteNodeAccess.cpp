@@ -40,10 +40,11 @@ int NodeAccessReadFile(const RTE_node_access_type* search, MDB_rte_nod_wa_type* 
                ? status
                : mdb_rte_get_node_info_frmt2(&wa->nod, block, node, wa->rsltn);
 }
-} // namespace
 
-int RTE_get_node_info(MDB_rte_nod_wa_type* wa, MDB_rte_node_block_type* block,
-                      MDB_rte_node_info_type* node, const RTE_node_access_type* search)
+// The node through the search's most-recently-used node cache and its block through the block
+// cache.
+int NodeAccessCachedRead(MDB_rte_nod_wa_type* wa, MDB_rte_node_block_type* block,
+                         MDB_rte_node_info_type* node, const RTE_node_access_type* search)
 {
     node->map_id = wa->map_id;
     RTE_node_cache_type* cache = search != nullptr ? search->nodes : nullptr;
@@ -76,6 +77,28 @@ int RTE_get_node_info(MDB_rte_nod_wa_type* wa, MDB_rte_node_block_type* block,
     ++cache->node_misses;
     return status;
 }
+} // namespace
+
+int RTE_get_node_info(MDB_rte_nod_wa_type* wa, MDB_rte_node_block_type* block,
+                      MDB_rte_node_info_type* node, const RTE_node_access_type* search)
+{
+    RTE_adj_cache_type* kept = search != nullptr ? search->adjs : nullptr;
+    if (kept != nullptr)
+    {
+        if (const RTE_adj_cache_node_type* hit =
+                rte_adj_cache_find_node(kept, wa->map_id, node->node_id))
+        {
+            ++kept->node_hits;
+            *node = hit->node;
+            *block = hit->block;
+            return MDB_STATUS_SUCCESS;
+        }
+    }
+    const int status = NodeAccessCachedRead(wa, block, node, search);
+    if (kept != nullptr && status == MDB_STATUS_SUCCESS)
+        rte_adj_cache_store_node(kept, node, block);
+    return status;
+}
 
 int RTE_get_cached_node_blk_by_node(std::uint32_t node_id, std::uint8_t blk_dist,
                                     MDB_rte_nod_wa_type* wa, MDB_rte_node_block_type* block,
@@ -96,14 +119,38 @@ int RTE_get_node_adj_list(MDB_rte_nod_wa_type* wa, const RTE_node_access_type* s
                           const std::uint32_t* want_node, const std::uint32_t* want_link,
                           std::uint8_t keep)
 {
+    RTE_adj_cache_type* kept =
+        search != nullptr && want_node == nullptr && want_link == nullptr ? search->adjs : nullptr;
+    if (kept != nullptr)
+    {
+        const RTE_adj_cache_list_type* hit =
+            rte_adj_cache_find(kept, wa->map_id, node, min_level, keep);
+        // A list longer than the caller's room is read again, to be cut as the reader cuts it.
+        if (hit != nullptr && hit->count <= capacity)
+        {
+            ++kept->hits;
+            std::copy_n(kept->adjs.data() + hit->first, hit->count, adjs);
+            *count = hit->count;
+            if (end != nullptr)
+                *end = hit->list_end;
+            return MDB_STATUS_SUCCESS;
+        }
+        ++kept->misses;
+    }
     MDB_rte_adj_filter_type filter{};
     filter.min_level = min_level;
     filter.keep_low_levels = keep;
     filter.want_node = want_node;
     filter.want_link_ref = want_link;
-    return MDB_rte_get_node_adj_list(wa, NodeAccessCache(search),
-                                     search != nullptr ? search->cfg : nullptr, node, block, adjs,
-                                     capacity, count, end, &filter);
+    std::uint32_t list_end = 0;
+    const int status = MDB_rte_get_node_adj_list(wa, NodeAccessCache(search),
+                                                 search != nullptr ? search->cfg : nullptr, node,
+                                                 block, adjs, capacity, count, &list_end, &filter);
+    if (end != nullptr)
+        *end = list_end;
+    if (kept != nullptr && status == MDB_STATUS_SUCCESS)
+        rte_adj_cache_store(kept, wa->map_id, node, min_level, keep, adjs, *count, list_end);
+    return status;
 }
 
 int RTE_get_node_with_adjs(const RTE_node_access_type* search, MDB_rte_nod_wa_type* wa,

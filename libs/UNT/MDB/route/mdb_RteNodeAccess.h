@@ -5,6 +5,7 @@
 // without a link; 3 no such adjacency; others as the readers give them.
 
 #include "UNT/MDB/graph/mdb_RteAdjList.h"
+#include "UNT/MDB/route/mdb_RteAdjCache.h"
 #include "UNT/MDB/sidefiles/mdb_G2s.h"
 
 #include <cstdint>
@@ -24,10 +25,12 @@ struct RTE_node_access_type
     _MDB_rte_adj_link_cache_type* cache;
     const MDB_rte_cfg_type* cfg;
     RTE_node_cache_type* nodes;
+    // The calculation's decoded adjacency lists.
+    RTE_adj_cache_type* adjs = nullptr;
 };
 
-// Reads node->node_id (its block header into *block) through the search's node cache (search
-// may be null), stamping the node with the map's id.
+// Reads node->node_id (its block header into *block) through the calculation's kept records, then
+// the search's node cache (search may be null), stamping the node with the map's id.
 [[nodiscard]] int RTE_get_node_info(MDB_rte_nod_wa_type* wa, MDB_rte_node_block_type* block,
                                     MDB_rte_node_info_type* node,
                                     const RTE_node_access_type* search);
@@ -39,7 +42,8 @@ struct RTE_node_access_type
                                                   MDB_rte_node_block_type* block,
                                                   const RTE_node_access_type* search);
 
-// MDB_rte_get_node_adj_list with the search's caches and configuration (search may be null).
+// MDB_rte_get_node_adj_list with the search's caches and configuration (search may be null); a
+// whole list (no node or link wanted) comes from the search's adjacency cache when it holds it.
 [[nodiscard]] int RTE_get_node_adj_list(MDB_rte_nod_wa_type* wa, const RTE_node_access_type* search,
                                         const MDB_rte_node_info_type* node,
                                         MDB_rte_node_block_type* block, std::uint8_t min_level,

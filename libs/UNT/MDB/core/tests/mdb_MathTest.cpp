@@ -119,6 +119,19 @@ TEST(EngineMath, SquareRootsRoundToTheNearestInteger)
     };
     for (const Case_t& c : cases)
         EXPECT_EQ(c.root, mdb_fxd_sqrt_u64(c.value)) << c.value;
+    // Around the squares of roots of every size, where a floating root lands on either side:
+    // k^2 - 1 and k^2 + k round to k, k^2 + k + 1 (just past (k + 1/2)^2) to k + 1.
+    for (std::uint64_t k = 3; k < 0xFFFFFFFFu; k = k * 3 + 1)
+        for (const std::uint64_t r : {k, k + 1, 0xFFFFFFFFu - k})
+        {
+            EXPECT_EQ(r, mdb_fxd_sqrt_u64(r * r - 1)) << r;
+            EXPECT_EQ(r, mdb_fxd_sqrt_u64(r * r)) << r;
+            EXPECT_EQ(r, mdb_fxd_sqrt_u64(r * r + r)) << r;
+            if (r < 0xFFFFFFFFu)
+            {
+                EXPECT_EQ(r + 1, mdb_fxd_sqrt_u64(r * r + r + 1)) << r;
+            }
+        }
 
     EXPECT_EQ(4u, mdb_calc_alen(5, 3));
     EXPECT_EQ(0u, mdb_calc_alen(3, 5));

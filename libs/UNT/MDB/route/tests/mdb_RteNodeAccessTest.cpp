@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -116,6 +117,116 @@ TEST_F(NodeAccessTest, NodesComeFromTheNodeCacheOfTheirMap)
     EXPECT_EQ(nodes.node_misses, 4u);
     EXPECT_EQ(other.map_id, 8u);
 }
+// The log form of a list, to compare lists field by field.
+std::vector<std::uint8_t> NodeAccessLog(const MDB_adj_node_info_type* adjs, std::uint32_t count)
+{
+    std::vector<std::uint8_t> out(std::size_t{count} * gcMdbAdjLogSize);
+    for (std::uint32_t i = 0; i < count; ++i)
+        mdb_rte_log_adj(&adjs[i], out.data() + std::size_t{i} * gcMdbAdjLogSize);
+    return out;
+}
+
+TEST_F(NodeAccessTest, AWholeListIsDecodedOnceAndServedAgainWithoutFileReads)
+{
+    RTE_adj_cache_type kept;
+    mSearch.adjs = &kept;
+    MDB_rte_node_block_type block{};
+    MDB_rte_node_info_type node{};
+    node.node_id = mIds[1];
+    ASSERT_EQ(RTE_get_node_info(mGraph->Wa(), &block, &node, &mSearch), 0);
+    // The node and its block a second time: from the kept record, as read.
+    const std::uint64_t node_reads = mGraph->Reads();
+    MDB_rte_node_block_type block2{};
+    MDB_rte_node_info_type node2{};
+    node2.node_id = mIds[1];
+    ASSERT_EQ(RTE_get_node_info(mGraph->Wa(), &block2, &node2, &mSearch), 0);
+    EXPECT_EQ(mGraph->Reads(), node_reads);
+    EXPECT_EQ(kept.node_hits, 1u);
+    EXPECT_EQ(node2.lat, node.lat);
+    EXPECT_EQ(node2.map_id, node.map_id);
+    EXPECT_EQ(block2.blk_id, block.blk_id);
+    EXPECT_EQ(block2.n_links, block.n_links);
+    MDB_adj_node_info_type first[4], again[4];
+    std::uint32_t count = 0, end = 0, count2 = 0, end2 = 0;
+    ASSERT_EQ(RTE_get_node_adj_list(mGraph->Wa(), &mSearch, &node, &block, 0, first, 4, &count,
+                                    &end, nullptr, nullptr, 0),
+              0);
+    ASSERT_EQ(count, 2u);
+    const std::uint64_t reads = mGraph->Reads();
+    ASSERT_EQ(RTE_get_node_adj_list(mGraph->Wa(), &mSearch, &node, &block, 0, again, 4, &count2,
+                                    &end2, nullptr, nullptr, 0),
+              0);
+    EXPECT_EQ(mGraph->Reads(), reads);
+    EXPECT_EQ(kept.hits, 1u);
+    EXPECT_EQ(count2, count);
+    EXPECT_EQ(end2, end);
+    EXPECT_EQ(NodeAccessLog(again, count2), NodeAccessLog(first, count));
+    // Less room than the list holds, a wanted link, another level or another map: read again,
+    // as the reader answers them.
+    EXPECT_EQ(RTE_get_node_adj_list(mGraph->Wa(), &mSearch, &node, &block, 0, again, 1, &count2,
+                                    nullptr, nullptr, nullptr, 0),
+              2);
+    const std::uint32_t link = 1001;
+    ASSERT_EQ(RTE_get_node_adj_list(mGraph->Wa(), &mSearch, &node, &block, 0, again, 4, &count2,
+                                    nullptr, nullptr, &link, 0),
+              0);
+    EXPECT_EQ(count2, 1u);
+    ASSERT_EQ(RTE_get_node_adj_list(mGraph->Wa(), &mSearch, &node, &block, 1, again, 4, &count2,
+                                    nullptr, nullptr, nullptr, 0),
+              0);
+    mGraph->Wa()->map_id = 8;
+    ASSERT_EQ(RTE_get_node_adj_list(mGraph->Wa(), &mSearch, &node, &block, 0, again, 4, &count2,
+                                    nullptr, nullptr, nullptr, 0),
+              0);
+    EXPECT_EQ(kept.hits, 1u);
+    EXPECT_GT(mGraph->Reads(), reads);
+    // A node record other than the one the list was kept for is not served from it.
+    mGraph->Wa()->map_id = 7;
+    MDB_rte_node_info_type moved = node;
+    moved.lat += 0x100;
+    EXPECT_EQ(rte_adj_cache_find(&kept, 7, &moved, 0, 0), nullptr);
+    EXPECT_NE(rte_adj_cache_find(&kept, 7, &node, 0, 0), nullptr);
+}
+
+TEST(RteAdjCache, StaysWithinItsBoundsAndKeepsTheNewestList)
+{
+    RTE_adj_cache_type kept;
+    std::vector<MDB_adj_node_info_type> list(4);
+    MDB_rte_node_info_type node{};
+    const std::uint32_t n = gcRteAdjCacheLists + gcRteAdjCacheAdjs / 4 + 10;
+    for (std::uint32_t id = 1; id <= n; ++id)
+    {
+        node.node_id = id;
+        list[0].node_id = id;
+        rte_adj_cache_store(&kept, 3, &node, 0, 0, list.data(), 4, id);
+        ASSERT_LE(kept.n_lists, gcRteAdjCacheLists);
+        ASSERT_LE(kept.adjs.size(), gcRteAdjCacheAdjs);
+        ASSERT_LE(kept.slots.size(), 2 * gcRteAdjCacheLists);
+        const RTE_adj_cache_list_type* hit = rte_adj_cache_find(&kept, 3, &node, 0, 0);
+        ASSERT_NE(hit, nullptr);
+        ASSERT_EQ(hit->list_end, id);
+        ASSERT_EQ(kept.adjs[hit->first].node_id, id);
+    }
+    EXPECT_GT(kept.flushes, 0u);
+    // Node records alike.
+    const MDB_rte_node_block_type block{};
+    node.map_id = 3;
+    for (std::uint32_t id = 1; id <= gcRteAdjCacheLists + 10; ++id)
+    {
+        node.node_id = id;
+        rte_adj_cache_store_node(&kept, &node, &block);
+        ASSERT_LE(kept.nodes.size(), gcRteAdjCacheLists);
+        ASSERT_LE(kept.node_slots.size(), 2 * gcRteAdjCacheLists);
+        const RTE_adj_cache_node_type* hit = rte_adj_cache_find_node(&kept, 3, id);
+        ASSERT_NE(hit, nullptr);
+        ASSERT_EQ(hit->node.node_id, id);
+    }
+    EXPECT_EQ(rte_adj_cache_find_node(&kept, 4, gcRteAdjCacheLists), nullptr);
+    // Map 0 is never kept.
+    rte_adj_cache_store(&kept, 0, &node, 0, 0, list.data(), 4, 0);
+    EXPECT_EQ(rte_adj_cache_find(&kept, 0, &node, 0, 0), nullptr);
+}
+
 TEST(RteNodeAccessSegs, SectionsOfALinkAcrossSeveralNodes)
 {
     // Link 0 (ref 1000) runs from node 0 through node 1 to node 2, node 2 twice as far from

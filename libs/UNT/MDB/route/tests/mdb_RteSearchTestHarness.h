@@ -400,7 +400,8 @@ private:
         mLinkCache.n_link_entries = static_cast<std::uint16_t>(mLinks.size());
         mNodeCache =
             RTE_node_cache_type{mNodes.data(), 0, 0, static_cast<std::uint16_t>(mNodes.size())};
-        mAccess = RTE_node_access_type{&mLinkCache, &cfg, &mNodeCache};
+        mAdjs = RTE_adj_cache_type{};
+        mAccess = RTE_node_access_type{&mLinkCache, &cfg, &mNodeCache, &mAdjs};
         mWa.node_access = &mAccess;
         cost.access = &mAccess;
 
@@ -488,6 +489,7 @@ private:
     std::vector<MDB_rte_node_info_type> mNodes;
     _MDB_rte_adj_link_cache_type mLinkCache{};
     RTE_node_cache_type mNodeCache{};
+    RTE_adj_cache_type mAdjs;
     RTE_node_access_type mAccess{};
     RTE_position_factor_type mFactor{};
     MDB_rte_goal_type mStart{}, mDest{};
