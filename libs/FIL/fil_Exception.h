@@ -89,6 +89,12 @@ public:
     const std::wstring& Message() const { return Reason(); }
 };
 
+// Throws the error of a path that could not be opened, by the system's error number:
+// FileWriteProtectError_t on a read-only file system, FilePermissionError_t when access is
+// denied, FileNotFound_t otherwise.
+[[noreturn]] void ThrowOpenError(const char* file, std::uint16_t line, const std::wstring& path,
+                                 int error);
+
 // BadFilePosition_t with its position set.
 BadFilePosition_t BadPosition(const char* file, std::uint16_t line, const std::wstring& path,
                               std::uint64_t position);

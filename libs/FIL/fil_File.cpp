@@ -42,14 +42,7 @@ void File_t::Open(const std::wstring& path, OpenFor_t openFor, ShareMode_t)
     const char* mode = StdioMode(openFor);
     std::FILE* file = detail::OpenStdio(path, mode);
     if (!file)
-    {
-        const int error = errno;
-        if (error == EROFS)
-            throw FileWriteProtectError_t(__FILE__, __LINE__, path);
-        if (error == EACCES)
-            throw FilePermissionError_t(__FILE__, __LINE__, path);
-        throw FileNotFound_t(__FILE__, __LINE__, path);
-    }
+        ThrowOpenError(__FILE__, __LINE__, path, errno);
     Take(file, path, openFor);
 }
 

@@ -79,13 +79,7 @@ glo::SmartPtr_t<dsk::Media_t> ImageMedium(const std::wstring& path, bool readOnl
     if (fd == win::gcNotRegularFile || (fd < 0 && errno == ELOOP))
         throw fil::BadFile_t(__FILE__, __LINE__, path);
     if (fd < 0)
-    {
-        if (errno == EROFS)
-            throw fil::FileWriteProtectError_t(__FILE__, __LINE__, path);
-        if (errno == EACCES)
-            throw fil::FilePermissionError_t(__FILE__, __LINE__, path);
-        throw fil::FileNotFound_t(__FILE__, __LINE__, path);
-    }
+        fil::ThrowOpenError(__FILE__, __LINE__, path, errno);
     return glo::SmartPtr_t<dsk::Media_t>(new mpl::FileMedia_t(fd, path, readOnly, cancel));
 }
 

@@ -56,13 +56,7 @@ void FileMedia_t::Open()
     if (fd == win::gcNotRegularFile)
         throw fil::BadFile_t(__FILE__, __LINE__, mPath);
     if (fd < 0)
-    {
-        if (errno == EROFS)
-            throw fil::FileWriteProtectError_t(__FILE__, __LINE__, mPath);
-        if (errno == EACCES)
-            throw fil::FilePermissionError_t(__FILE__, __LINE__, mPath);
-        throw fil::FileNotFound_t(__FILE__, __LINE__, mPath);
-    }
+        fil::ThrowOpenError(__FILE__, __LINE__, mPath, errno);
     mFd = fd;
 }
 
