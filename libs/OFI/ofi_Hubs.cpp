@@ -60,13 +60,6 @@ std::wstring PlannerText(const wchar_t* text, const wchar_t* table)
     return win::WResourceString_t(win::ResourceId_t(text, table), __FILE__, __LINE__).Str();
 }
 
-const TripDayList_t* TripDayOf(const Database_t& library, std::int32_t list)
-{
-    if (!library.ListExists(list))
-        return nullptr;
-    return dynamic_cast<const TripDayList_t*>(library.GetList(list).Get());
-}
-
 // The trip's last folder, found, when it is a travel folder (a one-way trip's spare days) is
 // removed, the trip's folders counted one fewer. The last trip day of what is then the trip's
 // last folder, or null when there is none.
@@ -85,7 +78,7 @@ const TripDayList_t* DropTravelFolder(Database_t& library, std::int32_t trip, st
     if (!from.IsKnown())
         return nullptr;
     const std::vector<std::int32_t> lists = library.GetFolder(from.Value()).ChildListIds();
-    return lists.empty() ? nullptr : TripDayOf(library, lists.back());
+    return lists.empty() ? nullptr : library.FindTripDay(lists.back());
 }
 
 // The next calendar day at the same local time.
@@ -249,7 +242,7 @@ void DeriveFromTravel(const Database_t& library, std::int32_t folder, bool round
     const odb::Database_t& geographic = library.AllData();
     for (const std::int32_t list : library.GetFolder(folder).ChildListIds())
     {
-        const TripDayList_t* day = TripDayOf(library, list);
+        const TripDayList_t* day = library.FindTripDay(list);
         if (day == nullptr || !day->RouteId().IsKnown())
             continue;
         const auto stored = geographic.rte_find(day->RouteId().Value());
@@ -289,7 +282,7 @@ std::vector<std::int32_t> SpareDays(const Database_t& library, std::int32_t fold
     std::size_t used = lists.size();
     while (used > 0)
     {
-        const TripDayList_t* day = TripDayOf(library, lists[used - 1]);
+        const TripDayList_t* day = library.FindTripDay(lists[used - 1]);
         if (day != nullptr && day->RouteId().IsKnown())
             break;
         --used;
@@ -408,7 +401,7 @@ void AddHub(Database_t& library, std::int32_t trip, std::int32_t profile,
     {
         const std::vector<std::int32_t> lastDays = library.GetFolder(folders.back()).ChildListIds();
         for (auto list = lastDays.rbegin(); list != lastDays.rend(); ++list)
-            if (const TripDayList_t* day = TripDayOf(library, *list))
+            if (const TripDayList_t* day = library.FindTripDay(*list))
             {
                 previousLastDay = day->DayNumber();
                 break;

@@ -32,13 +32,6 @@ namespace
 {
 constexpr wchar_t scTempListName[] = L"##TEMPORARY_NAME##";
 
-const TripDayList_t* DayList(const Database_t& library, std::int32_t list)
-{
-    if (!library.ListExists(list))
-        return nullptr;
-    return dynamic_cast<const TripDayList_t*>(library.GetList(list).Get());
-}
-
 bool IsHubOrTravel(const Folder_t& folder)
 {
     return folder.FolderType() == Folder_t::eHub || folder.FolderType() == Folder_t::eTravelDay;
@@ -63,12 +56,12 @@ glo::Optional_t<glo::Time_t> ShiftDays(const glo::Optional_t<glo::Time_t>& date,
 // Renames the day after a change of its number or date, and re-keys its route.
 void RenameDay(Database_t& library, std::int32_t list, bool keepTakenName)
 {
-    const TripDayList_t& day = *DayList(library, list);
+    const TripDayList_t& day = *library.FindTripDay(list);
     const std::wstring name = TripDayName(day.DayNumber(), day.Date());
     if (name != day.Name().Str() &&
         !(keepTakenName && library.ListNameExistsInFolder(name, day.ParentFolderId())))
         library.RenameList(list, name, List_t::eTripDay);
-    const TripDayList_t& renamed = *DayList(library, list);
+    const TripDayList_t& renamed = *library.FindTripDay(list);
     if (!renamed.RouteId().IsKnown())
         return;
     odb::Database_t& geographic = library.AllData();
@@ -84,7 +77,7 @@ void RenameDay(Database_t& library, std::int32_t list, bool keepTakenName)
 
 void IncrementDay(Database_t& library, std::int32_t list, std::uint32_t n)
 {
-    const TripDayList_t* day = DayList(library, list);
+    const TripDayList_t* day = library.FindTripDay(list);
     if (day == nullptr)
         return;
     const glo::Optional_t<glo::Time_t> date = ShiftDays(day->Date(), static_cast<int>(n));
@@ -96,7 +89,7 @@ void IncrementDay(Database_t& library, std::int32_t list, std::uint32_t n)
 
 void DecrementDay(Database_t& library, std::int32_t list)
 {
-    const TripDayList_t* day = DayList(library, list);
+    const TripDayList_t* day = library.FindTripDay(list);
     if (day == nullptr)
         return;
     const glo::Optional_t<glo::Time_t> date = ShiftDays(day->Date(), -1);
@@ -151,7 +144,7 @@ std::int32_t AddDayRelativeToDay(Database_t& library, std::int32_t trip, std::in
         }
         IncrementDay(library, *list, 1);
     }
-    const TripDayList_t* given = DayList(library, day);
+    const TripDayList_t* given = library.FindTripDay(day);
     if (given == nullptr)
         return -1;
     const std::uint32_t number = after ? given->DayNumber() + 1 : given->DayNumber() - 1;
@@ -176,7 +169,7 @@ void AddDays(Database_t& library, std::int32_t trip, std::int32_t folder, std::u
     const std::vector<std::int32_t> lists = library.GetFolder(folder).ChildListIds();
     const TripDayList_t* last = nullptr;
     for (auto list = lists.rbegin(); list != lists.rend() && last == nullptr; ++list)
-        last = DayList(library, *list);
+        last = library.FindTripDay(*list);
     // Without a last day nothing is added, so nothing is shifted either.
     if (last == nullptr)
         return;
@@ -211,7 +204,7 @@ void RemoveDayFromHub(Database_t& library, std::int32_t folder, std::int32_t day
 
 void PlannerRemoveTripDayListHelper(Database_t& library, std::int32_t day)
 {
-    const TripDayList_t* list = DayList(library, day);
+    const TripDayList_t* list = library.FindTripDay(day);
     if (list == nullptr || library.ListNameExists(scTempListName))
         return;
     const std::int32_t folderId = list->ParentFolderId();
@@ -267,7 +260,7 @@ void SetListDateAndPropagate(Database_t& library, std::int32_t day, const glo::T
         const std::vector<std::int32_t> lists = library.GetFolder(folder).ChildListIds();
         for (const std::int32_t list : lists)
         {
-            if (DayList(library, list) == nullptr)
+            if (library.FindTripDay(list) == nullptr)
                 continue;
             library.UpdateTripDayListDate(list, running);
             std::wstring name = running.ToStringLocal(1, 0);
@@ -278,13 +271,13 @@ void SetListDateAndPropagate(Database_t& library, std::int32_t day, const glo::T
         }
         for (const std::int32_t list : lists)
         {
-            const TripDayList_t* tripDay = DayList(library, list);
+            const TripDayList_t* tripDay = library.FindTripDay(list);
             if (tripDay == nullptr)
                 continue;
             const std::wstring name = tripDay->Date().Value().ToStringLocal(1, 0);
             if (name != tripDay->Name().Str())
                 library.RenameList(list, name, List_t::eTripDay);
-            const TripDayList_t& renamed = *DayList(library, list);
+            const TripDayList_t& renamed = *library.FindTripDay(list);
             odb::Database_t& geographic = library.AllData();
             if (!renamed.RouteId().IsKnown() ||
                 geographic.rte_find(renamed.RouteId().Value()) == geographic.rte_end())
@@ -316,7 +309,7 @@ void AddStandardWaypointToDay(Database_t& library, const odb::WaypointId_t& id, 
                               unsigned long index, const glo::Optional_t<std::int32_t>& profile,
                               bool plainAppend)
 {
-    const TripDayList_t* list = DayList(library, day);
+    const TripDayList_t* list = library.FindTripDay(day);
     glo::Assert(list != nullptr, __FILE__, __LINE__);
     if (!list->RouteId().IsKnown())
     {

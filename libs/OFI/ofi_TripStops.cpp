@@ -46,16 +46,14 @@ constexpr int scYes = 6;
 
 const TripDayList_t& StopDay(const Database_t& library, std::int32_t list)
 {
-    const TripDayList_t* day = library.ListExists(list)
-                                   ? dynamic_cast<const TripDayList_t*>(library.GetList(list).Get())
-                                   : nullptr;
+    const TripDayList_t* day = library.FindTripDay(list);
     glo::Assert(day != nullptr, __FILE__, __LINE__);
     return *day;
 }
 
 bool IsTripDay(const Database_t& library, std::int32_t list)
 {
-    return dynamic_cast<const TripDayList_t*>(library.GetList(list).Get()) != nullptr;
+    return AsTripDay(*library.GetList(list)) != nullptr;
 }
 
 bool IsPlaceOfLodging(const odb::Database_t& geographic, const odb::WaypointId_t& id)
