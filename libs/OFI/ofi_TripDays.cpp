@@ -53,6 +53,24 @@ glo::Optional_t<glo::Time_t> ShiftDays(const glo::Optional_t<glo::Time_t>& date,
                           : glo::Optional_t<glo::Time_t>();
 }
 
+// Gives the day's route, when the geographic database holds it, the name: made unique there
+// unless its key is the route's own.
+void RekeyDayRoute(Database_t& library, std::int32_t list, const odb::Name_t& routeName)
+{
+    const TripDayList_t& day = *library.FindTripDay(list);
+    if (!day.RouteId().IsKnown())
+        return;
+    odb::Database_t& geographic = library.AllData();
+    const odb::RouteId_t old = day.RouteId().Value();
+    if (geographic.rte_find(old) == geographic.rte_end())
+        return;
+    odb::RouteId_t id(routeName, false);
+    if (!odb::Name_t(id.Name()).Equals(odb::Name_t(old.Name())))
+        geographic.rte_unique_key(id);
+    geographic.rte_change_key_noAutoname(old, id);
+    library.UpdateTripDayListRouteId(list, id);
+}
+
 // Renames the day after a change of its number or date, and re-keys its route.
 void RenameDay(Database_t& library, std::int32_t list, bool keepTakenName)
 {
@@ -61,18 +79,7 @@ void RenameDay(Database_t& library, std::int32_t list, bool keepTakenName)
     if (name != day.Name().Str() &&
         !(keepTakenName && library.ListNameExistsInFolder(name, day.ParentFolderId())))
         library.RenameList(list, name, List_t::eTripDay);
-    const TripDayList_t& renamed = *library.FindTripDay(list);
-    if (!renamed.RouteId().IsKnown())
-        return;
-    odb::Database_t& geographic = library.AllData();
-    const odb::RouteId_t old = renamed.RouteId().Value();
-    if (geographic.rte_find(old) == geographic.rte_end())
-        return;
-    odb::RouteId_t id(renamed.Name(), false);
-    if (!odb::Name_t(id.Name()).Equals(odb::Name_t(old.Name())))
-        geographic.rte_unique_key(id);
-    geographic.rte_change_key_noAutoname(old, id);
-    library.UpdateTripDayListRouteId(list, id);
+    RekeyDayRoute(library, list, library.GetList(list)->Name());
 }
 
 void IncrementDay(Database_t& library, std::int32_t list, std::uint32_t n)
@@ -277,18 +284,8 @@ void SetListDateAndPropagate(Database_t& library, std::int32_t day, const glo::T
             const std::wstring name = tripDay->Date().Value().ToStringLocal(1, 0);
             if (name != tripDay->Name().Str())
                 library.RenameList(list, name, List_t::eTripDay);
-            const TripDayList_t& renamed = *library.FindTripDay(list);
-            odb::Database_t& geographic = library.AllData();
-            if (!renamed.RouteId().IsKnown() ||
-                geographic.rte_find(renamed.RouteId().Value()) == geographic.rte_end())
-                continue;
-            const odb::RouteId_t old = renamed.RouteId().Value();
-            odb::RouteId_t id(odb::Name_t(format.Replace({tripName, name}, __FILE__, __LINE__)),
-                              false);
-            if (!odb::Name_t(id.Name()).Equals(odb::Name_t(old.Name())))
-                geographic.rte_unique_key(id);
-            geographic.rte_change_key_noAutoname(old, id);
-            library.UpdateTripDayListRouteId(list, id);
+            RekeyDayRoute(library, list,
+                          odb::Name_t(format.Replace({tripName, name}, __FILE__, __LINE__)));
         }
     }
 }
