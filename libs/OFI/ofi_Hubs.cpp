@@ -21,6 +21,7 @@
 #include "OFI/ofi_TripDayList.h"
 #include "OFI/ofi_TripDays.h"
 #include "OFI/ofi_TripHooks.h"
+#include "OFI/ofi_TripStops.h"
 #include "USG/usg_AnalyticsCollector.h"
 #include "USG/usg_Separator.h"
 #include "WIN/win_DebugServer.h"
@@ -43,13 +44,8 @@ using Stops_t = std::vector<std::pair<odb::WaypointId_t, glo::Optional_t<std::in
 constexpr odb::WaypointType_t::Type_t gcEndOfDayType = odb::WaypointType_t::Reserved19;
 // 200 km around an end of day, where its city name is looked for.
 const geo::Semidiff_t gcCityRadius(21434637u);
-// Answers of a question box.
-constexpr int gcYes = 6;
+// The style of a notice.
 constexpr std::uint32_t gcNoticeStyle = 0x40;
-constexpr std::uint32_t gcYesNoStyle = 0x24;
-// The feature classes of places of lodging.
-constexpr std::uint16_t gcLodging = 43;
-constexpr std::uint16_t gcOtherLodging = 268;
 // Travel and return days of one hub stay below this, so that day numbers cannot overflow.
 constexpr double gcMostTravelDays = 1 << 30;
 // An airport given only its departure is reached this long before.
@@ -522,13 +518,13 @@ void AddHub(Database_t& library, std::int32_t trip, std::int32_t profile,
     const std::int32_t hubFolder = AddTripFolder(library, hub.Name(), trip, Folder_t::eHub);
 
     bool lodgingEveryDay = false;
-    if (hubDays > 1 && (featureClass == gcLodging || featureClass == gcOtherLodging))
+    if (hubDays > 1 && IsLodgingClass(featureClass))
         lodgingEveryDay =
             gui::Ask(
                 PlannerText(L"The waypoint you created is a place of lodging.", L"OFI") + L" " +
                     PlannerText(L"Do you wish to add this point to all days in this destination?",
                                 L"OFI"),
-                gcYesNoStyle) == gcYes;
+                gcYesNoQuestion) == gcYes;
 
     glo::Optional_t<odb::WaypointId_t> current = travelStart;
     glo::Optional_t<std::int32_t> currentProfile;
