@@ -7,6 +7,7 @@
 #include "ODB/odb_Registry.h"
 #include "ODB/odb_UndoActions.h"
 #include "OFI/ofi_Error.h"
+#include "OFI/ofi_TripDayList.h"
 #include "OFI/ofi_UserSmartList.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_Encoding.h"
@@ -389,6 +390,18 @@ const ListPtr_t& Database_t::GetList(const std::int32_t& list) const
     if (found == mLists.end())
         throw glo::OutOfRange_t(__FILE__, __LINE__, L"Tried to get nonexistent list ID.");
     return found->second;
+}
+
+const TripDayList_t* Database_t::FindTripDay(std::int32_t list) const
+{
+    const auto found = mLists.find(list);
+    return found == mLists.end() ? nullptr : AsTripDay(*found->second);
+}
+
+TripDayList_t* Database_t::FindTripDay(std::int32_t list)
+{
+    const auto found = mLists.find(list);
+    return found == mLists.end() ? nullptr : AsTripDay(*found->second);
 }
 
 void Database_t::GetAncestors(const ItemId_t& item, std::vector<std::int32_t>& ancestors) const

@@ -47,6 +47,7 @@ class Adventure_t;
 
 namespace ofi
 {
+class TripDayList_t;
 class UserSmartList_t;
 
 class Database_t : public jnl::SuperjournalDbIntf_t,
@@ -117,6 +118,9 @@ public:
     // -1 gives the built-in "My Collection" list, the same object on every call; another
     // unknown id throws glo::OutOfRange_t.
     const ListPtr_t& GetList(const std::int32_t& list) const;
+    // The list as a trip day; null for an unknown id, -1 too, and a list of another type.
+    const TripDayList_t* FindTripDay(std::int32_t list) const;
+    TripDayList_t* FindTripDay(std::int32_t list);
     // Appends the item's parent folder, its parent and so on, the root never. Throws for an
     // unknown folder or list, and glo::OutOfRange_t for an item of another kind.
     void GetAncestors(const ItemId_t& item, std::vector<std::int32_t>& ancestors) const;

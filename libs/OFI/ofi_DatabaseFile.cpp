@@ -285,7 +285,7 @@ void Database_t::WriteListTablesToStream(doc::Output_t& out) const
                         }
                         else if (list->ListType() == List_t::eTripDay)
                         {
-                            const auto* day = dynamic_cast<const TripDayList_t*>(list.Get());
+                            const TripDayList_t* day = AsTripDay(*list);
                             const TripDayList_t plain(list->Name(), odb::Name_t(), 0, {},
                                                       TripDayList_t::gcDefaultRouteProfile);
                             (day != nullptr ? *day : plain).Write(body);

@@ -239,10 +239,7 @@ void Database_t::rte_change_key(const odb::RouteId_t& oldKeyArg, const odb::Rout
     {
         // Only the day whose route this is follows the new key: a day holding the route
         // beside its own keeps its own.
-        const auto found = mLists.find(list);
-        const auto* day = found == mLists.end() || found->second->ListType() != List_t::eTripDay
-                              ? nullptr
-                              : dynamic_cast<const TripDayList_t*>(found->second.Get());
+        const TripDayList_t* day = FindTripDay(list);
         if (day != nullptr &&
             (!day->RouteId().IsKnown() || SameKey(day->RouteId().Value(), oldKey)))
             UpdateTripDayListRouteId(list, newKey);

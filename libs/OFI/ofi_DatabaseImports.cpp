@@ -85,14 +85,6 @@ template <class Add> void AddOrLog(const wchar_t* prefix, Add add)
     }
 }
 
-TripDayList_t* AsTripDay(const Database_t::ListTable_t& lists, std::int32_t list)
-{
-    const auto found = lists.find(list);
-    if (found == lists.end() || found->second->ListType() != List_t::eTripDay)
-        return nullptr;
-    return dynamic_cast<TripDayList_t*>(found->second.Get());
-}
-
 // A stand-in for a route's via waypoint that the geographic database lacks: at the first
 // point of the leg's path.
 odb::Waypoint_t Placeholder(const odb::RouteWaypoint_t& via)
@@ -492,7 +484,7 @@ std::vector<std::int32_t> Database_t::GetRecentTrips() const
 
 void Database_t::UpdateTripDayListTripName(const std::int32_t& list, const odb::Name_t& name)
 {
-    TripDayList_t* day = AsTripDay(mLists, list);
+    TripDayList_t* day = FindTripDay(list);
     if (day == nullptr)
         return;
     StartTransaction();
@@ -503,7 +495,7 @@ void Database_t::UpdateTripDayListTripName(const std::int32_t& list, const odb::
 
 void Database_t::UpdateTripDayListRouteId(const std::int32_t& list, const odb::RouteId_t& route)
 {
-    TripDayList_t* day = AsTripDay(mLists, list);
+    TripDayList_t* day = FindTripDay(list);
     if (day == nullptr)
         return;
     StartTransaction();
@@ -512,7 +504,7 @@ void Database_t::UpdateTripDayListRouteId(const std::int32_t& list, const odb::R
 
 void Database_t::UpdateTripDayListDayNum(const std::int32_t& list, const std::uint32_t& number)
 {
-    TripDayList_t* day = AsTripDay(mLists, list);
+    TripDayList_t* day = FindTripDay(list);
     if (day == nullptr)
         return;
     StartTransaction();
@@ -524,7 +516,7 @@ void Database_t::UpdateTripDayListDayNum(const std::int32_t& list, const std::ui
 void Database_t::UpdateTripDayListDate(const std::int32_t& list,
                                        const glo::Optional_t<glo::Time_t>& date)
 {
-    TripDayList_t* day = AsTripDay(mLists, list);
+    TripDayList_t* day = FindTripDay(list);
     if (day == nullptr)
         return;
     StartTransaction();

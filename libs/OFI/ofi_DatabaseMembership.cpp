@@ -132,12 +132,6 @@ template <class Operation> void WithoutJournal(odb::Database_t& geographic, Oper
     const detail::JournalDetached_t detached(geographic);
     operation();
 }
-
-TripDayList_t* AsTripDay(const ListPtr_t& list)
-{
-    return list->ListType() == List_t::eTripDay ? dynamic_cast<TripDayList_t*>(list.Get())
-                                                : nullptr;
-}
 } // namespace
 
 void Database_t::StoreUpdated(const odb::WaypointId_t& id)
@@ -218,14 +212,14 @@ void Database_t::MarkViaOnlyStale(std::int32_t list)
 
 void Database_t::TakeAsDayRoute(const odb::RouteId_t& id, std::int32_t list)
 {
-    TripDayList_t* day = AsTripDay(mLists.at(list));
+    TripDayList_t* day = AsTripDay(*mLists.at(list));
     if (day != nullptr && !day->RouteId().IsKnown())
         day->RouteId(id);
 }
 
 void Database_t::ForgetDayRoute(const odb::RouteId_t& id, std::int32_t list)
 {
-    const TripDayList_t* day = AsTripDay(mLists.at(list));
+    const TripDayList_t* day = AsTripDay(*mLists.at(list));
     if (day != nullptr && day->RouteId().IsKnown() && SameKey(day->RouteId().Value(), id))
         ClearTripDayListRouteId(list);
 }
@@ -462,7 +456,7 @@ void Database_t::RemoveJnxOverlayDataListKeyPairs(const odb::JnxOverlayDataId_t&
 
 void Database_t::ClearTripDayListRouteId(const std::int32_t& list)
 {
-    TripDayList_t* day = AsTripDay(GetList(list));
+    TripDayList_t* day = AsTripDay(*GetList(list));
     if (day == nullptr)
         return;
     StartTransaction();

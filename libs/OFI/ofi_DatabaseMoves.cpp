@@ -345,7 +345,7 @@ void Database_t::RemoveListHelper(std::int32_t list, bool erase)
     const std::int32_t index = RemoveListFromParent(list, *removed);
     const auto* smart =
         removed->IsSmartList() ? dynamic_cast<UserSmartList_t*>(removed.Get()) : nullptr;
-    const auto* day = tripDay ? dynamic_cast<TripDayList_t*>(removed.Get()) : nullptr;
+    const TripDayList_t* day = AsTripDay(*removed);
     const auto* device = dynamic_cast<DeviceAdventureList_t*>(removed.Get());
     if (smart != nullptr)
         Record(RemoveUserSmartList_t(*this, list, removed->ListType(), removed->Name(),

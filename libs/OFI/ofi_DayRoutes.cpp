@@ -25,16 +25,9 @@ namespace
 {
 using DayRoute_t = std::pair<odb::RouteId_t, odb::Route_t>;
 
-const TripDayList_t* AsTripDay(const Database_t& library, std::int32_t list)
-{
-    if (!library.ListExists(list))
-        return nullptr;
-    return dynamic_cast<const TripDayList_t*>(library.GetList(list).Get());
-}
-
 const TripDayList_t& TripDay(const Database_t& library, std::int32_t list)
 {
-    const TripDayList_t* day = AsTripDay(library, list);
+    const TripDayList_t* day = library.FindTripDay(list);
     glo::Assert(day != nullptr, __FILE__, __LINE__);
     return *day;
 }
@@ -72,7 +65,7 @@ glo::Optional_t<std::int32_t> NextDay(const Database_t& library, std::int32_t li
     bool after = false;
     for (const std::int32_t child : folder.ChildListIds())
     {
-        if (after && AsTripDay(library, child) != nullptr)
+        if (after && library.FindTripDay(child) != nullptr)
             return glo::Optional_t<std::int32_t>(child);
         after = after || child == list;
     }
@@ -87,7 +80,7 @@ glo::Optional_t<std::int32_t> NextDay(const Database_t& library, std::int32_t li
             if (next.FolderType() != Folder_t::eHub && next.FolderType() != Folder_t::eTravelDay)
                 continue;
             for (const std::int32_t child : next.ChildListIds())
-                if (AsTripDay(library, child) != nullptr)
+                if (library.FindTripDay(child) != nullptr)
                     return glo::Optional_t<std::int32_t>(child);
         }
         after = after || sibling == folderId;
@@ -155,7 +148,7 @@ void CalcRoute(const odb::WaypointId_t& from, const odb::WaypointId_t& to, std::
 
 glo::Optional_t<odb::RouteId_t> GetRouteIdForDay(const Database_t& library, std::int32_t day)
 {
-    const TripDayList_t* list = AsTripDay(library, day);
+    const TripDayList_t* list = library.FindTripDay(day);
     return list == nullptr ? glo::Optional_t<odb::RouteId_t>() : list->RouteId();
 }
 

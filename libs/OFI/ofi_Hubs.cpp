@@ -21,6 +21,7 @@
 #include "OFI/ofi_TripDayList.h"
 #include "OFI/ofi_TripDays.h"
 #include "OFI/ofi_TripHooks.h"
+#include "OFI/ofi_TripStops.h"
 #include "USG/usg_AnalyticsCollector.h"
 #include "USG/usg_Separator.h"
 #include "WIN/win_DebugServer.h"
@@ -43,13 +44,8 @@ using Stops_t = std::vector<std::pair<odb::WaypointId_t, glo::Optional_t<std::in
 constexpr odb::WaypointType_t::Type_t gcEndOfDayType = odb::WaypointType_t::Reserved19;
 // 200 km around an end of day, where its city name is looked for.
 const geo::Semidiff_t gcCityRadius(21434637u);
-// Answers of a question box.
-constexpr int gcYes = 6;
+// The style of a notice.
 constexpr std::uint32_t gcNoticeStyle = 0x40;
-constexpr std::uint32_t gcYesNoStyle = 0x24;
-// The feature classes of places of lodging.
-constexpr std::uint16_t gcLodging = 43;
-constexpr std::uint16_t gcOtherLodging = 268;
 // Travel and return days of one hub stay below this, so that day numbers cannot overflow.
 constexpr double gcMostTravelDays = 1 << 30;
 // An airport given only its departure is reached this long before.
@@ -58,13 +54,6 @@ const glo::TimeSpan_t gcAirportArrivalLead(5400.0);
 std::wstring PlannerText(const wchar_t* text, const wchar_t* table)
 {
     return win::WResourceString_t(win::ResourceId_t(text, table), __FILE__, __LINE__).Str();
-}
-
-const TripDayList_t* TripDayOf(const Database_t& library, std::int32_t list)
-{
-    if (!library.ListExists(list))
-        return nullptr;
-    return dynamic_cast<const TripDayList_t*>(library.GetList(list).Get());
 }
 
 // The trip's last folder, found, when it is a travel folder (a one-way trip's spare days) is
@@ -85,7 +74,7 @@ const TripDayList_t* DropTravelFolder(Database_t& library, std::int32_t trip, st
     if (!from.IsKnown())
         return nullptr;
     const std::vector<std::int32_t> lists = library.GetFolder(from.Value()).ChildListIds();
-    return lists.empty() ? nullptr : TripDayOf(library, lists.back());
+    return lists.empty() ? nullptr : library.FindTripDay(lists.back());
 }
 
 // The next calendar day at the same local time.
@@ -249,7 +238,7 @@ void DeriveFromTravel(const Database_t& library, std::int32_t folder, bool round
     const odb::Database_t& geographic = library.AllData();
     for (const std::int32_t list : library.GetFolder(folder).ChildListIds())
     {
-        const TripDayList_t* day = TripDayOf(library, list);
+        const TripDayList_t* day = library.FindTripDay(list);
         if (day == nullptr || !day->RouteId().IsKnown())
             continue;
         const auto stored = geographic.rte_find(day->RouteId().Value());
@@ -289,7 +278,7 @@ std::vector<std::int32_t> SpareDays(const Database_t& library, std::int32_t fold
     std::size_t used = lists.size();
     while (used > 0)
     {
-        const TripDayList_t* day = TripDayOf(library, lists[used - 1]);
+        const TripDayList_t* day = library.FindTripDay(lists[used - 1]);
         if (day != nullptr && day->RouteId().IsKnown())
             break;
         --used;
@@ -408,7 +397,7 @@ void AddHub(Database_t& library, std::int32_t trip, std::int32_t profile,
     {
         const std::vector<std::int32_t> lastDays = library.GetFolder(folders.back()).ChildListIds();
         for (auto list = lastDays.rbegin(); list != lastDays.rend(); ++list)
-            if (const TripDayList_t* day = TripDayOf(library, *list))
+            if (const TripDayList_t* day = library.FindTripDay(*list))
             {
                 previousLastDay = day->DayNumber();
                 break;
@@ -529,13 +518,13 @@ void AddHub(Database_t& library, std::int32_t trip, std::int32_t profile,
     const std::int32_t hubFolder = AddTripFolder(library, hub.Name(), trip, Folder_t::eHub);
 
     bool lodgingEveryDay = false;
-    if (hubDays > 1 && (featureClass == gcLodging || featureClass == gcOtherLodging))
+    if (hubDays > 1 && IsLodgingClass(featureClass))
         lodgingEveryDay =
             gui::Ask(
                 PlannerText(L"The waypoint you created is a place of lodging.", L"OFI") + L" " +
                     PlannerText(L"Do you wish to add this point to all days in this destination?",
                                 L"OFI"),
-                gcYesNoStyle) == gcYes;
+                gcYesNoQuestion) == gcYes;
 
     glo::Optional_t<odb::WaypointId_t> current = travelStart;
     glo::Optional_t<std::int32_t> currentProfile;

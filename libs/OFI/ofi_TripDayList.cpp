@@ -20,6 +20,17 @@ TripDayList_t::TripDayList_t(const odb::Name_t& listName, const odb::Name_t& tri
 {
 }
 
+const TripDayList_t* AsTripDay(const List_t& list)
+{
+    return list.ListType() == List_t::eTripDay ? dynamic_cast<const TripDayList_t*>(&list)
+                                               : nullptr;
+}
+
+TripDayList_t* AsTripDay(List_t& list)
+{
+    return list.ListType() == List_t::eTripDay ? dynamic_cast<TripDayList_t*>(&list) : nullptr;
+}
+
 std::pair<odb::RouteId_t, std::vector<unsigned>> TripDayList_t::Itinerary() const
 {
     return Itinerary(AppDatabase().AllData());

@@ -72,4 +72,8 @@ private:
     glo::Optional_t<odb::RouteId_t> mRouteId;
     std::int32_t mRouteProfile;
 };
+
+// The list as a trip day; null when it is a list of another type.
+const TripDayList_t* AsTripDay(const List_t& list);
+TripDayList_t* AsTripDay(List_t& list);
 } // namespace ofi

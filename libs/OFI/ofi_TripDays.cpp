@@ -32,13 +32,6 @@ namespace
 {
 constexpr wchar_t scTempListName[] = L"##TEMPORARY_NAME##";
 
-const TripDayList_t* DayList(const Database_t& library, std::int32_t list)
-{
-    if (!library.ListExists(list))
-        return nullptr;
-    return dynamic_cast<const TripDayList_t*>(library.GetList(list).Get());
-}
-
 bool IsHubOrTravel(const Folder_t& folder)
 {
     return folder.FolderType() == Folder_t::eHub || folder.FolderType() == Folder_t::eTravelDay;
@@ -60,31 +53,38 @@ glo::Optional_t<glo::Time_t> ShiftDays(const glo::Optional_t<glo::Time_t>& date,
                           : glo::Optional_t<glo::Time_t>();
 }
 
-// Renames the day after a change of its number or date, and re-keys its route.
-void RenameDay(Database_t& library, std::int32_t list, bool keepTakenName)
+// Gives the day's route, when the geographic database holds it, the name: made unique there
+// unless its key is the route's own.
+void RekeyDayRoute(Database_t& library, std::int32_t list, const odb::Name_t& routeName)
 {
-    const TripDayList_t& day = *DayList(library, list);
-    const std::wstring name = TripDayName(day.DayNumber(), day.Date());
-    if (name != day.Name().Str() &&
-        !(keepTakenName && library.ListNameExistsInFolder(name, day.ParentFolderId())))
-        library.RenameList(list, name, List_t::eTripDay);
-    const TripDayList_t& renamed = *DayList(library, list);
-    if (!renamed.RouteId().IsKnown())
+    const TripDayList_t& day = *library.FindTripDay(list);
+    if (!day.RouteId().IsKnown())
         return;
     odb::Database_t& geographic = library.AllData();
-    const odb::RouteId_t old = renamed.RouteId().Value();
+    const odb::RouteId_t old = day.RouteId().Value();
     if (geographic.rte_find(old) == geographic.rte_end())
         return;
-    odb::RouteId_t id(renamed.Name(), false);
+    odb::RouteId_t id(routeName, false);
     if (!odb::Name_t(id.Name()).Equals(odb::Name_t(old.Name())))
         geographic.rte_unique_key(id);
     geographic.rte_change_key_noAutoname(old, id);
     library.UpdateTripDayListRouteId(list, id);
 }
 
+// Renames the day after a change of its number or date, and re-keys its route.
+void RenameDay(Database_t& library, std::int32_t list, bool keepTakenName)
+{
+    const TripDayList_t& day = *library.FindTripDay(list);
+    const std::wstring name = TripDayName(day.DayNumber(), day.Date());
+    if (name != day.Name().Str() &&
+        !(keepTakenName && library.ListNameExistsInFolder(name, day.ParentFolderId())))
+        library.RenameList(list, name, List_t::eTripDay);
+    RekeyDayRoute(library, list, library.GetList(list)->Name());
+}
+
 void IncrementDay(Database_t& library, std::int32_t list, std::uint32_t n)
 {
-    const TripDayList_t* day = DayList(library, list);
+    const TripDayList_t* day = library.FindTripDay(list);
     if (day == nullptr)
         return;
     const glo::Optional_t<glo::Time_t> date = ShiftDays(day->Date(), static_cast<int>(n));
@@ -96,7 +96,7 @@ void IncrementDay(Database_t& library, std::int32_t list, std::uint32_t n)
 
 void DecrementDay(Database_t& library, std::int32_t list)
 {
-    const TripDayList_t* day = DayList(library, list);
+    const TripDayList_t* day = library.FindTripDay(list);
     if (day == nullptr)
         return;
     const glo::Optional_t<glo::Time_t> date = ShiftDays(day->Date(), -1);
@@ -151,7 +151,7 @@ std::int32_t AddDayRelativeToDay(Database_t& library, std::int32_t trip, std::in
         }
         IncrementDay(library, *list, 1);
     }
-    const TripDayList_t* given = DayList(library, day);
+    const TripDayList_t* given = library.FindTripDay(day);
     if (given == nullptr)
         return -1;
     const std::uint32_t number = after ? given->DayNumber() + 1 : given->DayNumber() - 1;
@@ -176,7 +176,7 @@ void AddDays(Database_t& library, std::int32_t trip, std::int32_t folder, std::u
     const std::vector<std::int32_t> lists = library.GetFolder(folder).ChildListIds();
     const TripDayList_t* last = nullptr;
     for (auto list = lists.rbegin(); list != lists.rend() && last == nullptr; ++list)
-        last = DayList(library, *list);
+        last = library.FindTripDay(*list);
     // Without a last day nothing is added, so nothing is shifted either.
     if (last == nullptr)
         return;
@@ -211,7 +211,7 @@ void RemoveDayFromHub(Database_t& library, std::int32_t folder, std::int32_t day
 
 void PlannerRemoveTripDayListHelper(Database_t& library, std::int32_t day)
 {
-    const TripDayList_t* list = DayList(library, day);
+    const TripDayList_t* list = library.FindTripDay(day);
     if (list == nullptr || library.ListNameExists(scTempListName))
         return;
     const std::int32_t folderId = list->ParentFolderId();
@@ -267,7 +267,7 @@ void SetListDateAndPropagate(Database_t& library, std::int32_t day, const glo::T
         const std::vector<std::int32_t> lists = library.GetFolder(folder).ChildListIds();
         for (const std::int32_t list : lists)
         {
-            if (DayList(library, list) == nullptr)
+            if (library.FindTripDay(list) == nullptr)
                 continue;
             library.UpdateTripDayListDate(list, running);
             std::wstring name = running.ToStringLocal(1, 0);
@@ -278,24 +278,14 @@ void SetListDateAndPropagate(Database_t& library, std::int32_t day, const glo::T
         }
         for (const std::int32_t list : lists)
         {
-            const TripDayList_t* tripDay = DayList(library, list);
+            const TripDayList_t* tripDay = library.FindTripDay(list);
             if (tripDay == nullptr)
                 continue;
             const std::wstring name = tripDay->Date().Value().ToStringLocal(1, 0);
             if (name != tripDay->Name().Str())
                 library.RenameList(list, name, List_t::eTripDay);
-            const TripDayList_t& renamed = *DayList(library, list);
-            odb::Database_t& geographic = library.AllData();
-            if (!renamed.RouteId().IsKnown() ||
-                geographic.rte_find(renamed.RouteId().Value()) == geographic.rte_end())
-                continue;
-            const odb::RouteId_t old = renamed.RouteId().Value();
-            odb::RouteId_t id(odb::Name_t(format.Replace({tripName, name}, __FILE__, __LINE__)),
-                              false);
-            if (!odb::Name_t(id.Name()).Equals(odb::Name_t(old.Name())))
-                geographic.rte_unique_key(id);
-            geographic.rte_change_key_noAutoname(old, id);
-            library.UpdateTripDayListRouteId(list, id);
+            RekeyDayRoute(library, list,
+                          odb::Name_t(format.Replace({tripName, name}, __FILE__, __LINE__)));
         }
     }
 }
@@ -316,7 +306,7 @@ void AddStandardWaypointToDay(Database_t& library, const odb::WaypointId_t& id, 
                               unsigned long index, const glo::Optional_t<std::int32_t>& profile,
                               bool plainAppend)
 {
-    const TripDayList_t* list = DayList(library, day);
+    const TripDayList_t* list = library.FindTripDay(day);
     glo::Assert(list != nullptr, __FILE__, __LINE__);
     if (!list->RouteId().IsKnown())
     {

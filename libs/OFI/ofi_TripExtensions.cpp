@@ -26,7 +26,7 @@ void GetTripExtensions(const odb::Database_t& geographic, const Database_t& libr
     std::map<odb::RouteId_t, const TripDayList_t*> dayOfRoute;
     for (const std::int32_t id : days)
     {
-        const auto* day = dynamic_cast<const TripDayList_t*>(library.GetList(id).Get());
+        const TripDayList_t* day = AsTripDay(*library.GetList(id));
         if (day == nullptr)
             continue;
         RouteIds_t routes;

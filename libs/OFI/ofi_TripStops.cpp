@@ -39,23 +39,17 @@ constexpr odb::Symbol_t scShapingSymbol = 18;
 constexpr odb::Symbol_t scMarkerSymbol = 141;
 // The direct route profile: the legs of an adventure follow its track.
 constexpr std::int32_t scDirectProfile = 6;
-constexpr std::uint16_t scLodgingClasses[] = {43, 268};
-// Yes and No, with the question mark.
-constexpr std::uint32_t scYesNoQuestion = 0x24;
-constexpr int scYes = 6;
 
 const TripDayList_t& StopDay(const Database_t& library, std::int32_t list)
 {
-    const TripDayList_t* day = library.ListExists(list)
-                                   ? dynamic_cast<const TripDayList_t*>(library.GetList(list).Get())
-                                   : nullptr;
+    const TripDayList_t* day = library.FindTripDay(list);
     glo::Assert(day != nullptr, __FILE__, __LINE__);
     return *day;
 }
 
 bool IsTripDay(const Database_t& library, std::int32_t list)
 {
-    return dynamic_cast<const TripDayList_t*>(library.GetList(list).Get()) != nullptr;
+    return AsTripDay(*library.GetList(list)) != nullptr;
 }
 
 bool IsPlaceOfLodging(const odb::Database_t& geographic, const odb::WaypointId_t& id)
@@ -63,11 +57,7 @@ bool IsPlaceOfLodging(const odb::Database_t& geographic, const odb::WaypointId_t
     const auto stored = geographic.wpt_find(id);
     if (stored == geographic.wpt_end())
         return false;
-    const std::uint16_t featureClass = stored->second.FeatureClass();
-    for (const std::uint16_t lodging : scLodgingClasses)
-        if (featureClass == lodging)
-            return true;
-    return false;
+    return IsLodgingClass(stored->second.FeatureClass());
 }
 
 void AssertWaypointExists(const Database_t& library, const odb::WaypointId_t& id)
@@ -221,6 +211,11 @@ void AddAdventure(Database_t& library, const adv::Adventure_t& adventure, std::i
 }
 } // namespace
 
+bool IsLodgingClass(std::uint16_t featureClass)
+{
+    return featureClass == 43 || featureClass == 268;
+}
+
 bool AddLodgingWaypointToDay(Database_t& library, const odb::WaypointId_t& id, std::int32_t day,
                              unsigned long index, const glo::Optional_t<std::int32_t>& profile,
                              tui::MessageBoxIntf_t& box)
@@ -248,7 +243,7 @@ bool AddLodgingWaypointToDay(Database_t& library, const odb::WaypointId_t& id, s
                                                  L"OFI"),
                                __FILE__, __LINE__)
             .Str();
-    if (box.Ask(question, scYesNoQuestion) != scYes)
+    if (box.Ask(question, gcYesNoQuestion) != gcYes)
         return false;
 
     AddStandardWaypointToDay(library, id, day, index, profile, false);

@@ -34,8 +34,13 @@ namespace ofi
 {
 class Database_t;
 
+// The style of a Yes/No question with the question mark, and the answer Yes.
+inline constexpr std::uint32_t gcYesNoQuestion = 0x24;
+inline constexpr int gcYes = 6;
+
 // Places of lodging are waypoints of map feature class 43 or 268.
-//
+bool IsLodgingClass(std::uint16_t featureClass);
+
 // Offers a place of lodging for every remaining day of the day's hub (a Yes/No question on
 // the box) and, on Yes, adds it at the itinerary index of the day, at the end of the day when
 // the day has other stops, and at both ends of every later day of the hub (only the start of

@@ -23,16 +23,6 @@
 
 namespace ofi
 {
-namespace
-{
-const TripDayList_t* TripDayInFolder(const Database_t& library, std::int32_t list)
-{
-    if (!library.ListExists(list))
-        return nullptr;
-    return dynamic_cast<const TripDayList_t*>(library.GetList(list).Get());
-}
-} // namespace
-
 std::int32_t CreateTrip(Database_t& library, const std::wstring& destination,
                         std::uint32_t dayCount, const glo::TimeSpan_t& travelTimePerDay,
                         bool roundTrip, const glo::Optional_t<glo::Time_t>& startDate)
@@ -83,7 +73,7 @@ GetLastItineraryInFolder(const Database_t& library, std::int32_t folder)
     const std::vector<std::int32_t> lists = library.GetFolder(folder).ChildListIds();
     for (auto list = lists.rbegin(); list != lists.rend(); ++list)
     {
-        const TripDayList_t* day = TripDayInFolder(library, *list);
+        const TripDayList_t* day = library.FindTripDay(*list);
         if (day == nullptr || !day->RouteId().IsKnown())
             continue;
         const auto stored = geographic.rte_find(day->RouteId().Value());
@@ -106,7 +96,7 @@ void RemoveHub(Database_t& library, std::int32_t, std::int32_t folder)
     std::vector<std::int32_t> days;
     const std::vector<std::int32_t> lists = library.GetFolder(folder).ChildListIds();
     for (auto list = lists.rbegin(); list != lists.rend(); ++list)
-        if (TripDayInFolder(library, *list) != nullptr)
+        if (library.FindTripDay(*list) != nullptr)
             days.push_back(*list);
     for (const std::int32_t day : days)
         RemoveDayFromHub(library, folder, day);
@@ -120,7 +110,7 @@ bool IsHubEmpty(const Database_t& library, std::int32_t folder)
         return true;
     for (const std::int32_t list : library.GetFolder(folder).ChildListIds())
     {
-        const TripDayList_t* day = TripDayInFolder(library, list);
+        const TripDayList_t* day = library.FindTripDay(list);
         if (day != nullptr && day->RouteId().IsKnown())
             return false;
     }
