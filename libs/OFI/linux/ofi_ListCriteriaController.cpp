@@ -25,12 +25,14 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QList>
 #include <QMenu>
 #include <QObject>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSize>
 #include <QSizePolicy>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -636,8 +638,12 @@ void OFIListCriteriaController::makeSymbolPicker()
 void OFIListCriteriaController::updateWptSymbol()
 {
     const odb::Symbol_t symbol = mSymbolPicker->symbol();
-    const QImage image =
+    QImage image =
         odb::ImageBroadcaster().GetWaypointImageList()->ImageItem(symbol)->Image().Image();
+    // The symbols are larger than the view: shown whole, scaled down.
+    const QSize room = mWptSymbolImageView->size();
+    if (image.width() > room.width() || image.height() > room.height())
+        image = image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     mWptSymbolImageView->setPixmap(QPixmap::fromImage(image));
     mWptSymbolButton->setProperty("tag", symbol);
 }
