@@ -109,8 +109,8 @@ int RoadSignRead(RoadSignBuf_t* b, std::uint64_t at, std::uint64_t limit, void* 
 
 // The var-size field at *at; *at moves past it. 1 when the field or the bytes it counts run
 // beyond limit.
-template <typename Source_t>
-int RoadSignVarSize(Source_t file, std::uint64_t* at, std::uint64_t limit, std::uint32_t* value)
+int RoadSignVarSize(MDB_file_hndl_type file, std::uint64_t* at, std::uint64_t limit,
+                    std::uint32_t* value)
 {
     std::uint8_t b[4] = {};
     int status = RoadSignRead(file, *at, limit, b, 1);
