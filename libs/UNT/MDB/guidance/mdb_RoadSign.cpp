@@ -1,6 +1,8 @@
 #include "UNT/MDB/guidance/mdb_RoadSign.h"
 
 #include "UNT/MDB/core/mdb_CodePage.h"
+#include "UNT/MDB/core/mdb_Hooks.h"
+#include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UNT/MDB/core/mdb_Status.h"
 #include "UNT/MDB/core/mdb_VarSize.h"
 #include "UNT/MDB/graph/mdb_LinkRoute.h"
@@ -95,15 +97,6 @@ inline const std::uint8_t* RoadSignBytes(RoadSignBuf_t* b, std::uint64_t at, std
     return b->bytes + (at - b->start);
 }
 
-// n (at most 4) bytes as a little-endian number.
-inline std::uint32_t RoadSignLe(const std::uint8_t* p, std::uint32_t n)
-{
-    std::uint32_t value = 0;
-    for (std::uint32_t i = 0; i < n; ++i)
-        value |= std::uint32_t{p[i]} << (8 * i);
-    return value;
-}
-
 int RoadSignRead(RoadSignBuf_t* b, std::uint64_t at, std::uint64_t limit, void* bytes,
                  std::uint32_t n)
 {
@@ -116,8 +109,8 @@ int RoadSignRead(RoadSignBuf_t* b, std::uint64_t at, std::uint64_t limit, void* 
 
 // The var-size field at *at; *at moves past it. 1 when the field or the bytes it counts run
 // beyond limit.
-template <typename Source_t>
-int RoadSignVarSize(Source_t file, std::uint64_t* at, std::uint64_t limit, std::uint32_t* value)
+int RoadSignVarSize(MDB_file_hndl_type file, std::uint64_t* at, std::uint64_t limit,
+                    std::uint32_t* value)
 {
     std::uint8_t b[4] = {};
     int status = RoadSignRead(file, *at, limit, b, 1);
@@ -142,7 +135,7 @@ int RoadSignVarSize(RoadSignBuf_t* b, std::uint64_t* at, std::uint64_t limit, st
     if (!(p = RoadSignBytes(b, *at, limit, length, &status)))
         return status;
     *at += length;
-    *value = mdb_var_sz_value(RoadSignLe(p, length));
+    *value = mdb_var_sz_value(mdb_le(p, length));
     return *at + *value <= limit ? MDB_STATUS_SUCCESS : MDB_STATUS_FAILURE;
 }
 
@@ -247,7 +240,7 @@ int RoadSignReadRecord(RoadSignBuf_t* file, std::uint64_t at, std::uint64_t end,
             if (!(p = RoadSignBytes(file, at, end, 3, &status)))
                 return status;
             at += 3;
-            const std::uint32_t e = RoadSignLe(p, 3);
+            const std::uint32_t e = mdb_le(p, 3);
             if (r->n < gcMdbRoadSignMaxLabels)
             {
                 const std::uint32_t kind = kRoadSignGroupKinds[g][e >> 22 & 1];
@@ -459,7 +452,7 @@ int MDB_get_road_sign_text(MDB_work_area_tag_type* wa, const MDB_rte_sign_loc_ty
         const std::uint8_t* p = RoadSignBytes(file, at, table_end, key_bytes, &status);
         if (!p)
             return status;
-        const std::uint32_t entry = RoadSignLe(p, key_bytes);
+        const std::uint32_t entry = mdb_le(p, key_bytes);
         const std::uint32_t key = RoadSignField(entry, 0, key_bits);
         if (key > loc->dest_ndx)
             break;

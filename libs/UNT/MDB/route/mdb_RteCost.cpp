@@ -1,5 +1,6 @@
 #include "UNT/MDB/route/mdb_RteCost.h"
 
+#include "UNT/MDB/core/mdb_Math.h"
 #include "UNT/MDB/core/mdb_SearchWindow.h"
 #include "UNT/MDB/core/mdb_Status.h"
 #include "UNT/MDB/graph/mdb_LinkRoute.h"

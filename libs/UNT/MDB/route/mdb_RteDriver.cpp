@@ -11,6 +11,7 @@
 #include "UNT/MDB/graph/mdb_RteUtil.h"
 #include "UNT/MDB/route/mdb_RteAssemble.h"
 #include "UNT/MDB/route/mdb_RteClosedList.h"
+#include "UNT/MDB/route/mdb_RteCost.h"
 #include "UNT/MDB/route/mdb_RteRestrFee.h"
 #include "UNT/MDB/route/mdb_RteSearch.h"
 #include "UNT/MDB/route/mdb_RteStepCost.h"

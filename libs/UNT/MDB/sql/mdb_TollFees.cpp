@@ -38,10 +38,9 @@ bool TollFeeParse(const char* text, TollFeeMoment* moment)
     return true;
 }
 
-// One covering database's metadata.
+// One database's metadata.
 struct TollFeeDb
 {
-    std::uint32_t index = 0;
     std::uint16_t currency = 0;
     // A NULL or unreadable create_timestamp counts as the earliest moment.
     TollFeeMoment made;
@@ -145,46 +144,6 @@ int TollFeeQuery(SQL_dbhndl_struct* db, const TollFeeDb& chosen, std::uint32_t t
 }
 } // namespace
 
-int MDB_dtf_get_fee(const MDB_rte_cfg_type* cfg, std::uint32_t toll_id, const scposn_type* position,
-                    std::uint32_t* fee, std::uint16_t* currency)
-{
-    if (!cfg || !cfg->date || !cfg->time || !position)
-        return MDB_STATUS_FAILURE;
-    const TollFeeMoment travel = TollFeeTravel(cfg);
-    // The newest covering database over all of them, so that the answer does not depend on
-    // the order in which the files were registered.
-    TollFeeDb chosen;
-    bool any = false;
-    std::uint32_t index = 0;
-    while (SQL_get_next_db_by_class(SQL_DB_CLASS_TOLL_FEES, &index))
-    {
-        SQL_dbhndl_struct* db = nullptr;
-        if (!MDB_open_db_idx(index, &db))
-            continue;
-        TollFeeDb meta;
-        meta.index = index;
-        const int status = TollFeeReadMeta(db, &meta);
-        SQL_close(&db);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-        if (TollFeeCovers(meta, travel, position) && (!any || chosen.made < meta.made))
-        {
-            chosen = meta;
-            any = true;
-        }
-    }
-    if (!any)
-        return MDB_STATUS_SUCCESS;
-    if (!fee || !currency)
-        return MDB_STATUS_NOTHING;
-    SQL_dbhndl_struct* db = nullptr;
-    if (!MDB_open_db_idx(chosen.index, &db))
-        return MDB_STATUS_FAILURE;
-    const int status = TollFeeQuery(db, chosen, toll_id, cfg, fee, currency);
-    SQL_close(&db);
-    return status;
-}
-
 // The databases of a work area, each with its connection, in index order; status is that of
 // the first whose metadata could not be read (the others then closed).
 struct MDB_dtf_db_list_type
@@ -217,7 +176,6 @@ int MDB_dtf_get_wa_fee(MDB_dtf_wa_type* wa, const MDB_rte_cfg_type* cfg, std::ui
             if (!MDB_open_db_idx(index, &db))
                 continue;
             TollFeeDb meta;
-            meta.index = index;
             list->status = TollFeeReadMeta(db, &meta);
             try
             {
@@ -241,6 +199,8 @@ int MDB_dtf_get_wa_fee(MDB_dtf_wa_type* wa, const MDB_rte_cfg_type* cfg, std::ui
     if (wa->list->status != MDB_STATUS_SUCCESS)
         return wa->list->status;
     const TollFeeMoment travel = TollFeeTravel(cfg);
+    // The newest covering database over all of them, so that the answer does not depend on
+    // the order in which the files were registered.
     const std::pair<TollFeeDb, SQL_dbhndl_struct*>* chosen = nullptr;
     for (const auto& entry : wa->list->dbs)
         if (TollFeeCovers(entry.first, travel, position) &&
@@ -261,4 +221,14 @@ void MDB_dtf_close_wa(MDB_dtf_wa_type* wa)
         SQL_close(&entry.second);
     delete wa->list;
     wa->list = nullptr;
+}
+
+int MDB_dtf_get_fee(const MDB_rte_cfg_type* cfg, std::uint32_t toll_id, const scposn_type* position,
+                    std::uint32_t* fee, std::uint16_t* currency)
+{
+    MDB_dtf_wa_type wa;
+    MDB_dtf_init_wa(&wa);
+    const int status = MDB_dtf_get_wa_fee(&wa, cfg, toll_id, position, fee, currency);
+    MDB_dtf_close_wa(&wa);
+    return status;
 }
