@@ -18,7 +18,8 @@ namespace
 constexpr std::size_t gcFileBaseChars = 8;
 constexpr std::size_t gcFileExtensionChars = 3;
 constexpr std::uint32_t gcFileWindowSize = 512;
-// Copies move this much at a time: whole blocks of every block size, few calls per file.
+// Copies move this much at a time: whole blocks of every block size up to 1 MiB, few calls
+// per file.
 constexpr std::uint64_t gcFileCopyChunk = 1u << 20;
 
 bool FileNameCharacterFits(wchar_t c)

@@ -11,9 +11,25 @@
 #include <cstring>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace dsk
 {
+namespace
+{
+// The number of whole blocks from the one at index on that follow each other on the medium
+// and lie within the left bytes (at least one block's worth).
+std::uint32_t FileBufferRun(const std::vector<std::uint16_t>& blocks, std::size_t index,
+                            std::uint64_t left, std::uint32_t blockSize)
+{
+    std::uint32_t count = 1;
+    while (left >= std::uint64_t{count + 1} * blockSize &&
+           blocks[index + count] == std::uint32_t{blocks[index]} + count)
+        ++count;
+    return count;
+}
+} // namespace
+
 FileBuffer_t::FileBuffer_t(PrivPartition_t& partition, DirectoryImpl_t* parent,
                            const std::wstring& name, bool directory, bool readOnly,
                            std::uint32_t size, std::vector<std::uint16_t> blocks)
@@ -72,16 +88,12 @@ void FileBuffer_t::Read(void* out, std::uint32_t n, std::uint32_t& position)
     {
         const std::uint16_t number = mBlocks[at >> mBlockExponent];
         const std::uint32_t offset = static_cast<std::uint32_t>(at & mBlockMask);
-        auto part =
-            static_cast<std::uint64_t>(std::min<std::uint64_t>(BlockSize() - offset, end - at));
+        std::uint64_t part = std::min<std::uint64_t>(BlockSize() - offset, end - at);
         if (part == BlockSize())
         {
             // Whole blocks that follow each other on the medium are read together.
-            const std::size_t index = static_cast<std::size_t>(at >> mBlockExponent);
-            std::uint32_t count = 1;
-            while (end - at >= std::uint64_t{count + 1} * BlockSize() &&
-                   mBlocks[index + count] == std::uint32_t{number} + count)
-                ++count;
+            const std::uint32_t count = FileBufferRun(
+                mBlocks, static_cast<std::size_t>(at >> mBlockExponent), end - at, BlockSize());
             cache.ReadBlocks(number, count, to);
             part = std::uint64_t{count} * BlockSize();
         }
@@ -122,15 +134,11 @@ void FileBuffer_t::Write(const void* in, std::uint32_t n, std::uint32_t& positio
         const std::size_t index = static_cast<std::size_t>(at >> mBlockExponent);
         const std::uint16_t number = mBlocks[index];
         const std::uint32_t offset = static_cast<std::uint32_t>(at & mBlockMask);
-        auto part =
-            static_cast<std::uint64_t>(std::min<std::uint64_t>(BlockSize() - offset, end - at));
+        std::uint64_t part = std::min<std::uint64_t>(BlockSize() - offset, end - at);
         if (part == BlockSize())
         {
             // Whole blocks that follow each other on the medium are written together.
-            std::uint32_t count = 1;
-            while (end - at >= std::uint64_t{count + 1} * BlockSize() &&
-                   mBlocks[index + count] == std::uint32_t{number} + count)
-                ++count;
+            const std::uint32_t count = FileBufferRun(mBlocks, index, end - at, BlockSize());
             cache.WriteBlocks(number, count, from);
             part = std::uint64_t{count} * BlockSize();
         }

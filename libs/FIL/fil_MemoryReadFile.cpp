@@ -4,7 +4,7 @@
 #include "FIL/fil_Exception.h"
 #include "FIL/fil_PageCopy.h"
 #include "GLO/glo_Assert.h"
-#include "GLO/glo_String.h"
+#include "WIN/win_RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -187,22 +187,11 @@ glo::SmartPtr_t<FileIntf_t> MemoryReadFile_t::CloneForRead() const
 
 glo::SmartPtr_t<FileIntf_t> OpenMemoryReadFile(const std::wstring& path)
 {
-    const std::string utf8 = glo::string(path, win::gcEncodingUtf8);
-    const int fd = ::open(utf8.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    std::uint64_t size = 0;
+    const int fd = win::OpenRegularFile(path, size);
     if (fd < 0)
         throw FileNotFound_t(__FILE__, __LINE__, path);
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0)
-    {
-        ::close(fd);
-        throw FileError_t(__FILE__, __LINE__, path);
-    }
-    if (!S_ISREG(status.st_mode))
-    {
-        ::close(fd);
-        throw FileNotFound_t(__FILE__, __LINE__, path);
-    }
-    if (static_cast<std::uint64_t>(status.st_size) <= MemoryReadFile_t::gcMaxSize)
+    if (size <= MemoryReadFile_t::gcMaxSize)
         return glo::SmartPtr_t<FileIntf_t>(new MemoryReadFile_t(fd, path));
     auto* paged = new CachedReadFile_t();
     glo::SmartPtr_t<FileIntf_t> file(paged);

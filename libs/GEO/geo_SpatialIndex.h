@@ -32,9 +32,6 @@ public:
     // Calls visit(iterator) for each iterator Find would list, in the same order, without
     // making the list.
     template <class Visit> void ForEach(const Box_t& box, Visit&& visit) const;
-    // Appends the iterators whose rectangles overlap the box from its south-west to its
-    // north-east corner, with no meridian handling.
-    void Search(const Box_t& box, List_t& list) const;
 
     const Tree_t& Tree() const { return mTree; }
     const BoxFunctor& Functor() const { return mFunctor; }
@@ -115,18 +112,5 @@ void SpatialIndex_t<Iterator, BoxFunctor>::ForEach(const Box_t& box, Visit&& vis
         search(Box_t(Position_t(box.North(), gcMaxLon), box.SW()));
         search(Box_t(box.NE(), Position_t(box.South(), gcMinLon)));
     }
-}
-
-template <class Iterator, class BoxFunctor>
-void SpatialIndex_t<Iterator, BoxFunctor>::Search(const Box_t& box, List_t& list) const
-{
-    const typename Tree_t::Rect rect{{box.South().Value(), box.West().Value()},
-                                     {box.North().Value(), box.East().Value()}};
-    mTree.Search(rect,
-                 [&list](const Iterator& iterator)
-                 {
-                     list.push_back(iterator);
-                     return true;
-                 });
 }
 } // namespace geo

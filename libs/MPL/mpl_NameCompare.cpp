@@ -144,7 +144,9 @@ public:
                 return;
             }
         }
-        if (std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0 && c < 0x80; }))
+        // A short text got here by holding a unit beyond ASCII.
+        if (n >= sizeof mShort &&
+            std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0 && c < 0x80; }))
             mText.assign(text.begin(), text.end());
         else
             mText = glo::string(text, encoding);
