@@ -16,7 +16,6 @@
 #include "OFI/ofi_Database.h"
 #include "OFI/ofi_DayRoutes.h"
 #include "OFI/ofi_Folder.h"
-#include "OFI/ofi_ItemId.h"
 #include "OFI/ofi_TripData.h"
 #include "OFI/ofi_TripDayList.h"
 #include "OFI/ofi_TripDays.h"
@@ -30,6 +29,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>

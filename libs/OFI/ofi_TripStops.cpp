@@ -14,7 +14,7 @@
 #include "OFI/ofi_Database.h"
 #include "OFI/ofi_DayRoutes.h"
 #include "OFI/ofi_Folder.h"
-#include "OFI/ofi_List.h"
+#include "OFI/ofi_ItemId.h"
 #include "OFI/ofi_TripDayList.h"
 #include "OFI/ofi_TripDays.h"
 #include "THR/thr_CancelRequested.h"
@@ -24,6 +24,7 @@
 #include "WIN/win_ResourceString.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,11 +46,6 @@ const TripDayList_t& StopDay(const Database_t& library, std::int32_t list)
     const TripDayList_t* day = library.FindTripDay(list);
     glo::Assert(day != nullptr, __FILE__, __LINE__);
     return *day;
-}
-
-bool IsTripDay(const Database_t& library, std::int32_t list)
-{
-    return AsTripDay(*library.GetList(list)) != nullptr;
 }
 
 bool IsPlaceOfLodging(const odb::Database_t& geographic, const odb::WaypointId_t& id)
@@ -227,7 +223,7 @@ bool AddLodgingWaypointToDay(Database_t& library, const odb::WaypointId_t& id, s
         return false;
     std::vector<std::int32_t> days;
     for (const std::int32_t child : library.GetFolder(hubId).ChildListIds())
-        if (IsTripDay(library, child))
+        if (library.FindTripDay(child) != nullptr)
             days.push_back(child);
     if (days.empty() || days.back() == day || HubHasLodgingOrStop(library, days, id))
         return false;

@@ -82,6 +82,23 @@ TEST_F(LibraryItemModel, ShowsMyCollectionAboveTheStoresTree)
     EXPECT_TRUE(model->flags(hut).testFlag(Qt::ItemIsEditable));
 }
 
+// A child's parent index carries the container's own row, also below the first row.
+TEST_F(LibraryItemModel, AChildsParentIsItsContainersRow)
+{
+    const std::int32_t bays = AddFolder(L"Bays");
+    AddList(L"Coves", List_t::ePlain, bays);
+    OFILibraryItemModel fresh(store);
+    const QModelIndex root = fresh.index(0, 0);
+    for (int row = 0; row < fresh.rowCount(root); ++row)
+    {
+        const QModelIndex container = fresh.index(row, 0, root);
+        for (int child = 0; child < fresh.rowCount(container); ++child)
+            EXPECT_EQ(fresh.parent(fresh.index(child, 0, container)), container) << row;
+    }
+    EXPECT_EQ(fresh.data(fresh.index(2, 0, root)).toString(), QStringLiteral("Bays"));
+    EXPECT_EQ(fresh.rowCount(fresh.index(2, 0, root)), 1);
+}
+
 TEST_F(LibraryItemModel, EditsFollowEachKindsRuleAndAreAnnounced)
 {
     QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
