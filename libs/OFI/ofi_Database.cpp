@@ -456,9 +456,8 @@ void Database_t::GetListContents(const std::int32_t& list, RouteIds_t& routes,
 bool Database_t::IsEmpty(const std::int32_t& list) const
 {
     RebuildListKeyTablesIfNeeded();
-    return mRteKeys.ListToItem().count(list) == 0 && mWptKeys.ListToItem().count(list) == 0 &&
-           mTrkKeys.ListToItem().count(list) == 0 && mKovlKeys.ListToItem().count(list) == 0 &&
-           mJovlKeys.ListToItem().count(list) == 0;
+    return mRteKeys.ListIsEmpty(list) && mWptKeys.ListIsEmpty(list) && mTrkKeys.ListIsEmpty(list) &&
+           mKovlKeys.ListIsEmpty(list) && mJovlKeys.ListIsEmpty(list);
 }
 
 bool Database_t::WptIsViaOnlyForList(const odb::WaypointId_t& id, const std::int32_t& list) const

@@ -24,7 +24,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -317,38 +316,14 @@ void Database_t::ReadListTablesFromStream(doc::Input_t& in)
     // Lists of files from 116 to 138 by their index, and those whose index was taken.
     std::map<std::uint32_t, std::int32_t> byIndex;
     std::set<std::int32_t> overflow;
-    std::vector<std::pair<std::int32_t, std::int32_t>> folderParents;
     const auto checkGood = [](const bin::istream& stream)
     {
         if (stream.fail())
             throw odb::BadStream_t(__FILE__, __LINE__);
     };
-    // Pairs are read once, however often the file names them; the pairs read so far are
-    // looked up in one set per kind, whatever number of lists holds an item.
-    std::set<std::pair<std::int32_t, odb::RouteId_t>> routePairs;
-    std::set<std::pair<std::int32_t, odb::TrackId_t>> trackPairs;
-    std::set<std::pair<std::int32_t, odb::WaypointId_t>> waypointPairs;
-    std::set<std::pair<std::int32_t, odb::KmlOverlayDataId_t>> kmlPairs;
-    std::set<std::pair<std::int32_t, odb::JnxOverlayDataId_t>> jnxPairs;
-    const auto readOnce = [](auto& read, auto& tables, std::int32_t list, const auto& item)
-    {
-        if (read.emplace(list, item).second)
-            tables.Insert(item, list);
-    };
-    const auto addPair = [&](auto& tables, std::int32_t list, const auto& item)
-    {
-        using Id = std::decay_t<decltype(item)>;
-        if constexpr (std::is_same_v<Id, odb::RouteId_t>)
-            readOnce(routePairs, tables, list, item);
-        else if constexpr (std::is_same_v<Id, odb::TrackId_t>)
-            readOnce(trackPairs, tables, list, item);
-        else if constexpr (std::is_same_v<Id, odb::WaypointId_t>)
-            readOnce(waypointPairs, tables, list, item);
-        else if constexpr (std::is_same_v<Id, odb::KmlOverlayDataId_t>)
-            readOnce(kmlPairs, tables, list, item);
-        else
-            readOnce(jnxPairs, tables, list, item);
-    };
+    // Pairs are read once, however often the file names them: the tables hold each once.
+    const auto addPair = [](auto& tables, std::int32_t list, const auto& item)
+    { tables.Insert(item, list); };
     for (;;)
     {
         bin::record_t record(' ');
