@@ -629,5 +629,9 @@ void Database_t::ResetListData()
     mLists.clear();
     mFolders.clear();
     mFolders.emplace(gcAllData, NewRootFolder());
+    ForgetUpdatedRecords();
+    mSmartListsDue.clear();
+    mViaOnly.clear();
+    mPurgedLists.clear();
 }
 } // namespace ofi

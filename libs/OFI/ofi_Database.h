@@ -169,7 +169,9 @@ public:
     // The item-to-list tables anew from the list-to-item tables.
     void RebuildKeyListTables();
     void RebuildViaOnlyTableForList(const std::int32_t& list) const;
-    // Empties the tree, lists and key tables and enters the root folder; nothing else changes.
+    // Empties the tree, lists and key tables, forgets what the transaction kept for the smart
+    // lists, the smart lists due, the via-only sets and the purged lists, and enters the root
+    // folder.
     void ResetListData();
 
     // The list data file (ofi_DatabaseFile.cpp; layout in docs/library.md).
@@ -482,9 +484,10 @@ public:
     // notification on to the library's observers (visits, ground overlays and the record
     // tables; vehicles, maps, route 0 and volumes are not passed on) and keeps the key tables
     // in step: a key change moves the record's pairs, an erase takes them out, recording each
-    // lost membership first when a journal records (only user waypoints are followed, as
-    // waypoints of type 18 are not), a clear empties the kind. Inserted and updated records
-    // are kept for the smart lists, which judge them when the transaction completes.
+    // lost membership first when a journal records (of waypoints, those that may be listed:
+    // user types and 18), a clear empties the kind and forgets its kept records. Inserted and
+    // updated records are kept for the smart lists, which judge them when the transaction
+    // completes.
     void visit_clear() override;
     void visit_insert(const std::int64_t& key, const odb::GeocacheVisit_t& visit) override;
     void visit_update(const std::int64_t& key, const odb::GeocacheVisit_t& visit) override;
@@ -531,8 +534,9 @@ public:
     // Also clears the redo journal (not during a playback).
     void start_transaction() override;
     // Unless the library is notifying: marks it dirty, refreshes the smart lists due, lets
-    // every smart list judge the records kept during the transaction, forgets them and passes
-    // the completion on. What the smart lists change is never recorded.
+    // every smart list judge the records kept during the transaction that the geographic
+    // database still holds (the unlisted-data list last), forgets them also when that throws,
+    // and passes the completion on. What the smart lists change is never recorded.
     void transaction_complete(const odb::TableChanges_t& changes) override;
     // The erase handlers of every record of the sets, their own notifications held back, then
     // one bulk_erase to the observers.
@@ -550,6 +554,7 @@ public:
     // ofi::KeyDoesNotExistError_t for an unknown list and ofi::WrongListType_t "List was not a
     // user smart list." for a list of another type.
     void RefreshUserSmartList(const std::int32_t& list);
+    // Each smart list in id order, the unlisted-data list last.
     void RefreshAllUserSmartLists();
     // Takes out, unrecorded and in one BulkRemove, what the list holds that its criteria no
     // longer want or the geographic database no longer holds; whether anything went. The
@@ -558,8 +563,9 @@ public:
     // The same for every list of type 3 or 5 (the unlisted-data list is left alone), each
     // criteria's data refreshed first.
     bool RemoveUnwantedFromAllSmartLists();
-    // Every smart list judges the records kept during the transaction, as they were when
-    // first kept: wanted ones join, unwanted ones leave, unrecorded.
+    // Every smart list, the unlisted-data list last, judges the records kept during the
+    // transaction that the geographic database still holds, as they were when first kept:
+    // wanted ones join, unwanted ones leave, unrecorded.
     void UpdateSmartListsForUpdatedKeys();
     // Whether the list would hold the record: true for other lists; a smart list's criteria
     // decide, their data refreshed first. An unknown list throws as GetList.
@@ -684,6 +690,11 @@ private:
     template <class Id, class Item>
     bool Wanted(const std::int32_t& list, const Id& id, const Item& record);
     std::vector<std::int32_t> ListIdsOf(bool (*ofType)(List_t::ListType_t)) const;
+    // The existing lists in the order smart lists are judged: the unlisted-data list after
+    // every other, which may take what it would want.
+    std::vector<std::int32_t> UnlistedLast(std::vector<std::int32_t> lists) const;
+    // Empties the records kept for the smart lists.
+    void ForgetUpdatedRecords();
 
     // Stores a copy of the record unless the transaction stored one for the id already.
     void StoreUpdated(const odb::WaypointId_t& id);
@@ -740,6 +751,10 @@ const doc::Info_t& GetListInfo();
 // left without vias is erased, any other written back.
 void RemoveWptsFromRtes(odb::Database_t& geographic, const WaypointIds_t& waypoints,
                         const RouteIds_t& routes);
+
+// Waypoints of a user type and of type 18; map points, airports and the like never join a
+// list.
+bool IsListable(const odb::WaypointId_t& id);
 
 // The text of the root folder and the built-in list, "My Collection".
 std::wstring MyCollectionName();

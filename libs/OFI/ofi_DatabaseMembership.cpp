@@ -20,12 +20,6 @@ namespace ofi
 {
 namespace
 {
-// User waypoints and type 18; map points, airports and the like never join a list.
-bool IsListable(const odb::WaypointId_t& id)
-{
-    return id.Type().IsUser() || id.Type().Value() == odb::WaypointType_t::Reserved18;
-}
-
 const odb::Waypoint_t* Stored(const odb::Database_t& db, const odb::WaypointId_t& id)
 {
     const auto found = db.wpt_find(id);
@@ -661,6 +655,11 @@ bool Database_t::KmlOverlayDataIsInAList(const odb::KmlOverlayDataId_t& id) cons
 bool Database_t::JnxOverlayDataIsInAList(const odb::JnxOverlayDataId_t& id) const
 {
     return IsInAList(mJovlKeys, id);
+}
+
+bool IsListable(const odb::WaypointId_t& id)
+{
+    return id.Type().IsUser() || id.Type().Value() == odb::WaypointType_t::Reserved18;
 }
 
 void RemoveWptsFromRtes(odb::Database_t& geographic, const WaypointIds_t& waypoints,
