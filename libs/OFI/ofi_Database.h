@@ -182,8 +182,10 @@ public:
     // Replaces the tree, the lists and the key tables by the file's, reading every data
     // version up to the current one (the caller has checked the header). Afterwards every
     // folder and list is listed once, by its parent, below the root. Throws odb::BadStream_t
-    // for a damaged record or a parent cycle and ofi::UnknownListCriteria_t for a criterion
-    // code out of range; the tables then hold what was read so far.
+    // for a damaged record, a parent cycle or a smart list of more than gcMaxListCriteria
+    // criteria, and ofi::UnknownListCriteria_t for a criterion code or value out of range (a
+    // rating outside gcLowestRating to gcHighestRating among them); the tables then hold what
+    // was read so far.
     void ReadListTablesFromStream(doc::Input_t& in);
     // Takes out of the children, and of the children of the folders among them at any depth,
     // the folders and lists the library does not hold.

@@ -88,12 +88,13 @@ Comparison_t ReadComparison(bin::istream& stream)
     return stream.fail() ? eIs : Checked<Comparison_t>(comparison, eIsAtLeast, __LINE__);
 }
 
-// A geocache rating of 0 to 5 stars.
+// A geocache rating of the criteria's range of stars.
 float ReadRating(bin::istream& stream)
 {
     float rating = 0;
     stream >> rating;
-    if (!stream.fail() && !(std::isfinite(rating) && rating >= 0 && rating <= 5))
+    if (!stream.fail() &&
+        !(std::isfinite(rating) && rating >= gcLowestRating && rating <= gcHighestRating))
         Unknown(__FILE__, __LINE__);
     return rating;
 }
@@ -384,6 +385,8 @@ void Database_t::ReadListTablesFromStream(doc::Input_t& in)
                 }
                 std::uint32_t count = 0;
                 stream >> count;
+                if (count > gcMaxListCriteria)
+                    throw odb::BadStream_t(__FILE__, __LINE__);
                 // No more criteria than the record holds: each takes four bytes at least.
                 for (std::uint32_t c = 0; c < count && !stream.fail(); ++c)
                 {
