@@ -584,9 +584,10 @@ public:
     //
     // Reads the geographic database file at the path into a new list of type 1 named after
     // the file (made unique), removing the lists of type 1 first when asked, and completes the
-    // transaction. Never throws for the file: a missing file, one that cannot be opened (no
-    // regular file, a link, unreadable), a damaged one and exhausted memory are told to the
-    // user (gui::Tell); a damaged file imports nothing.
+    // transaction. The file is read through the descriptor that was checked (ReadDocumentFile).
+    // Never throws for the file: a missing file, one that cannot be opened (no regular file, a
+    // link, unreadable, larger than gcMaxDocumentFileBytes), a damaged one and exhausted memory
+    // are told to the user (gui::Tell); a damaged file imports nothing.
     void ImportFile(const std::wstring& path, bool removeExisting);
     // Merges the source into a list of the type: "Recently Read from <name>" for type 2, the
     // one list of type 6 (made when missing), else the name; new lists made unique. With
@@ -600,9 +601,10 @@ public:
     // An empty source changes nothing. The source is re-keyed to the keys its records took.
     void MergeDatabaseToList(odb::Database_t& source, const std::int32_t& list, bool complete);
     // Merges a library with its lists: its trip folders and lists matched here by path (made
-    // in the root when none matches; a trip day of a trip folder goes to the matched trip
-    // folder), its records merged, each added to the lists here that match the lists that
-    // hold it there. The source is re-keyed and its transaction completed.
+    // in the root when none matches, a smart list with its criteria bound to this library; a
+    // trip day of a trip folder goes to the matched trip folder), its records merged, each
+    // added to the lists here that match the lists that hold it there. The source is re-keyed
+    // and its transaction completed.
     void MergeDatabaseAndListsByName(Database_t& source, bool complete);
     // A new empty "Recently Imported Photos" list, the earlier one (if any) removed.
     std::int32_t CreateRecentPhotosList();
@@ -623,7 +625,7 @@ public:
     // records shared by lists appear once. Nothing for an unknown folder.
     void GetFolderDatabase(const std::int32_t& folder, odb::Database_t& target);
     // The trip folders, the most recently modified first; of several modified in the same
-    // second only the lowest id.
+    // second the lowest id first.
     std::vector<std::int32_t> GetRecentTrips() const;
     // Trip-day fields, each in a list transaction; the caller completes it. Nothing for an id
     // that names no trip day. All but the route id record their inverse; none notifies.
