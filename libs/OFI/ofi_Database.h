@@ -393,16 +393,23 @@ public:
     // the character after it are ignored.
     bool ListPathExists(const std::wstring& path, std::int32_t list) const;
     bool FolderPathExists(const std::wstring& path, std::int32_t folder) const;
+    // The folders that have the path (ignored as above).
+    FolderIds_t FoldersWithPath(const std::wstring& path) const;
     // The folder may bear the name below the parent path: no other folder has that path, or
-    // none of the lists below the folder would take the path of another list.
+    // none of the lists below the folder would take the path of another list. Below the
+    // folder, paths are compared by their names from the root down, so a walk looks at the
+    // folders concerned once each, however deep.
     bool FolderPathIsValidHelper(std::int32_t folder, const std::wstring& name,
                                  const std::wstring& parentPath) const;
     // Renames every list, in id order, whose path another list has too (UniqueListName).
     void CleanUpPathConflicts();
 
     // Renames the list and sets the type when given (else imported and read lists become
-    // plain). Throws ofi::NameExistsError_t for a reserved name or a path another list has,
-    // ofi::KeyDoesNotExistError_t for an unknown list; the unlisted-data list is only logged.
+    // plain). Throws ofi::NameExistsError_t for a reserved name or a path another list has
+    // (the other lists of that name among the children of the folders of its folder's path,
+    // ListOfPathExists: a rename looks at those and at the smart lists, not at the whole
+    // library), ofi::KeyDoesNotExistError_t for an unknown list; the unlisted-data list is
+    // only logged.
     void RenameList(std::int32_t list, const std::wstring& name,
                     const glo::Optional_t<List_t::ListType_t>& type);
     // The rename of undo and redo: no path check, so that undoing the repair of a clash
@@ -667,6 +674,13 @@ private:
     // The tree's bookkeeping.
     void RenameList(std::int32_t list, const std::wstring& name,
                     const glo::Optional_t<List_t::ListType_t>& type, bool checkPath);
+    // The folder and the other folders of its path, found by their names from the root down:
+    // what a path check of the folder's children looks at (the children of the root and of
+    // each folder on the way), not the whole library.
+    std::vector<std::int32_t> FoldersOfSamePath(std::int32_t folder) const;
+    // Another list than the one given bears the name among the children of the folders of
+    // the folder's path.
+    bool ListOfPathExists(std::int32_t folder, const std::wstring& name, std::int32_t list) const;
     std::int32_t NewListId() const;
     std::int32_t NewFolderId() const;
     // Onto the recording journal, when there is one.

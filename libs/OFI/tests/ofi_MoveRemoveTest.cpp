@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,51 @@ TEST_F(MoveRemoveTest, RemovingWithEraseKeepsWhatOtherListsHold)
     EXPECT_TRUE(Heard().empty());
     EXPECT_TRUE(library.IsUndoEmpty());
     EXPECT_EQ(library.FolderCount(), 1u);
+}
+
+TEST_F(MoveRemoveTest, AFolderGoesDepthFirstAndComesBackWhole)
+{
+    // Outer { Inner { Core, in }, Side, out }: each folder after what lies below it, its
+    // folders before its lists.
+    const std::int32_t outer = AddNamedFolder(library, L"Outer");
+    const std::int32_t inner = AddNamedFolder(library, L"Inner", outer);
+    const std::int32_t core = AddNamedFolder(library, L"Core", inner);
+    const std::int32_t in = AddNamedList(library, L"In", inner);
+    const std::int32_t out = AddNamedList(library, L"Out", outer);
+    const std::int32_t side = AddNamedFolder(library, L"Side", outer);
+    Settle(library);
+    Heard();
+    library.RemoveFolder(outer, false);
+    const auto deleted = [](const wchar_t* what, std::int32_t id)
+    { return std::wstring(what) + L"Deleted " + std::to_wstring(id); };
+    EXPECT_EQ(Heard(), (Events_t{deleted(L"Folder", core), deleted(L"List", in),
+                                 deleted(L"Folder", inner), deleted(L"Folder", side),
+                                 deleted(L"List", out), deleted(L"Folder", outer)}));
+    library.TransactionComplete();
+    library.Undo();
+    EXPECT_EQ(ChildNames(outer), (Names_t{L"Inner", L"Out", L"Side"}));
+    EXPECT_EQ(ChildNames(inner), (Names_t{L"Core", L"In"}));
+}
+
+TEST_F(MoveRemoveTest, AChainAHundredThousandDeepFromTheDataFileGoesAndComesBack)
+{
+    constexpr std::int32_t depth = 100000;
+    ListRecords_t file;
+    file.FolderChain(0, depth, L"Top", 0, L"Leaf");
+    file.ReadInto(library);
+    library.AddWaypointToList(Key(L"A"), 0);
+    Settle(library);
+    EXPECT_TRUE(library.KeyIsInFolder(Key(L"A"), 0));
+    library.RemoveFolder(0, false);
+    EXPECT_EQ(library.FolderCount(), 1u);
+    EXPECT_FALSE(library.ListExists(0));
+    library.TransactionComplete();
+    library.Undo();
+    EXPECT_EQ(library.FolderCount(), static_cast<std::size_t>(depth) + 1);
+    EXPECT_EQ(library.GetList(0)->ParentFolderId(), depth - 1);
+    EXPECT_TRUE(library.KeyIsInList(Key(L"A"), 0));
+    library.RemoveFolder(0, true);
+    EXPECT_FALSE(library.KeyExists(Key(L"A"))) << "only the chain held it";
 }
 
 TEST_F(MoveRemoveTest, TheUnlistedListIsNotRemoved)
