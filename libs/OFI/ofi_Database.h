@@ -471,7 +471,8 @@ public:
     bool FolderHasUniqueItems(std::int32_t folder) const;
     // Removes the list; with erase, its unique items leave the geographic database too. A
     // trip day is first prepared by the trip planner (RemoveTripDayListHelper) and its
-    // waypoints of type 19 are erased whatever erase says. An unknown list is ignored, the
+    // waypoints of type 19 are erased whatever erase says, unless a route held by another trip
+    // day passes through them (where the next day starts). An unknown list is ignored, the
     // unlisted-data list only logged.
     void RemoveList(std::int32_t list, bool erase);
     // The removal without the trip planner's preparation.
@@ -696,6 +697,8 @@ private:
     // "<new name> - ..." in the database, each unless its new name is taken there.
     void RenameTripRoutes(std::int32_t folder, const std::wstring& oldName,
                           const std::wstring& newName, odb::Database_t& tripRoutes);
+    // A route that another trip day than the day holds passes through the waypoint.
+    bool AnotherDayRoutesThrough(const odb::WaypointId_t& id, std::int32_t day) const;
     // The items the set of lists holds that no list outside it holds.
     bool UniqueItemsOf(const ListIds_t& lists, WaypointIds_t& waypoints, RouteIds_t& routes,
                        TrackIds_t& tracks, KmlOverlayIds_t& kml, JnxOverlayIds_t& jnx) const;

@@ -322,7 +322,8 @@ void Database_t::RemoveListHelper(std::int32_t list, bool erase)
         const auto stored = mGeographic->wpt_find(id);
         if (stored == mGeographic->wpt_end())
             continue;
-        if (tripDay && stored->first.Type().Value() == odb::WaypointType_t::Reserved19)
+        if (tripDay && stored->first.Type().Value() == odb::WaypointType_t::Reserved19 &&
+            !AnotherDayRoutesThrough(id, list))
         {
             mGeographic->wpt_erase(odb::WaypointId_t(stored->first));
             continue;
@@ -372,6 +373,19 @@ void Database_t::RemoveListHelper(std::int32_t list, bool erase)
     mKovlKeys.EraseList(list);
     mJovlKeys.EraseList(list);
     mBroadcaster.ListDeleted(list);
+}
+
+bool Database_t::AnotherDayRoutesThrough(const odb::WaypointId_t& id, std::int32_t day) const
+{
+    for (const odb::RouteId_t& route : mGeographic->rte_find(id))
+    {
+        ListIds_t holders;
+        mRteKeys.ListsOf(route, holders);
+        for (const std::int32_t list : holders)
+            if (list != day && FindTripDay(list) != nullptr)
+                return true;
+    }
+    return false;
 }
 
 void Database_t::UndoAddList(std::int32_t list)

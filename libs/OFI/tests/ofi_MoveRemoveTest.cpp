@@ -395,6 +395,30 @@ TEST_F(TripDayRemoveTest, TheTripPlannerPreparesFirstAndType19WaypointsGoAlways)
     EXPECT_FALSE(library.ListExists(undone));
 }
 
+TEST_F(TripDayRemoveTest, AType19WaypointStaysWhileAnotherDaysRouteUsesIt)
+{
+    const odb::WaypointId_t end = Key(L"T19", odb::WaypointType_t::Reserved19);
+    geographic.rte_insert_noAutoname(Named(L"Day 1"),
+                                     odb::test::Through(geographic, {Key(L"A"), end}));
+    geographic.rte_insert_noAutoname(Named(L"Day 2"),
+                                     odb::test::Through(geographic, {end, Key(L"B")}));
+    const std::int32_t first = AddDay(gcAllData);
+    const std::int32_t second = AddDay(gcAllData);
+    library.AddRouteToList(Named(L"Day 1"), first);
+    library.AddWaypointToList(end, first);
+    library.AddRouteToList(Named(L"Day 2"), second);
+    library.AddWaypointToList(end, second);
+    Settle(library);
+    library.RemoveList(first, false);
+    EXPECT_TRUE(library.KeyExists(end)) << "the next day starts there";
+    EXPECT_TRUE(library.KeyIsInList(end, second));
+    EXPECT_EQ(odb::test::Names(geographic.rte_find(end)),
+              (std::set<std::wstring>{L"Day 1", L"Day 2"}))
+        << "no route took a copy";
+    library.RemoveList(second, false);
+    EXPECT_FALSE(library.KeyExists(end)) << "no other day holds a route through it";
+}
+
 TEST_F(MoveRemoveTest, ARemovalLeavesTheKeyTablesAsARebuildWould)
 {
     const std::int32_t one = AddNamedList(library, L"One");
