@@ -4,11 +4,12 @@
 // then rebuilt from its twin by the next reader. Each is a set of pairs ordered by its first
 // member, then its second, so that one pair is found, added or removed by a look-up and the
 // pairs of one item (one list) lie together. Items match by their keys' order
-// (case-insensitive names); each (list, item) pair is held once.
+// (case-insensitive names); each (list, item) pair is held once (glo::PairSet_t).
+
+#include "GLO/glo_PairSet.h"
 
 #include <cstdint>
 #include <set>
-#include <utility>
 #include <vector>
 
 namespace ofi
@@ -18,59 +19,23 @@ template <class Id> bool SameKey(const Id& a, const Id& b)
     return !(a < b) && !(b < a);
 }
 
-// Orders (key, value) pairs by key, then by value. A probe (a pair of references) stands for
-// one pair and a bare key for the range of its pairs, so that look-ups copy nothing.
-template <class Key, class Value> struct PairOrder_t
-{
-    using is_transparent = void;
-    using Pair_t = std::pair<Key, Value>;
-    using Probe_t = std::pair<const Key&, const Value&>;
-
-    bool operator()(const Pair_t& a, const Pair_t& b) const { return Less(a, b); }
-    bool operator()(const Pair_t& a, const Probe_t& b) const { return Less(a, b); }
-    bool operator()(const Probe_t& a, const Pair_t& b) const { return Less(a, b); }
-    bool operator()(const Pair_t& a, const Key& b) const { return a.first < b; }
-    bool operator()(const Key& a, const Pair_t& b) const { return a < b.first; }
-
-private:
-    template <class A, class B> static bool Less(const A& a, const B& b)
-    {
-        return a.first < b.first || (!(b.first < a.first) && a.second < b.second);
-    }
-};
-
-template <class Key, class Value>
-using PairTable_t = std::set<std::pair<Key, Value>, PairOrder_t<Key, Value>>;
-
-// Adds the pair unless the table holds it; whether it was added.
-template <class Key, class Value>
-bool InsertPair(PairTable_t<Key, Value>& table, const Key& key, const Value& value)
-{
-    const typename PairOrder_t<Key, Value>::Probe_t probe(key, value);
-    const auto at = table.lower_bound(probe);
-    if (at != table.end() && !table.key_comp()(probe, *at))
-        return false;
-    table.emplace_hint(at, key, value);
-    return true;
-}
-
 template <class Id> class KeyTables_t
 {
 public:
-    using ItemToList_t = PairTable_t<Id, std::int32_t>;
-    using ListToItem_t = PairTable_t<std::int32_t, Id>;
+    using ItemToList_t = glo::PairSet_t<Id, std::int32_t>;
+    using ListToItem_t = glo::PairSet_t<std::int32_t, Id>;
 
     bool Contains(const Id& id, std::int32_t list) const
     {
-        return mItemToList.find(ItemProbe_t(id, list)) != mItemToList.end();
+        return glo::FindPair(mItemToList, id, list) != mItemToList.end();
     }
 
     // The pair joins both tables; false when it was held already.
     bool Insert(const Id& id, std::int32_t list)
     {
-        if (!InsertPair(mItemToList, id, list))
+        if (!glo::InsertPair(mItemToList, id, list))
             return false;
-        InsertPair(mListToItem, list, id);
+        glo::InsertPair(mListToItem, list, id);
         return true;
     }
 
@@ -78,8 +43,8 @@ public:
     // be a key held in them.
     void ErasePair(const Id& id, std::int32_t list)
     {
-        const auto item = mListToItem.find(ListProbe_t(list, id));
-        const auto held = mItemToList.find(ItemProbe_t(id, list));
+        const auto item = glo::FindPair(mListToItem, list, id);
+        const auto held = glo::FindPair(mItemToList, id, list);
         if (item != mListToItem.end())
             mListToItem.erase(item);
         if (held != mItemToList.end())
@@ -91,9 +56,7 @@ public:
     {
         const auto items = mListToItem.equal_range(list);
         for (auto entry = items.first; entry != items.second; ++entry)
-            if (const auto held = mItemToList.find(ItemProbe_t(entry->second, list));
-                held != mItemToList.end())
-                mItemToList.erase(held);
+            glo::ErasePair(mItemToList, entry->second, list);
         mListToItem.erase(items.first, items.second);
     }
 
@@ -134,7 +97,7 @@ public:
     // The pair joins the item-to-list table unless it is there; the twin goes stale.
     void InsertItem(const Id& id, std::int32_t list)
     {
-        InsertPair(mItemToList, id, list);
+        glo::InsertPair(mItemToList, id, list);
         mStale = true;
     }
     // Empties the item-to-list table; the twin goes stale.
@@ -176,9 +139,6 @@ public:
     const ListToItem_t& ListToItem() const { return mListToItem; }
 
 private:
-    using ItemProbe_t = typename PairOrder_t<Id, std::int32_t>::Probe_t;
-    using ListProbe_t = typename PairOrder_t<std::int32_t, Id>::Probe_t;
-
     ItemToList_t mItemToList;
     mutable ListToItem_t mListToItem;
     mutable bool mStale = false;
