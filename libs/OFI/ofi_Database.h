@@ -16,6 +16,7 @@
 #include "DOC/doc_Output.h"
 #include "GLO/glo_AutoPtr.h"
 #include "GLO/glo_Optional.h"
+#include "GLO/glo_PairSet.h"
 #include "GLO/glo_RefCounter.h"
 #include "GLO/glo_Time.h"
 #include "JNL/jnl_Action.h"
@@ -406,10 +407,9 @@ public:
 
     // Renames the list and sets the type when given (else imported and read lists become
     // plain). Throws ofi::NameExistsError_t for a reserved name or a path another list has
-    // (the other lists of that name among the children of the folders of its folder's path,
-    // ListOfPathExists: a rename looks at those and at the smart lists, not at the whole
-    // library), ofi::KeyDoesNotExistError_t for an unknown list; the unlisted-data list is
-    // only logged.
+    // (ListOfPathExists: a rename looks at the lists of the name and at the smart lists, not
+    // at the whole library), ofi::KeyDoesNotExistError_t for an unknown list; the
+    // unlisted-data list is only logged.
     void RenameList(std::int32_t list, const std::wstring& name,
                     const glo::Optional_t<List_t::ListType_t>& type);
     // The rename of undo and redo: no path check, so that undoing the repair of a clash
@@ -673,14 +673,18 @@ private:
         return mJovlKeys;
     }
     // The tree's bookkeeping.
+    // Every list enters and leaves the list table through these (a list under the id is
+    // replaced), and a list in the table is renamed through NameList.
+    void EnterList(std::int32_t id, const ListPtr_t& list);
+    void DropList(std::int32_t id);
+    void NameList(std::int32_t id, const odb::Name_t& name);
     void RenameList(std::int32_t list, const std::wstring& name,
                     const glo::Optional_t<List_t::ListType_t>& type, bool checkPath);
-    // The folder and the other folders of its path, found by their names from the root down:
-    // what a path check of the folder's children looks at (the children of the root and of
-    // each folder on the way), not the whole library.
-    std::vector<std::int32_t> FoldersOfSamePath(std::int32_t folder) const;
-    // Another list than the one given bears the name among the children of the folders of
-    // the folder's path.
+    // The folders have the same path: the same names from each up to the root (the root's
+    // path is its own).
+    bool SameFolderPath(std::int32_t a, std::int32_t b) const;
+    // Another list than the one given bears the name in a folder of the folder's path: the
+    // lists of that name are looked at, not the whole library.
     bool ListOfPathExists(std::int32_t folder, const std::wstring& name, std::int32_t list) const;
     std::int32_t NewListId() const;
     std::int32_t NewFolderId() const;
@@ -748,6 +752,11 @@ private:
     // The smart lists due for a refresh at the end of the transaction.
     ListIds_t mSmartListsDue;
     ListTable_t mLists;
+    // The lists that are smart list objects, which a rename tells, and the (name, id) of every
+    // list, which finds the lists of a name at once; kept by EnterList, DropList and
+    // NameList.
+    ListIds_t mSmartLists;
+    glo::PairSet_t<std::wstring, std::int32_t> mListNames;
     // Always holds the root folder under -1.
     FolderTable_t mFolders;
     KeyTables_t<odb::KmlOverlayDataId_t> mKovlKeys;

@@ -264,7 +264,7 @@ void Database_t::ReadListTablesFromStream(doc::Input_t& in)
                     ListPtr_t(new List_t(odb::Name_t(name), static_cast<List_t::ListType_t>(type)));
             checkGood(stream);
             list->ParentFolderId(parent);
-            mLists[id] = list;
+            EnterList(id, list);
             if (version >= gcIndexVersion && version < gcFolderVersion)
             {
                 const std::uint32_t at =

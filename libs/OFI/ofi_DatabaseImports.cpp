@@ -334,9 +334,8 @@ std::int32_t Database_t::GetUnlistedDataList()
     for (const std::int32_t id : FindListsOfType(List_t::eUnlistedData))
     {
         mUnlistedDataList = id;
-        const ListPtr_t& list = mLists.at(id);
-        if (list->Name().Str() != name)
-            list->Name(odb::Name_t(name));
+        if (mLists.at(id)->Name().Str() != name)
+            NameList(id, odb::Name_t(name));
         RefreshUserSmartList(id);
     }
     if (!mUnlistedDataList.IsKnown())

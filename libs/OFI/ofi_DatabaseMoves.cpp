@@ -366,7 +366,7 @@ void Database_t::RemoveListHelper(std::int32_t list, bool erase)
 
     // The list's pairs leave both directions of the key tables, as rebuilding the item-to-list
     // tables from the cleaned list-to-item tables would leave them.
-    mLists.erase(list);
+    DropList(list);
     mRteKeys.EraseList(list);
     mTrkKeys.EraseList(list);
     mWptKeys.EraseList(list);

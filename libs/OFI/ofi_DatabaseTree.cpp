@@ -182,7 +182,7 @@ void Database_t::AppendListToRoot(std::int32_t id, const ListPtr_t& list)
 {
     StartTransaction();
     list->ParentFolderId(gcAllData);
-    mLists.emplace(id, list);
+    EnterList(id, list);
     mFolders.at(gcAllData).AddChild(ItemId_t::List(id));
     Record(AddList_t(*this, id));
     mBroadcaster.ListAdded(id);
@@ -236,7 +236,7 @@ std::int32_t Database_t::AddList(const List_t& list)
         madeDay->DayNumber(day->DayNumber());
         madeDay->RouteProfile(day->RouteProfile());
     }
-    mLists.emplace(id, made);
+    EnterList(id, made);
     InsertBeforeUnlisted(ItemId_t::List(id));
     Record(AddList_t(*this, id));
     mBroadcaster.ListAdded(id);
@@ -304,7 +304,7 @@ void Database_t::AddListWithIdAndKeys(std::int32_t id, const List_t& list, std::
     else
         copy = ListPtr_t(new List_t(list.Name(), list.ListType()));
     copy->ParentFolderId(parent);
-    mLists.emplace(id, copy);
+    EnterList(id, copy);
     mFolders.at(parent).AddChildAtIndex(ItemId_t::List(id), index);
     Record(AddList_t(*this, id));
     mBroadcaster.ListAdded(id);
@@ -337,7 +337,7 @@ void Database_t::AddUserSmartListWithIdAndCriteria(std::int32_t id, List_t::List
     StartTransaction();
     const ListPtr_t list(new UserSmartList_t(name, type, criteria, matchAll));
     list->ParentFolderId(parent);
-    mLists.emplace(id, list);
+    EnterList(id, list);
     mFolders.at(parent).AddChildAtIndex(ItemId_t::List(id), index);
     mSmartListsDue.insert(id);
     Record(AddList_t(*this, id));
@@ -581,40 +581,31 @@ bool Database_t::FolderPathExists(const std::wstring& path, std::int32_t folder)
     return ids.size() > 1 || (ids.size() == 1 && *ids.begin() != folder);
 }
 
-std::vector<std::int32_t> Database_t::FoldersOfSamePath(std::int32_t folder) const
+bool Database_t::SameFolderPath(std::int32_t a, std::int32_t b) const
 {
-    // The names from the root down to the folder, then the folders bearing them level by
-    // level: each level looks at the children of the folders the level above found.
-    std::vector<std::int32_t> chain;
-    GetAncestors(ItemId_t::Folder(folder), chain);
-    chain.insert(chain.begin(), folder);
-    std::vector<std::int32_t> level{gcAllData};
-    for (auto at = chain.rbegin(); at != chain.rend() && !level.empty(); ++at)
+    // Up from both at once until they meet; a cycle (a damaged tree) ends the walk.
+    for (std::size_t steps = 0; a != b && steps <= mFolders.size(); ++steps)
     {
-        if (*at == gcAllData)
-            continue;
-        const std::wstring& name = mFolders.at(*at).Name().Str();
-        std::vector<std::int32_t> below;
-        for (const std::int32_t above : level)
-            for (const ItemId_t& child : mFolders.at(above).Children())
-                if (const auto found = mFolders.find(child.Id());
-                    child.IsFolder() && found != mFolders.end() &&
-                    found->second.Name().Str() == name)
-                    below.push_back(child.Id());
-        level.swap(below);
+        if (a == gcAllData || b == gcAllData)
+            return false;
+        const Folder_t& upA = mFolders.at(a);
+        const Folder_t& upB = mFolders.at(b);
+        if (upA.Name().Str() != upB.Name().Str())
+            return false;
+        a = upA.ParentFolderId();
+        b = upB.ParentFolderId();
     }
-    return level;
+    return a == b;
 }
 
 bool Database_t::ListOfPathExists(std::int32_t folder, const std::wstring& name,
                                   std::int32_t list) const
 {
-    for (const std::int32_t same : FoldersOfSamePath(folder))
-        for (const ItemId_t& child : mFolders.at(same).Children())
-            if (const auto other = mLists.find(child.Id()); child.IsList() && child.Id() != list &&
-                                                            other != mLists.end() &&
-                                                            other->second->Name().Str() == name)
-                return true;
+    const auto [first, last] = mListNames.equal_range(name);
+    for (auto entry = first; entry != last; ++entry)
+        if (entry->second != list &&
+            SameFolderPath(mLists.at(entry->second)->ParentFolderId(), folder))
+            return true;
     return false;
 }
 
@@ -751,9 +742,9 @@ void Database_t::RenameList(std::int32_t list, const std::wstring& name,
     else if (oldType == List_t::eImported || oldType == List_t::eReadFromSource ||
              oldType == List_t::eSingleImport)
         renamed->ListType(List_t::ePlain);
-    renamed->Name(odb::Name_t(stored));
-    for (const auto& [id, each] : mLists)
-        if (UserSmartList_t* smart = AsSmartList(each))
+    NameList(list, odb::Name_t(stored));
+    for (const std::int32_t id : mSmartLists)
+        if (UserSmartList_t* smart = AsSmartList(mLists.at(id)))
             smart->UpdateSmartListName(renamed->Name().Str());
     StartTransaction();
     Record(RenameList_t(*this, list, oldName, oldType));
