@@ -727,6 +727,22 @@ private:
     void StoreUpdated(const odb::TrackId_t& id);
     void StoreUpdated(const odb::KmlOverlayDataId_t& id);
     void StoreUpdated(const odb::JnxOverlayDataId_t& id);
+    template <class Id> void StoreUpdatedOfKind(const Id& id);
+    // The records of the kind kept during the transaction.
+    std::map<odb::WaypointId_t, odb::Waypoint_t>& Kept(const odb::WaypointId_t&)
+    {
+        return mUpdatedWaypoints;
+    }
+    std::map<odb::RouteId_t, odb::Route_t>& Kept(const odb::RouteId_t&) { return mUpdatedRoutes; }
+    std::map<odb::TrackId_t, odb::Track_t>& Kept(const odb::TrackId_t&) { return mUpdatedTracks; }
+    std::map<odb::KmlOverlayDataId_t, odb::KmlOverlayData_t>& Kept(const odb::KmlOverlayDataId_t&)
+    {
+        return mUpdatedKmlOverlays;
+    }
+    std::map<odb::JnxOverlayDataId_t, odb::JnxOverlayData_t>& Kept(const odb::JnxOverlayDataId_t&)
+    {
+        return mUpdatedJnxOverlays;
+    }
     void MarkViaOnlyStale(std::int32_t list);
     // The list's route becomes the day's route when the list is a trip day without one.
     void TakeAsDayRoute(const odb::RouteId_t& id, std::int32_t list);
