@@ -9,6 +9,7 @@
 #include "TST/tst_HttpServer.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_SpecialFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,25 @@ TEST(UnencodeResponse, InflatesOnlyExactGzipWithinTheLimits)
         EXPECT_EQ(ocs::UnencodeResponse(c.headers, Bytes(c.bytes), body), c.decoded) << c.what;
         EXPECT_EQ(body, c.body) << c.what;
     }
+}
+
+// Token answers hold secrets: no part of an answer is ever written to a file, so decoding
+// works with no temporary folder to write in.
+TEST(UnencodeResponse, InflatesInMemory)
+{
+    win::test::TestTree();
+    const std::string text(200000, 't');
+    const std::vector<unsigned char> gzip = Bytes(ocs::test::Gzip(text));
+    const std::filesystem::path temp = glo::Utf8(win::AppTempPath());
+    const std::filesystem::path aside = temp.parent_path().string() + ".aside";
+    std::filesystem::rename(temp, aside);
+    std::ofstream(temp.parent_path()) << "no folder";
+    std::string body;
+    const bool decoded = ocs::UnencodeResponse({{L"CONTENT-ENCODING", L"gzip"}}, gzip, body);
+    std::filesystem::remove(temp.parent_path());
+    std::filesystem::rename(aside, temp);
+    EXPECT_TRUE(decoded);
+    EXPECT_TRUE(body == text);
 }
 
 // The fields of a form as (name, text or file name).
