@@ -6,6 +6,7 @@
 #include "GLO/glo_String.h"
 #include "GLO/glo_Text.h"
 #include "NET/net_ThreadedBinaryDownloader.h"
+#include "NET/net_Utilities.h"
 #include "OCS/ocs_Envelope.h"
 #include "OCS/ocs_MetadataSync.h"
 #include "OCS/ocs_Registry.h"
@@ -992,7 +993,7 @@ bool AdventureFactory_t::StartAdventureOutlineDownload(
     const glo::SmartPtr_t<adv::AdventureSummary_t>& summary)
 {
     // The address comes from the service: only https, or http to this machine.
-    if (!MayCarryCredentials(summary->BaseUrl()))
+    if (!net::MayCarryCredentials(summary->BaseUrl()))
         return false;
     std::wstring path;
     try

@@ -130,6 +130,37 @@ TEST(AddUpload, DescribesTheFormOnceForEachUrlAndFile)
     EXPECT_FALSE(list[1].mUser.IsKnown());
 }
 
+// Credentials go only where the one rule lets them (https, or http to a loopback address);
+// an upload that would carry them elsewhere is not added, and says so in the debug log.
+TEST(AddUpload, TakesCredentialsOnlyToASafeAddress)
+{
+    const struct
+    {
+        const wchar_t* url;
+        bool withCredentials;
+        bool added;
+    } cases[] = {
+        {L"http://files.orvelt.example/up", true, false},
+        {L"https://user@files.orvelt.example/up", true, false},
+        {L"ftp://files.orvelt.example/up", true, false},
+        {L"http://files.orvelt.example/up", false, true},
+        {L"https://files.orvelt.example/up", true, true},
+        {L"http://127.0.0.1:8080/up", true, true},
+        {L"http://[::1]:8080/up", true, true},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<net::Download_t> list;
+        const glo::Optional_t<std::wstring> user = c.withCredentials
+                                                       ? glo::Optional_t<std::wstring>(L"u")
+                                                       : glo::Optional_t<std::wstring>();
+        ocs::AddUpload(L"/home/u/track.gpx", L"/track.gpx", c.url, list, user, user);
+        EXPECT_EQ(list.size(), c.added ? 1u : 0u) << glo::Utf8(c.url);
+    }
+    EXPECT_NE(ocs::test::DebugLog().find("  Refused: credentials go only over https"),
+              std::string::npos);
+}
+
 // The upload as the download list posts it.
 TEST(AddUpload, TheDownloadListPostsTheFourFieldsInOrder)
 {
