@@ -6,6 +6,7 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/message.h>
+#include <google/protobuf/unknown_field_set.h>
 
 #include <algorithm>
 #include <deque>
@@ -52,12 +53,16 @@ struct Layout_t
     std::size_t mObject = 0;
     std::vector<Field_t> mFields;
 
-    const Field_t& Find(std::uint32_t number) const
-    {
-        static const Field_t scUnknown;
-        return number < mFields.size() ? mFields[number] : scUnknown;
-    }
+    const Field_t& Find(std::uint32_t number) const;
 };
+
+// A field number no schema of the answer knows.
+const Field_t gcUnknownField{};
+
+const Field_t& Layout_t::Find(std::uint32_t number) const
+{
+    return number < mFields.size() ? mFields[number] : gcUnknownField;
+}
 
 // What glibc's allocator takes for a block of that many bytes: its header, rounded to 16,
 // at least 32.
@@ -313,8 +318,8 @@ bool CheckAnswerBounds(const std::string& body)
         const auto wireType = static_cast<unsigned>(tag & 7);
         if (number == 0)
             return false;
-        static const Field_t scUnknown;
-        const Field_t& field = frame.mLayout != nullptr ? frame.mLayout->Find(number) : scUnknown;
+        const Field_t& field =
+            frame.mLayout != nullptr ? frame.mLayout->Find(number) : gcUnknownField;
         std::uint64_t value = 0;
         switch (wireType)
         {

@@ -68,14 +68,6 @@ std::int64_t PeakHeapOf(const std::function<void()>& work)
     return gPeak - start;
 }
 
-std::string Varint(std::uint64_t value)
-{
-    std::string bytes;
-    for (; value >= 0x80; value >>= 7)
-        bytes += static_cast<char>((value & 0x7F) | 0x80);
-    return bytes + static_cast<char>(value);
-}
-
 // A length-delimited field.
 std::string Field(std::uint32_t number, const std::string& bytes)
 {
@@ -92,7 +84,7 @@ std::string Times(const std::string& piece, std::size_t count)
 }
 
 // A transaction response of one service response whose adventure response holds the bytes.
-std::string Adventures(const std::string& adventureResponse)
+std::string InAdventureResponse(const std::string& adventureResponse)
 {
     return Field(3, Field(95, adventureResponse));
 }
@@ -100,7 +92,7 @@ std::string Adventures(const std::string& adventureResponse)
 // A search answer of the records' bytes (each a field 1 of a search response).
 std::string Search(const std::string& records)
 {
-    return Adventures(Field(3, records));
+    return InAdventureResponse(Field(3, records));
 }
 
 // A record as the service writes one: every field a search result shows, and two reviews.
@@ -172,7 +164,7 @@ TEST(AnswerBounds, RecordsAndTheBytesOfEachStopAtTheirCaps)
         return Field(1, metadata.SerializeAsString());
     };
     const std::string one = Field(1, Record("srv").SerializeAsString());
-    const std::string retrieval = Adventures(Field(4, Times(one, 400)));
+    const std::string retrieval = InAdventureResponse(Field(4, Times(one, 400)));
     const struct
     {
         const char* what;
