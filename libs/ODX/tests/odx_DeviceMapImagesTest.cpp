@@ -18,6 +18,7 @@
 #include "ODX/tests/odx_FaultyXfer.h"
 #include "ODX/tests/odx_ImgFixture.h"
 #include "ODX/tests/odx_NamedTrailsFixture.h"
+#include "ODX/tests/odx_SmallVolume.h"
 #include "ODX/tests/odx_TestSupport.h"
 
 #include "GLO/glo_Exception.h"
@@ -363,6 +364,53 @@ TEST_F(DeviceMapImages, AnImageMustFitTheFreeSpaceAtItsPlace)
             }
             ASSERT_EQ(box.asked.size(), 1u);
             EXPECT_EQ(box.asked[0], std::make_pair(ExcessText(c.size, c.space), 48u));
+        }
+}
+
+// On a 4 MiB card or described volume holding a 2.5 MiB image, a 2 MiB image takes its place
+// although it does not fit beside it; an image a byte larger than the free space with the old
+// one counted is refused with the excess text and the old image kept.
+TEST_F(DeviceMapImages, ALargeImageReplacesALargeOneOnANearlyFullVolume)
+{
+    constexpr std::uint64_t oldSize = 640 * 4096;
+    for (const bool card : {true, false})
+        for (const std::uint64_t over : {0, 1})
+        {
+            SCOPED_TRACE(std::string(card ? "card" : "described volume") + " over " +
+                         std::to_string(over));
+            const test::SmallVolume_t small(scratch.Path("small"), 1024 * 4096);
+            if (!small.Mounted())
+                GTEST_SKIP() << "no small volume can be mounted here";
+            std::unique_ptr<Device_t> device;
+            std::string placed;
+            if (card)
+            {
+                device = std::make_unique<RemovableMedia_t>(scratch.W("small/"), L"CARD");
+                placed = "small/Orvelt/omapsupp.img";
+            }
+            else
+            {
+                device = std::make_unique<MiVolume_t>(scratch, "small", gcMiFormats);
+                placed = "small/Orvelt/F1/supp.img";
+            }
+            scratch.Write(placed, std::string(oldSize, 'o'));
+            const std::uint64_t size = small.Free() + oldSize + over;
+            ASSERT_LT(size - oldSize, oldSize);
+            const auto image = MiImage(std::string(size, 'n'));
+            MiAnswer_t box;
+            bool sent = true;
+            try
+            {
+                device->SendMapImage(*image, MiMaps(gcMiPlainProduct), L"", never, progress, box);
+            }
+            catch (const glo::ExitThread_t&)
+            {
+                sent = false;
+            }
+            EXPECT_EQ(sent, over == 0);
+            EXPECT_EQ(std::filesystem::file_size(scratch.Path(placed)), sent ? size : oldSize);
+            EXPECT_EQ(scratch.Read(placed)[0], sent ? 'n' : 'o');
+            EXPECT_EQ(box.asked.size(), sent ? 0u : 1u);
         }
 }
 
