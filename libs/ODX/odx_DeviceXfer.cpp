@@ -7,6 +7,7 @@
 #include "GLO/glo_String.h"
 #include "MPL/media/mpl_FileMedia.h"
 #include "ODX/odx_Exception.h"
+#include "ODX/odx_UserDataTransfer.h"
 #include "ODX/odx_WriteAccess.h"
 #include "THR/thr_PhasedProgress.h"
 #include "THR/thr_TransferPhase.h"
@@ -64,10 +65,7 @@ CommunicationsError_t Missing(std::uint16_t line)
 
 CommunicationsError_t NoSpaceError(const char* file, std::uint16_t line, const std::wstring& device)
 {
-    const win::WResourceString_t text(
-        win::ResourceId_t(L"There is not enough free space on %1$@.", gcDeviceXferTable), __FILE__,
-        __LINE__);
-    return CommunicationsError_t(file, line, text.Replace({device}, __FILE__, __LINE__));
+    return CommunicationsError_t(file, line, NoSpaceText(device));
 }
 
 CommunicationsError_t ReplacedFileLostError(const char* file, std::uint16_t line,
@@ -634,5 +632,11 @@ glo::SmartPtr_t<fil::FileIntf_t> DeviceXfer_t::OpenReadOnlyFile(const std::wstri
     {
         return glo::SmartPtr_t<fil::FileIntf_t>();
     }
+}
+win::Descriptor_t DeviceXfer_t::OpenFileForReading(const std::wstring& path, XferProgress_t&,
+                                                   thr::CancelRequested_t&) const
+{
+    std::uint64_t size = 0;
+    return OpenFile(ExistingEntry(path), size);
 }
 } // namespace odx

@@ -119,8 +119,8 @@ public:
     void RemoveFolderAndContents(const std::wstring& path) const override;
     // Makes the folders, then copies what is left of the source from its position in 1 MiB
     // blocks; the caller sets the phase and its total. What does not fit the free space with
-    // the old file's room counted is refused with CommunicationsError_t "There is not enough
-    // free space on <device>." before anything is touched; so is a copy that runs out of room.
+    // the old file's room counted is refused with CommunicationsError_t NoSpaceText
+    // (odx_UserDataTransfer.h) before anything is touched; so is a copy that runs out of room.
     // When the new file fits beside the old one, it goes to a temporary file that replaces
     // the old one only when complete: a cancel throws glo::Terminate_t, a failure
     // CommunicationsError_t (the write-protected text, the link text, or the file error's
@@ -133,6 +133,10 @@ public:
     // A read cache of 12 pages of 4,096 bytes on the descriptor checked (its clones read the
     // same file); null when no regular file is there.
     glo::SmartPtr_t<fil::FileIntf_t> OpenReadOnlyFile(const std::wstring& path) const override;
+    // Walked to from the root: "File did not exist", the link text or "Not a file". The
+    // progress and the cancel test are not used.
+    win::Descriptor_t OpenFileForReading(const std::wstring& path, XferProgress_t& progress,
+                                         thr::CancelRequested_t& cancel) const override;
 
 private:
     // The walk to the path's entry (AbsolutePath's errors first); throws as the walk does.

@@ -221,6 +221,18 @@ TEST_F(DescribedUserData, ActivitiesBecomeTracksUntilCancelled)
     EXPECT_EQ(cancelled.trk_size(), 0u);
     EXPECT_TRUE(answers.asked.empty());
 }
+TEST_F(DescribedUserData, AnActivityThatGivesNothingIsToldWithItsName)
+{
+    glo::AutoPtr<OrveltMassStorage_t> unit = Open(GpsData(false, false));
+    scratch.Write("unit/Orvelt/Activities/a.fit", "not a FIT file");
+    odb::Database_t received(odb::Name_t(L"Test"), 32);
+    EXPECT_THROW(
+        unit->ReceiveFitnessDatabase(received, Kinds(false, false, true), never, progress, answers),
+        glo::ExitThread_t);
+    ASSERT_EQ(answers.asked.size(), 1u);
+    EXPECT_NE(answers.asked[0].first.find(L"a.fit gave nothing"), std::wstring::npos);
+}
+
 TEST_F(DescribedUserData, LinkedPhotosKeepLocalFilesAndVideoLinksButDropWebPages)
 {
     glo::AutoPtr<OrveltMassStorage_t> unit =

@@ -347,7 +347,8 @@ TEST_F(Card, ANewFileReplacesTheOldOneWhereverItFitsOnASmallCard)
         else
         {
             EXPECT_EQ(ReasonOf([&] { card.SendFile(source, L"map.img", progress, never); }),
-                      L"There is not enough free space on CARD.");
+                      L"There is not enough free disk space on CARD.\nPlease free up some space "
+                      L"and try again.");
             EXPECT_EQ(std::filesystem::exists(scratch.Path("small/map.img")), c.old != 0);
             if (c.old != 0)
             {
@@ -412,8 +413,9 @@ TEST_F(Card, AStoppedCopyInTheOldFilesPlaceSaysTheOldFileIsGone)
     fil::File_t source(scratch.Write("new.img", std::string(4000, 'n')), fil::File_t::eRead,
                        fil::File_t::eShareRead);
     scratch.Write("small/filler", std::string(volume.Free(), 'f'));
-    EXPECT_EQ(ReasonOf([&] { card.SendFile(source, L"map.img", progress, never); }),
-              L"There is not enough free space on CARD.");
+    EXPECT_EQ(
+        ReasonOf([&] { card.SendFile(source, L"map.img", progress, never); }),
+        L"There is not enough free disk space on CARD.\nPlease free up some space and try again.");
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("small/map.img")));
 }
 
