@@ -481,6 +481,21 @@ TEST_F(DeviceMapImages, NamedTrailsDatabasesGoUnderTheirPartNumbers)
               (std::vector<std::pair<thr::TransferPhase_t, std::uint32_t>>{{gcMiDone, 0}}));
 }
 
+// The named-trails file belongs to the family: a product of it that is not installed itself
+// lists it too; a family that is not installed lists nothing.
+TEST_F(DeviceMapImages, ANamedTrailsFileIsTheFamilysForAProductNotInstalled)
+{
+    MiProducts();
+    MiCard_t card(Card());
+    std::multimap<Capability_t, std::wstring> files;
+    std::uint64_t total = 0;
+    card.AdditionalFilesInfo({gcMiTrailsProduct + 1, 0x00EF0001}, files, total);
+    const std::multimap<Capability_t, std::wstring> expected = {
+        {Capability_t::eNamedTrails, MiProducts().W("products") + L"/trails.db"}};
+    EXPECT_EQ(files, expected);
+    EXPECT_EQ(total, std::filesystem::file_size(MiProducts().Path("products/trails.db")));
+}
+
 TEST_F(DeviceMapImages, ACardsMapSetIsReadBackFromItsImage)
 {
     RemovableMedia_t card(Card(), L"CARD");
