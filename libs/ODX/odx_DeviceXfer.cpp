@@ -20,6 +20,8 @@
 #include "WIN/win_SafeReplace.h"
 #include "WIN/win_VolumeEntry.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -588,13 +590,14 @@ void DeviceXfer_t::SendInPlace(fil::File_t& source, const win::VolumeEntry_t& en
     entry.Remove();
     try
     {
-        const win::Descriptor_t target = entry.CreateFile();
+        win::Descriptor_t target = entry.CreateFile();
         CopyBlocks(source, target.Get(), entry.Path(), progress, cancel);
-        if (::fsync(target.Get()) != 0)
+        if (::fsync(target.Get()) != 0 || target.Close() != 0)
             throw win::FileError_t(__FILE__, __LINE__, entry.Path());
     }
     catch (const glo::Exception_t&)
     {
+        // The partial file goes whatever happens; the loss of the old one is what to tell.
         try
         {
             entry.Remove();
@@ -633,6 +636,7 @@ glo::SmartPtr_t<fil::FileIntf_t> DeviceXfer_t::OpenReadOnlyFile(const std::wstri
         return glo::SmartPtr_t<fil::FileIntf_t>();
     }
 }
+
 win::Descriptor_t DeviceXfer_t::OpenFileForReading(const std::wstring& path, XferProgress_t&,
                                                    thr::CancelRequested_t&) const
 {
