@@ -28,9 +28,13 @@ void rte_child_cnt_decr(RTE_list_entry_base_tag* e)
 
 int rte_init_search_mem(RTE_wa_type* wa, void* buffer, std::uint32_t size)
 {
-    const int status = mdb_create_blk_heap(&wa->heap, buffer, size, RTE_BLOCK_SIZE);
+    const std::uint32_t index = buffer != nullptr ? rte_clist_index_bytes(size) : 0;
+    const int status = mdb_create_blk_heap(
+        &wa->heap, buffer != nullptr ? static_cast<std::uint8_t*>(buffer) + index : nullptr,
+        size - index, RTE_BLOCK_SIZE);
     if (status != 0)
         return status;
+    rte_clist_index_init(&wa->clist_index, buffer, index, wa->heap.buffer_size);
     RTE_free_entry_init(&wa->free_slots, &wa->heap);
     wa->olist_entry_size = RTE_OLIST_ENTRY_SIZE;
     wa->clist_entry_size = RTE_CLIST_ENTRY_SIZE;
@@ -123,6 +127,7 @@ void rte_move_closed_entry(RTE_wa_type* wa, RTE_clist_entry_tag* from, RTE_clist
     const std::uint32_t newOff = rte_entry_offset(base, to);
     rte_unlink_child(base, &from->base);
     std::memmove(to, from, RTE_CLIST_ENTRY_SIZE);
+    rte_clist_index_move(wa, from, to);
     rte_link_child(base, &to->base);
     for (std::uint32_t c = to->base.first_child; c != 0;)
     {

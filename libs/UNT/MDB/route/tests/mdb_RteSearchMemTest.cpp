@@ -79,9 +79,11 @@ TEST(RteSearchMem, ClosedEntriesFillTheLowestBlockAndRunOut)
         got.push_back(e);
         ASSERT_LE(got.size(), 8u);
     }
-    EXPECT_EQ(got.size(), 2u * (4 - f.wa.heap.bitmap_blocks));
+    EXPECT_EQ(got.size(), 2u * (f.wa.heap.total_blocks - f.wa.heap.bitmap_blocks));
     // The reserve of closed slots: free blocks x 2 / 18.
-    EXPECT_EQ(SearchMemFixture_t(200).wa.clist_reserve, (200u - 1) * 2 / 18);
+    const SearchMemFixture_t large(200);
+    EXPECT_EQ(large.wa.clist_reserve,
+              (large.wa.heap.total_blocks - large.wa.heap.bitmap_blocks) * 2 / 18);
     // Free one slot in each of two blocks: the next entry comes from the lower block.
     rte_free_closed_entry(&f.wa, got[3]);
     rte_free_closed_entry(&f.wa, got[0]);
