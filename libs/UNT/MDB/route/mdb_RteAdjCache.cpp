@@ -37,19 +37,13 @@ std::uint32_t AdjCacheProbe(const std::vector<RTE_adj_cache_list_type>& slots, s
 }
 
 // The node slot of the key, or the empty slot where it would go.
-std::uint32_t AdjCacheNodeProbe(const RTE_adj_cache_type* cache,
-                                const std::vector<std::uint32_t>& slots, std::uint32_t map_id,
-                                std::uint32_t node_id)
+std::uint32_t AdjCacheNodeProbe(const std::vector<RTE_adj_cache_node_slot_type>& slots,
+                                std::uint32_t map_id, std::uint32_t node_id)
 {
     const auto mask = static_cast<std::uint32_t>(slots.size() - 1);
     std::uint32_t i = AdjCacheHash(map_id, node_id, 0, 0) & mask;
-    while (slots[i] != 0)
-    {
-        const MDB_rte_node_info_type& n = cache->nodes[slots[i] - 1].node;
-        if (n.map_id == map_id && n.node_id == node_id)
-            break;
+    while (slots[i].at != 0 && !(slots[i].map_id == map_id && slots[i].node_id == node_id))
         i = (i + 1) & mask;
-    }
     return i;
 }
 
@@ -58,7 +52,8 @@ void AdjCacheMakeNodeRoom(RTE_adj_cache_type* cache)
 {
     if (cache->nodes.size() + 1 > gcRteAdjCacheLists)
     {
-        std::fill(cache->node_slots.begin(), cache->node_slots.end(), 0u);
+        std::fill(cache->node_slots.begin(), cache->node_slots.end(),
+                  RTE_adj_cache_node_slot_type{});
         cache->nodes.clear();
         return;
     }
@@ -68,12 +63,10 @@ void AdjCacheMakeNodeRoom(RTE_adj_cache_type* cache)
         cache->node_slots.empty()
             ? kAdjCacheFirstSlots
             : std::min<std::size_t>(2 * cache->node_slots.size(), kAdjCacheMaxSlots);
-    std::vector<std::uint32_t> slots(grown, 0u);
-    for (std::uint32_t k = 0; k < cache->nodes.size(); ++k)
-    {
-        const MDB_rte_node_info_type& n = cache->nodes[k].node;
-        slots[AdjCacheNodeProbe(cache, slots, n.map_id, n.node_id)] = k + 1;
-    }
+    std::vector<RTE_adj_cache_node_slot_type> slots(grown);
+    for (const RTE_adj_cache_node_slot_type& slot : cache->node_slots)
+        if (slot.at != 0)
+            slots[AdjCacheNodeProbe(slots, slot.map_id, slot.node_id)] = slot;
     cache->node_slots.swap(slots);
 }
 
@@ -168,7 +161,7 @@ const RTE_adj_cache_node_type* rte_adj_cache_find_node(const RTE_adj_cache_type*
     if (map_id == 0 || cache->node_slots.empty())
         return nullptr;
     const std::uint32_t at =
-        cache->node_slots[AdjCacheNodeProbe(cache, cache->node_slots, map_id, node_id)];
+        cache->node_slots[AdjCacheNodeProbe(cache->node_slots, map_id, node_id)].at;
     return at != 0 ? &cache->nodes[at - 1] : nullptr;
 }
 
@@ -180,15 +173,15 @@ void rte_adj_cache_store_node(RTE_adj_cache_type* cache, const MDB_rte_node_info
     try
     {
         AdjCacheMakeNodeRoom(cache);
-        const std::uint32_t i =
-            AdjCacheNodeProbe(cache, cache->node_slots, node->map_id, node->node_id);
-        if (cache->node_slots[i] != 0)
+        RTE_adj_cache_node_slot_type& slot =
+            cache->node_slots[AdjCacheNodeProbe(cache->node_slots, node->map_id, node->node_id)];
+        if (slot.at != 0)
         {
-            cache->nodes[cache->node_slots[i] - 1] = {*node, *block};
+            cache->nodes[slot.at - 1] = {*node, *block};
             return;
         }
         cache->nodes.push_back({*node, *block});
-        cache->node_slots[i] = static_cast<std::uint32_t>(cache->nodes.size());
+        slot = {node->map_id, node->node_id, static_cast<std::uint32_t>(cache->nodes.size())};
     }
     catch (const std::bad_alloc&)
     {

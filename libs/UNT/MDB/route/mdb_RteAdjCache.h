@@ -43,6 +43,15 @@ struct RTE_adj_cache_node_type
     MDB_rte_node_block_type block;
 };
 
+// A slot of the node records' table: the key beside the record's index plus one (0: empty), so
+// that a probe reads the table alone.
+struct RTE_adj_cache_node_slot_type
+{
+    std::uint32_t map_id = 0;
+    std::uint32_t node_id = 0;
+    std::uint32_t at = 0;
+};
+
 struct RTE_adj_cache_type
 {
     // Open addressing, a power of two of slots, at most half of them used.
@@ -50,8 +59,8 @@ struct RTE_adj_cache_type
     std::vector<MDB_adj_node_info_type> adjs;
     std::uint32_t n_lists = 0;
     std::uint32_t hits = 0, misses = 0, flushes = 0;
-    // The same for node records: a slot holds the index of its record plus one (0: empty).
-    std::vector<std::uint32_t> node_slots;
+    // The same for node records.
+    std::vector<RTE_adj_cache_node_slot_type> node_slots;
     std::vector<RTE_adj_cache_node_type> nodes;
     std::uint32_t node_hits = 0;
 };

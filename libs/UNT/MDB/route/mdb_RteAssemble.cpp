@@ -703,7 +703,6 @@ int AsmSearchGap(RTE_route_state_type* st, MDB_rte_type* route, _mdb_rte_gap_sta
     RTE_wa_type* wa = &st->wa;
     const MDB_rte_cfg_type* cfg = wa->cfg;
     rte_release_all_entries(wa);
-    wa->free_slots.root = 0;
     MDB_rte_goal_type ends[2];
     int status = MDB_STATUS_SUCCESS;
     for (int k = 0; k < 2 && status == MDB_STATUS_SUCCESS; ++k)

@@ -689,13 +689,14 @@ int release_clist_entries(RTE_wa_type* wa, RTE_srch_wa_type* s)
 
 void rte_release_all_entries(RTE_wa_type* wa)
 {
+    rte_start_closed_release(wa);
     for (RTE_srch_wa_type* s : {&wa->fwd, &wa->rev})
     {
         release_olist_entries(wa, s);
         for (std::uint32_t b = 0; s->clist != nullptr && b <= s->clist_mask; ++b)
             rte_treap::Clear<RTE_clist_entry_tag>(wa->heap.buffer, &s->clist[b].root,
                                                   [wa](RTE_clist_entry_tag* e)
-                                                  { rte_free_closed_entry(wa, e); });
+                                                  { rte_release_closed_entry(wa, e); });
     }
     rte_clist_index_clear(&wa->clist_index);
 }

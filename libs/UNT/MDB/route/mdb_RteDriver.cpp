@@ -1179,7 +1179,6 @@ int DrvAssemble(RTE_route_state_type* st, MDB_rte_type* header, MDB_rte_type** r
     std::uint8_t* free_end = nullptr;
     int status = rte_assemble_route(st, header, &first);
     rte_release_all_entries(wa);
-    wa->free_slots.root = 0;
     if (status == MDB_STATUS_SUCCESS)
     {
         header->map_change_count = DrvMapChanges(st, first);

@@ -1,5 +1,6 @@
 #include "UNT/MDB/route/mdb_RteSearchMem.h"
 
+#include <cstddef>
 #include <cstring>
 
 int rte_seg_id_compare(const RTE_seg_id_type& a, const RTE_seg_id_type& b)
@@ -95,6 +96,49 @@ void rte_free_closed_entry(RTE_wa_type* wa, RTE_clist_entry_tag* entry)
         RTE_free_entry_remove(&wa->free_slots, held);
         mdb_blk_heap_free(&wa->heap, wa->heap.buffer + blockStart);
     }
+}
+
+namespace
+{
+// The state word of a slot given back by a release of every entry: list state 7, which no
+// entry has, in bytes that a free slot's tree node leaves alone.
+constexpr std::uint16_t gcSearchMemReleased = 0xFFFF;
+static_assert(offsetof(RTE_list_entry_base_tag, state) >= sizeof(_RTE_free_entry_t));
+} // namespace
+
+void rte_start_closed_release(RTE_wa_type* wa)
+{
+    // The tree is rotated into a list as it is walked (no parent links, no stack).
+    std::uint8_t* base = wa->heap.buffer;
+    std::uint32_t at = wa->free_slots.root;
+    wa->free_slots.root = 0;
+    while (at != 0)
+    {
+        auto* node = reinterpret_cast<_RTE_free_entry_t*>(base + at);
+        if (node->left != 0)
+        {
+            const std::uint32_t left = node->left;
+            auto* l = reinterpret_cast<_RTE_free_entry_t*>(base + left);
+            node->left = l->right;
+            l->right = at;
+            at = left;
+            continue;
+        }
+        reinterpret_cast<RTE_clist_entry_tag*>(node)->base.state = gcSearchMemReleased;
+        at = node->right;
+    }
+}
+
+void rte_release_closed_entry(RTE_wa_type* wa, RTE_clist_entry_tag* entry)
+{
+    entry->base.state = gcSearchMemReleased;
+    std::uint8_t* block = wa->heap.buffer + rte_entry_offset(wa->heap.buffer, entry) /
+                                                RTE_BLOCK_SIZE * RTE_BLOCK_SIZE;
+    for (std::uint32_t slot = 0; slot < RTE_CLIST_PER_BLOCK; ++slot)
+        if (reinterpret_cast<const RTE_clist_entry_tag*>(block + slot * RTE_CLIST_ENTRY_SIZE)
+                ->base.state != gcSearchMemReleased)
+            return;
+    mdb_blk_heap_free(&wa->heap, block);
 }
 
 void rte_link_child(std::uint8_t* base, RTE_list_entry_base_tag* entry)

@@ -279,6 +279,13 @@ RTE_clist_entry_tag* rte_alloc_closed_entry(RTE_wa_type* wa);
 // Returns a closed entry's slot; a block whose slots are all free goes back to the heap.
 void rte_free_closed_entry(RTE_wa_type* wa, RTE_clist_entry_tag* entry);
 
+// Gives every closed entry back at once, without a tree operation per entry: the free-slot tree
+// is emptied, its slots marked given back (rte_start_closed_release); then each entry is given
+// back in turn (rte_release_closed_entry), and a block of the pool goes back to the heap once
+// all its slots are. A slot still used outside the release keeps its block.
+void rte_start_closed_release(RTE_wa_type* wa);
+void rte_release_closed_entry(RTE_wa_type* wa, RTE_clist_entry_tag* entry);
+
 // Pushes an entry on its parent's child list, and unlinks it again.
 void rte_link_child(std::uint8_t* base, RTE_list_entry_base_tag* entry);
 void rte_unlink_child(std::uint8_t* base, RTE_list_entry_base_tag* entry);
