@@ -304,20 +304,10 @@ void ClistKeepChain(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_list_entry_base_ta
         top->state |= kClistFrontierBit;
 }
 
-// Clears the parent of an open child of a dropped label and files it again under its changed
-// key (a child whose new key is taken goes).
-void ClistOrphanOpen(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_olist_entry_tag* open)
-{
-    RTE_open_list_remove(&s->olist, open);
-    open->base.parent = 0;
-    if (RTE_open_list_insert(&s->olist, open) != open)
-    {
-        --s->olist_cnt;
-        mdb_blk_heap_free(&wa->heap, open);
-    }
-}
-
-// Clears the parent of a child of a dropped label; its key changes, so it is filed again.
+// Clears the parent of a child of a dropped label; its key changes, so it is filed again: an
+// open child in the open list, a closed one in the scratch buckets when it is kept there, else
+// in the bucket being emptied (none while the whole list is released: it goes with its own
+// bucket). A child whose new key is taken goes.
 void ClistOrphan(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_closed_list_trp* emptied,
                  RTE_list_entry_base_tag* child)
 {
@@ -325,23 +315,35 @@ void ClistOrphan(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_closed_list_trp* empt
     child->next_sibling = 0;
     if (child->list_state() == RTE_LIST_OPEN)
     {
-        ClistOrphanOpen(wa, s, reinterpret_cast<RTE_olist_entry_tag*>(child));
+        auto* open = reinterpret_cast<RTE_olist_entry_tag*>(child);
+        RTE_open_list_remove(&s->olist, open);
+        child->parent = 0;
+        if (RTE_open_list_insert(&s->olist, open) != open)
+        {
+            --s->olist_cnt;
+            mdb_blk_heap_free(&wa->heap, open);
+        }
         return;
     }
     auto* closed = reinterpret_cast<RTE_clist_entry_tag*>(child);
     RTE_closed_list_trp* scratch = &wa->clist_scratch[child->node_id & s->clist_mask];
-    RTE_closed_list_trp* own = rte_clist_bucket(s, child->node_id);
-    RTE_closed_list_trp* from = ClistHolds(scratch, base, closed) ? scratch : own;
-    const bool found = ClistHolds(from, base, closed);
+    const bool kept = ClistHolds(scratch, base, closed);
+    if (!kept && emptied == nullptr)
+    {
+        child->parent = 0;
+        return;
+    }
+    RTE_closed_list_trp* from = kept ? scratch : rte_clist_bucket(s, child->node_id);
+    const bool found = kept || ClistHolds(from, base, closed);
     if (found)
         RTE_closed_list_remove(from, closed);
     child->parent = 0;
-    RTE_closed_list_trp* to = from == scratch ? scratch : emptied;
-    if (!found || RTE_closed_list_insert(to, closed) != closed)
+    if (!found || RTE_closed_list_insert(kept ? scratch : emptied, closed) != closed)
         rte_free_closed_entry(wa, closed);
 }
 
-// Drops a label taken out of the bucket being emptied; its children lose their parent.
+// Drops a label taken out of the bucket being emptied (none: the list is released whole); its
+// children lose their parent.
 void ClistDrop(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_closed_list_trp* emptied,
                RTE_clist_entry_tag* r)
 {
@@ -631,38 +633,6 @@ int rte_clist_close_root(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_olist_entry_t
     return 0;
 }
 
-namespace
-{
-// Drops a label of a list being released, with its treap links cleared: its children lose
-// their parent; a child kept in the scratch buckets (or an open one) is filed again under its
-// changed key, any other goes with its own bucket.
-void ClistRelease(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_clist_entry_tag* r)
-{
-    std::uint8_t* base = wa->heap.buffer;
-    rte_unlink_child(base, &r->base);
-    for (std::uint32_t c = r->base.first_child; c != 0;)
-    {
-        auto* child = rte_treap::At<RTE_list_entry_base_tag>(base, c);
-        c = child->next_sibling;
-        child->next_sibling = 0;
-        if (child->list_state() == RTE_LIST_OPEN)
-        {
-            ClistOrphanOpen(wa, s, reinterpret_cast<RTE_olist_entry_tag*>(child));
-            continue;
-        }
-        auto* closed = reinterpret_cast<RTE_clist_entry_tag*>(child);
-        RTE_closed_list_trp* scratch = &wa->clist_scratch[child->node_id & s->clist_mask];
-        const bool kept = ClistHolds(scratch, base, closed);
-        if (kept)
-            RTE_closed_list_remove(scratch, closed);
-        child->parent = 0;
-        if (kept && RTE_closed_list_insert(scratch, closed) != closed)
-            rte_free_closed_entry(wa, closed);
-    }
-    rte_free_closed_entry(wa, r);
-}
-} // namespace
-
 int release_clist_entries(RTE_wa_type* wa, RTE_srch_wa_type* s)
 {
     if (s->clist == nullptr || wa->clist_scratch == nullptr)
@@ -694,7 +664,7 @@ int release_clist_entries(RTE_wa_type* wa, RTE_srch_wa_type* s)
     }
     for (std::uint32_t b = 0; b <= s->clist_mask; ++b)
         rte_treap::Clear<RTE_clist_entry_tag>(
-            base, &s->clist[b].root, [&](RTE_clist_entry_tag* r) { ClistRelease(wa, s, r); });
+            base, &s->clist[b].root, [&](RTE_clist_entry_tag* r) { ClistDrop(wa, s, nullptr, r); });
     for (std::uint32_t b = 0; b <= s->clist_mask; ++b)
         s->clist[b].root = wa->clist_scratch[b].root;
     rte_clist_index_rebuild(wa);
