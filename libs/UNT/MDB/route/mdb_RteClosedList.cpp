@@ -18,20 +18,6 @@ std::uint8_t* ClistBase(const RTE_closed_list_trp* bucket)
     return bucket->owner->heap.buffer;
 }
 
-// The place of a label among labels of equal priority: a hash of its node and arrival link
-// (which stay while it is filed). Left in the order they settle, equal labels would make a
-// bucket a plain search tree in that order, as deep as the search's wavefront makes it; in hash
-// order each class of equal labels is a random search tree.
-std::uint32_t ClistTie(const RTE_clist_entry_tag* e)
-{
-    std::uint32_t h = e->base.node_id ^ e->base.adj_id() * 0x9E3779B1u;
-    h ^= h >> 16;
-    h *= 0x85EBCA6Bu;
-    h ^= h >> 13;
-    h *= 0xC2B2AE35u;
-    return h ^ h >> 16;
-}
-
 // The bucket's heap order as a function object, so that the treap's loops inline it.
 struct ClistHigher_t
 {
@@ -40,9 +26,7 @@ struct ClistHigher_t
         const std::uint32_t sa = a->base.list_state(), sb = b->base.list_state();
         if (sa != sb)
             return sa < sb;
-        if (sa == RTE_LIST_CLOSED && a->base.child_cnt() != b->base.child_cnt())
-            return a->base.child_cnt() < b->base.child_cnt();
-        return ClistTie(a) < ClistTie(b);
+        return sa == RTE_LIST_CLOSED && a->base.child_cnt() < b->base.child_cnt();
     }
 };
 constexpr ClistHigher_t ClistHigher{};

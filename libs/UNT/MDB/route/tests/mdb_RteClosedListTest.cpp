@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 namespace
@@ -119,18 +117,12 @@ TEST(RteClosedList, PriorityOrderPutsDeadEndsFirst)
 TEST(RteClosedList, InsertOfAPresentKeyReturnsItAndRemoveRotatesTheRightChildOnTies)
 {
     ClosedListFixture_t f;
-    // Labels of one priority and one node and link (reached from different nodes) are equal.
-    RTE_clist_entry_tag* from1 = f.Label(1, nullptr, RTE_NO_ADJ, RTE_LIST_ANCHOR, 1);
-    RTE_clist_entry_tag* from2 = f.Label(2, nullptr, RTE_NO_ADJ, RTE_LIST_ANCHOR, 1);
-    RTE_clist_entry_tag* from3 = f.Label(3, nullptr, RTE_NO_ADJ, RTE_LIST_ANCHOR, 1);
-    RTE_clist_entry_tag* mid = f.Label(4, from2, 5, RTE_LIST_CLOSED, 0);
-    RTE_clist_entry_tag* low = f.Label(4, from1, 2, RTE_LIST_CHECKPOINT, 0);
-    RTE_clist_entry_tag* high = f.Label(4, from3, 2, RTE_LIST_CHECKPOINT, 0);
-    EXPECT_FALSE(rte_clist_higher(low, high));
-    EXPECT_FALSE(rte_clist_higher(high, low));
+    RTE_clist_entry_tag* mid = f.Label(4, nullptr, 5, RTE_LIST_CLOSED, 0);
+    RTE_clist_entry_tag* low = f.Label(4, nullptr, 2, RTE_LIST_CHECKPOINT, 0);
+    RTE_clist_entry_tag* high = f.Label(4, nullptr, 9, RTE_LIST_CHECKPOINT, 0);
     for (auto* e : {mid, low, high})
         ASSERT_EQ(rte_clist_add_entry(&f.wa, &f.wa.fwd, e), e);
-    RTE_clist_entry_tag* again = f.Label(4, from1, 2, RTE_LIST_CLOSED, 0);
+    RTE_clist_entry_tag* again = f.Label(4, nullptr, 2, RTE_LIST_CLOSED, 0);
     EXPECT_EQ(rte_clist_add_entry(&f.wa, &f.wa.fwd, again), low);
     EXPECT_EQ(f.Root(4), mid);
     EXPECT_EQ(mid->trp_left, rte_entry_offset(f.Base(), low));
@@ -140,29 +132,6 @@ TEST(RteClosedList, InsertOfAPresentKeyReturnsItAndRemoveRotatesTheRightChildOnT
     EXPECT_EQ(f.Root(4), high);
     EXPECT_EQ(high->trp_left, rte_entry_offset(f.Base(), low));
     EXPECT_EQ(low->trp_parent, rte_entry_offset(f.Base(), high));
-}
-
-TEST(RteClosedList, ABucketFilledInTheOrderOfItsKeysStaysShallow)
-{
-    // Labels settle in waves over rising node ids; labels of equal priority go by a hash of
-    // their node and link, so a bucket's depth stays near its logarithm, not its size.
-    ClosedListFixture_t f(3000);
-    std::vector<RTE_clist_entry_tag*> labels;
-    for (std::uint32_t n = 0; n < 4000; ++n)
-    {
-        RTE_clist_entry_tag* e = f.Label(4 * n, nullptr, n % 3, RTE_LIST_CLOSED, 2);
-        ASSERT_EQ(rte_clist_add_entry(&f.wa, &f.wa.fwd, e), e);
-        labels.push_back(e);
-    }
-    std::uint32_t deepest = 0;
-    for (const RTE_clist_entry_tag* e : labels)
-    {
-        std::uint32_t depth = 0;
-        for (; e->trp_parent != 0; ++depth)
-            e = static_cast<const RTE_clist_entry_tag*>(rte_entry_at(f.Base(), e->trp_parent));
-        deepest = std::max(deepest, depth);
-    }
-    EXPECT_LT(deepest, 48u); // 4 log2 of the labels
 }
 
 TEST(RteClosedList, LabelsOfANodeInKeyOrder)
@@ -464,12 +433,9 @@ TEST(RteClosedList, ACheaperOpenDuplicateLiftsTheParentThatBecameADeadEnd)
 {
     ClosedListFixture_t f;
     RTE_srch_wa_type* s = &f.wa.fwd;
-    // Two settled labels of one bucket with a live child each; of these equals, the one the
-    // tie puts below gets the children.
+    // Two settled labels of one bucket with a live child each; the later sits below.
     RTE_clist_entry_tag* first = f.Label(4, nullptr, 1, RTE_LIST_CLOSED, 1);
     RTE_clist_entry_tag* later = f.Label(8, nullptr, 2, RTE_LIST_CLOSED, 1);
-    if (rte_clist_higher(later, first))
-        std::swap(first, later);
     ASSERT_EQ(rte_clist_add_entry(&f.wa, s, first), first);
     ASSERT_EQ(rte_clist_add_entry(&f.wa, s, later), later);
     ASSERT_EQ(f.Root(8), first);
