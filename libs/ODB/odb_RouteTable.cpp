@@ -294,14 +294,13 @@ void Database_t::rte_change_key_helper(const RouteId_t& oldKeyArg, RouteId_t& ne
         [&]
         {
             // The route and its box stay, so the spatial index keeps its entry as it is.
-            const auto filed = mRoutes.ChangeKey(
-                mRoutes.find(oldKey),
-                [&]
-                {
-                    if (autoName && newKey.AutoName())
-                        newKey = MakeAutoName(route, glo::Optional_t<RouteId_t>());
-                    return newKey;
-                });
+            const auto filedUnder = [&]
+            {
+                if (autoName && newKey.AutoName())
+                    newKey = MakeAutoName(route, glo::Optional_t<RouteId_t>());
+                return newKey;
+            };
+            const auto filed = mRoutes.ChangeKey(mRoutes.find(oldKey), filedUnder);
             glo::Assert(filed.second, __FILE__, __LINE__);
             UnindexVias(mWptToRoute, oldKey, route);
             IndexNewRoute(newKey, route);
