@@ -1,7 +1,8 @@
 #pragma once
 // A keyed table that can also be asked which of its entries lie in a box: an ordered map and
-// a spatial index over the map's own iterators, kept in step. The box functor turns a value
-// into its BoundingBox_t. A value whose box changes is erased and inserted anew.
+// a spatial index over the addresses of the map's entries, kept in step. The box functor turns
+// a value into its BoundingBox_t. A value whose box changes is erased and inserted anew; a new
+// key alone moves the entry's node within the map and leaves the index as it is.
 
 #include "GEO/geo_SpatialIndex.h"
 
@@ -10,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <list>
 #include <map>
 #include <utility>
@@ -23,18 +25,18 @@ public:
     using Map_t = std::map<Key, Value, Less>;
     using const_iterator = typename Map_t::const_iterator;
     using value_type = typename Map_t::value_type;
+    // What the index holds for an entry: its address. An address stays valid while the entry's
+    // node is out of the map for a new key and back, where an iterator into the map would not.
+    using Entry_t = const value_type*;
 
-    // The box of the value an iterator points at.
+    // The box of the value an entry holds.
     struct FunctorIndirector_t
     {
-        BoundingBox_t operator()(const const_iterator& iterator) const
-        {
-            return functor(iterator->second);
-        }
+        BoundingBox_t operator()(const Entry_t& entry) const { return functor(entry->second); }
 
         BoxFunctor functor;
     };
-    using SpatialIndex = SpatialIndex_t<const_iterator, FunctorIndirector_t>;
+    using SpatialIndex = SpatialIndex_t<Entry_t, FunctorIndirector_t>;
 
     explicit SpatialMap_t(const BoxFunctor& functor = BoxFunctor())
         : mIndex(FunctorIndirector_t{functor})
@@ -52,6 +54,14 @@ public:
     // The same with the value moved in; it is left as it was when the key is present, and is
     // lost when the functor throws.
     std::pair<const_iterator, bool> insert(const Key& key, Value&& value);
+    // Files the entry under the key that newKey() returns, moving the map's own node: the
+    // value stays at its address, and so do its rectangles in the index. newKey
+    // runs while the entry is out of the map, so its old key counts as free; it may look keys
+    // up, but must neither change the map nor reach the entry or the index. When that key is
+    // taken, or newKey throws (passed on), the entry stays under its old key. Returns the
+    // entry and whether it took the new key.
+    template <class NewKey>
+    std::pair<const_iterator, bool> ChangeKey(const_iterator position, NewKey&& newKey);
     // Returns 1 when an entry was erased, 0 when the key was absent.
     std::size_t erase(const Key& key);
     // The end position is ignored.
@@ -64,8 +74,8 @@ public:
         ++mChanges;
         return mMap.erase(position, position)->second;
     }
-    // Grows with every new key, erase, clear and Modifiable, so a cache of what the values
-    // hold can tell that it is out of date; a copy starts at 0.
+    // Grows with every new key, key change, erase, clear and Modifiable, so a cache of what the
+    // values hold can tell that it is out of date; a copy starts at 0.
     std::uint64_t Changes() const { return mChanges; }
 
     const_iterator find(const Key& key) const { return mMap.find(key); }
@@ -78,9 +88,8 @@ public:
 
     // The entries thinned and grouped by the R-tree's subtrees; the distance is in semicircles,
     // compared with the latitude and the longitude extents alike.
-    glo::AutoPtr<std::list<const_iterator>> FilterByMinDistance(std::int32_t minDist) const;
-    glo::AutoPtr<std::vector<std::list<const_iterator>>>
-    GroupByMinDistance(std::int32_t minDist) const;
+    glo::AutoPtr<std::list<Entry_t>> FilterByMinDistance(std::int32_t minDist) const;
+    glo::AutoPtr<std::vector<std::list<Entry_t>>> GroupByMinDistance(std::int32_t minDist) const;
 
 private:
     // Indexes a new entry; when the functor throws, the entry goes again.
@@ -96,7 +105,7 @@ SpatialMap_t<Key, Value, BoxFunctor, Less>::SpatialMap_t(const SpatialMap_t& oth
     : mMap(other.mMap), mIndex(other.mIndex.Functor())
 {
     for (auto entry = mMap.cbegin(); entry != mMap.cend(); ++entry)
-        mIndex.Insert(entry);
+        mIndex.Insert(&*entry);
 }
 
 template <class Key, class Value, class BoxFunctor, class Less>
@@ -130,7 +139,7 @@ SpatialMap_t<Key, Value, BoxFunctor, Less>::Index(
     {
         try
         {
-            mIndex.Insert(position);
+            mIndex.Insert(&*position);
         }
         catch (...)
         {
@@ -140,6 +149,35 @@ SpatialMap_t<Key, Value, BoxFunctor, Less>::Index(
         ++mChanges;
     }
     return {position, isNew};
+}
+
+template <class Key, class Value, class BoxFunctor, class Less>
+template <class NewKey>
+std::pair<typename SpatialMap_t<Key, Value, BoxFunctor, Less>::const_iterator, bool>
+SpatialMap_t<Key, Value, BoxFunctor, Less>::ChangeKey(const_iterator position, NewKey&& newKey)
+{
+    // Extracting and inserting the node keeps the entry at its address, the one the index
+    // holds. The node goes back where it was unless it takes the new key; a node handle that
+    // is dropped would take the entry with it and leave the index pointing at nothing.
+    const const_iterator next = std::next(position);
+    auto node = mMap.extract(position);
+    try
+    {
+        Key key = newKey();
+        const const_iterator at = mMap.lower_bound(key);
+        if (at == mMap.end() || mMap.key_comp()(key, at->first))
+        {
+            node.key() = std::move(key);
+            ++mChanges;
+            return {mMap.insert(at, std::move(node)), true};
+        }
+    }
+    catch (...)
+    {
+        mMap.insert(next, std::move(node));
+        throw;
+    }
+    return {mMap.insert(next, std::move(node)), false};
 }
 
 template <class Key, class Value, class BoxFunctor, class Less>
@@ -158,7 +196,7 @@ void SpatialMap_t<Key, Value, BoxFunctor, Less>::erase(const_iterator position)
     if (position == mMap.end())
         return;
     ++mChanges;
-    mIndex.Remove(position);
+    mIndex.Remove(&*position);
     mMap.erase(position);
 }
 
@@ -171,21 +209,19 @@ void SpatialMap_t<Key, Value, BoxFunctor, Less>::clear()
 }
 
 template <class Key, class Value, class BoxFunctor, class Less>
-glo::AutoPtr<std::list<typename SpatialMap_t<Key, Value, BoxFunctor, Less>::const_iterator>>
+glo::AutoPtr<std::list<typename SpatialMap_t<Key, Value, BoxFunctor, Less>::Entry_t>>
 SpatialMap_t<Key, Value, BoxFunctor, Less>::FilterByMinDistance(std::int32_t minDist) const
 {
-    return glo::AutoPtr<std::list<const_iterator>>(
-        new std::list<const_iterator>(mIndex.Tree().ValuesFilteredByMinDist(minDist)));
+    return glo::AutoPtr<std::list<Entry_t>>(
+        new std::list<Entry_t>(mIndex.Tree().ValuesFilteredByMinDist(minDist)));
 }
 
 template <class Key, class Value, class BoxFunctor, class Less>
-glo::AutoPtr<
-    std::vector<std::list<typename SpatialMap_t<Key, Value, BoxFunctor, Less>::const_iterator>>>
+glo::AutoPtr<std::vector<std::list<typename SpatialMap_t<Key, Value, BoxFunctor, Less>::Entry_t>>>
 SpatialMap_t<Key, Value, BoxFunctor, Less>::GroupByMinDistance(std::int32_t minDist) const
 {
     auto groups = mIndex.Tree().ValuesGroupedByMinDist(minDist);
-    glo::AutoPtr<std::vector<std::list<const_iterator>>> result(
-        new std::vector<std::list<const_iterator>>);
+    glo::AutoPtr<std::vector<std::list<Entry_t>>> result(new std::vector<std::list<Entry_t>>);
     result->reserve(groups.size());
     for (auto& group : groups)
         result->push_back(std::move(group));

@@ -153,7 +153,7 @@ Database_t::JnxOverlayIds_t Database_t::jovl_find(const geo::Box_t& box) const
     if (box.IsEmpty())
         return found;
     const auto candidates = mJnxOverlays.Index().Find(box);
-    for (const jovl_const_iterator& entry : *candidates)
+    for (const JnxOverlayTable_t::Entry_t entry : *candidates)
         found.insert(entry->first);
     return found;
 }

@@ -241,7 +241,7 @@ Database_t::KmlOverlayIds_t Database_t::kovl_find(const geo::Box_t& box) const
     if (box.IsEmpty())
         return found;
     const auto candidates = mKmlOverlays.Index().Find(box);
-    for (const kovl_const_iterator& entry : *candidates)
+    for (const KmlOverlayTable_t::Entry_t entry : *candidates)
         for (const KmlGroundOverlayId_t& gid : entry->second.GroundOverlayIds())
         {
             const govl_const_iterator govl = mGroundOverlays.find(gid);

@@ -67,6 +67,14 @@ bool RouteTextsContain(const RouteId_t& key, const Route_t& route, const std::ws
     return false;
 }
 
+// The route's pairs out of the waypoint-to-route index: one look-up per via, however many
+// routes pass through its waypoint.
+void UnindexVias(Database_t::WptToRouteIndex_t& index, const RouteId_t& key, const Route_t& route)
+{
+    for (auto via = route.via_begin(); via != route.via_end(); ++via)
+        glo::ErasePair(index, via->WaypointId(), key);
+}
+
 // The route-only via waypoints of the route.
 Database_t::WaypointIds_t RouteOnlyVias(const Route_t& route)
 {
@@ -150,11 +158,7 @@ bool Database_t::RouteErase(const RouteId_t& key, bool validateRoute0)
 {
     const rte_const_iterator entry = mRoutes.find(key);
     if (entry != mRoutes.end())
-    {
-        // One look-up per via, however many routes pass through its waypoint.
-        for (auto via = entry->second.via_begin(); via != entry->second.via_end(); ++via)
-            glo::ErasePair(mWptToRoute, via->WaypointId(), key);
-    }
+        UnindexVias(mWptToRoute, key, entry->second);
     const bool erased = mRoutes.erase(key) != 0;
     if (erased && validateRoute0)
         ValidateRoute0();
@@ -279,7 +283,8 @@ void Database_t::rte_change_key_helper(const RouteId_t& oldKeyArg, RouteId_t& ne
     if (!named && !SameRouteName(newKey, oldKeyArg) && mRoutes.find(newKey) != mRoutes.end())
         throw KeyExists_t(newKey, __FILE__, __LINE__);
 
-    // The old key may be the stored one, which the erase destroys.
+    // The old key may be the stored one, which the key change overwrites. The automatic name
+    // is made while the route is out of the table, from a copy of it.
     const RouteId_t oldKey(oldKeyArg);
     const Route_t route(entry->second);
     const auto changed = [&]
@@ -288,11 +293,17 @@ void Database_t::rte_change_key_helper(const RouteId_t& oldKeyArg, RouteId_t& ne
         {eRouteTable},
         [&]
         {
-            RouteErase(oldKey, false);
-            if (autoName)
-                RouteInsert(newKey, route);
-            else
-                RouteInsertNoAutoname(newKey, route);
+            // The route and its box stay, so the spatial index keeps its entry as it is.
+            const auto filedUnder = [&]
+            {
+                if (autoName && newKey.AutoName())
+                    newKey = MakeAutoName(route, glo::Optional_t<RouteId_t>());
+                return newKey;
+            };
+            const auto filed = mRoutes.ChangeKey(mRoutes.find(oldKey), filedUnder);
+            glo::Assert(filed.second, __FILE__, __LINE__);
+            UnindexVias(mWptToRoute, oldKey, route);
+            IndexNewRoute(newKey, route);
             if (!SameRouteName(newKey, oldKey))
                 LowerRteNumberHint(oldKey);
         },
@@ -384,7 +395,7 @@ Database_t::RouteIds_t Database_t::rte_find(const geo::Box_t& box, const FilterI
     if (box.IsEmpty())
         return found;
     const auto candidates = mRoutes.Index().Find(box);
-    for (const rte_const_iterator& entry : *candidates)
+    for (const RouteTable_t::Entry_t entry : *candidates)
         if (!entry->second.Box().IsEmpty() && filter.HasRoute(entry->first) &&
             AnyLegSegment(entry->second, box,
                           [](const geo::Position_t&, const geo::Position_t&) { return true; }))
@@ -410,7 +421,7 @@ Database_t::RouteIds_t Database_t::rte_find(const geo::Circle_t& circle,
     };
     RouteIds_t found;
     const auto candidates = mRoutes.Index().Find(box);
-    for (const rte_const_iterator& entry : *candidates)
+    for (const RouteTable_t::Entry_t entry : *candidates)
         if (!entry->second.Box().IsEmpty() && filter.HasRoute(entry->first) &&
             AnyLegSegment(entry->second, box, near))
             found.insert(entry->first);

@@ -1,7 +1,7 @@
 #pragma once
 // The table changes that the keyed tables of a database share. A spatially indexed table
-// files a record by its key and box: a new key or a new box means erasing the entry and
-// inserting it again.
+// files a record by its key and box: a new box means erasing the entry and inserting it
+// again, a new key only moves the entry within the table.
 
 #include "GLO/glo_Assert.h"
 
@@ -16,15 +16,16 @@ typename Table::const_iterator Inserted(Table& table, const Key& key, const Valu
     return entry;
 }
 
-// The entry's record filed under the new key; the new entry. The key may be the entry's own.
+// The entry's record filed under the new key, which the caller has checked to be free or the
+// entry's own (an assertion); the entry. The record and its box stay where they are.
 template <class Table, class Key>
 typename Table::const_iterator Rekeyed(Table& table, typename Table::const_iterator entry,
                                        const Key& key)
 {
-    const Key newKey(key);
-    const auto value = entry->second;
-    table.erase(entry);
-    return table.insert(newKey, value).first;
+    // A copy: the key may be the stored one, out of reach while the entry is out of the table.
+    const auto [rekeyed, filed] = table.ChangeKey(entry, [newKey = Key(key)] { return newKey; });
+    glo::Assert(filed, __FILE__, __LINE__);
+    return rekeyed;
 }
 
 // The record replaced in place when its box stays, else filed anew under the entry's key;

@@ -185,7 +185,7 @@ Database_t::TrackIds_t Database_t::trk_find(const geo::Box_t& box, const FilterI
         return false;
     };
     const auto candidates = mTracks.Index().Find(box);
-    for (const trk_const_iterator& entry : *candidates)
+    for (const TrackTable_t::Entry_t entry : *candidates)
     {
         if (!filter.HasTrack(entry->first))
             continue;
@@ -226,7 +226,7 @@ Database_t::TrackIds_t Database_t::trk_find(const geo::Circle_t& circle,
     };
     TrackIds_t found;
     const auto candidates = mTracks.Index().Find(box);
-    for (const trk_const_iterator& entry : *candidates)
+    for (const TrackTable_t::Entry_t entry : *candidates)
         if (filter.HasTrack(entry->first) && AnyBlock(entry->second, box, near))
             found.insert(entry->first);
     return found;

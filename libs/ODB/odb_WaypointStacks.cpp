@@ -66,29 +66,32 @@ void Database_t::WptStackDist(const geo::Semicircle_t& distance)
     const auto extent = static_cast<std::int32_t>(
         std::min<std::uint64_t>(Twice(distance), std::uint64_t(INT32_MAX)));
     const auto groups = mWaypoints.GroupByMinDistance(extent);
+    // The groups hold the index's entries; a waypoint is changed through the table's own.
+    const auto modifiable = [this](WaypointTable_t::Entry_t entry) -> Waypoint_t&
+    { return Modifiable(mWaypoints.find(entry->first)); };
     for (const auto& group : *groups)
     {
         if (group.size() < 2)
             continue;
         const auto last = std::prev(group.end());
         auto top = std::find_if(group.begin(), last,
-                                [this](const wpt_const_iterator& entry)
+                                [this](const WaypointTable_t::Entry_t entry)
                                 { return WptIsStackedType(entry->first, entry->second); });
         if (top == last)
             continue;
         const std::uint32_t id = NextWptStackId();
         WaypointStack_t stack(distance);
-        Modifiable(*top).MakeStackTop(id);
+        modifiable(*top).MakeStackTop(id);
         stack.AddWaypoint((*top)->first, (*top)->second);
         for (auto member = std::next(top); member != group.end(); ++member)
         {
             if (!WptIsStackedType((*member)->first, (*member)->second))
                 continue;
-            Modifiable(*member).MakeStackChild(id);
+            modifiable(*member).MakeStackChild(id);
             stack.AddWaypoint((*member)->first, (*member)->second);
         }
         if (stack.Members().size() < 2)
-            Modifiable(*top).ClearStackInfo();
+            modifiable(*top).ClearStackInfo();
         else
             stk_insert(id, stack);
     }
@@ -300,7 +303,7 @@ std::set<std::uint32_t> Database_t::stk_find(const geo::Circle_t& circle,
     const double metres = circle.Radius().Value() * geo::gcMetresPerSemicircle;
     const geo::Box_t candidates = MetricSearchBox(circle.Centre(), circle.Radius().Value());
     const auto candidateEntries = mStacks.Index().Find(candidates);
-    for (const stk_const_iterator& entry : *candidateEntries)
+    for (const StackTable_t::Entry_t entry : *candidateEntries)
     {
         const WaypointStack_t& stack = entry->second;
         if (!(stack.Distance() == distance) || stack.Box().IsEmpty())

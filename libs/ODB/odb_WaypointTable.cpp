@@ -339,7 +339,7 @@ Database_t::WaypointIds_t Database_t::Meeting(const geo::Box_t& box, const Filte
     if (box.IsEmpty())
         return found;
     const auto candidateEntries = mWaypoints.Index().Find(box);
-    for (const wpt_const_iterator& entry : *candidateEntries)
+    for (const WaypointTable_t::Entry_t entry : *candidateEntries)
         if (filter.HasWaypoint(entry->first) && keep(entry->second))
             found.insert(entry->first);
     return found;
@@ -369,7 +369,7 @@ void Database_t::ForEachInRing(const geo::Circle_t& outer,
     // An entry across 180 degrees may come twice; the result sets keep it once.
     const geo::Box_t candidates = MetricSearchBox(outer.Centre(), outer.Radius().Value());
     const auto candidateEntries = mWaypoints.Index().Find(candidates);
-    for (const wpt_const_iterator& entry : *candidateEntries)
+    for (const WaypointTable_t::Entry_t entry : *candidateEntries)
     {
         if (!filter.HasWaypoint(entry->first))
             continue;
@@ -389,7 +389,7 @@ Database_t::WaypointIds_t Database_t::wpt_find(const geo::Circle_t& outer,
 {
     WaypointIds_t found;
     ForEachInRing(outer, inner, filter,
-                  [&found](const wpt_const_iterator& entry) { found.insert(entry->first); });
+                  [&found](const WaypointTable_t::Entry_t entry) { found.insert(entry->first); });
     return found;
 }
 
@@ -400,7 +400,7 @@ Database_t::wpt_search_for(const std::wstring& text, const geo::Circle_t& outer,
     const std::wstring needle = glo::toupperstr(text, win::SystemEncoding());
     WaypointIds_t found;
     ForEachInRing(outer, inner, Filter_t(),
-                  [&](const wpt_const_iterator& entry)
+                  [&](const WaypointTable_t::Entry_t entry)
                   {
                       const WaypointType_t& type = entry->first.Type();
                       if (!type.IsUser() && type.Value() != WaypointType_t::Poi)
@@ -440,7 +440,7 @@ Database_t::WaypointIds_t Thinned(const CandidateMap_t& candidates,
 {
     Database_t::WaypointIds_t kept;
     const auto representatives = candidates.FilterByMinDistance(minDistance.Value());
-    for (const CandidateMap_t::const_iterator& entry : *representatives)
+    for (const CandidateMap_t::Entry_t entry : *representatives)
         kept.insert(entry->first);
     return kept;
 }
@@ -454,12 +454,12 @@ Database_t::WaypointIds_t Database_t::wpt_find_distfiltered(const geo::Box_t& bo
     if (box.IsEmpty())
         return found;
     const auto entries = mWaypoints.Index().Find(box);
-    for (const wpt_const_iterator& entry : *entries)
+    for (const WaypointTable_t::Entry_t entry : *entries)
         found.insert(entry->first);
     if (found.size() <= threshold)
         return found;
     CandidateMap_t candidates;
-    for (const wpt_const_iterator& entry : *entries)
+    for (const WaypointTable_t::Entry_t entry : *entries)
         AddCandidate(candidates, entry->first, entry->second);
     thinned = true;
     return Thinned(candidates, minDistance);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <set>
 #include <vector>
@@ -135,7 +137,7 @@ TEST(SpatialMap, CopiesIndexTheirOwnEntries)
     const auto found = copy.Index().Find(Box(20, 100, -20, -100));
     ASSERT_FALSE(found->empty());
     for (const auto& entry : *found)
-        EXPECT_EQ(copy.find(entry->first), entry);
+        EXPECT_EQ(&*copy.find(entry->first), entry);
     EXPECT_EQ(Keys(*found), Find(map, Box(20, 100, -20, -100)));
 }
 
@@ -178,6 +180,71 @@ TEST(SpatialMap, EveryChangeCountsAndACopyStartsAtZero)
     EXPECT_EQ(Map(map).Changes(), 0u);
 }
 
+// A new key moves the entry, whose box queries then find it under that key at the same
+// address; a taken key or a throwing newKey leaves it as it was.
+TEST(SpatialMap, ChangeKeyMovesTheEntryAndKeepsItsRectangles)
+{
+    enum class Ask_t
+    {
+        Key,
+        Throw
+    };
+    struct Case_t
+    {
+        const char* name;
+        int newKey;
+        Ask_t ask;
+        bool filed;
+        int keyAfter;
+    };
+    const Case_t cases[] = {
+        {"a free key after the others", 9, Ask_t::Key, true, 9},
+        {"a free key before the others", -4, Ask_t::Key, true, -4},
+        {"its own key", 3, Ask_t::Key, true, 3},
+        {"a key that is taken", 5, Ask_t::Key, false, 3},
+        {"newKey throwing", 9, Ask_t::Throw, false, 3},
+    };
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Map map;
+        map.insert({1, {PointBox(1, 1)}});
+        map.insert({3, {Box(5, -178, -5, 178)}}); // stored as two rectangles
+        map.insert({5, {PointBox(2, 2)}});
+        const Map::Entry_t address = &*map.find(3);
+        const std::uint64_t changes = map.Changes();
+        const auto newKey = [&]
+        {
+            if (c.ask == Ask_t::Throw)
+                throw glo::OutOfRange_t(__FILE__, __LINE__, L"no key");
+            return c.newKey;
+        };
+        if (c.ask == Ask_t::Throw)
+        {
+            EXPECT_THROW(map.ChangeKey(map.find(3), newKey), glo::OutOfRange_t);
+        }
+        else
+        {
+            const auto [entry, filed] = map.ChangeKey(map.find(3), newKey);
+            EXPECT_EQ(filed, c.filed);
+            EXPECT_EQ(&*entry, address);
+        }
+        EXPECT_EQ(map.Changes() > changes, c.filed);
+        ASSERT_EQ(map.size(), 3u);
+        EXPECT_EQ(&*map.find(c.keyAfter), address);
+        EXPECT_TRUE(map.find(c.keyAfter)->second.box.Equals(Box(5, -178, -5, 178)));
+        std::vector<int> keys;
+        for (const auto& [key, record] : map)
+            keys.push_back(key);
+        EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+        EXPECT_EQ(Find(map, Box(1, -179, -1, 179)), (std::multiset<int>{c.keyAfter, c.keyAfter}));
+        EXPECT_EQ(Find(map, PointBox(2, 2)), (std::multiset<int>{5}));
+        // Erasing takes out both of its rectangles, found through the entry's address.
+        map.erase(c.keyAfter);
+        EXPECT_EQ(Find(map, scEverywhere), (std::multiset<int>{1, 5}));
+    }
+}
+
 TEST(SpatialMap, SmallTablesAreNeitherThinnedNorGrouped)
 {
     Map map;
@@ -196,8 +263,8 @@ TEST(SpatialMap, SmallTablesAreNeitherThinnedNorGrouped)
     EXPECT_LT(map.FilterByMinDistance(2147483647)->size(), 200u);
 }
 
-// Random boxes, many across 180 degrees or on it, inserted and erased; every query checked
-// against Box_t::Overlaps over all entries, and the index checked to hold exactly one
+// Random boxes, many across 180 degrees or on it, inserted, erased and re-keyed; every query
+// checked against Box_t::Overlaps over all entries, and the index checked to hold exactly one
 // rectangle per entry, two for those across 180 degrees.
 TEST(SpatialMap, AgreesWithABruteForceScan)
 {
@@ -234,6 +301,12 @@ TEST(SpatialMap, AgreesWithABruteForceScan)
             map.insert({next++, {randomBox(1u << 28)}});
         for (int i = 0; i < 80; ++i)
             map.erase(static_cast<int>(random() % next));
+        for (int i = 0; i < 80; ++i)
+        {
+            const auto entry = map.find(static_cast<int>(random() % next));
+            if (entry != map.end())
+                map.ChangeKey(entry, [&next] { return next++; });
+        }
 
         std::size_t rectangles = 0;
         for (const auto& [key, record] : map)

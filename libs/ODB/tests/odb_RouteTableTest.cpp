@@ -136,6 +136,13 @@ TEST_F(RouteTable, KeyChangesKeepIdenticalNamesAndRenameLetterCase)
     db.rte_change_key(upper, automatic);
     EXPECT_EQ(L"A to B", automatic.Name());
     EXPECT_THROW(db.rte_change_key(Named(L"Nowhere"), same), KeyNotFound_t);
+
+    // The renamed route is found under its new key by its legs and by its waypoints.
+    const geo::Box_t nearB(At(100, test::Arc(1000) + 100), At(-100, test::Arc(1000) - 100));
+    EXPECT_EQ(std::set<std::wstring>({L"A to B"}), Names(db.rte_find(nearB, Filter_t())));
+    EXPECT_EQ(std::set<std::wstring>({L"A to B"}), Names(db.rte_find(Key(L"B"))));
+    EXPECT_TRUE(db.rte_erase(automatic));
+    EXPECT_TRUE(db.rte_find(nearB, Filter_t()).empty());
 }
 
 TEST_F(RouteTable, RouteZeroFollowsItsRouteThroughUpdatesAndRenames)

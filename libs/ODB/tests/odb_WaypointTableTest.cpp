@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <set>
+#include <string>
 
 namespace odb
 {
@@ -144,6 +146,24 @@ TEST(WaypointTable, RepeatedNumberingGivesTheKeysOfAFullProbe)
         }
         db.transaction_complete();
     }
+}
+
+// A new key, or a new letter case of the same, is what box queries find; the old one is gone.
+TEST(WaypointTable, BoxesFindAWaypointUnderItsNewKey)
+{
+    Database_t db(Name_t(L"Trip"), 32);
+    db.wpt_insert(Key(L"Home"), Waypoint_t(At(100, 100)));
+    db.wpt_insert(Key(L"Work"), Waypoint_t(At(-100, -100)));
+    const geo::Box_t nearHome(At(110, 110), At(90, 90));
+    db.wpt_change_key(Key(L"Home"), Key(L"Cabin"));
+    EXPECT_EQ(std::set<std::wstring>({L"Cabin"}), Names(db.wpt_find(nearHome, Filter_t())));
+    db.wpt_change_key(Key(L"Cabin"), Key(L"CABIN"));
+    EXPECT_EQ(std::set<std::wstring>({L"CABIN"}), Names(db.wpt_find(nearHome, Filter_t())));
+    EXPECT_EQ(db.wpt_end(), db.wpt_find(Key(L"Home")));
+    EXPECT_TRUE(db.wpt_erase(Key(L"Cabin")));
+    EXPECT_TRUE(db.wpt_find(nearHome, Filter_t()).empty());
+    EXPECT_EQ(std::set<std::wstring>({L"Work"}),
+              Names(db.wpt_find(geo::Box_t(At(200, 200), At(-200, -200)), Filter_t())));
 }
 
 TEST(WaypointTable, NewWaypointsAreStampedOnInsert)

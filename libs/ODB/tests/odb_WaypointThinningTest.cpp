@@ -49,7 +49,7 @@ TEST(WaypointThinning, ResultsKeepTheRulesOfTheTreeWalk)
         SCOPED_TRACE(minDist);
         const auto kept = table.FilterByMinDistance(minDist);
         std::set<std::wstring> keptNames;
-        for (const Table_t::const_iterator& entry : *kept)
+        for (const Table_t::Entry_t entry : *kept)
             keptNames.insert(entry->first.Name());
         EXPECT_EQ(keptNames.size(), kept->size());
         ASSERT_FALSE(kept->empty());
@@ -60,7 +60,7 @@ TEST(WaypointThinning, ResultsKeepTheRulesOfTheTreeWalk)
             const geo::Position_t& left = entry->second.Position();
             EXPECT_TRUE(
                 std::any_of(kept->begin(), kept->end(),
-                            [&](const Table_t::const_iterator& k)
+                            [&](const Table_t::Entry_t k)
                             {
                                 const geo::Position_t& p = k->second.Position();
                                 return Apart(p.Lat().Value(), left.Lat().Value()) <= minDist ||
