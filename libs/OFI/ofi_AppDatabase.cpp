@@ -6,6 +6,7 @@
 #include "ADV/adv_VersionFolder.h"
 #include "ADV/adv_VisitsDatabase.h"
 #include "BIN/bin_stringstream.h"
+#include "DOC/doc_DocumentFile.h"
 #include "DOC/doc_Exception.h"
 #include "DOC/doc_Input.h"
 #include "DOC/doc_Output.h"
@@ -23,16 +24,11 @@
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_FoundFile.h"
-#include "WIN/win_RegularFile.h"
 #include "WIN/win_ResourceId.h"
 #include "WIN/win_ResourceString.h"
 #include "WIN/win_SafeReplace.h"
 #include "WIN/win_WPath.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
@@ -85,47 +81,12 @@ void CheckStoreHeader(const doc::Input_t& in, const doc::Info_t& current, const 
                                              versionText);
 }
 
-// A store file larger than this is taken for a broken one, not read into memory.
-constexpr std::uint64_t gcMaxStoreFileBytes = std::uint64_t(1) << 30;
-
-// The bytes of a store file, read through one descriptor opened only when the path names a
-// regular file, not a link.
-std::vector<unsigned char> ReadStoreFile(const std::wstring& path)
-{
-    std::uint64_t size = 0;
-    const int fd = win::OpenRegularFile(path, size, O_NOFOLLOW);
-    if (fd < 0)
-        throw win::FileError_t(__FILE__, __LINE__, path);
-    const struct Closer_t
-    {
-        int fd;
-        ~Closer_t() { ::close(fd); }
-    } closer{fd};
-    if (size > gcMaxStoreFileBytes)
-        throw win::FileError_t(__FILE__, __LINE__, path);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    std::size_t done = 0;
-    while (done < bytes.size())
-    {
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw win::FileError_t(__FILE__, __LINE__, path);
-        if (got == 0)
-            break;
-        done += static_cast<std::size_t>(got);
-    }
-    bytes.resize(done);
-    return bytes;
-}
-
 // Reads the store file's header, then hands the reader the document in its folder.
 template <class Read>
 void ReadStoreDocument(const std::wstring& path, const doc::Info_t& current,
                        const wchar_t* magicText, const wchar_t* versionText, Read read)
 {
-    bin::stringstream bytes(ReadStoreFile(path));
+    bin::stringstream bytes(doc::ReadDocumentFile(path));
     const doc::Input_t header(bytes);
     CheckStoreHeader(header, current, magicText, versionText);
     doc::Input_t in(bytes, header.Info(), win::WPath_t(path).Folder());
