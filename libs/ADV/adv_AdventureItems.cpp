@@ -13,13 +13,19 @@
 #include "ODB/odb_Symbol.h"
 #include "ODB/odb_WorkspaceFolders.h"
 #include "WIN/win_DebugServer.h"
+#include "WIN/win_Descriptor.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_PackageFolder.h"
 #include "WIN/win_PathContainment.h"
 #include "WIN/win_PathNames.h"
+#include "WIN/win_RegularFile.h"
 #include "WIN/win_SpecialFolders.h"
 #include "WIN/win_WPath.h"
 #include "XIF/xif_Geotagging.h"
 
+#include <fcntl.h>
+
+#include <cstdint>
 #include <exception>
 #include <vector>
 
@@ -99,14 +105,26 @@ std::wstring Adventure_t::NewPhotoDestination(const std::wstring& photoPath) con
 std::wstring Adventure_t::CopyIntoPhotosFolder(const std::wstring& photoPath,
                                                const std::wstring& destination) const
 {
+    // A record names the photo, and the package may be published: only a regular file opened
+    // without following a link is copied, into the photos folder reached without following one.
+    std::uint64_t size = 0;
+    const win::Descriptor_t source(win::OpenRegularFile(photoPath, size, O_NOFOLLOW));
+    if (source.Get() < 0)
+        return photoPath;
     try
     {
-        win::EnsureValidPath(destination);
-        if (win::CopyFile(photoPath, destination))
-            return destination;
+        const std::wstring folder =
+            mPhotosFolderPath.substr(0, mPhotosFolderPath.find_last_not_of(L'/') + 1);
+        win::EnsureValidPath(folder);
+        win::PackageFolder(folder, std::wstring());
+        win::CopyIntoPackage(folder, L"/" + destination.substr(mPhotosFolderPath.size()),
+                             source.Get(), photoPath);
+        return destination;
     }
-    catch (const glo::Exception_t&)
+    catch (const glo::Exception_t& e)
     {
+        win::Log(L"The photo " + photoPath + L" was not copied into the package: " + e.Reason() +
+                 L"\n");
     }
     return photoPath;
 }
@@ -253,6 +271,14 @@ void Adventure_t::AddRecipeItems(const AdventureRecipe_t& recipe)
 
 namespace
 {
+// Walks to the path of the package folder without following a link (win::PackageEntry),
+// making the folders on the way: the moves below then write there by path.
+void ReachWithoutLinks(const std::wstring& root, const std::wstring& path)
+{
+    win::CreateDirectoryEx(root);
+    win::PackageEntry(root, path.substr(root.size()), true);
+}
+
 // The file may be moved into the package: it lies, links resolved, in one of the folders.
 bool MayMove(const std::wstring& path, const std::vector<std::wstring>& folders)
 {
@@ -292,6 +318,7 @@ void Adventure_t::MoveOverlayFiles()
                                                                win::WPath_t(oldPath).Extension()));
             if (newPath == oldPath)
                 continue;
+            ReachWithoutLinks(mRootFolderPath, newPath);
             const auto [copied, moved] = odb::MoveJnx(data, oldPath, newPath);
             if (copied)
                 mDatabase.jovl_update(id, moved, true);
@@ -325,6 +352,7 @@ void Adventure_t::MoveOverlayFiles()
                 continue;
             const std::wstring newFolder =
                 odb::CheckedInside(kmlRoot, odb::KmlOverlayPath(id, std::wstring(), kmlRoot));
+            ReachWithoutLinks(mRootFolderPath, newFolder);
             const odb::MovedKmlOverlay_t result =
                 odb::MoveKmlOverlay(data, govls, data.FolderPath(), newFolder);
             if (!result.moved)
