@@ -121,8 +121,8 @@ public:
     // that IsValidAdventureId refuses (nothing is written then).
     Adventure_t(const AdventureRecipe_t& recipe, const std::string& adventureId);
     // For a bulk import: the id and the package folder, photos in the shared photo cache,
-    // journaling off (changes are still recorded). Nothing is read or written. Published
-    // state Created, server state Draft.
+    // journaling off (the database records into no journal). Nothing is read or written.
+    // Published state Created, server state Draft.
     Adventure_t(const std::string& adventureId, const std::wstring& folder);
     // The database table by table and every field, the five paths and the unsaved-changes
     // and journaling flags included; not the observers (none), the reference count (0) or
@@ -248,11 +248,12 @@ public:
                 const odb::Database_t::TrackIds_t& tracks,
                 const odb::Database_t::KmlOverlayIds_t& kmlOverlays,
                 const odb::Database_t::JnxOverlayIds_t& jnxOverlays);
-    // Brings a copy of the database in: each waypoint the adventure does not hold in
-    // fuzzy-equal form through AddWaypoint (photos copied into the package), the copy's routes
-    // following the keys they got; then the rest by odb::MergeDatabase, the overlay files
-    // moved into the package (MoveOverlayFiles), and the adventure marked unsaved. The given
-    // database is not changed.
+    // Marks the adventure unsaved, then brings a copy of the database in: each waypoint the
+    // adventure does not hold in fuzzy-equal form as AddWaypoint adds it (photos copied into
+    // the package), a taken key giving way to a variant that neither the adventure nor the
+    // copy holds, the copy's routes following the keys they got; then the rest by
+    // odb::MergeDatabase and the overlay files moved into the package (MoveOverlayFiles). The
+    // given database is not changed.
     void Merge(const odb::Database_t& database);
 
     // ---- Saving (the metadata document first, then the database file) ----
@@ -330,7 +331,8 @@ public:
     // is taken when it is next read: every completed transaction comes here, and the walk
     // over every record would be most of an edit's cost.
     void CalculateDatabaseProperties();
-    // Every waypoint of the database, by FindDistanceIntoTrack against the track.
+    // Every waypoint of a user's kind (0, 14 to 17, 19, 20: the kinds an insertion enters
+    // into the order), by FindDistanceIntoTrack against the track; no route-only waypoint.
     WaypointOrder_t CalculateWaypointOrder(const odb::Track_t& track) const;
     // FindDistanceIntoTrack against the main track; without it, a log line and 0.
     std::uint32_t FindDistanceIntoMainTrack(const odb::Waypoint_t& waypoint) const;
@@ -719,6 +721,8 @@ private:
     void MainTrackErased();
     // The index of the main track's points for placing waypoints, made when first needed.
     const TrackPlacement_t* MainTrackPlacement() const;
+    // The order of CalculateWaypointOrder, against the points of the placement.
+    WaypointOrder_t WaypointOrderAlong(const TrackPlacement_t& placement) const;
 
     // Opens a transaction of the database (left open) and, while it records, pushes an
     // adv::MetadataChanged_t of the metadata before a change of the kind.
@@ -731,8 +735,19 @@ private:
     // following a link (win::PackageEntry).
     void WritePackageAdvFile(const std::wstring& path, const WaypointOrder_t& order,
                              const UserDataFiles_t& files) const;
-    // Inserts the waypoint under the key, or under the database's unique variant of it.
-    odb::WaypointId_t InsertWaypoint(odb::WaypointId_t id, const odb::Waypoint_t& waypoint);
+    // Inserts the waypoint under the key, or under the database's unique variant of it; with
+    // an incoming database, under a variant free in both (odb::Database_t::GloballyUniqueWptKey).
+    odb::WaypointId_t InsertWaypoint(odb::WaypointId_t id, const odb::Waypoint_t& waypoint,
+                                     const odb::Database_t* incoming = nullptr);
+    // The key and record AddWaypoint inserts for the waypoint: a video's, a photo's (the photo
+    // copied into the photos folder), an annotation's, or the waypoint as it is.
+    std::pair<odb::WaypointId_t, odb::Waypoint_t>
+    ShapedWaypoint(const odb::WaypointId_t& id, const odb::Waypoint_t& waypoint) const;
+    // The records AddPhoto and AddAnnotation insert.
+    odb::Waypoint_t PhotoRecord(const geo::Position_t& position, const std::wstring& photoPath,
+                                const std::wstring& description) const;
+    static odb::Waypoint_t AnnotationRecord(const geo::Position_t& position,
+                                            const std::wstring& description);
     // The photo copied to the destination in the photos folder (made when missing): only a
     // regular file opened without following a link, into a photos folder that is no link. The
     // photo path itself when the copy fails (one log line when the photo was there).

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace adv
@@ -75,24 +76,40 @@ void Adventure_t::AddTrack(const odb::TrackId_t& trackId, const odb::Track_t& tr
         [&](odb::TrackId_t& key) { mDatabase.trk_unique_key(key); });
 }
 
-odb::WaypointId_t Adventure_t::InsertWaypoint(odb::WaypointId_t id, const odb::Waypoint_t& waypoint)
+odb::WaypointId_t Adventure_t::InsertWaypoint(odb::WaypointId_t id, const odb::Waypoint_t& waypoint,
+                                              const odb::Database_t* incoming)
 {
     return InsertUnderUniqueKey(
         std::move(id), [&](const odb::WaypointId_t& key) { mDatabase.wpt_insert(key, waypoint); },
-        [&](odb::WaypointId_t& key) { mDatabase.wpt_unique_key(key); });
+        [&](odb::WaypointId_t& key)
+        {
+            if (incoming == nullptr)
+                mDatabase.wpt_unique_key(key);
+            else
+                odb::Database_t::GloballyUniqueWptKey(key, {&mDatabase, incoming});
+        });
+}
+
+std::pair<odb::WaypointId_t, odb::Waypoint_t>
+Adventure_t::ShapedWaypoint(const odb::WaypointId_t& id, const odb::Waypoint_t& waypoint) const
+{
+    const odb::Name_t name(id.Name());
+    if (!waypoint.VideoUrl().empty())
+        return {odb::WaypointId_t(name, odb::WaypointType_t::Video), waypoint};
+    if (waypoint.HasPhoto())
+        return {odb::WaypointId_t(name, odb::WaypointType_t::GeotaggedPhoto),
+                PhotoRecord(waypoint.Position(), waypoint.PhotoPath(), waypoint.Description())};
+    if (!id.Type().IsGeocache() && id.Type().IsAnnotation())
+        return {odb::WaypointId_t(name, odb::WaypointType_t::Annotation),
+                AnnotationRecord(waypoint.Position(), waypoint.Description())};
+    return {id, waypoint};
 }
 
 odb::WaypointId_t Adventure_t::AddWaypoint(const odb::WaypointId_t& id,
                                            const odb::Waypoint_t& waypoint)
 {
-    if (!waypoint.VideoUrl().empty())
-        return AddVideo(waypoint, id.Name());
-    if (waypoint.HasPhoto())
-        return AddPhoto(id.Name(), waypoint.Position(), waypoint.PhotoPath(),
-                        waypoint.Description());
-    if (!id.Type().IsGeocache() && id.Type().IsAnnotation())
-        return AddAnnotation(id.Name(), waypoint.Position(), waypoint.Description());
-    return InsertWaypoint(id, waypoint);
+    const auto [key, record] = ShapedWaypoint(id, waypoint);
+    return InsertWaypoint(key, record);
 }
 
 std::wstring Adventure_t::NewPhotoDestination(const std::wstring& photoPath) const
@@ -133,6 +150,14 @@ odb::WaypointId_t Adventure_t::AddPhoto(const std::wstring& name, const geo::Pos
                                         const std::wstring& photoPath,
                                         const std::wstring& description)
 {
+    return InsertWaypoint(odb::WaypointId_t(odb::Name_t(name), odb::WaypointType_t::GeotaggedPhoto),
+                          PhotoRecord(position, photoPath, description));
+}
+
+odb::Waypoint_t Adventure_t::PhotoRecord(const geo::Position_t& position,
+                                         const std::wstring& photoPath,
+                                         const std::wstring& description) const
+{
     odb::Waypoint_t record = BuiltWaypoint(position, description, scPhotoDisplayMode, scScenicArea);
     std::wstring destination = photoPath;
     try
@@ -147,8 +172,7 @@ odb::WaypointId_t Adventure_t::AddPhoto(const std::wstring& name, const geo::Pos
     // A photo that is not there is still the one the record names.
     record.PhotoPath(destination);
     record.CreationTime(xif::GetPhotoCreationTime(destination));
-    return InsertWaypoint(odb::WaypointId_t(odb::Name_t(name), odb::WaypointType_t::GeotaggedPhoto),
-                          record);
+    return record;
 }
 
 odb::WaypointId_t Adventure_t::AddVideo(const odb::Waypoint_t& waypoint, const std::wstring& name)
@@ -170,10 +194,14 @@ odb::WaypointId_t Adventure_t::AddAnnotation(const std::wstring& name,
                                              const geo::Position_t& position,
                                              const std::wstring& description)
 {
-    const odb::Waypoint_t record =
-        BuiltWaypoint(position, description, scSymbolAndName, scInformation);
     return InsertWaypoint(odb::WaypointId_t(odb::Name_t(name), odb::WaypointType_t::Annotation),
-                          record);
+                          AnnotationRecord(position, description));
+}
+
+odb::Waypoint_t Adventure_t::AnnotationRecord(const geo::Position_t& position,
+                                              const std::wstring& description)
+{
+    return BuiltWaypoint(position, description, scSymbolAndName, scInformation);
 }
 
 void Adventure_t::AddRoute(const odb::RouteId_t& id, const odb::Route_t& route,

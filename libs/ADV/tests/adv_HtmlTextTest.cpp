@@ -33,8 +33,7 @@ TEST(HtmlText, MarkupKeepsOnlyTheAllowedTagsWithoutAttributes)
         const wchar_t* kept;
     } cases[] = {
         {L"<b>x</b> <I>y</I> <Strong>z</STRONG>", L"<b>x</b> <i>y</i> <strong>z</strong>"},
-        {L"<p>a</p><ul><li>b</li></ul><ol><li>c</li></ol><em>d</em>",
-         L"a<br>b<br>c<br><em>d</em>"},
+        {L"<p>a</p><ul><li>b</li></ul><ol><li>c</li></ol><em>d</em>", L"a<br>b<br>c<br><em>d</em>"},
         {L"<script>alert(1)</script>", L"&lt;script&gt;alert(1)&lt;/script&gt;"},
         {L"<img src=x onerror=alert(1)>", L"&lt;img src=x onerror=alert(1)&gt;"},
         {L"<svg/onload=alert(1)>", L"&lt;svg/onload=alert(1)&gt;"},
