@@ -9,7 +9,7 @@ namespace win
 {
 VolumeEntry_t PackageEntry(const std::wstring& root, const std::wstring& path, bool makeFolders)
 {
-    VolumeEntry_t entry(root, path, makeFolders);
+    VolumeEntry_t entry(root, path, makeFolders, Spelling_t::eExact);
     if (entry.Kind() == EntryKind_t::eLink)
         throw LinkRefused_t(__FILE__, __LINE__, entry.Path());
     return entry;

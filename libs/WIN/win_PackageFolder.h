@@ -1,9 +1,9 @@
 #pragma once
 // The folders of a package of ours (an adventure's folder): what the package writes, unpacks
-// into or deletes from below its root is reached from the root one name at a time, never
-// through a symbolic link (win_VolumeEntry.h, which spells names as it does). A package may
-// come from outside hands (an archive unpacked, a folder copied or shared), and a link planted
-// in a folder's place would otherwise carry every write, unpack and delete out of it.
+// into or deletes from below its root is reached from the root one name at a time, by exact
+// names and never through a symbolic link (win_VolumeEntry.h). A package may come from
+// outside hands (an archive unpacked, a folder copied or shared), and a link planted in a
+// folder's place would otherwise carry every write, unpack and delete out of it.
 
 #include "WIN/win_VolumeEntry.h"
 

@@ -48,6 +48,9 @@ TEST_F(PackageFolder, FoldersAreMadeOnTheWayAndKeptWhenThere)
     win::ReplacePackageFile(root, L"KmlOverlays/a/b.kml", "k");
     EXPECT_EQ(scratch.Read("trip.adb/KmlOverlays/a/b.kml"), "k");
     EXPECT_TRUE(win::PackageEntry(root, L"").IsRoot());
+
+    // Names are exact: another spelling is another entry.
+    EXPECT_EQ(win::PackageEntry(root, L"METADATA.ADV").Kind(), win::EntryKind_t::eMissing);
 }
 
 TEST_F(PackageFolder, ALinkOnTheWayOrInTheFoldersPlaceIsRefusedAndNothingOutsideChanges)
