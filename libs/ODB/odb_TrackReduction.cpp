@@ -175,11 +175,14 @@ public:
             if (!std::isnan(p.mAltitude) && altitudeSlope.IsKnown())
             {
                 const double rise = p.mAltitude - first.mAltitude;
-                if (!SurelyNotAbove(rise, altitudeSlope.Value(), first.mUnit, p.mUnit,
-                                    deviations[eAltitude]))
+                const double climb = altitudeSlope.Value();
+                // On a level chord the height is the rise whatever the arc.
+                if (climb == 0
+                        ? rise > deviations[eAltitude]
+                        : !SurelyNotAbove(rise, climb, first.mUnit, p.mUnit, deviations[eAltitude]))
                 {
                     const double h =
-                        rise - altitudeSlope.Value() * geo::Distance(first.mUnit, p.mUnit);
+                        climb == 0 ? rise : rise - climb * geo::Distance(first.mUnit, p.mUnit);
                     if (h > deviations[eAltitude])
                     {
                         deviations[eAltitude] = h;
