@@ -296,7 +296,10 @@ WaypointOrder_t Adventure_t::CreateGpxFile(const map::MapCache_t& mapCache,
             continue;
         if (thinned && SameKey(key, MainTrackId()))
             order = CalculateWaypointOrder(track);
-        copy.trk_update(key, track);
+        // The copy is the file's alone: the prepared track takes the old one's place without
+        // an update's recomputed statistics and record for undo.
+        copy.trk_erase(key);
+        copy.trk_insert(key, std::move(track));
     }
 
     PrepareWaypoints(copy, cancel);
