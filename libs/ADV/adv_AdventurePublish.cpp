@@ -57,8 +57,7 @@ const wchar_t* DataTypeOf(const std::wstring& path)
 void Adventure_t::CreatePublishFolder()
 {
     win::CreateDirectoryEx(mRootFolderPath);
-    // A link in the publish folder's place goes itself; what it points to is never touched.
-    win::VolumeEntry_t(mRootFolderPath, gcPackagePublishFolder).RemoveWithContents();
+    RemovePublishFolder();
     win::PackageFolder(mRootFolderPath,
                        std::wstring(gcPackagePublishFolder) + gcPublishWebPreviewFolder);
 }

@@ -183,6 +183,7 @@ void Adventure_t::RemovePublishFolder()
 {
     // A link in the publish folder's place goes itself; what it points to is never touched.
     if (win::DirectoryExists(mRootFolderPath))
-        win::VolumeEntry_t(mRootFolderPath, gcPackagePublishFolder).RemoveWithContents();
+        win::VolumeEntry_t(mRootFolderPath, gcPackagePublishFolder, false, win::Spelling_t::eExact)
+            .RemoveWithContents();
 }
 } // namespace adv
