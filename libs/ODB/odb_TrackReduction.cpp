@@ -1,16 +1,13 @@
-// Douglas-Peucker reduction of tracks, by horizontal distance, altitude and
-// speed at once.
+// Douglas-Peucker reduction of tracks, by horizontal distance, altitude and speed at once.
 //
-// The splits are ranked once: the recursion runs over the track as it stands,
-// on an explicit stack of spans instead of the call stack (a track whose every
-// split keeps one end, a spiral, would otherwise overflow it), and keeps every
-// span it splits with its deviations and the point it splits at. A pass with
-// given tolerances then needs no point again: it keeps the splits whose own
-// span and every span around them exceed a tolerance, and the minimums come out
-// as the recursion's: a deviation counts for a criterion when its own span and
-// every span around it exceeded that criterion's tolerance. The reduction to a
-// count cuts the ranking at each tolerance its loop tries, and erases the
-// points left out once, at the end.
+// The splits are ranked once: the recursion runs over the track as it stands, on an explicit
+// stack of spans instead of the call stack (a track whose every split keeps one end, a spiral,
+// would otherwise overflow it), and keeps every span it splits with its deviations and the
+// point it splits at. A pass with given tolerances then reads no point again: it keeps the
+// splits whose own span and every span around them exceed a tolerance, and the minimums come
+// out as the recursion's: a deviation counts for a criterion when its own span and every span
+// around it exceeded that criterion's tolerance. The reduction to a count cuts the ranking at
+// each tolerance its loop tries, and erases the points left out once, at the end.
 
 #include "ODB/odb_Track.h"
 
@@ -53,33 +50,39 @@ enum Criterion_t
 using Values_t = std::array<double, eCriteria>;
 using Counts_t = std::array<bool, eCriteria>;
 
-// Chords of the unit sphere up to this long span arcs of less than 0.002
-// radians (12.7 km).
+// Chords of the unit sphere up to this long span arcs of less than 0.002 radians (12.7 km),
+// where the arc has no flattening correction, and of less than 0.61 radians (3,900 km).
 constexpr double gcShortChord = 0.002;
+constexpr double gcLongChord = 0.6;
+// The flattening correction of an arc of up to 0.61 radians is less than this share of it.
+constexpr double gcFlatteningShare = 0.01;
 // Metres that cover the rounding of either way of measuring an arc.
 constexpr double gcArcMargin = 1e-6;
 
-// Whether the height of a point above the altitude chord, rise - slope * its
-// arc from the span's first point, stays at or below the height held for
-// certain, judged from the straight line between their unit vectors: no arc is
-// shorter, and one of less than 0.002 radians is longer by less than a
-// twentieth of the line's square (2 asin(c / 2) = c + c^3 / 24 + ...), with no
-// flattening correction at that length. Spares measuring the arc of a point
-// that cannot raise the height.
-bool SurelyNotAbove(double rise, double slope, const glo::Vector3_t& a, const glo::Vector3_t& b,
-                    double held)
+// Bounds of the height of a point above the altitude chord, rise - climb * its arc from the
+// span's first point, from the straight line c between their unit vectors. No arc is shorter
+// than c, and one of up to 0.61 radians is longer by less than c^3 / 20 (2 asin(c / 2) =
+// c + c^3 / 24 + ...); the flattening correction adds nothing below 0.002 radians and less
+// than a hundredth of the arc up to 0.61 (with a sine at most the arc, (3 s (p - q) -
+// sigma (p + q)) / 4 f has p below 2.2 and q at most 2). False for a longer line: the arc
+// is measured then.
+bool HeightBounds(double rise, double climb, const glo::Vector3_t& a, const glo::Vector3_t& b,
+                  double& low, double& high)
 {
     const double dx = a.x - b.x;
     const double dy = a.y - b.y;
     const double dz = a.z - b.z;
     const double chord = std::sqrt(dx * dx + dy * dy + dz * dz);
-    if (!(chord <= gcShortChord))
+    if (!(chord <= gcLongChord))
         return false;
+    const double flattening = chord <= gcShortChord ? 0 : gcFlatteningShare;
     const double line = chord * geo::gcEarthRadius;
-    const double shortest = line * (1 - 1e-9) - gcArcMargin;
-    const double longest = line * (1 + chord * chord / 20 + 1e-9) + gcArcMargin;
-    const double highest = rise - slope * (slope > 0 ? shortest : longest);
-    return highest + gcArcMargin <= held;
+    const double shortest = line * (1 - flattening) * (1 - 1e-9) - gcArcMargin;
+    const double longest =
+        line * (1 + chord * chord / 20) * (1 + flattening) * (1 + 1e-9) + gcArcMargin;
+    high = rise - climb * (climb > 0 ? shortest : longest) + gcArcMargin;
+    low = rise - climb * (climb > 0 ? longest : shortest) - gcArcMargin;
+    return true;
 }
 
 // The points of the stretch reduced, by index, with what the deviations read of them, held
@@ -91,6 +94,9 @@ public:
     Stretch_t(const Track_t& track, Track_t::const_iterator first, Track_t::const_iterator last)
     {
         std::vector<glo::Optional_t<glo::Time_t>> times;
+        // The stretch holds no more points than the track.
+        mPoints.reserve(track.size());
+        times.reserve(track.size());
         for (Track_t::const_iterator p = first;; ++p)
         {
             const geo::Position_t& position = p->Position();
@@ -155,8 +161,14 @@ public:
             if (chord != 0)
                 altitudeSlope = (last.mAltitude - first.mAltitude) / chord;
         }
+        // The recursion splits at the point that raised one of the three greatest deviations
+        // last as it walked the span: the latest of the three points where each greatest
+        // deviation was first reached.
         Values_t deviations{};
-        farthest = a;
+        std::array<std::size_t, eCriteria> reached{a, a, a};
+        // The heights are bounded first and only those that may be the greatest measured.
+        mHeights.clear();
+        double lowest = -std::numeric_limits<double>::infinity();
         for (std::size_t i = a + 1; i < b; ++i)
         {
             const Point_t& p = mPoints[i];
@@ -166,36 +178,51 @@ public:
                 if (v > deviations[eSpeed])
                 {
                     deviations[eSpeed] = v;
-                    farthest = i;
+                    reached[eSpeed] = i;
                 }
             }
             const double pLat = p.mLat - aLat;
             const double pLon = p.mLon - aLon;
             const double offset = flat ? pLat - pLon * slope : pLon - pLat * slope;
-            if (!std::isnan(p.mAltitude) && altitudeSlope.IsKnown())
-            {
-                const double rise = p.mAltitude - first.mAltitude;
-                const double climb = altitudeSlope.Value();
-                // On a level chord the height is the rise whatever the arc.
-                if (climb == 0
-                        ? rise > deviations[eAltitude]
-                        : !SurelyNotAbove(rise, climb, first.mUnit, p.mUnit, deviations[eAltitude]))
-                {
-                    const double h =
-                        climb == 0 ? rise : rise - climb * geo::Distance(first.mUnit, p.mUnit);
-                    if (h > deviations[eAltitude])
-                    {
-                        deviations[eAltitude] = h;
-                        farthest = i;
-                    }
-                }
-            }
             if (std::fabs(offset) > deviations[eDistance])
             {
                 deviations[eDistance] = std::fabs(offset);
-                farthest = i;
+                reached[eDistance] = i;
+            }
+            if (std::isnan(p.mAltitude) || !altitudeSlope.IsKnown())
+                continue;
+            const double rise = p.mAltitude - first.mAltitude;
+            const double climb = altitudeSlope.Value();
+            Height_t height{i, rise, rise, rise, rise};
+            // On a level chord the height is the rise whatever the arc.
+            if (climb != 0 &&
+                !HeightBounds(rise, climb, first.mUnit, p.mUnit, height.mLow, height.mHigh))
+            {
+                height.mLow = height.mHigh = rise - climb * geo::Distance(first.mUnit, p.mUnit);
+                height.mExact = height.mLow;
+            }
+            else if (climb != 0)
+                height.mExact = std::numeric_limits<double>::quiet_NaN();
+            lowest = std::max(lowest, height.mLow);
+            // Only a height above 0 and not below another's bound can be the greatest.
+            if (height.mHigh > 0 && height.mHigh >= lowest)
+                mHeights.push_back(height);
+        }
+        for (Height_t& height : mHeights)
+        {
+            if (height.mHigh < lowest || !(height.mHigh > deviations[eAltitude]))
+                continue;
+            if (std::isnan(height.mExact))
+                height.mExact =
+                    height.mRise -
+                    altitudeSlope.Value() * geo::Distance(first.mUnit, mPoints[height.mAt].mUnit);
+            if (height.mExact > deviations[eAltitude])
+            {
+                deviations[eAltitude] = height.mExact;
+                reached[eAltitude] = height.mAt;
             }
         }
+        farthest = *std::max_element(reached.begin(), reached.end());
         if (!flat && deviations[eDistance] > 0)
             deviations[eDistance] *= std::cos(mPoints[farthest].mLat / geo::gcSemicirclesPerRadian);
         deviations[eDistance] *= geo::gcMetresPerSemicircle;
@@ -219,6 +246,16 @@ private:
     {
         double mLength = 0;
         double mElapsed = gcUnknown;
+    };
+    // A point's height above the altitude chord of a span: bounds, and the height once
+    // measured (not a number before).
+    struct Height_t
+    {
+        std::size_t mAt;
+        double mRise;
+        double mLow;
+        double mHigh;
+        double mExact = 0;
     };
 
     // The span's length over its elapsed time, as its statistics give it: every leg's length,
@@ -246,6 +283,8 @@ private:
     // The speed of the leg from each point to the next.
     std::vector<double> mSpeeds;
     std::vector<Leg_t> mLegs;
+    // Room for the heights of a span, kept between spans.
+    mutable std::vector<Height_t> mHeights;
     // Some leg is timed at both ends.
     bool mTimed = false;
     // The track, when the stretch is all of it and a device gave its figures.
@@ -268,19 +307,17 @@ struct Cut_t
     Values_t mMinimums{gcLargest, gcLargest, gcLargest};
 };
 
-// The splits of a stretch: every span that the recursion with the widest
-// tolerances to come splits, and how.
+// The splits of a stretch: every span that the recursion with the widest tolerances to come
+// splits, and how.
 class Ranking_t
 {
 public:
-    // Splits every span of the stretch that exceeds one of the tolerances; the
-    // passes cut it at tolerances no smaller. Tests the cancel request before
-    // each span.
+    // Splits every span of the stretch that exceeds one of the tolerances; the passes cut it
+    // at tolerances no smaller. Tests the cancel request before each span.
     Ranking_t(const Stretch_t& stretch, const Values_t& tolerances,
               const thr::CancelRequested_t& cancel)
     {
-        // A span waiting, and the half of the split whose span it is (none for the
-        // top).
+        // A span waiting, and the half of the split whose span it is (none for the top).
         struct Pending_t
         {
             std::uint32_t a;
@@ -330,8 +367,7 @@ public:
         return cut;
     }
 
-    // Whether each point of the stretch is kept by the recursion with these
-    // tolerances.
+    // Whether each point of the stretch is kept by the recursion with these tolerances.
     std::vector<bool> Kept(const Values_t& tolerances, std::size_t size) const
     {
         std::vector<bool> kept(size, false);
@@ -350,8 +386,8 @@ private:
         std::array<std::uint32_t, 2> mHalves{gcNoSplit, gcNoSplit};
     };
 
-    // Calls the visit for every split the tolerances keep, with the criteria
-    // whose deviations count towards the minimums there.
+    // Calls the visit for every split the tolerances keep, with the criteria whose deviations
+    // count towards the minimums there.
     template <class Visit> void Walk(const Values_t& tolerances, Visit visit) const
     {
         std::vector<std::pair<std::uint32_t, Counts_t>> pending;
@@ -379,9 +415,8 @@ private:
     std::size_t mDepth = 1;
 };
 
-// Erases the points of the stretch from first that are not kept, one run at a
-// time; the stretch's last point. Tests the cancel request before each run:
-// what was erased stays so.
+// Erases the points of the stretch from first that are not kept, one run at a time; the
+// stretch's last point. Tests the cancel request before each run: what was erased stays so.
 Track_t::iterator EraseLeftOut(Track_t& track, Track_t::iterator first,
                                const std::vector<bool>& kept, thr::Progress_t& progress,
                                const thr::CancelRequested_t& cancel)
@@ -491,8 +526,8 @@ void Track_t::DouglasFilter(iterator first, iterator last, unsigned count,
         const Stretch_t stretch(*this, first, last);
         if (stretch.size() > count)
         {
-            // Each pass keeps a part of what the one before kept: the widest ranking
-            // needed is the first pass's.
+            // Each pass keeps a part of what the one before kept: the widest ranking needed is
+            // the first pass's.
             Values_t tolerances{distanceTolerance, gcStartAltitudeTolerance, gcLargest};
             const Ranking_t ranking(stretch, tolerances, cancel);
             done.mDepth = ranking.Depth();
