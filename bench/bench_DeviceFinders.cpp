@@ -1,7 +1,9 @@
 // One refresh of the device list (odx::AppendAvailableDevices over the default finders) with
 // 1, 5 and 20 mounted volumes on tmpfs, plain cards (0) or described volumes (1), beside a
 // bare std::filesystem::exists of the same description paths, the least any refresh must
-// do. After the runs the refresh times are printed as multiples of that floor.
+// do. After the runs the refresh times are printed as multiples of that floor, and the time
+// per plain volume against its aim: at most 1 ms, since the wizard's lists refresh at every
+// mount and unmount.
 #include "ODX/linux/iom_VolumeSource.h"
 #include "ODX/odx_AllFinders.h"
 #include "ODX/odx_Drives.h"
@@ -123,6 +125,12 @@ KELVANE_BENCH_MAIN(DeviceFinders)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRefresh over the description look-up (volumes/described):\n");
     reporter.PrintTimeRatios("BM_AppendAvailableDevices", "BM_Exists");
+    std::printf("\nRefresh time per plain volume (aim: 1000 us or less):\n");
+    for (const int count : {1, 5, 20})
+    {
+        const std::string name = "BM_AppendAvailableDevices/" + std::to_string(count) + "/0";
+        std::printf("  %-48s %.1f us\n", name.c_str(), reporter.Time(name) / count);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -1,5 +1,5 @@
 // One population of the wizard's Destination list (AppController::populateDeviceList over the
-// program's finders) with 0, 3 and 10 mounted described volumes in tmpfs, beside what any
+// program's finders) with 1 and 10 mounted described volumes in tmpfs, beside what any
 // population must do at least: a stat of each volume root and of its description, and a
 // validating DOM parse of each description by the parser library alone. After the runs the
 // population times are printed as multiples of that reference.
@@ -167,7 +167,8 @@ void BM_StatAndParse(benchmark::State& state)
 
 void PopulationCounts(benchmark::internal::Benchmark* benchmark)
 {
-    for (const int count : {0, 3, 10})
+    // n and 10n; with no volume there is nothing to compare the population's fixed cost with.
+    for (const int count : {1, 10})
         benchmark->Arg(count);
 }
 

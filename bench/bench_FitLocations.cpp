@@ -1,8 +1,10 @@
-// Saved locations of one shared name read from a FIT file into an empty database (integrity
-// check, decoding, a waypoint each under a unique name), beside the FIT decoder alone reading
-// the same file once through the broadcaster with a location listener that keeps nothing.
-// 1,000 and 10,000 locations: the ratio must not grow with the count, which it would if
-// making each name unique probed every name given before.
+// Saved locations of one shared name read from a FIT file into an empty database (the file
+// opened as a device's is, integrity check, decoding, a waypoint each under a unique name),
+// beside the FIT decoder alone: its integrity check and one read of the same file through the
+// broadcaster with a location listener that keeps nothing, and that read alone. The check
+// before the decode is part of reading a device's file, so the aim is stated against check
+// plus decode: within 2 times. 1,000 and 10,000 locations: the ratio must not grow with the
+// count, which it would if making each name unique probed every name given before.
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
@@ -12,6 +14,8 @@
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_Progress.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_Descriptor.h"
+#include "WIN/win_RegularFile.h"
 #include "fit-decoder/fit_Decode.h"
 #include "fit-decoder/fit_MesgBroadcaster.h"
 
@@ -70,10 +74,23 @@ void BM_FitLocations_Ours(benchmark::State& state)
     for (auto _ : state)
     {
         odb::Database_t database(odb::Name_t(L"Bench"), 32);
-        if (!odx::ReadFitLocations(never, progress, path, database) ||
+        std::uint64_t size = 0;
+        if (!odx::ReadFitLocations(never, progress,
+                                   win::Descriptor_t(win::OpenRegularFile(path, size)), path,
+                                   database) ||
             database.wpt_size() != static_cast<std::size_t>(state.range(0)))
             state.SkipWithError("the locations were not read");
     }
+}
+
+// One read of the open stream through the broadcaster, its listener keeping nothing.
+void Decode(std::istream& in)
+{
+    Ignore_t listener;
+    fit::MesgBroadcaster broadcaster;
+    broadcaster.AddListener(listener);
+    benchmark::DoNotOptimize(broadcaster.Run(in));
+    benchmark::DoNotOptimize(listener.mLast);
 }
 
 void BM_FitLocations_Decode(benchmark::State& state)
@@ -82,16 +99,12 @@ void BM_FitLocations_Decode(benchmark::State& state)
     for (auto _ : state)
     {
         std::ifstream in(std::string(path.begin(), path.end()), std::ios::binary);
-        Ignore_t listener;
-        fit::MesgBroadcaster broadcaster;
-        broadcaster.AddListener(listener);
-        benchmark::DoNotOptimize(broadcaster.Run(in));
-        benchmark::DoNotOptimize(listener.mLast);
+        Decode(in);
     }
 }
 
-// The integrity check that our read makes first: one more pass of the decoder.
-void BM_FitLocations_Check(benchmark::State& state)
+// The integrity check that our read makes first, then the decode.
+void BM_FitLocations_CheckDecode(benchmark::State& state)
 {
     const std::wstring& path = LocationFile(state.range(0));
     for (auto _ : state)
@@ -99,12 +112,13 @@ void BM_FitLocations_Check(benchmark::State& state)
         std::ifstream in(std::string(path.begin(), path.end()), std::ios::binary);
         fit::Decode decode;
         benchmark::DoNotOptimize(decode.CheckIntegrity(in));
+        Decode(in);
     }
 }
 
 BENCHMARK(BM_FitLocations_Ours)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitLocations_Decode)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FitLocations_Check)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitLocations_CheckDecode)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 KELVANE_BENCH_MAIN(FitLocations)
@@ -112,6 +126,8 @@ KELVANE_BENCH_MAIN(FitLocations)
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nFIT locations read into a database / checked and decoded (aim: 2 or less):\n");
+    reporter.PrintTimeRatios("Ours", "CheckDecode");
     std::printf("\nFIT locations read into a database / decoded alone:\n");
     reporter.PrintTimeRatios("Ours", "Decode");
     benchmark::Shutdown();

@@ -4,7 +4,10 @@
 //   the two multimaps;
 // - 1,000,000 KeyIsInList and GetListsWithWptId calls and the contents of every list, against
 //   the same look-ups on the multimaps;
-// - the latency of TransactionComplete after a one-record change in the full library.
+// - the latency of TransactionComplete after a one-record change in the full library;
+// - removing one whole list of 20,000 and 200,000 waypoints with BulkRemove (recorded, one
+//   notification), against erasing the same pairs from the two multimaps: each from the
+//   waypoint's entries, then the list's entries at once.
 
 #include "ODB/odb_Database.h"
 #include "OFI/ofi_Database.h"
@@ -16,6 +19,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -221,11 +225,81 @@ void BM_TransactionComplete(benchmark::State& state)
     }
 }
 
+// One list holding every waypoint of the pairs' database.
+struct WholeList_t
+{
+    explicit WholeList_t(std::int64_t count) : pairs(count * scListsPerWaypoint)
+    {
+        library = std::make_unique<ofi::Database_t>(*pairs.geographic);
+        list = library->AddList(ofi::List_t(odb::Name_t(L"All"), ofi::List_t::ePlain));
+        for (const odb::WaypointId_t& id : pairs.ids)
+            waypoints.insert(waypoints.end(), id);
+        Fill();
+    }
+    void Fill()
+    {
+        for (const odb::WaypointId_t& id : waypoints)
+            library->AddWaypointToListNoRecord(id, list);
+        library->TransactionComplete();
+        library->ClearUndoJournal();
+    }
+
+    Pairs_t pairs;
+    std::unique_ptr<ofi::Database_t> library;
+    std::int32_t list = 0;
+    ofi::WaypointIds_t waypoints;
+};
+
+void BM_LibraryRemove(benchmark::State& state)
+{
+    WholeList_t whole(state.range(0));
+    for (auto _ : state)
+    {
+        whole.library->BulkRemove(whole.waypoints, {}, {}, {}, {}, whole.list);
+        state.PauseTiming();
+        if (!whole.library->IsEmpty(whole.list))
+            state.SkipWithError("the list kept waypoints");
+        whole.library->TransactionComplete();
+        whole.Fill();
+        state.ResumeTiming();
+    }
+}
+
+void BM_MultimapRemove(benchmark::State& state)
+{
+    const std::int32_t list = 0;
+    WholeList_t whole(state.range(0));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        Multimaps_t maps;
+        for (const odb::WaypointId_t& id : whole.waypoints)
+        {
+            maps.itemToList.emplace(id, list);
+            maps.listToItem.emplace(list, id);
+        }
+        state.ResumeTiming();
+        for (const odb::WaypointId_t& id : whole.waypoints)
+        {
+            const auto [first, last] = maps.itemToList.equal_range(id);
+            for (auto entry = first; entry != last;)
+                entry = entry->second == list ? maps.itemToList.erase(entry) : std::next(entry);
+        }
+        maps.listToItem.erase(list);
+        benchmark::DoNotOptimize(maps.itemToList.size());
+        state.PauseTiming();
+        maps = Multimaps_t();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_LibraryAdd)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MultimapAdd)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryLookups)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MultimapLookups)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransactionComplete)->Arg(20000)->Arg(200000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LibraryRemove)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultimapRemove)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 KELVANE_BENCH_MAIN(LibraryCore)

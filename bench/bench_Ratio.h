@@ -43,6 +43,13 @@ public:
         }
     }
 
+    // The time per iteration of the named run, in its own unit; 0 when it did not run.
+    double Time(const std::string& name) const
+    {
+        const auto run = mTimes.find(name);
+        return run == mTimes.end() ? 0.0 : run->second;
+    }
+
     // Seconds per byte of every run that reported a byte rate, by benchmark name.
     const std::map<std::string, double>& Runs() const { return mSecondsPerByte; }
 

@@ -30,8 +30,9 @@
 // MDB_calc_route end to end on written maps: square grids of tiles (4 x 4 tiles of 25 x 25
 // nodes and 10 x 10 tiles of 100 x 100: 10^4 and 10^6 nodes; no base map), links 0x40 map
 // units (about 153 m) long with jittered nodes, random speed classes and one link in eight
-// one-way (mdb_RteCalcTestGraph.h), between 100 random pairs of nodes (20 on the large grid,
-// whose routes settle a hundred times more labels); each request's positions are the two nodes,
+// one-way (mdb_RteCalcTestGraph.h), between 100 random pairs of nodes (5 on the large grid,
+// whose routes settle a hundred times more labels, so that the three modes there take minutes,
+// not an hour); each request's positions are the two nodes,
 // and the host lists every tile. The reference is Boost.Graph's dijkstra_shortest_paths over
 // the maps' adjacencies as the engine decodes them, between the ends the engine found, each
 // adjacency weighed as the plain search weighs it. Ours runs in plain mode, in the plain
@@ -497,7 +498,7 @@ struct BenchRsTiles_t
         std::mt19937 rng(k);
         std::uniform_int_distribution<std::uint32_t> pick(
             0, static_cast<std::uint32_t>(net.nodes.size() - 1));
-        const std::uint32_t count = net.nodes.size() > 100000 ? 20 : 100;
+        const std::uint32_t count = net.nodes.size() > 100000 ? 5 : 100;
         while (pairs.size() < count)
         {
             const std::uint32_t a = pick(rng), b = pick(rng);

@@ -35,7 +35,9 @@ std::string UnencodeSearchAnswer(std::size_t size)
         state = state * 1103515245u + 12345u;
         return std::string(scWords[(state >> 16) % 12]);
     };
-    while (response.ByteSizeLong() < size)
+    // The records' bytes summed as they are made, each with its tag and length (at most four
+    // bytes): the whole response is sized once.
+    for (std::size_t bytes = 0; bytes < size;)
     {
         auto* metadata = search->add_metadata();
         metadata->set_unique_id("adv-" + std::to_string(state));
@@ -48,6 +50,7 @@ std::string UnencodeSearchAnswer(std::size_t size)
         mod->set_length(state % 100000);
         mod->mutable_start_position()->set_lat(static_cast<std::int32_t>(state));
         mod->mutable_start_position()->set_lon(static_cast<std::int32_t>(state >> 1));
+        bytes += metadata->ByteSizeLong() + 4;
     }
     return response.SerializeAsString();
 }

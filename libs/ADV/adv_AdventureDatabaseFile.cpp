@@ -5,7 +5,6 @@
 
 #include "ADV/adv_Exception.h"
 #include "ADV/adv_PackageArchive.h"
-#include "BIN/bin_stringstream.h"
 #include "DOC/doc_DocumentFile.h"
 #include "DOC/doc_Input.h"
 #include "ODB/odb_GeocacheData.h"
@@ -14,7 +13,6 @@
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_PackageFolder.h"
-#include "WIN/win_WPath.h"
 
 #include <string>
 #include <vector>
@@ -42,10 +40,7 @@ void Adventure_t::ReadDatabaseFile()
         // would lead them out of the package.
         for (const std::wstring& folder : SideFolders())
             win::PackageEntry(mRootFolderPath, folder);
-        bin::stringstream bytes(doc::ReadDocumentFile(path));
-        const doc::Input_t header(bytes);
-        doc::Input_t in(bytes, header.Info(), win::WPath_t(path).Folder());
-        mDatabase.read(in);
+        doc::ReadDocumentFile(path, [this](doc::Input_t& in) { mDatabase.read(in); });
     }
     catch (const glo::Exception_t& e)
     {

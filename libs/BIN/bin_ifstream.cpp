@@ -33,6 +33,21 @@ void ifstream::open(const std::wstring& path, fil::FileIntf_t::ShareMode_t share
     }
 }
 
+void ifstream::open(int fd, const std::wstring& path)
+{
+    close();
+    try
+    {
+        mFile.Open(fd, path, fil::FileIntf_t::eRead);
+        if (mFile.Size() == 0)
+            setstate(gcEnd);
+    }
+    catch (const fil::FileError_t&)
+    {
+        setstate(gcBad);
+    }
+}
+
 void ifstream::close()
 {
     detail::CloseFile(mFile, *this);

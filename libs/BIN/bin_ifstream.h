@@ -21,6 +21,9 @@ public:
     // Closes any open file. A missing file, a folder or a file error sets the bad bit; an
     // empty file sets the end bit at once.
     void open(const std::wstring& path, fil::FileIntf_t::ShareMode_t share);
+    // As open, on the descriptor open for reading, which the stream takes over and closes;
+    // the path names it.
+    void open(int fd, const std::wstring& path);
     // When open: closes the file and resets the state.
     void close();
     bool is_open() const { return mFile.IsOpen(); }

@@ -1,9 +1,11 @@
 #include "DOC/doc_DocumentFile.h"
 
+#include "BIN/bin_stringstream.h"
 #include "DOC/doc_Exception.h"
 #include "GLO/glo_String.h"
 #include "WIN/win_Descriptor.h"
 #include "WIN/win_RegularFile.h"
+#include "WIN/win_WPath.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -41,5 +43,14 @@ std::vector<unsigned char> ReadDocumentFile(const std::wstring& path, std::uint6
     }
     bytes.resize(done);
     return bytes;
+}
+
+void ReadDocumentFile(const std::wstring& path, const std::function<void(Input_t&)>& read,
+                      std::uint64_t maxBytes)
+{
+    bin::stringstream bytes(ReadDocumentFile(path, maxBytes));
+    const Input_t header(bytes);
+    Input_t in(bytes, header.Info(), win::WPath_t(path).Folder());
+    read(in);
 }
 } // namespace doc

@@ -416,6 +416,17 @@ void TransferFromDevice(TransactionManager_t& manager, const std::wstring& handl
     manager.PerformTransaction(get);
     if (!IsOk(get))
         throw glo::CommunicationsError_t(__FILE__, __LINE__, std::wstring());
+    // A data phase shorter than the object is a transfer cut short, not the object.
+    const std::uint64_t received = get.File()->Size();
+    if (info && info->compressedSize != 0xFFFFFFFF && received != info->compressedSize)
+    {
+        get.File()->Close();
+        win::RemoveFile(destination);
+        throw glo::CommunicationsError_t(__FILE__, __LINE__,
+                                         L"The transfer from the device was cut short: " +
+                                             std::to_wstring(received) + L" of " +
+                                             std::to_wstring(info->compressedSize) + L" bytes.");
+    }
 }
 
 std::uint32_t ReadPartialObject(TransactionManager_t& manager, const std::wstring& handle,

@@ -46,7 +46,8 @@ void TransferToDevice(TransactionManager_t& manager, FileSystem_t& fileSystem,
                       const Object_t& storage, const std::wstring& source,
                       const std::wstring& destination, TransferProgress_t& progress);
 // Copies the object into the local file (created or emptied). Throws
-// glo::CommunicationsError_t when the device refuses; transaction errors pass on.
+// glo::CommunicationsError_t when the device refuses, or when it gives fewer or more bytes
+// than the object's size (the local file is then removed); transaction errors pass on.
 void TransferFromDevice(TransactionManager_t& manager, const std::wstring& handle,
                         const std::wstring& destination);
 // Copies at most count bytes from the offset into the buffer; 0 on any failure.

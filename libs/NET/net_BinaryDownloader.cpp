@@ -5,6 +5,7 @@
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "NET/net_Exception.h"
+#include "NET/net_HttpConnection.h"
 #include "NET/net_ServerSession.h"
 #include "NET/net_Utilities.h"
 #include "THR/thr_CancelRequested.h"
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace net
 {
@@ -60,7 +62,8 @@ struct Run_t
     }
     Outcome_t Failed(Download_t& download, std::uint32_t error)
     {
-        if (download.mAttempts != 0 && error != eDownloadFileError)
+        // A file that cannot be written, or a body past its cap, fails alike the next time.
+        if (download.mAttempts != 0 && error != eDownloadFileError && error != eDownloadTooLarge)
             return eRetry;
         download.mError = error;
         mBroadcaster.FinishedDownloadWithError(
@@ -111,6 +114,11 @@ Outcome_t Run_t::Attempt(Download_t& download)
     session.SendReceiveTimeout(win::Duration_t(download.mSendReceiveTimeout.IsKnown()
                                                    ? download.mSendReceiveTimeout.Value()
                                                    : gcDefaultSendReceiveTimeout));
+    Limits_t limits = session.Connection().Limits();
+    limits.mMaxDownload = download.mMaxBytes.IsKnown()
+                              ? std::optional<std::uint64_t>(download.mMaxBytes.Value())
+                              : std::nullopt;
+    session.Connection().Limits(limits);
     download.mStatus.Value(0);
     mBroadcaster.StartedDownload(download);
 
@@ -288,6 +296,10 @@ void BinaryDownloader_t::RetrieveDownloads(const thr::CancelRequested_t& cancel,
         catch (const ConnectionTimeout_t&)
         {
             outcome = run.Failed(download, eDownloadTimeout);
+        }
+        catch (const DownloadTooLarge_t&)
+        {
+            outcome = run.Failed(download, eDownloadTooLarge);
         }
         catch (const Exception_t&)
         {

@@ -31,8 +31,9 @@ public:
 
     // Runs the whole list; each transfer reached ends with one FinishedDownload or
     // FinishedDownloadWithError. A downloaded file replaces the one at its local path only
-    // once it has passed the checks; without a local path it goes to a temporary file that
-    // lives until the next run. Throws net::InsufficientDownloadDriveSpace_t before any
+    // once it has passed the checks (a body past the transfer's mMaxBytes is broken off as
+    // it passes it); without a local path it goes to a temporary file that lives until the
+    // next run. Throws net::InsufficientDownloadDriveSpace_t before any
     // transfer when the temporary folder's volume has less room than the expected sizes,
     // net::DownloadAborted_t or glo::Terminate_t on a cancel.
     void RetrieveDownloads(const thr::CancelRequested_t& cancel,

@@ -54,13 +54,13 @@ void Download_t::Push(thr::Stack_t& stack) const
         stack << mForm.Value().mFields;
     stack << static_cast<std::uint8_t>(mForm.IsKnown() ? 1 : 0);
     stack << mUser << mPassword << mEntityTagSent << mEntityTagReceived << mStatus << mError
-          << mConnectionTimeout << mSendReceiveTimeout;
+          << mConnectionTimeout << mSendReceiveTimeout << mMaxBytes;
 }
 
 void Download_t::Pop(thr::Stack_t& stack)
 {
-    stack >> mSendReceiveTimeout >> mConnectionTimeout >> mError >> mStatus >> mEntityTagReceived >>
-        mEntityTagSent >> mPassword >> mUser;
+    stack >> mMaxBytes >> mSendReceiveTimeout >> mConnectionTimeout >> mError >> mStatus >>
+        mEntityTagReceived >> mEntityTagSent >> mPassword >> mUser;
     std::uint8_t hasForm = 0;
     stack >> hasForm;
     if (hasForm == 1)

@@ -27,7 +27,9 @@ enum DownloadError_t : std::uint32_t
     eDownloadCommError = 3,
     eDownloadTimeout = 4,
     eDownloadEmptyFile = 5,
-    eDownloadLengthMismatch = 6
+    eDownloadLengthMismatch = 6,
+    // The body passed mMaxBytes: broken off, and not asked again.
+    eDownloadTooLarge = 7
 };
 
 class Download_t
@@ -78,6 +80,9 @@ public:
     // Milliseconds; 120 s and 3600 s when absent.
     glo::Optional_t<unsigned int> mConnectionTimeout;
     glo::Optional_t<unsigned int> mSendReceiveTimeout;
+    // The most bytes the body may bring, held on the connection as it arrives; no cap when
+    // absent.
+    glo::Optional_t<std::uint32_t> mMaxBytes;
 };
 
 // Removes from the list every transfer that equals one of `remove`.

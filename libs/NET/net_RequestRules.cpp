@@ -167,13 +167,15 @@ void ApplyConnectionOptions(void* handle, const HttpConnection_t& connection)
 
 void RequireSafeCredentials(const std::string& url)
 {
+    if (MayCarryCredentials(glo::FromUtf8(url)))
+        return;
+    // Scheme and host only: a user name and password in the URL stay out of the log.
     std::wstring scheme;
     std::wstring host;
     std::uint16_t port = 0;
     Crack(url, scheme, host, port);
-    if (scheme != L"https" && host != L"127.0.0.1")
-        throw HttpException_t(__FILE__, __LINE__, glo::FromUtf8(url),
-                              L"Credentials are sent over https only.");
+    throw HttpException_t(__FILE__, __LINE__, scheme + L"://" + host,
+                          L"Credentials go over https only, or over http to a loopback address.");
 }
 
 std::string RedirectTarget(const std::string& url, const HeaderList_t& fields)
@@ -199,15 +201,20 @@ bool CheckRedirect(const std::string& from, const std::string& to)
 {
     std::wstring oldScheme;
     std::wstring oldHost;
+    std::uint16_t oldPort = 0;
     std::wstring newScheme;
     std::wstring newHost;
-    std::uint16_t port = 0;
-    Crack(from, oldScheme, oldHost, port);
-    Crack(to, newScheme, newHost, port);
+    std::uint16_t newPort = 0;
+    Crack(from, oldScheme, oldHost, oldPort);
+    Crack(to, newScheme, newHost, newPort);
     if ((newScheme != L"http" && newScheme != L"https") ||
         (oldScheme == L"https" && newScheme == L"http"))
         throw HttpCommError_t(__FILE__, __LINE__, glo::FromUtf8(to));
-    return newHost != oldHost;
+    const auto portOf = [](const std::wstring& scheme, std::uint16_t port) -> std::uint16_t {
+        return port != 0 ? port : scheme == L"https" ? 443 : 80;
+    };
+    return newScheme != oldScheme || newHost != oldHost ||
+           portOf(newScheme, newPort) != portOf(oldScheme, oldPort);
 }
 
 void LookUpProxyCredentials(HttpConnection_t& connection, const std::string& url)

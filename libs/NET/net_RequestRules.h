@@ -35,14 +35,16 @@ void EraseHeaders(HeaderList_t& headers, std::initializer_list<const char*> name
 // connection's certificate authorities and the proxy credentials it has found.
 void ApplyConnectionOptions(void* easy, const HttpConnection_t& connection);
 
-// Basic server credentials go over https or to 127.0.0.1 only: else net::HttpException_t.
+// Basic server credentials go only where net::MayCarryCredentials lets them: else
+// net::HttpException_t, naming the URL's scheme and host.
 void RequireSafeCredentials(const std::string& url);
 
 // The answer's "Location" resolved against the URL it answers; empty without one.
 std::string RedirectTarget(const std::string& url, const HeaderList_t& fields);
 
 // Throws net::HttpCommError_t naming the target when it is not http(s) or leaves https for
-// http; true when it names another host than `from`.
+// http; true when it leaves the server of `from` (another scheme, host or port: the
+// credentials then stay behind).
 bool CheckRedirect(const std::string& from, const std::string& to);
 
 // Answers a proxy's 407 for the URL: the credentials of the proxy in use (from the

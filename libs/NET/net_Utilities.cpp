@@ -4,8 +4,10 @@
 #include "NET/net_Exception.h"
 #include "NET/net_PercentCoding.h"
 
+#include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <netinet/in.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -126,6 +128,17 @@ void ResolveDots(std::wstring& folder, std::wstring& relative)
     }
 }
 
+// A literal address of this machine: 127.0.0.0/8 or ::1 (a name is none).
+bool IsLoopbackAddress(const std::wstring& host)
+{
+    const std::string text = glo::Utf8(host);
+    in_addr v4{};
+    if (inet_pton(AF_INET, text.c_str(), &v4) == 1)
+        return ntohl(v4.s_addr) >> 24 == 127;
+    in6_addr v6{};
+    return inet_pton(AF_INET6, text.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
 void CheckNamesFile(const std::wstring& baseUrl, const std::wstring& relative)
 {
     if (relative.find(L'.', 1) == std::wstring::npos)
@@ -202,6 +215,25 @@ bool CrackUrl(const std::wstring& url, std::wstring& scheme, std::wstring& host,
     if (hasQuery)
         query = urlQuery;
     return true;
+}
+
+bool MayCarryCredentials(const std::wstring& url)
+{
+    std::wstring scheme;
+    std::wstring host;
+    std::uint16_t port = 0;
+    std::wstring path;
+    std::wstring file;
+    std::wstring query;
+    if (!CrackUrl(url, scheme, host, port, path, file, query) || host.empty())
+        return false;
+    // A host comes only from an authority, which begins with the first "//".
+    const std::size_t start = url.find(L"//") + 2;
+    if (url.substr(start, url.find_first_of(L"/?#", start) - start).find(L'@') !=
+        std::wstring::npos)
+        return false;
+    return EqualsNoCase(scheme, L"https") ||
+           (EqualsNoCase(scheme, L"http") && IsLoopbackAddress(host));
 }
 
 bool CrackUrl(const std::wstring& url, std::wstring& host, std::wstring& path, std::wstring& file,

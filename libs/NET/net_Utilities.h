@@ -18,6 +18,12 @@ bool CrackUrl(const std::wstring& url, std::wstring& host, std::wstring& path, s
               std::wstring& query);
 bool CrackUrl(const std::wstring& url, std::wstring& host, std::wstring& path, std::wstring& file);
 
+// The one rule for where credentials may go (HTTP Basic authentication, the account's
+// password and tokens, and the files of a signed-in account): an https URL with a host, or an
+// http URL to a loopback address (127.0.0.0/8, [::1]); never one with a user name or password
+// in it. The settings and every request that carries credentials are checked by it.
+bool MayCarryCredentials(const std::wstring& url);
+
 // Every byte but an ASCII letter or digit becomes "%" and two lower-case hexadecimal digits.
 std::string UrlEncodeString(const std::string& text);
 // Escapes in UTF-8 what RFC 2396 does not allow in a URL, and "?", "=", "&" and "+".

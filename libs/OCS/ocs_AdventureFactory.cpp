@@ -6,6 +6,7 @@
 #include "GLO/glo_String.h"
 #include "GLO/glo_Text.h"
 #include "NET/net_ThreadedBinaryDownloader.h"
+#include "NET/net_Utilities.h"
 #include "OCS/ocs_Envelope.h"
 #include "OCS/ocs_MetadataSync.h"
 #include "OCS/ocs_Registry.h"
@@ -13,12 +14,7 @@
 #include "OCS/ocs_Utilities.h"
 #include "OCS/transaction.pb.h"
 #include "THR/thr_ProgressReporter.h"
-#include "WIN/win_FileOperations.h"
-#include "WIN/win_RegularFile.h"
 #include "WIN/win_ResourceString.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <exception>
 #include <limits>
@@ -116,20 +112,6 @@ void ApplyCommunityData(const pa::Metadata& metadata, adv::Adventure_t& adventur
     adventure.Dirty(true);
 }
 
-// A downloaded preview track file is kept when it is a regular file (not a link) within
-// gcMaxPreviewTrackBytes; anything else is removed.
-bool KeepPreviewTrackFile(const std::wstring& path)
-{
-    std::uint64_t size = 0;
-    const int fd = win::OpenRegularFile(path, size, O_NOFOLLOW);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    if (size <= gcMaxPreviewTrackBytes)
-        return true;
-    win::RemoveFile(path);
-    return false;
-}
 } // namespace
 
 AdventureFactory_t::AdventureFactory_t()
@@ -992,7 +974,7 @@ bool AdventureFactory_t::StartAdventureOutlineDownload(
     const glo::SmartPtr_t<adv::AdventureSummary_t>& summary)
 {
     // The address comes from the service: only https, or http to this machine.
-    if (!MayCarryCredentials(summary->BaseUrl()))
+    if (!net::MayCarryCredentials(summary->BaseUrl()))
         return false;
     std::wstring path;
     try
@@ -1011,8 +993,10 @@ bool AdventureFactory_t::StartAdventureOutlineDownload(
         mDownloader.reset(new net::ThreadedBinaryDownloader_t(1));
         mDownloader->AddListener(*this);
     }
-    const net::Download_t download(gcOutlineDownloadNumber, summary->PreviewTrackUrl(), path, {},
-                                   gcOutlineDownloadAttempts, {}, {}, {}, {}, {});
+    net::Download_t download(gcOutlineDownloadNumber, summary->PreviewTrackUrl(), path, {},
+                             gcOutlineDownloadAttempts, {}, {}, {}, {}, {});
+    // A longer answer is broken off as it passes the cap, and the cached file stays.
+    download.mMaxBytes.Value(gcMaxPreviewTrackBytes);
     mDownloader->QueueDownloads({download}, mProgress);
     mOutlineDownloads.emplace(download, summary);
     return true;
@@ -1025,12 +1009,10 @@ void AdventureFactory_t::FinishedDownload(const net::Download_t& download)
         return;
     const glo::SmartPtr_t<adv::AdventureSummary_t> summary = entry->second;
     mOutlineDownloads.erase(entry);
-    const bool kept =
-        download.mLocalPath.IsKnown() && KeepPreviewTrackFile(download.mLocalPath.Value());
-    if (kept)
-        summary->SetPreviewTrackFromFile();
+    // The queue replaced the cached file with the complete answer, within the cap.
+    summary->SetPreviewTrackFromFile();
     if (mClient != nullptr)
-        mClient->AdventureOutlineDownloaded(summary->ServerId(), kept);
+        mClient->AdventureOutlineDownloaded(summary->ServerId(), true);
 }
 
 void AdventureFactory_t::FinishedDownloadWithError(const net::Download_t& download, unsigned int)

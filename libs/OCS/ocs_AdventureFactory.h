@@ -44,8 +44,9 @@ class AdventureResponse;
 
 namespace ocs
 {
-// The most bytes of a preview track file that are kept.
-inline constexpr std::uint64_t gcMaxPreviewTrackBytes = 16u << 20;
+// The most bytes of a preview track file that are downloaded: the transfer of a longer one
+// is broken off, and the cached file stays as it was.
+inline constexpr std::uint32_t gcMaxPreviewTrackBytes = 16u << 20;
 
 class AdventureFactory_t : public ServerSessionClientIntf_t, public net::DownloadObserver_t
 {

@@ -70,6 +70,17 @@ bool UnpackSecrets(const std::wstring& packed, Credentials_t& credentials)
     return true;
 }
 
+// A store the keychain refused (locked, access refused): the user defaults then name no
+// account of the service, neither this one, which has no secret, nor the one remembered
+// before, which is no longer the one signed in.
+void RefusedByKeychain(const wchar_t* service, const std::wstring& userName,
+                       const wchar_t* userNameKey)
+{
+    win::Log(L"The keychain refused to keep the " + std::wstring(service) + L" account " +
+             userName + L"; it is not remembered.");
+    win::RemoveUserDefault(userNameKey);
+}
+
 // The keychain item's text, the data wiped; unknown when there is none. Data that is not
 // UTF-8 gives an empty text and clears the flag.
 std::optional<std::wstring> KeychainText(const char* service, const std::string& account,
@@ -150,21 +161,33 @@ void CredentialsStorer_t::ClearStoredTidewickCredentials()
 
 void CredentialsStorer_t::StoreCredentials(const Credentials_t& credentials)
 {
-    win::SetUserDefaultString(gcUserNameKey, credentials.mUserName);
-    win::SetUserDefaultString(gcDisplayNameKey, credentials.mDisplayName);
     std::wstring packed = PackSecrets(credentials);
     std::string data = glo::Utf8(packed);
     win::WipeSecret(packed);
-    win::SecretStore().Store(gcService, KeychainAccount(credentials.mUserName), data);
+    const bool stored =
+        win::SecretStore().Store(gcService, KeychainAccount(credentials.mUserName), data);
     win::WipeSecret(data);
+    if (!stored)
+    {
+        RefusedByKeychain(L"myOrvelt", credentials.mUserName, gcUserNameKey);
+        return;
+    }
+    win::SetUserDefaultString(gcUserNameKey, credentials.mUserName);
+    win::SetUserDefaultString(gcDisplayNameKey, credentials.mDisplayName);
 }
 
 void CredentialsStorer_t::StoreTidewickCredentials(const Credentials_t& credentials)
 {
-    win::SetUserDefaultString(gcTidewickUserNameKey, credentials.mUserName);
     std::string data = glo::Utf8(credentials.mPassword);
-    win::SecretStore().Store(gcTidewickService, glo::Utf8(credentials.mUserName), data);
+    const bool stored =
+        win::SecretStore().Store(gcTidewickService, glo::Utf8(credentials.mUserName), data);
     win::WipeSecret(data);
+    if (!stored)
+    {
+        RefusedByKeychain(L"Tidewick", credentials.mUserName, gcTidewickUserNameKey);
+        return;
+    }
+    win::SetUserDefaultString(gcTidewickUserNameKey, credentials.mUserName);
 }
 
 glo::AutoPtr<CredentialsStorerIntf_t> CreateCredentialsStorer()

@@ -25,9 +25,12 @@ public:
     // Removes the keychain item and the user name entry; the display name entry stays.
     virtual void ClearStoredCredentials() = 0;
     virtual void ClearStoredTidewickCredentials() = 0;
-    // Writes the user and display names and replaces the keychain item.
+    // Replaces the keychain item, then writes the user and display names. When the keychain
+    // refuses the item, the application log says so (without the secrets) and the user name
+    // entry is removed: no account is named without its secrets.
     virtual void StoreCredentials(const Credentials_t& credentials) = 0;
-    // Writes the user name and replaces the keychain item of the password.
+    // Replaces the keychain item of the password, then writes the user name; a refusal as
+    // above.
     virtual void StoreTidewickCredentials(const Credentials_t& credentials) = 0;
 };
 

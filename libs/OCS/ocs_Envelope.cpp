@@ -1,6 +1,7 @@
 #include "OCS/ocs_Envelope.h"
 
 #include "GLO/glo_String.h"
+#include "OCS/ocs_AnswerBounds.h"
 #include "OCS/transaction.pb.h"
 #include "WIN/win_AppMetaData.h"
 
@@ -104,8 +105,15 @@ std::wstring WideText(const std::string& text)
 
 bool ParseResponse(const std::string& body, VIZ::Proto::TransactionResponse& response)
 {
-    if (response.ParseFromString(body))
-        return true;
+    try
+    {
+        if (CheckAnswerBounds(body) && response.ParseFromString(body))
+            return true;
+    }
+    catch (const AnswerTooLarge_t&)
+    {
+        // Logged with its reason when made.
+    }
     response.Clear();
     return false;
 }

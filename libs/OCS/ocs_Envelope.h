@@ -27,9 +27,10 @@ void StampRequest(VIZ::Proto::TransactionRequest& request,
                   const glo::Optional_t<std::string>& transactionKey, std::uint32_t count);
 
 // Reads a transaction response from a body; an empty body is an empty response. A body that
-// is no complete response (malformed, or a required field missing at any depth) gives false
-// and leaves the response empty, so that nothing of a partial message is used. Unknown field
-// numbers are kept.
+// is no complete response (malformed, or a required field missing at any depth), or one past
+// the bounds of ocs_AnswerBounds.h (refused before the parse, with a debug-log line naming the
+// bound), gives false and leaves the response empty, so that nothing of a partial message is
+// used. Unknown field numbers are kept.
 bool ParseResponse(const std::string& body, VIZ::Proto::TransactionResponse& response);
 
 // Every text of the protocol is UTF-8 on the wire (adventure and server ids are not converted

@@ -1,5 +1,6 @@
 #include "OCS/ocs_Registry.h"
 
+#include "NET/net_Utilities.h"
 #include "OCS/ocs_Utilities.h"
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_DebugServer.h"
@@ -33,7 +34,7 @@ enum Build_t
 enum Trust_t
 {
     eAnyAddress,
-    // The account's credentials go to it (MayCarryCredentials).
+    // The account's credentials go to it (net::MayCarryCredentials).
     eCredentials,
     // Opened in the user's browser (IsWebPageAddress).
     eWebPage
@@ -137,7 +138,7 @@ Registry_t::Registry_t(const win::RegKey_t& key, const win::AppMetaData_t& appli
             mEndpoints[i] = fallback;
         }
         if (stored.IsKnown() && setting.mTrust == eCredentials &&
-            !MayCarryCredentials(mEndpoints[i]))
+            !net::MayCarryCredentials(mEndpoints[i]))
         {
             // Not the stored text: it may hold a user name and password.
             win::DebugServer().PrintStr((L"ocs::Registry_t: the setting " +

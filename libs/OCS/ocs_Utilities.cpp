@@ -4,6 +4,7 @@
 #include "GLO/glo_String.h"
 #include "NET/net_Download.h"
 #include "NET/net_MultipartFormPost.h"
+#include "NET/net_Utilities.h"
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_FileOperations.h"
@@ -90,29 +91,9 @@ std::wstring Lower(std::wstring text)
 }
 } // namespace
 
-bool MayCarryCredentials(const std::wstring& url)
-{
-    const std::size_t separator = url.find(L"://");
-    if (separator == std::wstring::npos)
-        return false;
-    const std::wstring scheme = Lower(url.substr(0, separator));
-    const std::size_t start = separator + 3;
-    const std::wstring authority = url.substr(start, url.find_first_of(L"/?#", start) - start);
-    if (authority.find(L'@') != std::wstring::npos)
-        return false;
-    std::wstring host;
-    if (!authority.empty() && authority.front() == L'[')
-        host = authority.substr(0, authority.find(L']') + 1);
-    else
-        host = authority.substr(0, authority.find(L':'));
-    if (scheme == L"https")
-        return !host.empty() && host != L"[";
-    return scheme == L"http" && (host == L"127.0.0.1" || host == L"[::1]");
-}
-
 bool IsWebPageAddress(const std::wstring& url)
 {
-    return Lower(url.substr(0, url.find(L"://"))) == L"https" && MayCarryCredentials(url);
+    return Lower(url.substr(0, url.find(L"://"))) == L"https" && net::MayCarryCredentials(url);
 }
 
 bool UnencodeResponse(const std::map<std::wstring, std::wstring>& headers,
@@ -148,6 +129,12 @@ void AddUpload(const std::wstring& localPath, const std::wstring& serverPath,
     DebugLine(L"  LocalPath: " + localPath + L"\r\n");
     DebugLine(L"  ServerPath: " + serverPath + L"\r\n");
     DebugLine(L"  UploadURL: " + uploadUrl + L"\r\n");
+    if (user.IsKnown() && password.IsKnown() && !net::MayCarryCredentials(uploadUrl))
+    {
+        DebugLine(L"  Refused: credentials go only over https, or over http to a loopback "
+                  L"address.\r\n");
+        return;
+    }
 
     const win::WPath_t path(serverPath);
     std::wstring folder = path.Folder();

@@ -1,8 +1,8 @@
 #pragma once
 // Free functions of the connected services: the decoding of every answer's body, the check of
-// the addresses that are trusted with credentials and files, the upload of
-// a file to a file share as an entry of a download list, and the airline list file of the
-// flight-status service.
+// the addresses opened in the user's browser, the upload of a file to a file share as an
+// entry of a download list, and the airline list file of the flight-status service. Where
+// credentials and files may go is net::MayCarryCredentials (NET/net_Utilities.h).
 #include "GLO/glo_Optional.h"
 
 #include <cstdint>
@@ -28,9 +28,6 @@ inline constexpr std::uint64_t gcMaxDecodedBody = 32u << 20;
 bool UnencodeResponse(const std::map<std::wstring, std::wstring>& headers,
                       const std::vector<unsigned char>& bytes, std::string& body);
 
-// An address that may receive the account's credentials or a file for the cache: https with
-// a host, or http to 127.0.0.1 or [::1]; no user name or password in it.
-bool MayCarryCredentials(const std::wstring& url);
 // An address that may be opened in the user's browser: https with a host, no user name or
 // password in it.
 bool IsWebPageAddress(const std::wstring& url);
@@ -39,7 +36,8 @@ bool IsWebPageAddress(const std::wstring& url);
 // "output" = "html", "file1" (the file, named after the server path's name), "path_to_filename1"
 // (the server path's folder without its final "/", "/" for the root) and "SUBMIT" =
 // "UploadFiles"; one attempt, 30 s to connect, 300 s to send and receive. An upload of the same
-// local file to the same URL is not added twice.
+// local file to the same URL is not added twice, nor one whose credentials the URL may not
+// carry (net::MayCarryCredentials; the debug log says so).
 void AddUpload(const std::wstring& localPath, const std::wstring& serverPath,
                const std::wstring& uploadUrl, std::vector<net::Download_t>& downloads,
                const glo::Optional_t<std::wstring>& user,

@@ -128,7 +128,7 @@ bool Database_t::bulk_erase(const WaypointIds_t& waypoints, const RouteIds_t& ro
                 continue;
             const WaypointId_t key(entry->first);
             const Waypoint_t wpt(entry->second);
-            if (!key.Type().IsRouteOnly() && mWptToRoute.count(key) != 0)
+            if (!key.Type().IsRouteOnly() && mWptToRoute.find(key) != mWptToRoute.end())
                 KeepRoutesOfErasedWaypoint(key, wpt);
             erase(
                 {eWaypointTable}, [&] { PerformWaypointErase(key); },

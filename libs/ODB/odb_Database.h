@@ -13,6 +13,7 @@
 #include "GEO/geo_Box.h"
 #include "GEO/geo_SpatialMap.h"
 #include "GLO/glo_Optional.h"
+#include "GLO/glo_PairSet.h"
 #include "GLO/glo_RefCounter.h"
 #include "JNL/jnl_Action.h"
 #include "JNL/jnl_Database.h"
@@ -95,7 +96,9 @@ public:
     using stk_const_iterator = StackTable_t::const_iterator;
     using VisitTable_t = std::map<std::int64_t, GeocacheVisit_t>;
     using visit_const_iterator = VisitTable_t::const_iterator;
-    using WptToRouteIndex_t = std::multimap<WaypointId_t, RouteId_t>;
+    // Which route passes through which waypoint: (waypoint, route) pairs, each held once and
+    // found by a look-up; a waypoint's routes lie together.
+    using WptToRouteIndex_t = glo::PairSet_t<WaypointId_t, RouteId_t>;
     using WaypointIds_t = std::set<WaypointId_t>;
     using RouteTable_t = geo::SpatialMap_t<RouteId_t, Route_t, RouteBoundingBoxFunctor_t>;
     using rte_const_iterator = RouteTable_t::const_iterator;

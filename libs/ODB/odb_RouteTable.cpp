@@ -126,11 +126,7 @@ void Database_t::IndexNewRoute(const RouteId_t& key, const Route_t& route)
 
 void Database_t::InsertIntoWptToRouteTable(const WaypointId_t& waypoint, const RouteId_t& route)
 {
-    const auto [first, last] = mWptToRoute.equal_range(waypoint);
-    for (auto entry = first; entry != last; ++entry)
-        if (SameRouteName(entry->second, route))
-            return;
-    mWptToRoute.insert(last, {waypoint, route});
+    glo::InsertPair(mWptToRoute, waypoint, route);
 }
 
 Database_t::rte_const_iterator Database_t::rte_insert(RouteId_t& key, const Route_t& route)
@@ -155,15 +151,9 @@ bool Database_t::RouteErase(const RouteId_t& key, bool validateRoute0)
     const rte_const_iterator entry = mRoutes.find(key);
     if (entry != mRoutes.end())
     {
+        // One look-up per via, however many routes pass through its waypoint.
         for (auto via = entry->second.via_begin(); via != entry->second.via_end(); ++via)
-        {
-            const auto [first, last] = mWptToRoute.equal_range(via->WaypointId());
-            const auto used = std::find_if(first, last,
-                                           [&key](const auto& index)
-                                           { return SameRouteName(index.second, key); });
-            if (used != last)
-                mWptToRoute.erase(used);
-        }
+            glo::ErasePair(mWptToRoute, via->WaypointId(), key);
     }
     const bool erased = mRoutes.erase(key) != 0;
     if (erased && validateRoute0)
@@ -323,8 +313,13 @@ bool Database_t::PerformRouteErase(const RouteId_t& key, const Route_t& route,
                                    WaypointIds_t& unused)
 {
     for (auto via = route.via_begin(); via != route.via_end(); ++via)
-        if (via->WaypointId().Type().IsRouteOnly() && mWptToRoute.count(via->WaypointId()) < 2)
-            unused.insert(via->WaypointId());
+        if (via->WaypointId().Type().IsRouteOnly())
+        {
+            // Used by this route alone: no second route lies in the waypoint's range.
+            const auto [first, last] = mWptToRoute.equal_range(via->WaypointId());
+            if (first == last || std::next(first) == last)
+                unused.insert(via->WaypointId());
+        }
     const bool erased = RouteErase(key, true);
     if (erased)
         LowerRteNumberHint(key);

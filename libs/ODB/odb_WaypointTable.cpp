@@ -175,7 +175,7 @@ void Database_t::wpt_change_key_helper(const WaypointId_t& givenOldKey,
 void Database_t::UpdateRouteWaypointName(const WaypointId_t& oldKey, const WaypointId_t& newKey)
 {
     const RouteIds_t routes = rte_find(oldKey);
-    mWptToRoute.erase(oldKey);
+    glo::EraseKey(mWptToRoute, oldKey);
     std::vector<RouteId_t> renamed;
     for (const RouteId_t& routeKey : routes)
     {
@@ -209,7 +209,7 @@ bool Database_t::wpt_erase(const WaypointId_t& key)
         return false;
     const WaypointId_t erasedKey(entry->first);
     const Waypoint_t erased(entry->second);
-    if (!erasedKey.Type().IsRouteOnly() && mWptToRoute.count(erasedKey) != 0)
+    if (!erasedKey.Type().IsRouteOnly() && mWptToRoute.find(erasedKey) != mWptToRoute.end())
         KeepRoutesOfErasedWaypoint(erasedKey, erased);
     CommitErase(
         {eWaypointTable},
@@ -226,7 +226,7 @@ bool Database_t::wpt_erase(const WaypointId_t& key)
 
 void Database_t::PerformWaypointErase(const WaypointId_t& key)
 {
-    mWptToRoute.erase(key);
+    glo::EraseKey(mWptToRoute, key);
     if (mWaypoints.erase(key) != 0)
         LowerWptNumberHint(key);
 }
@@ -249,7 +249,7 @@ void Database_t::KeepRoutesOfErasedWaypoint(const WaypointId_t& key, const Waypo
         RouteId_t storedKey(routeKey);
         rte_update_helper(storedKey, route, false);
     }
-    mWptToRoute.erase(key);
+    glo::EraseKey(mWptToRoute, key);
 }
 
 void Database_t::ClearNonRouteWaypoints()

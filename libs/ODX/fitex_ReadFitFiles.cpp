@@ -5,14 +5,14 @@
 #include "ODX/fitex_FitListener.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_Descriptor.h"
-#include "WIN/win_RegularFile.h"
 #include "fit-decoder/fit_Decode.h"
 #include "fit-decoder/fit_Exception.h"
 #include "fit-decoder/fit_MesgBroadcaster.h"
 
-#include <fcntl.h>
+#include <ext/stdio_filebuf.h>
 
-#include <cstdint>
+#include <istream>
+#include <memory>
 
 namespace fitex
 {
@@ -25,39 +25,48 @@ void Log(const char* what, const std::string& detail)
     win::DebugServer().PrintStr("\n");
 }
 
-// Opens the regular file at the path on the stream, through its descriptor, so that what is
-// read is the file that was checked.
-bool Open(const std::wstring& path, std::ifstream& stream)
+// A stream reading the open descriptor itself, which it closes.
+class DescriptorStream_t : public std::istream
 {
-    std::uint64_t size = 0;
-    const win::Descriptor_t file(win::OpenRegularFile(path, size, O_NOFOLLOW));
-    if (file.Get() < 0)
-        return false;
-    stream.open("/proc/self/fd/" + std::to_string(file.Get()), std::ios::in | std::ios::binary);
-    return stream.is_open();
-}
+public:
+    explicit DescriptorStream_t(win::Descriptor_t file) : std::istream(nullptr)
+    {
+        if (file.Get() < 0)
+            return;
+        mBuffer = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(file.Get(),
+                                                                   std::ios::in | std::ios::binary);
+        if (!mBuffer->is_open())
+            return;
+        file.Release();
+        rdbuf(mBuffer.get());
+    }
+
+private:
+    std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> mBuffer;
+};
 } // namespace
 
-bool ReadFitFiles_t::CheckFitFile(const std::wstring& path, std::ifstream& stream)
+bool ReadFitFiles_t::CheckFitFile(std::istream& stream, const std::wstring& name)
 {
-    if (!Open(path, stream))
+    if (stream.rdbuf() == nullptr)
     {
-        Log("Error opening FIT file: \n", glo::Utf8(path));
+        Log("Error opening FIT file: \n", glo::Utf8(name));
         return false;
     }
     fit::Decode decode;
     if (!decode.CheckIntegrity(stream))
     {
-        Log("FIT file integrity failed: \n", glo::Utf8(path));
+        Log("FIT file integrity failed: \n", glo::Utf8(name));
         return false;
     }
     return true;
 }
 
-bool ReadFitFiles_t::ReadLocationFitFile(const std::wstring& path, odb::Database_t& database)
+bool ReadFitFiles_t::ReadLocationFitFile(win::Descriptor_t file, const std::wstring& name,
+                                         odb::Database_t& database)
 {
-    std::ifstream stream;
-    if (!CheckFitFile(path, stream))
+    DescriptorStream_t stream(std::move(file));
+    if (!CheckFitFile(stream, name))
         return false;
     fit::MesgBroadcaster broadcaster;
     FitListener_t listener(database);
@@ -74,20 +83,23 @@ bool ReadFitFiles_t::ReadLocationFitFile(const std::wstring& path, odb::Database
     return true;
 }
 
-bool ReadFitFiles_t::ReadRecordFitFile(const std::wstring& path, odb::Database_t& database)
+bool ReadFitFiles_t::ReadRecordFitFile(win::Descriptor_t file, const std::wstring& name,
+                                       odb::Database_t& database)
 {
-    return ReadTrack(path, database, false);
+    return ReadTrack(std::move(file), name, database, false);
 }
 
-bool ReadFitFiles_t::ReadCourseFitFile(const std::wstring& path, odb::Database_t& database)
+bool ReadFitFiles_t::ReadCourseFitFile(win::Descriptor_t file, const std::wstring& name,
+                                       odb::Database_t& database)
 {
-    return ReadTrack(path, database, true);
+    return ReadTrack(std::move(file), name, database, true);
 }
 
-bool ReadFitFiles_t::ReadTrack(const std::wstring& path, odb::Database_t& database, bool course)
+bool ReadFitFiles_t::ReadTrack(win::Descriptor_t file, const std::wstring& name,
+                               odb::Database_t& database, bool course)
 {
-    std::ifstream stream;
-    if (!CheckFitFile(path, stream))
+    DescriptorStream_t stream(std::move(file));
+    if (!CheckFitFile(stream, name))
         return false;
     fit::MesgBroadcaster broadcaster;
     FitListener_t listener(database);

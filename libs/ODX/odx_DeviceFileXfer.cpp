@@ -93,11 +93,13 @@ std::wstring ReadCardIdFile(const DeviceXferIntf_t& xfer, const std::wstring& de
         // Asked first: a large file is no id and is not copied.
         if (xfer.FileSize(devicePath) > gcMaxCardIdFileSize)
             return std::wstring();
-        const win::SmartTempFile_t temp(gcCardIdPrefix, 0);
+        // Read where it lies: a copy through a temporary file cost two syncs of the
+        // computer's disk at every look at a card.
         XferProgress_t progress;
         thr::CancelRequestedFunctor_t never(nullptr);
-        xfer.ReceiveFile(devicePath, temp.Path(), progress, never);
-        fil::File_t file(temp.Path(), fil::File_t::eRead, fil::File_t::eShareRead);
+        fil::File_t file;
+        file.Open(xfer.OpenFileForReading(devicePath, progress, never).Release(), devicePath,
+                  fil::File_t::eRead);
         if (file.Size() > gcMaxCardIdFileSize)
             return std::wstring();
         std::vector<char> bytes(file.Size());

@@ -106,7 +106,14 @@ void NamedTrailsFiles(const std::set<std::uint32_t>& ids,
         if (!trails.IsKnown())
             continue;
         files.emplace(Capability_t::eNamedTrails, trails.Value());
-        totalSize += win::FileSize(trails.Value());
+        // A size that cannot be taken counts nothing; the file stays listed.
+        try
+        {
+            totalSize += win::FileSize(trails.Value());
+        }
+        catch (const glo::Exception_t&)
+        {
+        }
     }
 }
 

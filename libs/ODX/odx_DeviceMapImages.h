@@ -56,7 +56,8 @@ glo::Optional_t<std::wstring> MapSetPartNumber(const odb::Database_t& maps);
 
 // The named-trails files of the products (capability 6 each, in product order; two products
 // of one family list its file twice) and the sum of their sizes; total 0 and nothing listed
-// for products without one.
+// for products without one. A size that cannot be taken adds nothing to the sum; the file
+// stays listed.
 void NamedTrailsFiles(const std::set<std::uint32_t>& ids,
                       std::multimap<Capability_t, std::wstring>& files, std::uint64_t& totalSize);
 

@@ -7,6 +7,7 @@
 #include "GLO/glo_String.h"
 #include "MPL/media/mpl_FileMedia.h"
 #include "ODX/odx_Exception.h"
+#include "ODX/odx_UserDataTransfer.h"
 #include "ODX/odx_WriteAccess.h"
 #include "THR/thr_PhasedProgress.h"
 #include "THR/thr_TransferPhase.h"
@@ -18,6 +19,8 @@
 #include "WIN/win_ResourceString.h"
 #include "WIN/win_SafeReplace.h"
 #include "WIN/win_VolumeEntry.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -60,6 +63,23 @@ std::wstring XferText(const std::wstring& text)
 CommunicationsError_t Missing(std::uint16_t line)
 {
     return CommunicationsError_t(__FILE__, line, XferText(gcFileDidNotExist));
+}
+
+CommunicationsError_t NoSpaceError(const char* file, std::uint16_t line, const std::wstring& device)
+{
+    return CommunicationsError_t(file, line, NoSpaceText(device));
+}
+
+CommunicationsError_t ReplacedFileLostError(const char* file, std::uint16_t line,
+                                            const std::wstring& path, const std::wstring& device)
+{
+    const win::WResourceString_t text(
+        win::ResourceId_t(L"The file %1$@ could not be written to %2$@. There was room for it "
+                          L"only in place of the file of that name, which had to be removed "
+                          L"first: that file is gone.",
+                          gcDeviceXferTable),
+        __FILE__, __LINE__);
+    return CommunicationsError_t(file, line, text.Replace({path, device}, __FILE__, __LINE__));
 }
 
 CommunicationsError_t NotAFile(std::uint16_t line, const std::wstring& path)
@@ -274,6 +294,10 @@ void DeviceXfer_t::Write(const std::wstring& absolute, const std::function<void(
     catch (const win::LinkRefused_t&)
     {
         throw LinkRefusedError(__FILE__, __LINE__, absolute, mDisplayName);
+    }
+    catch (const win::DiskFullError_t&)
+    {
+        throw NoSpaceError(__FILE__, __LINE__, mDisplayName);
     }
     catch (const win::FileError_t&)
     {
@@ -538,13 +562,51 @@ void DeviceXfer_t::SendFile(fil::File_t& source, const std::wstring& path, XferP
 {
     CreateDirectory(path);
     const std::wstring absolute = AbsolutePath(path);
+    const std::uint64_t size = source.Size() - std::min(source.Size(), source.CurrentPosition());
     Write(absolute,
           [&]
           {
               const win::VolumeEntry_t entry = Entry(path, true);
-              entry.Replace([&](int target)
-                            { CopyBlocks(source, target, entry.Path(), progress, cancel); });
+              const win::EntryStatus_t old = entry.Status();
+              const std::uint64_t free = FreeSpace();
+              const std::uint64_t room =
+                  free + (old.kind == win::EntryKind_t::eFile ? old.size : 0);
+              if (size > room)
+                  throw NoSpaceError(__FILE__, __LINE__, mDisplayName);
+              if (size <= free)
+                  entry.Replace([&](int target)
+                                { CopyBlocks(source, target, entry.Path(), progress, cancel); });
+              else
+                  SendInPlace(source, entry, progress, cancel);
           });
+}
+
+void DeviceXfer_t::SendInPlace(fil::File_t& source, const win::VolumeEntry_t& entry,
+                               XferProgress_t& progress, thr::CancelRequested_t& cancel) const
+{
+    // The new file fits only where the old one is: the old one goes first, and whatever
+    // stops the copy after that is told as the loss of the old file, never as a plain
+    // cancel or an empty failure.
+    entry.Remove();
+    try
+    {
+        win::Descriptor_t target = entry.CreateFile();
+        CopyBlocks(source, target.Get(), entry.Path(), progress, cancel);
+        if (::fsync(target.Get()) != 0 || target.Close() != 0)
+            throw win::FileError_t(__FILE__, __LINE__, entry.Path());
+    }
+    catch (const glo::Exception_t&)
+    {
+        // The partial file goes whatever happens; the loss of the old one is what to tell.
+        try
+        {
+            entry.Remove();
+        }
+        catch (const glo::Exception_t&)
+        {
+        }
+        throw ReplacedFileLostError(__FILE__, __LINE__, entry.Path(), mDisplayName);
+    }
 }
 
 glo::SmartPtr_t<fil::FileIntf_t> DeviceXfer_t::OpenReadOnlyFile(const std::wstring& path) const
@@ -573,5 +635,12 @@ glo::SmartPtr_t<fil::FileIntf_t> DeviceXfer_t::OpenReadOnlyFile(const std::wstri
     {
         return glo::SmartPtr_t<fil::FileIntf_t>();
     }
+}
+
+win::Descriptor_t DeviceXfer_t::OpenFileForReading(const std::wstring& path, XferProgress_t&,
+                                                   thr::CancelRequested_t&) const
+{
+    std::uint64_t size = 0;
+    return OpenFile(ExistingEntry(path), size);
 }
 } // namespace odx

@@ -117,16 +117,26 @@ public:
     void RemoveFile(const std::wstring& path) const override;
     // Throws CommunicationsError_t: the write-protected text, or an empty reason.
     void RemoveFolderAndContents(const std::wstring& path) const override;
-    // Makes the folders, then copies in 1 MiB blocks to a temporary file beside the
-    // destination that replaces it only when complete; the caller sets the phase and its
-    // total. A cancel throws glo::Terminate_t, a failure CommunicationsError_t (the
-    // write-protected text, the link text, or the file error's reason); either leaves the
-    // old file on the device byte for byte.
+    // Makes the folders, then copies what is left of the source from its position in 1 MiB
+    // blocks; the caller sets the phase and its total. What does not fit the free space with
+    // the old file's room counted is refused with CommunicationsError_t NoSpaceText
+    // (odx_UserDataTransfer.h) before anything is touched; so is a copy that runs out of room.
+    // When the new file fits beside the old one, it goes to a temporary file that replaces
+    // the old one only when complete: a cancel throws glo::Terminate_t, a failure
+    // CommunicationsError_t (the write-protected text, the link text, or the file error's
+    // reason), and either leaves the old file byte for byte. When it fits only in the old
+    // file's place, the old file is removed and the new one written under its name; then
+    // a cancel or a failure removes the partial file and throws CommunicationsError_t saying
+    // that the old file is gone.
     void SendFile(fil::File_t& source, const std::wstring& path, XferProgress_t& progress,
                   thr::CancelRequested_t& cancel) const override;
     // A read cache of 12 pages of 4,096 bytes on the descriptor checked (its clones read the
     // same file); null when no regular file is there.
     glo::SmartPtr_t<fil::FileIntf_t> OpenReadOnlyFile(const std::wstring& path) const override;
+    // Walked to from the root: "File did not exist", the link text or "Not a file". The
+    // progress and the cancel test are not used.
+    win::Descriptor_t OpenFileForReading(const std::wstring& path, XferProgress_t& progress,
+                                         thr::CancelRequested_t& cancel) const override;
 
 private:
     // The walk to the path's entry (AbsolutePath's errors first); throws as the walk does.
@@ -145,6 +155,9 @@ private:
     // CommunicationsError_t (the write-protected text, the link text, the reason of a file
     // error of the foundation library, or an empty reason).
     void Write(const std::wstring& absolute, const std::function<void()>& write) const;
+    // The copy of SendFile into the place of the entry's old file.
+    void SendInPlace(fil::File_t& source, const win::VolumeEntry_t& entry, XferProgress_t& progress,
+                     thr::CancelRequested_t& cancel) const;
     void Find(const std::wstring& pattern, unsigned depth, std::vector<std::wstring>& found) const;
 
     std::wstring mRoot;

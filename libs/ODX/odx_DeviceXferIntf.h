@@ -5,6 +5,7 @@
 
 #include "GLO/glo_SmartPtr.h"
 #include "GLO/glo_Time.h"
+#include "WIN/win_Descriptor.h"
 
 #include <cstdint>
 #include <string>
@@ -83,5 +84,11 @@ public:
                           thr::CancelRequested_t& cancel) const = 0;
     // Null when there is no such file.
     virtual glo::SmartPtr_t<fil::FileIntf_t> OpenReadOnlyFile(const std::wstring& path) const = 0;
+    // The regular file at the path open for reading, brought within local reach first where
+    // the device needs that (as ReceiveFileIfNeeded). Never through a link, never a named
+    // pipe or a device node: those and a missing file throw CommunicationsError_t with a
+    // text naming the path.
+    virtual win::Descriptor_t OpenFileForReading(const std::wstring& path, XferProgress_t& progress,
+                                                 thr::CancelRequested_t& cancel) const = 0;
 };
 } // namespace odx

@@ -14,6 +14,7 @@
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_PathContainment.h"
 #include "WIN/win_PathNames.h"
+#include "WIN/win_RegularFile.h"
 #include "WIN/win_SpecialFolders.h"
 #include "WIN/win_WPath.h"
 
@@ -329,6 +330,18 @@ void MtpXfer_t::ReceiveFileIfNeeded(const std::wstring& path, XferProgress_t& pr
                                     thr::CancelRequested_t& cancel) const
 {
     ReceiveFile(RelativePath(path), path, progress, cancel);
+}
+
+win::Descriptor_t MtpXfer_t::OpenFileForReading(const std::wstring& path, XferProgress_t& progress,
+                                                thr::CancelRequested_t& cancel) const
+{
+    const std::wstring absolute = AbsolutePath(path);
+    ReceiveFileIfNeeded(absolute, progress, cancel);
+    std::uint64_t size = 0;
+    win::Descriptor_t file(win::OpenRegularFile(absolute, size));
+    if (file.Get() < 0)
+        throw CommunicationsError_t(__FILE__, __LINE__, L"Not a file: " + absolute);
+    return file;
 }
 
 std::wstring MtpXfer_t::RelativePath(const std::wstring& absolute) const

@@ -83,6 +83,9 @@ public:
     // Fetches the object into its mirror path, every time.
     void ReceiveFileIfNeeded(const std::wstring& path, XferProgress_t& progress,
                              thr::CancelRequested_t& cancel) const override;
+    // The object fetched into its mirror path, then opened there as a regular file.
+    win::Descriptor_t OpenFileForReading(const std::wstring& path, XferProgress_t& progress,
+                                         thr::CancelRequested_t& cancel) const override;
     void RecursiveFindFiles(const std::wstring& pattern,
                             std::vector<std::wstring>& found) const override;
     // As FindFiles, through the sub-folders; folders named like "Help", ".Trashes" or

@@ -72,13 +72,15 @@ std::wstring OrveltMassStorage_t::MountedVolumeRoot() const
     const std::wstring& kept = ProxyDevicePath();
     return !kept.empty() && win::LiesInside(kept, root) ? std::wstring() : root;
 }
-void OrveltMassStorage_t::ReceiveSonarRecording(odb::Database_t& database, Cancel_t&,
+void OrveltMassStorage_t::ReceiveSonarRecording(odb::Database_t& database, Cancel_t& cancel,
                                                 XferProgress_t& progress, MessageBox_t&,
                                                 const std::wstring& path)
 {
     progress.Phase(thr::TransferPhase_t::eFileCopy, 100);
     progress.Completed(20);
-    snr::AddTrackFromSonar(database, Xfer().AbsolutePath(Xfer().RelativePath(path)));
+    const std::wstring absolute = Xfer().AbsolutePath(Xfer().RelativePath(path));
+    snr::AddTrackFromSonar(database, Xfer().OpenFileForReading(absolute, progress, cancel),
+                           absolute);
     progress.Phase(thr::TransferPhase_t::eComplete, 0);
 }
 } // namespace odx

@@ -34,7 +34,9 @@ public:
     // mounted volume).
     std::wstring MountedVolumeRoot() const override;
     // Imports the recording at the path, read in place on the volume, as one sonar track
-    // (the transaction is the caller's); the path must lie on the volume.
+    // (the transaction is the caller's); the path must lie on the volume. The file is opened
+    // through the file interface (OpenFileForReading): a link on the way or at the end,
+    // anything but a regular file and a missing file throw CommunicationsError_t naming it.
     void ReceiveSonarRecording(odb::Database_t& database, Cancel_t& cancel,
                                XferProgress_t& progress, MessageBox_t& messageBox,
                                const std::wstring& path) override;

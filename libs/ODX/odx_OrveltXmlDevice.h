@@ -132,7 +132,9 @@ public:
     void ReceiveDatabaseFile(odb::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
                              XferProgress_t& progress, MessageBox_t& messageBox,
                              const std::wstring& path) const;
-    // One fitness file at its absolute path, fetched first where the device needs it.
+    // One fitness file at its absolute path, opened through the file interface
+    // (OpenFileForReading: no link, regular files only, fetched first where the device needs
+    // it). A file that gives nothing throws UnreadFitFileError (odx_UserDataTransfer.h).
     void ReceiveFitLocation(XferProgress_t& progress, const std::wstring& path,
                             odb::Database_t& database, Cancel_t& cancel) const;
     void ReceiveFitActivities(XferProgress_t& progress, const std::wstring& path,

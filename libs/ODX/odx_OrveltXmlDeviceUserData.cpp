@@ -362,7 +362,10 @@ void OrveltXmlDevice_t::ReceiveFitnessDatabase(odb::Database_t& database, const 
                 {
                     if (cancel())
                         return;
-                    ReceiveFitLocation(progress, Xfer().AbsolutePath(location), database, cancel);
+                    // A device without saved locations has no such file.
+                    if (Xfer().FileExists(location))
+                        ReceiveFitLocation(progress, Xfer().AbsolutePath(location), database,
+                                           cancel);
                 }
             if (!types.Tracks())
                 return;
@@ -404,22 +407,25 @@ void OrveltXmlDevice_t::ReceiveFitnessDatabase(odb::Database_t& database, const 
 void OrveltXmlDevice_t::ReceiveFitLocation(XferProgress_t& progress, const std::wstring& path,
                                            odb::Database_t& database, Cancel_t& cancel) const
 {
-    Xfer().ReceiveFileIfNeeded(path, progress, cancel);
-    ReadFitLocations(cancel, progress, path, database);
+    if (!ReadFitLocations(cancel, progress, Xfer().OpenFileForReading(path, progress, cancel), path,
+                          database))
+        throw UnreadFitFileError(__FILE__, __LINE__, path);
 }
 
 void OrveltXmlDevice_t::ReceiveFitActivities(XferProgress_t& progress, const std::wstring& path,
                                              odb::Database_t& database, Cancel_t& cancel) const
 {
-    Xfer().ReceiveFileIfNeeded(path, progress, cancel);
-    ReadFitActivities(cancel, progress, path, database);
+    if (!ReadFitActivities(cancel, progress, Xfer().OpenFileForReading(path, progress, cancel),
+                           path, database))
+        throw UnreadFitFileError(__FILE__, __LINE__, path);
 }
 
 void OrveltXmlDevice_t::ReceiveFitCourses(XferProgress_t& progress, const std::wstring& path,
                                           odb::Database_t& database, Cancel_t& cancel) const
 {
-    Xfer().ReceiveFileIfNeeded(path, progress, cancel);
-    ReadFitCourses(cancel, progress, path, database);
+    if (!ReadFitCourses(cancel, progress, Xfer().OpenFileForReading(path, progress, cancel), path,
+                        database))
+        throw UnreadFitFileError(__FILE__, __LINE__, path);
 }
 
 void OrveltXmlDevice_t::ReceiveSmxFile(XferProgress_t& progress, const std::wstring& path,

@@ -41,9 +41,9 @@ void OpenRegionFile(bin::ifstream& in, const std::wstring& path)
     // Through the descriptor that was checked, so that what is read is a regular file reached
     // through no link at its end (a named pipe would block the read for ever).
     std::uint64_t size = 0;
-    const win::Descriptor_t file(win::OpenRegularFile(path, size, O_NOFOLLOW));
+    win::Descriptor_t file(win::OpenRegularFile(path, size, O_NOFOLLOW));
     Check(file.Get() >= 0, __FILE__, __LINE__);
-    in.open(L"/proc/self/fd/" + std::to_wstring(file.Get()), fil::FileIntf_t::eShareRead);
+    in.open(file.Release(), path);
     Check(in.is_open() && !in.bad(), __FILE__, __LINE__);
     ReadRegionFileHeader(in);
 }
@@ -88,7 +88,8 @@ std::optional<RegionRecord_t> ReadRegionRecord(bin::istream& in)
         }
         RegionRecord_t record;
         in >> record.region >> record.delay >> record.size;
-        Check(!in.fail() && record.size <= in.RemainingSize(), __FILE__, __LINE__);
+        Check(!in.fail() && record.size <= in.RemainingSize() && record.delay <= gcMaxRegionDelay,
+              __FILE__, __LINE__);
         return record;
     }
 }

@@ -89,10 +89,11 @@ void SendData(iol::Link_t& link, std::uint16_t region, std::uint32_t size, std::
     }
 }
 
+// A cancel ends the wait at once and the upload with it.
 void Pause(const thr::CancelRequested_t& cancel, win::Duration_t duration)
 {
-    // Sleeps the whole time whatever the cancellation says.
-    cancel.Wait(duration);
+    if (cancel.Wait(duration) == 0)
+        throw glo::Terminate_t(__FILE__, __LINE__);
 }
 } // namespace
 

@@ -2,8 +2,9 @@
 // Map regions uploaded to a serial-protocol unit on USB over the application protocol
 // (docs/serial-link.md), one region of a stream or every region of a region package file
 // (odx_RegionFile.h). The unit prepares a region, may restart meanwhile, and is waited for:
-// the waits go through the cancellation test's Wait, which sleeps its whole length (a
-// cancellation cannot shorten it), and block the calling thread, a transfer's worker.
+// the waits go through the cancellation test's Wait and block the calling thread, a
+// transfer's worker; a cancellation ends a wait at once, and the upload with
+// glo::Terminate_t.
 
 #include "ODX/odx_DeviceXferIntf.h"
 #include "WIN/win_Duration.h"
@@ -46,8 +47,8 @@ bool isDeviceAvailable(UsbGps_t& device, std::uint32_t unitId);
 // after each for the unit (up to 5 tries, 3 s before each) and for the record's delay (phase
 // 17), then phase 16. The whole file is checked before anything is sent: a wrong signature is
 // odx::Exception_t "The update file is corrupted.", any other damage (an unreadable header,
-// version or record, a size beyond the bytes present) odx::BadRegionFile_t, an exception
-// without reason.
+// version or record, a size beyond the bytes present, a delay beyond gcMaxRegionDelay)
+// odx::BadRegionFile_t, an exception without reason.
 void TransferRegionPackageFile(const std::wstring& path, UsbGps_t& device, XferProgress_t& progress,
                                std::uint32_t unitId, thr::CancelRequested_t& cancel);
 } // namespace odx

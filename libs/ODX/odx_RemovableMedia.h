@@ -115,7 +115,9 @@ public:
     void ReceiveFitnessDatabase(odb::Database_t& database, const XferTypes_t& types,
                                 Cancel_t& cancel, XferProgress_t& progress,
                                 MessageBox_t& messageBox) override;
-    // One fitness file at its absolute path, fetched first where the storage needs it.
+    // One fitness file at its absolute path, opened through the file interface
+    // (OpenFileForReading: no link, regular files only, fetched first where the storage needs
+    // it). A file that gives nothing throws UnreadFitFileError (odx_UserDataTransfer.h).
     void ReceiveFitLocation(XferProgress_t& progress, const std::wstring& path,
                             odb::Database_t& database, Cancel_t& cancel) const;
     void ReceiveFitActivities(XferProgress_t& progress, const std::wstring& path,
@@ -164,7 +166,9 @@ public:
                            const std::wstring& folder) override;
 
     // Imports the recording at the path, read in place on the volume, as one sonar track
-    // (the transaction is the caller's); the path must lie on the volume.
+    // (the transaction is the caller's); the path must lie on the volume. The file is opened
+    // through the file interface (OpenFileForReading): a link on the way or at the end,
+    // anything but a regular file and a missing file throw CommunicationsError_t naming it.
     void ReceiveSonarRecording(odb::Database_t& database, Cancel_t& cancel,
                                XferProgress_t& progress, MessageBox_t& messageBox,
                                const std::wstring& path) override;

@@ -410,14 +410,16 @@ void RemovableMedia_t::ReceiveFitnessDatabase(odb::Database_t& database, const X
 void RemovableMedia_t::ReceiveFitLocation(XferProgress_t& progress, const std::wstring& path,
                                           odb::Database_t& database, Cancel_t& cancel) const
 {
-    Xfer().ReceiveFileIfNeeded(path, progress, cancel);
-    ReadFitLocations(cancel, progress, path, database);
+    if (!ReadFitLocations(cancel, progress, Xfer().OpenFileForReading(path, progress, cancel), path,
+                          database))
+        throw UnreadFitFileError(__FILE__, __LINE__, path);
 }
 
 void RemovableMedia_t::ReceiveFitActivities(XferProgress_t& progress, const std::wstring& path,
                                             odb::Database_t& database, Cancel_t& cancel) const
 {
-    Xfer().ReceiveFileIfNeeded(path, progress, cancel);
-    ReadFitActivities(cancel, progress, path, database);
+    if (!ReadFitActivities(cancel, progress, Xfer().OpenFileForReading(path, progress, cancel),
+                           path, database))
+        throw UnreadFitFileError(__FILE__, __LINE__, path);
 }
 } // namespace odx

@@ -1,6 +1,7 @@
 #include "ODX/odx_UserDataTransfer.h"
 
 #include "GLO/glo_Exception.h"
+#include "ODX/odx_Exception.h"
 #include "ODX/odx_XferTypes.h"
 #include "TUI/tui_MessageBox.h"
 #include "WIN/win_ResourceString.h"
@@ -42,6 +43,17 @@ bool HoldsUserData(const XferTypes_t& types)
 std::wstring TransferText(const wchar_t* english)
 {
     return win::WResourceString_t(win::ResourceId_t(english, scTable), __FILE__, __LINE__).Str();
+}
+
+CommunicationsError_t UnreadFitFileError(const char* file, std::uint16_t line,
+                                         const std::wstring& path)
+{
+    const win::WResourceString_t text(
+        win::ResourceId_t(L"\n\nThe FIT file %1$@ gave nothing: it could not be read, failed its "
+                          L"integrity check or could not be decoded.",
+                          scTable),
+        __FILE__, __LINE__);
+    return CommunicationsError_t(file, line, text.Replace({path}, __FILE__, __LINE__));
 }
 
 std::wstring NoSpaceText(const std::wstring& name)

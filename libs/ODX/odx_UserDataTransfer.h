@@ -14,6 +14,7 @@ class MessageBoxIntf_t;
 
 namespace odx
 {
+class CommunicationsError_t;
 class XferTypes_t;
 
 enum class UserDataFileKind_t
@@ -32,6 +33,9 @@ bool HoldsUserData(const XferTypes_t& types);
 std::wstring TransferText(const wchar_t* english);
 // "There is not enough free disk space on <name>. ..."
 std::wstring NoSpaceText(const std::wstring& name);
+// The error for a FIT file that gave nothing (odx_FitFiles.h), naming it.
+CommunicationsError_t UnreadFitFileError(const char* file, std::uint16_t line,
+                                         const std::wstring& path);
 // The GPX writer's transformation failed.
 std::wstring GeoCachesText();
 // Asks the text with the warning style and ends the transfer with glo::ExitThread_t; a

@@ -2,15 +2,17 @@
 // saving with the one-time rotation, and restoring from the backups.
 
 #include "OFI/ofi_AppDatabase.h"
+#include "DOC/doc_DocumentFile.h"
 
 #include "ADV/adv_VersionFolder.h"
 #include "ADV/adv_VisitsDatabase.h"
 #include "BIN/bin_stringstream.h"
-#include "DOC/doc_DocumentFile.h"
 #include "DOC/doc_Exception.h"
 #include "DOC/doc_Input.h"
 #include "DOC/doc_Output.h"
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_ReportError.h"
+#include "GLO/glo_String.h"
 #include "GUI/gui_Alert.h"
 #include "JNL/jnl_Superjournal.h"
 #include "ODB/odb_DatabaseInfo.h"
@@ -81,16 +83,17 @@ void CheckStoreHeader(const doc::Input_t& in, const doc::Info_t& current, const 
                                              versionText);
 }
 
-// Reads the store file's header, then hands the reader the document in its folder.
+// Checks the store file's header, then hands the reader the document in its folder.
 template <class Read>
 void ReadStoreDocument(const std::wstring& path, const doc::Info_t& current,
                        const wchar_t* magicText, const wchar_t* versionText, Read read)
 {
-    bin::stringstream bytes(doc::ReadDocumentFile(path));
-    const doc::Input_t header(bytes);
-    CheckStoreHeader(header, current, magicText, versionText);
-    doc::Input_t in(bytes, header.Info(), win::WPath_t(path).Folder());
-    read(in);
+    doc::ReadDocumentFile(path,
+                          [&](doc::Input_t& in)
+                          {
+                              CheckStoreHeader(in, current, magicText, versionText);
+                              read(in);
+                          });
 }
 
 // Reads the geographic database file; its data version.
@@ -172,11 +175,24 @@ void RotateIntoBackup(const std::wstring& main, const std::wstring& backup, cons
     }
 }
 
+// A link where a store file belongs is taken away, never followed, so that the file is saved
+// in its place: the loader refuses a link, so a store file that was one reads as broken, and
+// the safe replace would refuse it for ever.
+void RemoveLinkAt(const std::wstring& path)
+{
+    std::error_code error;
+    const std::filesystem::path at(glo::Utf8(path));
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(at, error)) &&
+        !std::filesystem::remove(at, error))
+        throw win::FileError_t(__FILE__, __LINE__, path);
+}
+
 // Writes the document whole, then replaces the file with it.
 template <class Write>
 void WriteStoreDocument(const std::wstring& path, const doc::Info_t& info, Write write)
 {
     win::EnsureValidPath(path);
+    RemoveLinkAt(path);
     bin::stringstream bytes;
     {
         doc::Output_t out(info, bytes);
@@ -197,6 +213,16 @@ glo::Optional_t<std::uint16_t> ReadVersionPart(const std::wstring& text)
     if (stream.fail())
         return glo::Optional_t<std::uint16_t>();
     return glo::Optional_t<std::uint16_t>(number);
+}
+
+// Copies a backup read intact over its main file; false, logged, when that fails.
+bool RestoreBackup(const std::wstring& backup, const std::wstring& main)
+{
+    if (win::CopyFile(backup, main))
+        return true;
+    win::Log(L"The backup " + backup + L" could not replace " + main +
+             L"; it stays loaded and the next save writes the file.");
+    return false;
 }
 
 std::wstring QuotedStorePaths(const std::vector<std::wstring>& paths)
@@ -319,7 +345,7 @@ AppDatabase_t::AppDatabase_t(const AppDatabase_t& other)
       mListDataLoaded(other.mListDataLoaded), mDatabaseBackupLoaded(other.mDatabaseBackupLoaded),
       mListDataBackupLoaded(other.mListDataBackupLoaded), mNothingFound(other.mNothingFound),
       mRotateDatabase(other.mRotateDatabase), mRotateListData(other.mRotateListData),
-      mErrorString(other.mErrorString)
+      mSaveFailureTold(other.mSaveFailureTold), mErrorString(other.mErrorString)
 {
 }
 
@@ -511,21 +537,42 @@ void AppDatabase_t::SaveData()
     SaveDatabase();
     SaveListData();
     IsDirty(false);
+    mSaveFailureTold = false;
 }
 
 void AppDatabase_t::AutoSaveData()
 {
     const win::SmartMutex_t lock(mMutex);
+    std::wstring reason;
     try
     {
         SaveDatabase();
         SaveListData();
         IsDirty(false);
+        mSaveFailureTold = false;
+        return;
+    }
+    catch (const glo::Exception_t& e)
+    {
+        reason = e.Reason();
     }
     catch (...)
     {
-        IsDirty(true);
-        win::Log(L"Autosaving of data failed.");
+    }
+    IsDirty(true);
+    win::Log(L"Autosaving of data failed.");
+    // Once until a save succeeds again: the autosave retries while the cause lasts.
+    if (mSaveFailureTold)
+        return;
+    mSaveFailureTold = true;
+    try
+    {
+        gui::Ask(StoreText(L"Your data could not be saved."), reason, L"", L"", L"");
+    }
+    catch (...)
+    {
+        // No window to tell it in: the log has it.
+        glo::ReportCaughtException(__FILE__, __LINE__);
     }
 }
 
@@ -555,28 +602,17 @@ void AppDatabase_t::LoadBackup()
     if (mNothingFound || (mDatabaseLoaded && mListDataLoaded))
         return;
     IsDirty(true);
-    try
-    {
-        if (mDatabaseBackupLoaded && !mDatabaseLoaded)
-        {
-            if (!win::CopyFile(BackupOdbFilePath(), OdbFilePath()))
-                throw win::FileError_t(__FILE__, __LINE__, OdbFilePath());
-            mDatabaseLoaded = mRotateDatabase = true;
-        }
-        if (mDatabaseLoaded && mListDataBackupLoaded)
-        {
-            if (!win::CopyFile(BackupOfiFilePath(), OfiFilePath()))
-                throw win::FileError_t(__FILE__, __LINE__, OfiFilePath());
-            mListDataLoaded = mRotateListData = true;
-        }
-    }
-    catch (...)
-    {
-        mDatabaseLoaded = mListDataLoaded = mRotateDatabase = mRotateListData = false;
-    }
+    // What was read intact stays: a backup that cannot be copied over its main file (a link
+    // there, a full disk) stays loaded, and the next save writes the main file from it.
+    const bool databaseRead = mDatabaseLoaded || mDatabaseBackupLoaded;
+    const bool listsRead = mListDataLoaded || mListDataBackupLoaded;
+    if (mDatabaseBackupLoaded && !mDatabaseLoaded)
+        mDatabaseLoaded = mRotateDatabase = RestoreBackup(BackupOdbFilePath(), OdbFilePath());
+    if (databaseRead && mListDataBackupLoaded && !mListDataLoaded)
+        mListDataLoaded = mRotateListData = RestoreBackup(BackupOfiFilePath(), OfiFilePath());
 
     const std::wstring title = StoreText(L"Could not delete invalid file.");
-    if (!mDatabaseLoaded)
+    if (!databaseRead)
     {
         Clear();
         try
@@ -597,7 +633,7 @@ void AppDatabase_t::LoadBackup()
         }
         LoadData();
     }
-    else if (!mListDataLoaded)
+    else if (!listsRead)
     {
         ResetListData();
         try

@@ -58,15 +58,19 @@ public:
     // Saves both files when the library is dirty, then clears the flag; throws on a failed
     // write with the flag still set.
     void SaveData();
-    // Saves both files whether dirty or not; logs a failure and marks the library dirty.
+    // Saves both files whether dirty or not; a failure is logged, marks the library dirty and
+    // is told to the user (gui::Ask) with its reason, once until a save succeeds again.
     void AutoSaveData();
     // One file each: a file read intact at the last load first becomes the backup (once);
-    // then the file is replaced whole through win::SafeReplace. A failed write throws.
+    // then the file is replaced whole through win::SafeReplace, a link at its path taken away
+    // first (never followed). A failed write throws.
     void SaveDatabase();
     void SaveListData();
-    // After a failed load: puts loaded backups in place of broken main files, or removes the
-    // broken store files (never the rest of the version folder) and loads again; then
-    // recovers JNX files. Shows an alert and throws glo::FileError_t when it cannot delete.
+    // After a failed load: puts loaded backups in place of broken main files (one that cannot
+    // be copied stays loaded, and the next save writes the main file), or removes the broken
+    // store files of which nothing was read intact (never the rest of the version folder) and
+    // loads again; then recovers JNX files. Shows an alert and throws glo::FileError_t when it
+    // cannot delete.
     void LoadBackup();
     // Imports the files of the JNX folder that no overlay records into a new list
     // "Recovered Corvaine Data".
@@ -104,6 +108,8 @@ private:
     // The main files read at the last load that the next save turns into the backups.
     bool mRotateDatabase = false;
     bool mRotateListData = false;
+    // A failed autosave was told; cleared by a save that succeeds.
+    bool mSaveFailureTold = false;
     glo::Optional_t<std::wstring> mErrorString;
     win::Mutex_t mMutex;
 };

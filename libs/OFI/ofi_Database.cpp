@@ -131,10 +131,11 @@ Database_t::Database_t(const Database_t& other)
       mUpdatedRoutes(other.mUpdatedRoutes), mUpdatedTracks(other.mUpdatedTracks),
       mUpdatedKmlOverlays(other.mUpdatedKmlOverlays),
       mUpdatedJnxOverlays(other.mUpdatedJnxOverlays), mPurgedLists(other.mPurgedLists),
-      mSmartListsDue(other.mSmartListsDue), mLists(other.mLists), mFolders(other.mFolders),
-      mKovlKeys(other.mKovlKeys), mJovlKeys(other.mJovlKeys), mTrkKeys(other.mTrkKeys),
-      mRteKeys(other.mRteKeys), mWptKeys(other.mWptKeys),
-      mUnlistedDataList(other.mUnlistedDataList), mJournaling(other.mJournaling)
+      mSmartListsDue(other.mSmartListsDue), mLists(other.mLists), mSmartLists(other.mSmartLists),
+      mListNames(other.mListNames), mFolders(other.mFolders), mKovlKeys(other.mKovlKeys),
+      mJovlKeys(other.mJovlKeys), mTrkKeys(other.mTrkKeys), mRteKeys(other.mRteKeys),
+      mWptKeys(other.mWptKeys), mUnlistedDataList(other.mUnlistedDataList),
+      mJournaling(other.mJournaling)
 {
     glo::Assert(other.mOwnedGeographic.get() != nullptr, __FILE__, __LINE__);
     mOwnedGeographic.reset(new odb::Database_t(*other.mGeographic));
@@ -456,9 +457,8 @@ void Database_t::GetListContents(const std::int32_t& list, RouteIds_t& routes,
 bool Database_t::IsEmpty(const std::int32_t& list) const
 {
     RebuildListKeyTablesIfNeeded();
-    return mRteKeys.ListToItem().count(list) == 0 && mWptKeys.ListToItem().count(list) == 0 &&
-           mTrkKeys.ListToItem().count(list) == 0 && mKovlKeys.ListToItem().count(list) == 0 &&
-           mJovlKeys.ListToItem().count(list) == 0;
+    return mRteKeys.ListIsEmpty(list) && mWptKeys.ListIsEmpty(list) && mTrkKeys.ListIsEmpty(list) &&
+           mKovlKeys.ListIsEmpty(list) && mJovlKeys.ListIsEmpty(list);
 }
 
 bool Database_t::WptIsViaOnlyForList(const odb::WaypointId_t& id, const std::int32_t& list) const
@@ -559,6 +559,33 @@ void Database_t::UpdateModifiedTime(const ItemId_t& item)
         mFolders.at(folder).ModifiedTime(now);
 }
 
+void Database_t::EnterList(std::int32_t id, const ListPtr_t& list)
+{
+    DropList(id);
+    mLists.emplace(id, list);
+    if (dynamic_cast<const UserSmartList_t*>(list.Get()) != nullptr)
+        mSmartLists.insert(id);
+    glo::InsertPair(mListNames, list->Name().Str(), id);
+}
+
+void Database_t::DropList(std::int32_t id)
+{
+    const auto found = mLists.find(id);
+    if (found == mLists.end())
+        return;
+    glo::ErasePair(mListNames, found->second->Name().Str(), id);
+    mSmartLists.erase(id);
+    mLists.erase(found);
+}
+
+void Database_t::NameList(std::int32_t id, const odb::Name_t& name)
+{
+    const ListPtr_t& list = mLists.at(id);
+    glo::ErasePair(mListNames, list->Name().Str(), id);
+    list->Name(name);
+    glo::InsertPair(mListNames, list->Name().Str(), id);
+}
+
 void Database_t::MarkUserSmartListClean(const std::int32_t& list)
 {
     mSmartListsDue.erase(list);
@@ -628,7 +655,13 @@ void Database_t::ResetListData()
     mKovlKeys.Clear();
     mJovlKeys.Clear();
     mLists.clear();
+    mSmartLists.clear();
+    mListNames.clear();
     mFolders.clear();
     mFolders.emplace(gcAllData, NewRootFolder());
+    ForgetUpdatedRecords();
+    mSmartListsDue.clear();
+    mViaOnly.clear();
+    mPurgedLists.clear();
 }
 } // namespace ofi

@@ -16,6 +16,7 @@
 #include "DOC/doc_Output.h"
 #include "GLO/glo_AutoPtr.h"
 #include "GLO/glo_Optional.h"
+#include "GLO/glo_PairSet.h"
 #include "GLO/glo_RefCounter.h"
 #include "GLO/glo_Time.h"
 #include "JNL/jnl_Action.h"
@@ -169,7 +170,9 @@ public:
     // The item-to-list tables anew from the list-to-item tables.
     void RebuildKeyListTables();
     void RebuildViaOnlyTableForList(const std::int32_t& list) const;
-    // Empties the tree, lists and key tables and enters the root folder; nothing else changes.
+    // Empties the tree, lists and key tables, forgets what the transaction kept for the smart
+    // lists, the smart lists due, the via-only sets and the purged lists, and enters the root
+    // folder.
     void ResetListData();
 
     // The list data file (ofi_DatabaseFile.cpp; layout in docs/library.md).
@@ -180,8 +183,10 @@ public:
     // Replaces the tree, the lists and the key tables by the file's, reading every data
     // version up to the current one (the caller has checked the header). Afterwards every
     // folder and list is listed once, by its parent, below the root. Throws odb::BadStream_t
-    // for a damaged record or a parent cycle and ofi::UnknownListCriteria_t for a criterion
-    // code out of range; the tables then hold what was read so far.
+    // for a damaged record, a parent cycle or a smart list of more than gcMaxListCriteria
+    // criteria, and ofi::UnknownListCriteria_t for a criterion code or value out of range (a
+    // rating outside gcLowestRating to gcHighestRating among them); the tables then hold what
+    // was read so far.
     void ReadListTablesFromStream(doc::Input_t& in);
     // Takes out of the children, and of the children of the folders among them at any depth,
     // the folders and lists the library does not hold.
@@ -389,16 +394,22 @@ public:
     // the character after it are ignored.
     bool ListPathExists(const std::wstring& path, std::int32_t list) const;
     bool FolderPathExists(const std::wstring& path, std::int32_t folder) const;
+    // The folders that have the path (ignored as above).
+    FolderIds_t FoldersWithPath(const std::wstring& path) const;
     // The folder may bear the name below the parent path: no other folder has that path, or
-    // none of the lists below the folder would take the path of another list.
+    // none of the lists below the folder would take the path of another list. Below the
+    // folder, paths are compared by their names from the root down, so a walk looks at the
+    // folders concerned once each, however deep.
     bool FolderPathIsValidHelper(std::int32_t folder, const std::wstring& name,
                                  const std::wstring& parentPath) const;
     // Renames every list, in id order, whose path another list has too (UniqueListName).
     void CleanUpPathConflicts();
 
     // Renames the list and sets the type when given (else imported and read lists become
-    // plain). Throws ofi::NameExistsError_t for a reserved name or a path another list has,
-    // ofi::KeyDoesNotExistError_t for an unknown list; the unlisted-data list is only logged.
+    // plain). Throws ofi::NameExistsError_t for a reserved name or a path another list has
+    // (ListOfPathExists: a rename looks at the lists of the name and at the smart lists, not
+    // at the whole library), ofi::KeyDoesNotExistError_t for an unknown list; the
+    // unlisted-data list is only logged.
     void RenameList(std::int32_t list, const std::wstring& name,
                     const glo::Optional_t<List_t::ListType_t>& type);
     // The rename of undo and redo: no path check, so that undoing the repair of a clash
@@ -460,7 +471,8 @@ public:
     bool FolderHasUniqueItems(std::int32_t folder) const;
     // Removes the list; with erase, its unique items leave the geographic database too. A
     // trip day is first prepared by the trip planner (RemoveTripDayListHelper) and its
-    // waypoints of type 19 are erased whatever erase says. An unknown list is ignored, the
+    // waypoints of type 19 are erased whatever erase says, unless a route held by another trip
+    // day passes through them (where the next day starts). An unknown list is ignored, the
     // unlisted-data list only logged.
     void RemoveList(std::int32_t list, bool erase);
     // The removal without the trip planner's preparation.
@@ -482,9 +494,10 @@ public:
     // notification on to the library's observers (visits, ground overlays and the record
     // tables; vehicles, maps, route 0 and volumes are not passed on) and keeps the key tables
     // in step: a key change moves the record's pairs, an erase takes them out, recording each
-    // lost membership first when a journal records (only user waypoints are followed, as
-    // waypoints of type 18 are not), a clear empties the kind. Inserted and updated records
-    // are kept for the smart lists, which judge them when the transaction completes.
+    // lost membership first when a journal records (of waypoints, those that may be listed:
+    // user types and 18), a clear empties the kind and forgets its kept records. Inserted and
+    // updated records are kept for the smart lists, which judge them when the transaction
+    // completes.
     void visit_clear() override;
     void visit_insert(const std::int64_t& key, const odb::GeocacheVisit_t& visit) override;
     void visit_update(const std::int64_t& key, const odb::GeocacheVisit_t& visit) override;
@@ -531,8 +544,9 @@ public:
     // Also clears the redo journal (not during a playback).
     void start_transaction() override;
     // Unless the library is notifying: marks it dirty, refreshes the smart lists due, lets
-    // every smart list judge the records kept during the transaction, forgets them and passes
-    // the completion on. What the smart lists change is never recorded.
+    // every smart list judge the records kept during the transaction that the geographic
+    // database still holds (the unlisted-data list last), forgets them also when that throws,
+    // and passes the completion on. What the smart lists change is never recorded.
     void transaction_complete(const odb::TableChanges_t& changes) override;
     // The erase handlers of every record of the sets, their own notifications held back, then
     // one bulk_erase to the observers.
@@ -550,6 +564,7 @@ public:
     // ofi::KeyDoesNotExistError_t for an unknown list and ofi::WrongListType_t "List was not a
     // user smart list." for a list of another type.
     void RefreshUserSmartList(const std::int32_t& list);
+    // Each smart list in id order, the unlisted-data list last.
     void RefreshAllUserSmartLists();
     // Takes out, unrecorded and in one BulkRemove, what the list holds that its criteria no
     // longer want or the geographic database no longer holds; whether anything went. The
@@ -558,8 +573,9 @@ public:
     // The same for every list of type 3 or 5 (the unlisted-data list is left alone), each
     // criteria's data refreshed first.
     bool RemoveUnwantedFromAllSmartLists();
-    // Every smart list judges the records kept during the transaction, as they were when
-    // first kept: wanted ones join, unwanted ones leave, unrecorded.
+    // Every smart list, the unlisted-data list last, judges the records kept during the
+    // transaction that the geographic database still holds, as they were when first kept:
+    // wanted ones join, unwanted ones leave, unrecorded.
     void UpdateSmartListsForUpdatedKeys();
     // Whether the list would hold the record: true for other lists; a smart list's criteria
     // decide, their data refreshed first. An unknown list throws as GetList.
@@ -576,9 +592,11 @@ public:
     //
     // Reads the geographic database file at the path into a new list of type 1 named after
     // the file (made unique), removing the lists of type 1 first when asked, and completes the
-    // transaction. Never throws for the file: a missing file, one that cannot be opened (no
-    // regular file, a link, unreadable), a damaged one and exhausted memory are told to the
-    // user (gui::Tell); a damaged file imports nothing.
+    // transaction. The file is read through the descriptor that was checked
+    // (doc::ReadDocumentFile). Never throws for the file: a missing file, one that cannot be
+    // opened (no regular file, a link, unreadable, larger than doc::gcMaxDocumentFileBytes), a
+    // damaged one and exhausted memory are told to the user (gui::Tell); a damaged file
+    // imports nothing.
     void ImportFile(const std::wstring& path, bool removeExisting);
     // Merges the source into a list of the type: "Recently Read from <name>" for type 2, the
     // one list of type 6 (made when missing), else the name; new lists made unique. With
@@ -592,9 +610,10 @@ public:
     // An empty source changes nothing. The source is re-keyed to the keys its records took.
     void MergeDatabaseToList(odb::Database_t& source, const std::int32_t& list, bool complete);
     // Merges a library with its lists: its trip folders and lists matched here by path (made
-    // in the root when none matches; a trip day of a trip folder goes to the matched trip
-    // folder), its records merged, each added to the lists here that match the lists that
-    // hold it there. The source is re-keyed and its transaction completed.
+    // in the root when none matches, a smart list with its criteria bound to this library; a
+    // trip day of a trip folder goes to the matched trip folder), its records merged, each
+    // added to the lists here that match the lists that hold it there. The source is re-keyed
+    // and its transaction completed.
     void MergeDatabaseAndListsByName(Database_t& source, bool complete);
     // A new empty "Recently Imported Photos" list, the earlier one (if any) removed.
     std::int32_t CreateRecentPhotosList();
@@ -615,7 +634,7 @@ public:
     // records shared by lists appear once. Nothing for an unknown folder.
     void GetFolderDatabase(const std::int32_t& folder, odb::Database_t& target);
     // The trip folders, the most recently modified first; of several modified in the same
-    // second only the lowest id.
+    // second the lowest id first.
     std::vector<std::int32_t> GetRecentTrips() const;
     // Trip-day fields, each in a list transaction; the caller completes it. Nothing for an id
     // that names no trip day. All but the route id record their inverse; none notifies.
@@ -655,8 +674,19 @@ private:
         return mJovlKeys;
     }
     // The tree's bookkeeping.
+    // Every list enters and leaves the list table through these (a list under the id is
+    // replaced), and a list in the table is renamed through NameList.
+    void EnterList(std::int32_t id, const ListPtr_t& list);
+    void DropList(std::int32_t id);
+    void NameList(std::int32_t id, const odb::Name_t& name);
     void RenameList(std::int32_t list, const std::wstring& name,
                     const glo::Optional_t<List_t::ListType_t>& type, bool checkPath);
+    // The folders have the same path: the same names from each up to the root (the root's
+    // path is its own).
+    bool SameFolderPath(std::int32_t a, std::int32_t b) const;
+    // Another list than the one given bears the name in a folder of the folder's path: the
+    // lists of that name are looked at, not the whole library.
+    bool ListOfPathExists(std::int32_t folder, const std::wstring& name, std::int32_t list) const;
     std::int32_t NewListId() const;
     std::int32_t NewFolderId() const;
     // Onto the recording journal, when there is one.
@@ -672,6 +702,8 @@ private:
     // "<new name> - ..." in the database, each unless its new name is taken there.
     void RenameTripRoutes(std::int32_t folder, const std::wstring& oldName,
                           const std::wstring& newName, odb::Database_t& tripRoutes);
+    // A route that another trip day than the day holds passes through the waypoint.
+    bool AnotherDayRoutesThrough(const odb::WaypointId_t& id, std::int32_t day) const;
     // The items the set of lists holds that no list outside it holds.
     bool UniqueItemsOf(const ListIds_t& lists, WaypointIds_t& waypoints, RouteIds_t& routes,
                        TrackIds_t& tracks, KmlOverlayIds_t& kml, JnxOverlayIds_t& jnx) const;
@@ -684,6 +716,11 @@ private:
     template <class Id, class Item>
     bool Wanted(const std::int32_t& list, const Id& id, const Item& record);
     std::vector<std::int32_t> ListIdsOf(bool (*ofType)(List_t::ListType_t)) const;
+    // The existing lists in the order smart lists are judged: the unlisted-data list after
+    // every other, which may take what it would want.
+    std::vector<std::int32_t> UnlistedLast(std::vector<std::int32_t> lists) const;
+    // Empties the records kept for the smart lists.
+    void ForgetUpdatedRecords();
 
     // Stores a copy of the record unless the transaction stored one for the id already.
     void StoreUpdated(const odb::WaypointId_t& id);
@@ -691,6 +728,22 @@ private:
     void StoreUpdated(const odb::TrackId_t& id);
     void StoreUpdated(const odb::KmlOverlayDataId_t& id);
     void StoreUpdated(const odb::JnxOverlayDataId_t& id);
+    template <class Id> void StoreUpdatedOfKind(const Id& id);
+    // The records of the kind kept during the transaction.
+    std::map<odb::WaypointId_t, odb::Waypoint_t>& Kept(const odb::WaypointId_t&)
+    {
+        return mUpdatedWaypoints;
+    }
+    std::map<odb::RouteId_t, odb::Route_t>& Kept(const odb::RouteId_t&) { return mUpdatedRoutes; }
+    std::map<odb::TrackId_t, odb::Track_t>& Kept(const odb::TrackId_t&) { return mUpdatedTracks; }
+    std::map<odb::KmlOverlayDataId_t, odb::KmlOverlayData_t>& Kept(const odb::KmlOverlayDataId_t&)
+    {
+        return mUpdatedKmlOverlays;
+    }
+    std::map<odb::JnxOverlayDataId_t, odb::JnxOverlayData_t>& Kept(const odb::JnxOverlayDataId_t&)
+    {
+        return mUpdatedJnxOverlays;
+    }
     void MarkViaOnlyStale(std::int32_t list);
     // The list's route becomes the day's route when the list is a trip day without one.
     void TakeAsDayRoute(const odb::RouteId_t& id, std::int32_t list);
@@ -716,6 +769,11 @@ private:
     // The smart lists due for a refresh at the end of the transaction.
     ListIds_t mSmartListsDue;
     ListTable_t mLists;
+    // The lists that are smart list objects, which a rename tells, and the (name, id) of every
+    // list, which finds the lists of a name at once; kept by EnterList, DropList and
+    // NameList.
+    ListIds_t mSmartLists;
+    glo::PairSet_t<std::wstring, std::int32_t> mListNames;
     // Always holds the root folder under -1.
     FolderTable_t mFolders;
     KeyTables_t<odb::KmlOverlayDataId_t> mKovlKeys;
@@ -740,6 +798,10 @@ const doc::Info_t& GetListInfo();
 // left without vias is erased, any other written back.
 void RemoveWptsFromRtes(odb::Database_t& geographic, const WaypointIds_t& waypoints,
                         const RouteIds_t& routes);
+
+// Waypoints of a user type and of type 18; map points, airports and the like never join a
+// list.
+bool IsListable(const odb::WaypointId_t& id);
 
 // The text of the root folder and the built-in list, "My Collection".
 std::wstring MyCollectionName();

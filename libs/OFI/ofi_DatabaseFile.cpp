@@ -3,28 +3,20 @@
 #include "OFI/ofi_Database.h"
 
 #include "BIN/bin_record.h"
-#include "GLO/glo_TimeSpan.h"
 #include "ODB/odb_BadStream.h"
 #include "ODB/odb_DatabaseInfo.h"
-#include "ODB/odb_GeocacheNames.h"
 #include "ODB/odb_OldOverlayData.h"
 #include "ODB/odb_WaypointId100to143.h"
-#include "OFI/ofi_Error.h"
-#include "OFI/ofi_ListCriteriaFactories.h"
-#include "OFI/ofi_ListDataCriteria.h"
-#include "OFI/ofi_ListGeoCriteria.h"
-#include "OFI/ofi_ListNameCriteria.h"
+#include "OFI/ofi_ListCriteriaRecord.h"
 #include "OFI/ofi_Stream.h"
 #include "OFI/ofi_TripDayList.h"
 #include "OFI/ofi_UserSmartList.h"
 #include "WIN/win_Encoding.h"
 
-#include <cmath>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -41,11 +33,8 @@ constexpr std::uint16_t gcNewWaypointIdsVersion = 144;
 constexpr std::uint16_t gcMatchAllVersion = 149;
 constexpr std::uint16_t gcSmartUnlistedVersion = 158;
 constexpr std::uint16_t gcTripDayVersion = 162;
-constexpr std::uint16_t gcDateLayoutVersion = 180;
 // The last header version whose lists without an index carry a placeholder.
 constexpr std::uint16_t gcIndexPlaceholderHeaderVersion = 101;
-
-const wchar_t* const gcUnknownCriteria = L"Read in unknown list type from file.";
 
 template <class Body> void WriteRecord(doc::Output_t& out, char type, Body body)
 {
@@ -67,142 +56,6 @@ bool ReadAsSmart(std::int32_t type, std::uint16_t version)
     return type == List_t::eUserSmartList ||
            (type == List_t::eRecentDownloads && version >= gcSmartDownloadsVersion) ||
            (type == List_t::eUnlistedData && version >= gcSmartUnlistedVersion);
-}
-
-[[noreturn]] void Unknown(const char* file, int line)
-{
-    throw UnknownListCriteria_t(file, line, gcUnknownCriteria);
-}
-
-// A code read from the file, refused unless within the range.
-template <class Code> Code Checked(std::int32_t value, std::int32_t last, int line)
-{
-    if (value < 0 || value > last)
-        Unknown(__FILE__, line);
-    return static_cast<Code>(value);
-}
-
-Comparison_t ReadComparison(bin::istream& stream)
-{
-    std::int32_t comparison = 0;
-    stream >> comparison;
-    return stream.fail() ? eIs : Checked<Comparison_t>(comparison, eIsAtLeast, __LINE__);
-}
-
-// A geocache rating of 0 to 5 stars.
-float ReadRating(bin::istream& stream)
-{
-    float rating = 0;
-    stream >> rating;
-    if (!stream.fail() && !(std::isfinite(rating) && rating >= 0 && rating <= 5))
-        Unknown(__FILE__, __LINE__);
-    return rating;
-}
-
-// One criterion record; null when the stream failed.
-ListCriteriaPtr_t ReadCriterion(doc::Input_t& in, const Database_t& library)
-{
-    bin::istream& stream = in.Stream();
-    std::uint32_t type = 0;
-    stream >> type;
-    if (stream.fail())
-        return ListCriteriaPtr_t();
-    if (type > eDateModified)
-        Unknown(__FILE__, __LINE__);
-    const auto criteriaType = static_cast<ListCriteriaType_t>(type);
-    switch (criteriaType)
-    {
-    case eDateCreated:
-    case eDateModified:
-    {
-        std::uint32_t kind = eInTheLast;
-        ListCriteria_t::DateType_t date;
-        if (DataVersion(in) >= gcDateLayoutVersion)
-            stream >> kind >> date.mDay >> date.mMonth >> date.mYear;
-        double seconds = 0;
-        std::int32_t units = 0;
-        if (DataVersion(in) >= gcDateLayoutVersion)
-        {
-            std::uint32_t stored = 0;
-            stream >> seconds >> stored;
-            units = stored > ListCriteria_t::eYears ? -1 : static_cast<std::int32_t>(stored);
-        }
-        else
-            stream >> seconds >> units;
-        if (stream.fail())
-            return ListCriteriaPtr_t();
-        if (kind > eThisYear || !std::isfinite(seconds))
-            Unknown(__FILE__, __LINE__);
-        const auto unitsType =
-            Checked<ListCriteria_t::DateUnitsType_t>(units, ListCriteria_t::eYears, __LINE__);
-        const auto dateKind = static_cast<ListDateCriteriaType_t>(kind);
-        // The old layout knew only spans, stored as criteria type 0.
-        const ListCriteriaType_t stored =
-            DataVersion(in) >= gcDateLayoutVersion ? criteriaType : eDateCreated;
-        if (dateKind == eOnDate || dateKind == eBeforeDate || dateKind == eAfterDate)
-            return CreateListCriteriaForAbsoluteDate(stored, dateKind, library, date);
-        if (dateKind == eYesterday)
-            return CreateListCriteriaForYesterday(stored, dateKind, library);
-        return CreateListCriteriaForRelativeDate(stored, dateKind, library, unitsType,
-                                                 glo::TimeSpan_t(seconds));
-    }
-    case eUserDataType:
-    {
-        std::int32_t data = 0;
-        stream >> data;
-        if (stream.fail())
-            return ListCriteriaPtr_t();
-        return ListCriteriaPtr_t(new ListDataTypeCriteria_t(
-            Checked<UserDataType_t>(data, eRasterImageryData, __LINE__)));
-    }
-    case eWaypointSymbol:
-    {
-        odb::Symbol_t symbol = 0;
-        stream >> symbol;
-        const Comparison_t comparison = ReadComparison(stream);
-        if (stream.fail())
-            return ListCriteriaPtr_t();
-        // Only "is" and "is not" are asked of a symbol.
-        if (comparison != eIs && comparison != eIsNot)
-            Unknown(__FILE__, __LINE__);
-        return ListCriteriaPtr_t(new ListWptSymbolCriteria_t(symbol, comparison));
-    }
-    case eListName:
-    {
-        std::wstring name;
-        std::int32_t resolved = -1;
-        stream >> name >> resolved;
-        if (stream.fail())
-            return ListCriteriaPtr_t();
-        return ListCriteriaPtr_t(new ListNameCriteria_t(odb::Name_t(name), library));
-    }
-    case eUnlisted:
-        return ListCriteriaPtr_t(new ListUnlistedCriteria_t(library));
-    default:
-        break;
-    }
-    // The geocache criteria: a value, then a comparison.
-    std::int32_t value = 0;
-    float rating = 0;
-    if (criteriaType == eGeocacheTerrain || criteriaType == eGeocacheDifficulty ||
-        criteriaType == eGeocacheAwesomeness)
-        rating = ReadRating(stream);
-    else
-        stream >> value;
-    const Comparison_t comparison = ReadComparison(stream);
-    if (stream.fail())
-        return ListCriteriaPtr_t();
-    StatusType_t status = eFound;
-    odb::GeocacheSize_t size = odb::SizeNotChosen;
-    odb::GeocacheType_t geocache = odb::TypeWherigo;
-    if (criteriaType == eGeocacheStatus)
-        status = Checked<StatusType_t>(value, eUnattempted, __LINE__);
-    else if (criteriaType == eGeocacheSize)
-        size = Checked<odb::GeocacheSize_t>(value, odb::SizeOther, __LINE__);
-    else if (criteriaType == eGeocacheType)
-        geocache = Checked<odb::GeocacheType_t>(value, odb::TypeWebcam, __LINE__);
-    return CreateListCriteriaForGeocache(criteriaType, library, status, comparison, geocache,
-                                         rating, size, rating, rating);
 }
 
 // Walks the tree from the folder: every folder and list is listed once, by the first folder
@@ -317,38 +170,14 @@ void Database_t::ReadListTablesFromStream(doc::Input_t& in)
     // Lists of files from 116 to 138 by their index, and those whose index was taken.
     std::map<std::uint32_t, std::int32_t> byIndex;
     std::set<std::int32_t> overflow;
-    std::vector<std::pair<std::int32_t, std::int32_t>> folderParents;
     const auto checkGood = [](const bin::istream& stream)
     {
         if (stream.fail())
             throw odb::BadStream_t(__FILE__, __LINE__);
     };
-    // Pairs are read once, however often the file names them; the pairs read so far are
-    // looked up in one set per kind, whatever number of lists holds an item.
-    std::set<std::pair<std::int32_t, odb::RouteId_t>> routePairs;
-    std::set<std::pair<std::int32_t, odb::TrackId_t>> trackPairs;
-    std::set<std::pair<std::int32_t, odb::WaypointId_t>> waypointPairs;
-    std::set<std::pair<std::int32_t, odb::KmlOverlayDataId_t>> kmlPairs;
-    std::set<std::pair<std::int32_t, odb::JnxOverlayDataId_t>> jnxPairs;
-    const auto readOnce = [](auto& read, auto& tables, std::int32_t list, const auto& item)
-    {
-        if (read.emplace(list, item).second)
-            tables.Insert(item, list);
-    };
-    const auto addPair = [&](auto& tables, std::int32_t list, const auto& item)
-    {
-        using Id = std::decay_t<decltype(item)>;
-        if constexpr (std::is_same_v<Id, odb::RouteId_t>)
-            readOnce(routePairs, tables, list, item);
-        else if constexpr (std::is_same_v<Id, odb::TrackId_t>)
-            readOnce(trackPairs, tables, list, item);
-        else if constexpr (std::is_same_v<Id, odb::WaypointId_t>)
-            readOnce(waypointPairs, tables, list, item);
-        else if constexpr (std::is_same_v<Id, odb::KmlOverlayDataId_t>)
-            readOnce(kmlPairs, tables, list, item);
-        else
-            readOnce(jnxPairs, tables, list, item);
-    };
+    // Pairs are read once, however often the file names them: the tables hold each once.
+    const auto addPair = [](auto& tables, std::int32_t list, const auto& item)
+    { tables.Insert(item, list); };
     for (;;)
     {
         bin::record_t record(' ');
@@ -409,10 +238,12 @@ void Database_t::ReadListTablesFromStream(doc::Input_t& in)
                 }
                 std::uint32_t count = 0;
                 stream >> count;
+                if (count > gcMaxListCriteria)
+                    throw odb::BadStream_t(__FILE__, __LINE__);
                 // No more criteria than the record holds: each takes four bytes at least.
                 for (std::uint32_t c = 0; c < count && !stream.fail(); ++c)
                 {
-                    const ListCriteriaPtr_t criterion = ReadCriterion(body, *this);
+                    const ListCriteriaPtr_t criterion = ReadListCriteria(body, *this);
                     if (criterion.Get() != nullptr)
                         smart->AddCriteria(criterion);
                 }
@@ -433,7 +264,7 @@ void Database_t::ReadListTablesFromStream(doc::Input_t& in)
                     ListPtr_t(new List_t(odb::Name_t(name), static_cast<List_t::ListType_t>(type)));
             checkGood(stream);
             list->ParentFolderId(parent);
-            mLists[id] = list;
+            EnterList(id, list);
             if (version >= gcIndexVersion && version < gcFolderVersion)
             {
                 const std::uint32_t at =

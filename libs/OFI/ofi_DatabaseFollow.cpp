@@ -96,15 +96,18 @@ UserSmartList_t* SmartListOf(const ListPtr_t& list)
     return smart;
 }
 
-// Lets the smart list judge the kept records of one kind: wanted ones join, others leave.
+// Lets the smart list judge the kept records of one kind: wanted ones join, others leave;
+// records the geographic database no longer holds are passed over.
 template <class Id, class Record, class Add, class Remove, class Held>
-void Judge(const UserSmartList_t& smart, const std::map<Id, Record>& kept, Held held, Add add,
-           Remove remove)
+void Judge(const Database_t& library, const UserSmartList_t& smart,
+           const std::map<Id, Record>& kept, Held held, Add add, Remove remove)
 {
     // The adds and removes keep their records too, under keys kept already: nothing is
     // inserted into the table walked.
     for (const auto& [id, record] : kept)
     {
+        if (!library.KeyExists(id))
+            continue;
         const bool wanted = smart.Wants(id, record);
         const bool holds = held(id);
         if (wanted && !holds)
@@ -167,6 +170,7 @@ void Database_t::kovl_change_key(const odb::KmlOverlayDataId_t& oldKeyArg,
 void Database_t::kovl_clear()
 {
     mKovlKeys.ClearItems();
+    mUpdatedKmlOverlays.clear();
     mBroadcaster.Relay([&](odb::Observer_t& o) { o.kovl_clear(); });
 }
 
@@ -206,6 +210,7 @@ void Database_t::jovl_change_key(const odb::JnxOverlayDataId_t& oldKeyArg,
 void Database_t::jovl_clear()
 {
     mJovlKeys.ClearItems();
+    mUpdatedJnxOverlays.clear();
     mBroadcaster.Relay([&](odb::Observer_t& o) { o.jovl_clear(); });
 }
 
@@ -252,6 +257,7 @@ void Database_t::rte_change_key(const odb::RouteId_t& oldKeyArg, const odb::Rout
 void Database_t::rte_clear()
 {
     mRteKeys.ClearItems();
+    mUpdatedRoutes.clear();
     mBroadcaster.Relay([&](odb::Observer_t& o) { o.rte_clear(); });
 }
 
@@ -310,6 +316,7 @@ void Database_t::trk_change_key(const odb::TrackId_t& oldKeyArg, const odb::Trac
 void Database_t::trk_clear()
 {
     mTrkKeys.ClearItems();
+    mUpdatedTracks.clear();
     mBroadcaster.Relay([&](odb::Observer_t& o) { o.trk_clear(); });
 }
 
@@ -347,8 +354,8 @@ void Database_t::wpt_change_key(const odb::WaypointId_t& oldKeyArg,
                                 const odb::WaypointId_t& newKeyArg)
 {
     const odb::WaypointId_t oldKey(oldKeyArg), newKey(newKeyArg);
-    // Only user waypoints are followed; the pairs of other types stay under the old key.
-    if (oldKey.Type().IsUser())
+    // Only the waypoints that may be listed have pairs to follow.
+    if (IsListable(oldKey))
         for (const std::int32_t list : MoveItem(mWptKeys, oldKey, newKey))
             MarkViaOnlyStale(list);
     mBroadcaster.Relay([&](odb::Observer_t& o) { o.wpt_change_key(oldKey, newKey); });
@@ -358,13 +365,14 @@ void Database_t::wpt_change_key(const odb::WaypointId_t& oldKeyArg,
 void Database_t::wpt_clear()
 {
     mWptKeys.ClearItems();
+    mUpdatedWaypoints.clear();
     mBroadcaster.Relay([&](odb::Observer_t& o) { o.wpt_clear(); });
 }
 
 void Database_t::wpt_erase(const odb::WaypointId_t& keyArg)
 {
     const odb::WaypointId_t key(keyArg);
-    if (key.Type().IsUser())
+    if (IsListable(key))
         for (const std::int32_t list : mWptKeys.TakeItem(key))
         {
             PushLost<RemoveWaypointFromList_t>(*mGeographic, *this, key, list);
@@ -399,18 +407,26 @@ void Database_t::transaction_complete(const odb::TableChanges_t& changes)
     if (mBroadcaster.IsNotifyInProgress())
         return;
     mDirty = true;
-    const ListIds_t due = mSmartListsDue;
-    for (const std::int32_t list : due)
-        if (mLists.count(list) != 0)
+    // The kept records go on every way out: a completion that fails must not leave them to
+    // the next one, which would judge records that may be gone by then.
+    try
+    {
+        std::vector<std::int32_t> due;
+        for (const std::int32_t list : mSmartListsDue)
+            if (mLists.count(list) != 0)
+                due.push_back(list);
+        mSmartListsDue.clear();
+        for (const std::int32_t list : UnlistedLast(due))
             RefreshUserSmartList(list);
-    mSmartListsDue.clear();
-    RebuildListKeyTablesIfNeeded();
-    UpdateSmartListsForUpdatedKeys();
-    mUpdatedWaypoints.clear();
-    mUpdatedRoutes.clear();
-    mUpdatedTracks.clear();
-    mUpdatedKmlOverlays.clear();
-    mUpdatedJnxOverlays.clear();
+        RebuildListKeyTablesIfNeeded();
+        UpdateSmartListsForUpdatedKeys();
+    }
+    catch (...)
+    {
+        ForgetUpdatedRecords();
+        throw;
+    }
+    ForgetUpdatedRecords();
     mBroadcaster.Relay([&](odb::Observer_t& o) { o.transaction_complete(changes); });
 }
 
@@ -490,7 +506,7 @@ void Database_t::RefreshUserSmartList(const std::int32_t& list)
 
 void Database_t::RefreshAllUserSmartLists()
 {
-    for (const std::int32_t list : ListIdsOf(IsSmartType))
+    for (const std::int32_t list : UnlistedLast(ListIdsOf(IsSmartType)))
         RefreshUserSmartList(list);
 }
 
@@ -543,29 +559,31 @@ bool Database_t::RemoveUnwantedFromAllSmartLists()
 
 void Database_t::UpdateSmartListsForUpdatedKeys()
 {
-    for (const std::int32_t list : ListIdsOf(IsSmartType))
+    for (const std::int32_t list : UnlistedLast(ListIdsOf(IsSmartType)))
     {
         const ListPtr_t held = mLists.at(list);
         const UserSmartList_t& smart = *SmartListOf(held);
         smart.UpdateSmartListData();
         Judge(
-            smart, mUpdatedWaypoints, [&](const auto& id) { return KeyIsInList(id, list); },
+            *this, smart, mUpdatedWaypoints, [&](const auto& id) { return KeyIsInList(id, list); },
             [&](const auto& id) { AddWaypointToListNoRecord(id, list); },
             [&](const auto& id) { RemoveWaypointFromListNoRecord(id, list); });
         Judge(
-            smart, mUpdatedRoutes, [&](const auto& id) { return KeyIsInList(id, list); },
+            *this, smart, mUpdatedRoutes, [&](const auto& id) { return KeyIsInList(id, list); },
             [&](const auto& id) { AddRouteToListNoRecord(id, list); },
             [&](const auto& id) { RemoveRouteFromListNoRecord(id, list); });
         Judge(
-            smart, mUpdatedTracks, [&](const auto& id) { return KeyIsInList(id, list); },
+            *this, smart, mUpdatedTracks, [&](const auto& id) { return KeyIsInList(id, list); },
             [&](const auto& id) { AddTrackToListNoRecord(id, list); },
             [&](const auto& id) { RemoveTrackFromListNoRecord(id, list); });
         Judge(
-            smart, mUpdatedKmlOverlays, [&](const auto& id) { return KeyIsInList(id, list); },
+            *this, smart, mUpdatedKmlOverlays,
+            [&](const auto& id) { return KeyIsInList(id, list); },
             [&](const auto& id) { AddKmlOverlayDataToListNoRecord(id, list); },
             [&](const auto& id) { RemoveKmlOverlayDataFromListNoRecord(id, list); });
         Judge(
-            smart, mUpdatedJnxOverlays, [&](const auto& id) { return KeyIsInList(id, list); },
+            *this, smart, mUpdatedJnxOverlays,
+            [&](const auto& id) { return KeyIsInList(id, list); },
             [&](const auto& id) { AddJnxOverlayDataToListNoRecord(id, list); },
             [&](const auto& id) { RemoveJnxOverlayDataFromListNoRecord(id, list); });
     }
@@ -610,6 +628,23 @@ bool Database_t::ListWants(const std::int32_t& list, const odb::JnxOverlayDataId
                            const odb::JnxOverlayData_t& data)
 {
     return Wanted(list, id, data);
+}
+
+std::vector<std::int32_t> Database_t::UnlistedLast(std::vector<std::int32_t> lists) const
+{
+    std::stable_partition(lists.begin(), lists.end(),
+                          [&](std::int32_t list)
+                          { return mLists.at(list)->ListType() != List_t::eUnlistedData; });
+    return lists;
+}
+
+void Database_t::ForgetUpdatedRecords()
+{
+    mUpdatedWaypoints.clear();
+    mUpdatedRoutes.clear();
+    mUpdatedTracks.clear();
+    mUpdatedKmlOverlays.clear();
+    mUpdatedJnxOverlays.clear();
 }
 
 std::vector<std::int32_t> Database_t::ListIdsOf(bool (*ofType)(List_t::ListType_t)) const

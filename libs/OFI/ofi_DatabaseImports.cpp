@@ -5,11 +5,13 @@
 #include "OFI/ofi_Database.h"
 
 #include "ADV/adv_Adventure.h"
+#include "DOC/doc_DocumentFile.h"
 #include "DOC/doc_Input.h"
 #include "GEO/geo_Polyline.h"
 #include "GEO/geo_Position.h"
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_Time.h"
 #include "GUI/gui_Alert.h"
 #include "ODB/odb_InvalidRoute.h"
 #include "ODB/odb_Key.h"
@@ -19,22 +21,21 @@
 #include "ODB/odb_RouteWaypoint.h"
 #include "OFI/ofi_DeviceAdventureList.h"
 #include "OFI/ofi_Guards.h"
+#include "OFI/ofi_ListCriteriaRecord.h"
 #include "OFI/ofi_TripDayActions.h"
 #include "OFI/ofi_TripDayList.h"
+#include "OFI/ofi_UserSmartList.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_FileOperations.h"
-#include "WIN/win_RegularFile.h"
 #include "WIN/win_ResourceId.h"
 #include "WIN/win_ResourceString.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ofi
@@ -58,17 +59,6 @@ odb::Database_t NewDatabase()
 {
     return odb::Database_t(odb::Name_t(odb::Registry().WaypointPreferences().Name()),
                            odb::Registry().WaypointPreferences().WptNameLength());
-}
-
-// Whether the path names a regular file that can be opened, not through a link.
-bool IsOpenableRegularFile(const std::wstring& path)
-{
-    std::uint64_t size = 0;
-    const int fd = win::OpenRegularFile(path, size, O_NOFOLLOW);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
 }
 
 // The recorded add of one record to the list; a record the geographic database lacks is
@@ -104,31 +94,37 @@ void Database_t::ImportFile(const std::wstring& path, bool removeExisting)
         TellWithPath(L"%1$@ could not be found.", path);
         return;
     }
-    // Only a regular file is read, never through a link.
-    std::unique_ptr<doc::Input_t> in;
-    if (IsOpenableRegularFile(path))
-        in = std::make_unique<doc::Input_t>(path);
-    if (!in || in->Stream().fail())
-    {
-        TellWithPath(L"%1$@ could not be opened.", path);
-        return;
-    }
+    // Only a regular file is read, never through a link, and from the descriptor checked.
+    bool opened = false;
     try
     {
         odb::Database_t source = NewDatabase();
-        source.read(*in);
-        const std::size_t slash = path.rfind(L'/');
-        const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
-        ImportDatabase(source, List_t::eImported, name, removeExisting);
+        doc::ReadDocumentFile(path,
+                              [&](doc::Input_t& in)
+                              {
+                                  opened = !in.Stream().fail();
+                                  if (opened)
+                                      source.read(in);
+                              });
+        if (opened)
+        {
+            const std::size_t slash = path.rfind(L'/');
+            const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+            ImportDatabase(source, List_t::eImported, name, removeExisting);
+        }
     }
     catch (const std::bad_alloc&)
     {
         gui::Tell(Text(L"Out of memory.", L"CRL_Common"));
+        return;
     }
     catch (const glo::Exception_t&)
     {
-        TellWithPath(L"%1$@ corrupt and could not be imported.", path);
+        if (opened)
+            TellWithPath(L"%1$@ corrupt and could not be imported.", path);
     }
+    if (!opened)
+        TellWithPath(L"%1$@ could not be opened.", path);
 }
 
 std::int32_t Database_t::ImportDatabase(odb::Database_t& source, List_t::ListType_t type,
@@ -225,6 +221,16 @@ void Database_t::MergeDatabaseAndListsByName(Database_t& source, bool complete)
             continue;
         const std::int32_t added = AddList(*list);
         lists.emplace(id, added);
+        // A smart list keeps its rules, bound to this library; the unlisted-data list is the
+        // one of this library.
+        const auto* smart = dynamic_cast<const UserSmartList_t*>(list.Get());
+        if (smart != nullptr && list->ListType() != List_t::eUnlistedData)
+        {
+            ListCriterias_t criteria;
+            for (const ListCriteriaPtr_t& criterion : smart->Criteria())
+                criteria.push_back(ListCriteriaFor(*criterion, *this));
+            UpdateListCriterias(added, criteria, smart->MatchAll());
+        }
         if (list->ListType() != List_t::eTripDay || !source.FolderExists(list->ParentFolderId()))
             continue;
         std::int32_t trip = list->ParentFolderId();
@@ -328,9 +334,8 @@ std::int32_t Database_t::GetUnlistedDataList()
     for (const std::int32_t id : FindListsOfType(List_t::eUnlistedData))
     {
         mUnlistedDataList = id;
-        const ListPtr_t& list = mLists.at(id);
-        if (list->Name().Str() != name)
-            list->Name(odb::Name_t(name));
+        if (mLists.at(id)->Name().Str() != name)
+            NameList(id, odb::Name_t(name));
         RefreshUserSmartList(id);
     }
     if (!mUnlistedDataList.IsKnown())
@@ -469,14 +474,16 @@ void Database_t::GetFolderDatabase(const std::int32_t& folder, odb::Database_t& 
 
 std::vector<std::int32_t> Database_t::GetRecentTrips() const
 {
-    // Keyed by the folder's own order: of equal modified times the first (lowest id) stays.
-    std::map<Folder_t, std::int32_t> trips;
+    // Keyed by modified time and id: trips of the same second all stay, by id.
+    std::vector<std::pair<glo::Time_t, std::int32_t>> trips;
     for (const auto& [id, folder] : mFolders)
         if (folder.FolderType() == Folder_t::eTrip)
-            trips.emplace(folder, id);
+            trips.emplace_back(folder.ModifiedTime(), id);
+    std::stable_sort(trips.begin(), trips.end(),
+                     [](const auto& a, const auto& b) { return b.first < a.first; });
     std::vector<std::int32_t> ids;
-    for (auto trip = trips.rbegin(); trip != trips.rend(); ++trip)
-        ids.push_back(trip->second);
+    for (const auto& [time, id] : trips)
+        ids.push_back(id);
     return ids;
 }
 

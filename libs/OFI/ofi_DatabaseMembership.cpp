@@ -20,12 +20,6 @@ namespace ofi
 {
 namespace
 {
-// User waypoints and type 18; map points, airports and the like never join a list.
-bool IsListable(const odb::WaypointId_t& id)
-{
-    return id.Type().IsUser() || id.Type().Value() == odb::WaypointType_t::Reserved18;
-}
-
 const odb::Waypoint_t* Stored(const odb::Database_t& db, const odb::WaypointId_t& id)
 {
     const auto found = db.wpt_find(id);
@@ -134,34 +128,35 @@ template <class Operation> void WithoutJournal(odb::Database_t& geographic, Oper
 }
 } // namespace
 
+template <class Id> void Database_t::StoreUpdatedOfKind(const Id& id)
+{
+    if (const auto* record = Stored(*mGeographic, id))
+        Kept(id).try_emplace(id, *record);
+}
+
 void Database_t::StoreUpdated(const odb::WaypointId_t& id)
 {
-    if (const odb::Waypoint_t* record = Stored(*mGeographic, id))
-        mUpdatedWaypoints.try_emplace(id, *record);
+    StoreUpdatedOfKind(id);
 }
 
 void Database_t::StoreUpdated(const odb::RouteId_t& id)
 {
-    if (const odb::Route_t* record = Stored(*mGeographic, id))
-        mUpdatedRoutes.try_emplace(id, *record);
+    StoreUpdatedOfKind(id);
 }
 
 void Database_t::StoreUpdated(const odb::TrackId_t& id)
 {
-    if (const odb::Track_t* record = Stored(*mGeographic, id))
-        mUpdatedTracks.try_emplace(id, *record);
+    StoreUpdatedOfKind(id);
 }
 
 void Database_t::StoreUpdated(const odb::KmlOverlayDataId_t& id)
 {
-    if (const odb::KmlOverlayData_t* record = Stored(*mGeographic, id))
-        mUpdatedKmlOverlays.try_emplace(id, *record);
+    StoreUpdatedOfKind(id);
 }
 
 void Database_t::StoreUpdated(const odb::JnxOverlayDataId_t& id)
 {
-    if (const odb::JnxOverlayData_t* record = Stored(*mGeographic, id))
-        mUpdatedJnxOverlays.try_emplace(id, *record);
+    StoreUpdatedOfKind(id);
 }
 
 void Database_t::RecordAdded(const odb::WaypointId_t& id, std::int32_t list)
@@ -226,7 +221,8 @@ void Database_t::ForgetDayRoute(const odb::RouteId_t& id, std::int32_t list)
 
 template <class Id> void Database_t::AddToList(const Id& id, const std::int32_t& list)
 {
-    if (Stored(*mGeographic, id) == nullptr)
+    const auto* record = Stored(*mGeographic, id);
+    if (record == nullptr)
         throw odb::KeyNotFound_t(id.String(), __FILE__, __LINE__);
     if (mLists.count(list) == 0)
     {
@@ -241,7 +237,7 @@ template <class Id> void Database_t::AddToList(const Id& id, const std::int32_t&
     mGeographic->TableChanges(TableOf(id));
     tables.Insert(id, list);
     RecordAdded(id, list);
-    StoreUpdated(id);
+    Kept(id).try_emplace(id, *record);
     if constexpr (std::is_same_v<Id, odb::RouteId_t>)
         TakeAsDayRoute(id, list);
     if constexpr (std::is_same_v<Id, odb::RouteId_t> || std::is_same_v<Id, odb::WaypointId_t>)
@@ -251,7 +247,8 @@ template <class Id> void Database_t::AddToList(const Id& id, const std::int32_t&
 
 template <class Id> void Database_t::RemoveFromList(const Id& id, const std::int32_t& list)
 {
-    if (mLists.count(list) == 0 || Stored(*mGeographic, id) == nullptr)
+    const auto* record = Stored(*mGeographic, id);
+    if (mLists.count(list) == 0 || record == nullptr)
         return;
     KeyTables_t<Id>& tables = Tables(id);
     // An item the list does not hold is left alone: recording its removal would make the
@@ -268,7 +265,7 @@ template <class Id> void Database_t::RemoveFromList(const Id& id, const std::int
     if constexpr (std::is_same_v<Id, odb::WaypointId_t>)
         MarkViaOnlyStale(list);
     RecordRemoved(removed, list);
-    StoreUpdated(removed);
+    Kept(removed).try_emplace(removed, *record);
     if constexpr (std::is_same_v<Id, odb::RouteId_t>)
         MarkViaOnlyStale(list);
     NotifyRemoved(mBroadcaster, removed, list);
@@ -661,6 +658,11 @@ bool Database_t::KmlOverlayDataIsInAList(const odb::KmlOverlayDataId_t& id) cons
 bool Database_t::JnxOverlayDataIsInAList(const odb::JnxOverlayDataId_t& id) const
 {
     return IsInAList(mJovlKeys, id);
+}
+
+bool IsListable(const odb::WaypointId_t& id)
+{
+    return id.Type().IsUser() || id.Type().Value() == odb::WaypointType_t::Reserved18;
 }
 
 void RemoveWptsFromRtes(odb::Database_t& geographic, const WaypointIds_t& waypoints,

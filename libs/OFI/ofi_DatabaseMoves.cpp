@@ -12,6 +12,7 @@
 #include "WIN/win_DebugServer.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace ofi
@@ -321,7 +322,8 @@ void Database_t::RemoveListHelper(std::int32_t list, bool erase)
         const auto stored = mGeographic->wpt_find(id);
         if (stored == mGeographic->wpt_end())
             continue;
-        if (tripDay && stored->first.Type().Value() == odb::WaypointType_t::Reserved19)
+        if (tripDay && stored->first.Type().Value() == odb::WaypointType_t::Reserved19 &&
+            !AnotherDayRoutesThrough(id, list))
         {
             mGeographic->wpt_erase(odb::WaypointId_t(stored->first));
             continue;
@@ -364,13 +366,26 @@ void Database_t::RemoveListHelper(std::int32_t list, bool erase)
 
     // The list's pairs leave both directions of the key tables, as rebuilding the item-to-list
     // tables from the cleaned list-to-item tables would leave them.
-    mLists.erase(list);
+    DropList(list);
     mRteKeys.EraseList(list);
     mTrkKeys.EraseList(list);
     mWptKeys.EraseList(list);
     mKovlKeys.EraseList(list);
     mJovlKeys.EraseList(list);
     mBroadcaster.ListDeleted(list);
+}
+
+bool Database_t::AnotherDayRoutesThrough(const odb::WaypointId_t& id, std::int32_t day) const
+{
+    for (const odb::RouteId_t& route : mGeographic->rte_find(id))
+    {
+        ListIds_t holders;
+        mRteKeys.ListsOf(route, holders);
+        for (const std::int32_t list : holders)
+            if (list != day && FindTripDay(list) != nullptr)
+                return true;
+    }
+    return false;
 }
 
 void Database_t::UndoAddList(std::int32_t list)
@@ -396,18 +411,52 @@ void Database_t::RemoveFolder(std::int32_t folder, bool erase)
             mGeographic->bulk_erase(unique.mWaypoints, unique.mRoutes, unique.mTracks,
                                     unique.mKmlOverlays, unique.mJnxOverlays);
     }
-    RebuildListKeyTablesIfNeeded();
-    const std::vector<std::int32_t> folders = mFolders.at(folder).ChildFolderIds();
-    const std::vector<std::int32_t> lists = mFolders.at(folder).ChildListIds();
-    for (const std::int32_t child : folders)
-        RemoveFolder(child, false);
-    for (const std::int32_t child : lists)
-        RemoveList(child, false);
-    const Folder_t copy = mFolders.at(folder);
-    const std::int32_t index = RemoveFolderFromParent(folder, copy);
-    mFolders.erase(folder);
-    mBroadcaster.FolderDeleted(folder);
-    Record(RemoveFolder_t(*this, folder, copy, index));
+    // Depth first without recursion, however deep the tree: each folder goes after what lies
+    // below it, its sub-folders first, then its lists, each recorded as it goes. A folder met
+    // twice (a damaged tree) is removed once.
+    struct Pending_t
+    {
+        std::int32_t folder;
+        // Its children when it was entered.
+        std::vector<std::int32_t> folders;
+        std::vector<std::int32_t> lists;
+        std::size_t next = 0;
+    };
+    std::vector<Pending_t> pending;
+    FolderIds_t entered;
+    const auto enter = [&](std::int32_t id)
+    {
+        RebuildListKeyTablesIfNeeded();
+        entered.insert(id);
+        pending.push_back({id, mFolders.at(id).ChildFolderIds(), mFolders.at(id).ChildListIds()});
+    };
+    enter(folder);
+    while (!pending.empty())
+    {
+        Pending_t& top = pending.back();
+        if (top.next < top.folders.size())
+        {
+            const std::int32_t child = top.folders[top.next++];
+            if (child == gcAllData)
+                win::Log(L"WARNING: Tried to remove the root folder.");
+            else if (FolderExists(child) && entered.count(child) == 0)
+            {
+                StartTransaction();
+                enter(child);
+            }
+            continue;
+        }
+        const Pending_t done = std::move(top);
+        pending.pop_back();
+        const std::int32_t id = done.folder;
+        for (const std::int32_t child : done.lists)
+            RemoveList(child, false);
+        const Folder_t copy = mFolders.at(id);
+        const std::int32_t index = RemoveFolderFromParent(id, copy);
+        mFolders.erase(id);
+        mBroadcaster.FolderDeleted(id);
+        Record(RemoveFolder_t(*this, id, copy, index));
+    }
 }
 
 void Database_t::OpenFolder(std::int32_t folder)

@@ -21,7 +21,9 @@
 #include <boost/algorithm/string/trim.hpp>
 
 #include <limits>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ofi
@@ -180,7 +182,7 @@ void Database_t::AppendListToRoot(std::int32_t id, const ListPtr_t& list)
 {
     StartTransaction();
     list->ParentFolderId(gcAllData);
-    mLists.emplace(id, list);
+    EnterList(id, list);
     mFolders.at(gcAllData).AddChild(ItemId_t::List(id));
     Record(AddList_t(*this, id));
     mBroadcaster.ListAdded(id);
@@ -234,7 +236,7 @@ std::int32_t Database_t::AddList(const List_t& list)
         madeDay->DayNumber(day->DayNumber());
         madeDay->RouteProfile(day->RouteProfile());
     }
-    mLists.emplace(id, made);
+    EnterList(id, made);
     InsertBeforeUnlisted(ItemId_t::List(id));
     Record(AddList_t(*this, id));
     mBroadcaster.ListAdded(id);
@@ -302,7 +304,7 @@ void Database_t::AddListWithIdAndKeys(std::int32_t id, const List_t& list, std::
     else
         copy = ListPtr_t(new List_t(list.Name(), list.ListType()));
     copy->ParentFolderId(parent);
-    mLists.emplace(id, copy);
+    EnterList(id, copy);
     mFolders.at(parent).AddChildAtIndex(ItemId_t::List(id), index);
     Record(AddList_t(*this, id));
     mBroadcaster.ListAdded(id);
@@ -335,7 +337,7 @@ void Database_t::AddUserSmartListWithIdAndCriteria(std::int32_t id, List_t::List
     StartTransaction();
     const ListPtr_t list(new UserSmartList_t(name, type, criteria, matchAll));
     list->ParentFolderId(parent);
-    mLists.emplace(id, list);
+    EnterList(id, list);
     mFolders.at(parent).AddChildAtIndex(ItemId_t::List(id), index);
     mSmartListsDue.insert(id);
     Record(AddList_t(*this, id));
@@ -563,11 +565,46 @@ bool Database_t::ListPathExists(const std::wstring& path, std::int32_t list) con
     return false;
 }
 
-bool Database_t::FolderPathExists(const std::wstring& path, std::int32_t folder) const
+Database_t::FolderIds_t Database_t::FoldersWithPath(const std::wstring& path) const
 {
     const std::wstring wanted = BelowRoot(path);
+    FolderIds_t ids;
     for (const auto& [id, other] : mFolders)
-        if (id != folder && MayHavePath(wanted, other.Name().Str()) && GetFolderPath(id) == wanted)
+        if (MayHavePath(wanted, other.Name().Str()) && GetFolderPath(id) == wanted)
+            ids.insert(id);
+    return ids;
+}
+
+bool Database_t::FolderPathExists(const std::wstring& path, std::int32_t folder) const
+{
+    const FolderIds_t ids = FoldersWithPath(path);
+    return ids.size() > 1 || (ids.size() == 1 && *ids.begin() != folder);
+}
+
+bool Database_t::SameFolderPath(std::int32_t a, std::int32_t b) const
+{
+    // Up from both at once until they meet; a cycle (a damaged tree) ends the walk.
+    for (std::size_t steps = 0; a != b && steps <= mFolders.size(); ++steps)
+    {
+        if (a == gcAllData || b == gcAllData)
+            return false;
+        const Folder_t& upA = mFolders.at(a);
+        const Folder_t& upB = mFolders.at(b);
+        if (upA.Name().Str() != upB.Name().Str())
+            return false;
+        a = upA.ParentFolderId();
+        b = upB.ParentFolderId();
+    }
+    return a == b;
+}
+
+bool Database_t::ListOfPathExists(std::int32_t folder, const std::wstring& name,
+                                  std::int32_t list) const
+{
+    const auto [first, last] = mListNames.equal_range(name);
+    for (auto entry = first; entry != last; ++entry)
+        if (entry->second != list &&
+            SameFolderPath(mLists.at(entry->second)->ParentFolderId(), folder))
             return true;
     return false;
 }
@@ -575,27 +612,64 @@ bool Database_t::FolderPathExists(const std::wstring& path, std::int32_t folder)
 bool Database_t::FolderPathIsValidHelper(std::int32_t folder, const std::wstring& name,
                                          const std::wstring& parentPath) const
 {
-    const std::wstring candidate = parentPath + L"/" + name;
-    if (!FolderPathExists(candidate, folder))
-        return true;
-    const auto found = mFolders.find(folder);
-    if (found == mFolders.end())
-        return true;
-    for (const ItemId_t& child : found->second.Children())
+    // The folders that would share a path with one of ours, walked level by level without
+    // recursion and without building paths: the folders below ours of one name get the paths
+    // of the children of that name of the folders of the path above. Ours of one path are
+    // walked together, so each folder of the library is looked at once at most.
+    struct Level_t
     {
-        if (child.IsList())
+        // Ours, and the folders that have the path ours would get, ours among them or not.
+        std::vector<std::int32_t> ours;
+        FolderIds_t others;
+    };
+    std::vector<Level_t> pending{{{folder}, FoldersWithPath(parentPath + L"/" + name)}};
+    FolderIds_t walked{folder};
+    while (!pending.empty())
+    {
+        const Level_t level = std::move(pending.back());
+        pending.pop_back();
+        // A folder of ours whose path no other folder has keeps its lists' paths to itself.
+        std::vector<std::int32_t> clashing;
+        for (const std::int32_t ours : level.ours)
+            if (level.others.size() > 1 ||
+                (level.others.size() == 1 && *level.others.begin() != ours))
+                clashing.push_back(ours);
+        if (clashing.empty())
+            continue;
+        std::map<std::wstring, ListIds_t> otherLists;
+        std::map<std::wstring, FolderIds_t> otherFolders;
+        for (const std::int32_t other : level.others)
+            for (const ItemId_t& child : mFolders.at(other).Children())
+            {
+                if (const auto list = mLists.find(child.Id());
+                    child.IsList() && list != mLists.end())
+                    otherLists[list->second->Name().Str()].insert(child.Id());
+                else if (const auto sub = mFolders.find(child.Id());
+                         child.IsFolder() && sub != mFolders.end())
+                    otherFolders[sub->second.Name().Str()].insert(child.Id());
+            }
+        std::map<std::wstring, std::vector<std::int32_t>> ourFolders;
+        for (const std::int32_t ours : clashing)
+            for (const ItemId_t& child : mFolders.at(ours).Children())
+            {
+                if (const auto list = mLists.find(child.Id());
+                    child.IsList() && list != mLists.end())
+                {
+                    const auto same = otherLists.find(list->second->Name().Str());
+                    if (same != otherLists.end() &&
+                        (same->second.size() > 1 || *same->second.begin() != child.Id()))
+                        return false;
+                }
+                else if (const auto sub = mFolders.find(child.Id());
+                         child.IsFolder() && sub != mFolders.end() &&
+                         walked.insert(child.Id()).second)
+                    ourFolders[sub->second.Name().Str()].push_back(child.Id());
+            }
+        for (auto& [subName, subs] : ourFolders)
         {
-            const auto list = mLists.find(child.Id());
-            if (list != mLists.end() &&
-                ListPathExists(candidate + L"/" + list->second->Name().Str(), child.Id()))
-                return false;
-        }
-        else if (child.IsFolder())
-        {
-            const auto sub = mFolders.find(child.Id());
-            if (sub != mFolders.end() &&
-                !FolderPathIsValidHelper(child.Id(), sub->second.Name().Str(), candidate))
-                return false;
+            const auto same = otherFolders.find(subName);
+            if (same != otherFolders.end())
+                pending.push_back({std::move(subs), same->second});
         }
     }
     return true;
@@ -653,7 +727,7 @@ void Database_t::RenameList(std::int32_t list, const std::wstring& name,
     if (found == mLists.end())
         throw KeyDoesNotExistError_t(__FILE__, __LINE__, L"Nonexistent list");
     const ListPtr_t renamed = found->second;
-    if (checkPath && ListPathExists(GetFolderPath(renamed->ParentFolderId()) + L"/" + stored, list))
+    if (checkPath && ListOfPathExists(renamed->ParentFolderId(), stored, list))
         throw NameExistsError_t(__FILE__, __LINE__,
                                 L"Renamed a List to a name that was already in use.");
     if (renamed->ListType() == List_t::eUnlistedData)
@@ -668,9 +742,9 @@ void Database_t::RenameList(std::int32_t list, const std::wstring& name,
     else if (oldType == List_t::eImported || oldType == List_t::eReadFromSource ||
              oldType == List_t::eSingleImport)
         renamed->ListType(List_t::ePlain);
-    renamed->Name(odb::Name_t(stored));
-    for (const auto& [id, each] : mLists)
-        if (UserSmartList_t* smart = AsSmartList(each))
+    NameList(list, odb::Name_t(stored));
+    for (const std::int32_t id : mSmartLists)
+        if (UserSmartList_t* smart = AsSmartList(mLists.at(id)))
             smart->UpdateSmartListName(renamed->Name().Str());
     StartTransaction();
     Record(RenameList_t(*this, list, oldName, oldType));

@@ -3,6 +3,7 @@
 #include "ADV/adv_RouteRegeneration.h"
 #include "ART/art_DirectRouter.h"
 #include "ART/art_RouteAborted.h"
+#include "GEO/geo_Position.h"
 #include "GLO/glo_Exception.h"
 #include "MPL/mpl_TimeZone.h"
 #include "ODB/odb_Database.h"
@@ -224,16 +225,20 @@ glo::Time_t GetDailyStartTime(const Database_t& library, const odb::WaypointId_t
         base = list.Date().Value();
     else
         base = base.DayUtc(base.DayUtc() + static_cast<int>(list.DayNumber()));
-    const int offset =
-        mpl::TimeZone().OffsetFromUtcInSeconds(stored->second.Position(), base.Get());
     // The date is the local calendar date of the day (a dated day keeps its local midnight);
-    // 09:00 at the stop is 09:00 UTC less the stop's offset.
+    // 09:00 at the stop is 09:00 UTC less the stop's offset at that hour, not at midnight: on
+    // the days the clocks change the two differ. The offset at the hour first guessed with
+    // midnight's offset settles it (a change at 09:00 itself aside).
     std::tm fields = base.Local();
     fields.tm_hour = 9;
     fields.tm_min = 0;
-    fields.tm_sec = -offset;
+    fields.tm_sec = 0;
     fields.tm_isdst = 0;
-    const long seconds = static_cast<long>(timegm(&fields));
+    const long nineUtc = static_cast<long>(timegm(&fields));
+    const mpl::TimeZone_t& zone = mpl::TimeZone();
+    const geo::Position_t& at = stored->second.Position();
+    const long guess = nineUtc - zone.OffsetFromUtcInSeconds(at, base.Get());
+    const long seconds = nineUtc - zone.OffsetFromUtcInSeconds(at, guess);
     return glo::Time_t(seconds < 0 ? 0L : seconds);
 }
 

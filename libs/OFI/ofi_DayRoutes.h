@@ -43,7 +43,7 @@ void AddRouteWaypointsToDay(Database_t& library, const std::vector<odb::RouteWay
                             bool plainAppend);
 
 // 09:00 local time at the waypoint on the day's date (local calendar date of the stored local
-// midnight); an undated day n is n days from now.
+// midnight), also on the days the clocks change; an undated day n is n days from now.
 glo::Time_t GetDailyStartTime(const Database_t& library, const odb::WaypointId_t& waypoint,
                               std::int32_t day);
 

@@ -1,13 +1,15 @@
 #pragma once
 // The two tables of one kind of record that say which list holds which record: item to list,
 // always current, and list to item, which may lag behind while it is marked stale and is
-// then rebuilt from its twin by the next reader. Items match by their keys' order
-// (case-insensitive names); each (list, item) pair is held once.
+// then rebuilt from its twin by the next reader. Each is a set of pairs ordered by its first
+// member, then its second, so that one pair is found, added or removed by a look-up and the
+// pairs of one item (one list) lie together. Items match by their keys' order
+// (case-insensitive names); each (list, item) pair is held once (glo::PairSet_t).
+
+#include "GLO/glo_PairSet.h"
 
 #include <cstdint>
-#include <map>
 #include <set>
-#include <utility>
 #include <vector>
 
 namespace ofi
@@ -20,33 +22,33 @@ template <class Id> bool SameKey(const Id& a, const Id& b)
 template <class Id> class KeyTables_t
 {
 public:
-    using ItemToList_t = std::multimap<Id, std::int32_t>;
-    using ListToItem_t = std::multimap<std::int32_t, Id>;
+    using ItemToList_t = glo::PairSet_t<Id, std::int32_t>;
+    using ListToItem_t = glo::PairSet_t<std::int32_t, Id>;
 
     bool Contains(const Id& id, std::int32_t list) const
     {
-        const auto range = mItemToList.equal_range(id);
-        for (auto entry = range.first; entry != range.second; ++entry)
-            if (entry->second == list)
-                return true;
-        return false;
+        return glo::FindPair(mItemToList, id, list) != mItemToList.end();
     }
 
-    void Insert(const Id& id, std::int32_t list)
+    // The pair joins both tables; false when it was held already.
+    bool Insert(const Id& id, std::int32_t list)
     {
-        mItemToList.emplace(id, list);
-        mListToItem.emplace(list, id);
+        if (!glo::InsertPair(mItemToList, id, list))
+            return false;
+        glo::InsertPair(mListToItem, list, id);
+        return true;
     }
 
-    // Every entry of the pair, in both tables.
+    // The pair leaves both tables. Both are found before either changes: the caller's id may
+    // be a key held in them.
     void ErasePair(const Id& id, std::int32_t list)
     {
-        const auto items = mListToItem.equal_range(list);
-        for (auto entry = items.first; entry != items.second;)
-            entry = SameKey(entry->second, id) ? mListToItem.erase(entry) : std::next(entry);
-        const auto lists = mItemToList.equal_range(id);
-        for (auto entry = lists.first; entry != lists.second;)
-            entry = entry->second == list ? mItemToList.erase(entry) : std::next(entry);
+        const auto item = glo::FindPair(mListToItem, list, id);
+        const auto held = glo::FindPair(mItemToList, id, list);
+        if (item != mListToItem.end())
+            mListToItem.erase(item);
+        if (held != mItemToList.end())
+            mItemToList.erase(held);
     }
 
     // Every pair of the list, in both tables; the list-to-item table must be current.
@@ -54,11 +56,7 @@ public:
     {
         const auto items = mListToItem.equal_range(list);
         for (auto entry = items.first; entry != items.second; ++entry)
-        {
-            const auto lists = mItemToList.equal_range(entry->second);
-            for (auto pair = lists.first; pair != lists.second;)
-                pair = pair->second == list ? mItemToList.erase(pair) : std::next(pair);
-        }
+            glo::ErasePair(mItemToList, entry->second, list);
         mListToItem.erase(items.first, items.second);
     }
 
@@ -67,7 +65,7 @@ public:
     {
         const auto range = mItemToList.equal_range(id);
         for (auto entry = range.first; entry != range.second; ++entry)
-            lists.insert(entry->second);
+            lists.insert(lists.end(), entry->second);
     }
 
     // The items of the list, added to the set; the list-to-item table must be current.
@@ -75,11 +73,17 @@ public:
     {
         const auto range = mListToItem.equal_range(list);
         for (auto entry = range.first; entry != range.second; ++entry)
-            items.insert(entry->second);
+            items.insert(items.end(), entry->second);
     }
 
-    // The item's entries leave the item-to-list table, whose twin goes stale; the lists they
-    // named, in table order.
+    // The list holds nothing; the list-to-item table must be current.
+    bool ListIsEmpty(std::int32_t list) const
+    {
+        return mListToItem.find(list) == mListToItem.end();
+    }
+
+    // The item's pairs leave the item-to-list table, whose twin goes stale; the lists they
+    // named, ascending.
     std::vector<std::int32_t> TakeItem(const Id& id)
     {
         std::vector<std::int32_t> lists;
@@ -93,8 +97,7 @@ public:
     // The pair joins the item-to-list table unless it is there; the twin goes stale.
     void InsertItem(const Id& id, std::int32_t list)
     {
-        if (!Contains(id, list))
-            mItemToList.emplace(id, list);
+        glo::InsertPair(mItemToList, id, list);
         mStale = true;
     }
     // Empties the item-to-list table; the twin goes stale.
@@ -111,7 +114,7 @@ public:
         if (mStale)
             RebuildListToItem();
     }
-    // The list-to-item table anew from its twin, one pair per entry; clears the flag.
+    // The list-to-item table anew from its twin; clears the flag.
     void RebuildListToItem() const
     {
         mListToItem.clear();
@@ -133,10 +136,7 @@ public:
     }
 
     const ItemToList_t& ItemToList() const { return mItemToList; }
-    // Changes here leave the list-to-item table behind: mark it stale.
-    ItemToList_t& ItemToList() { return mItemToList; }
     const ListToItem_t& ListToItem() const { return mListToItem; }
-    ListToItem_t& ListToItem() { return mListToItem; }
 
 private:
     ItemToList_t mItemToList;

@@ -144,6 +144,10 @@ public:
 using ListCriteriaPtr_t = glo::SmartPtr_t<ListCriteria_t>;
 using ListCriterias_t = std::vector<ListCriteriaPtr_t>;
 
+// The most criteria one smart list holds: the rows the smart-list dialog lets one add, and
+// what the list data file is read with.
+inline constexpr std::uint32_t gcMaxListCriteria = 256;
+
 // The base of the geocache criteria, which want geocache waypoints (type 17) only.
 class ListGeoCriteriaBase_t : public ListCriteria_t
 {

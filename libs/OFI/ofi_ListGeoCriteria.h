@@ -15,6 +15,11 @@ namespace ofi
 {
 class Database_t;
 
+// The values a rating criterion takes, in stars: what the smart-list dialog offers (in half
+// stars) and what the list data file is read with.
+inline constexpr float gcLowestRating = 1.0f;
+inline constexpr float gcHighestRating = 5.0f;
+
 // An unknown rating (0.0) is never wanted. "is" and "is not" allow 0.1 either way, in single
 // precision.
 class ListGeoRatingCriteria_t : public ListGeoCriteriaBase_t

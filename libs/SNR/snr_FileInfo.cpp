@@ -8,6 +8,10 @@ FileInfo_t::FileInfo_t() = default;
 
 FileInfo_t::FileInfo_t(const std::wstring& path) : mImpl(new FileInfoImpl_t(path)) {}
 
+FileInfo_t::FileInfo_t(int file, const std::wstring& path) : mImpl(new FileInfoImpl_t(file, path))
+{
+}
+
 FileInfo_t::~FileInfo_t() = default;
 
 void FileInfo_t::Reset(const std::wstring& path)

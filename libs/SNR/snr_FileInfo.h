@@ -23,6 +23,9 @@ public:
     // (fil::FileError_t), of the cache folder and file (win::FileError_t), and
     // snr::BadRsdFile_t for a damaged recording; no cache file is written then.
     explicit FileInfo_t(const std::wstring& path);
+    // As above, reading the recording from the descriptor open for reading, which stays the
+    // caller's; the path names the recording (FilePath) and its cache file.
+    FileInfo_t(int file, const std::wstring& path);
     ~FileInfo_t();
     FileInfo_t(const FileInfo_t&) = delete;
     FileInfo_t& operator=(const FileInfo_t&) = delete;

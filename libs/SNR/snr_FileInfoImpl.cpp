@@ -1,10 +1,13 @@
 #include "SNR/snr_FileInfoImpl.h"
 
+#include "FIL/fil_Exception.h"
 #include "FIL/fil_File.h"
 #include "SNR/snr_BadRsdFile.h"
 #include "SNR/snr_IndexFile.h"
 #include "WIN/win_DiskSpace.h"
 #include "WIN/win_FileOperations.h"
+
+#include <fcntl.h>
 
 #include <algorithm>
 
@@ -31,7 +34,19 @@ SonarColumnType_t StateTypeToSonarColumnType(std::uint32_t state)
 
 FileInfoImpl_t::FileInfoImpl_t(const std::wstring& path) : mFilePath(path)
 {
-    Initialize();
+    fil::File_t file(mFilePath, fil::FileIntf_t::OpenFor_t(0), fil::FileIntf_t::ShareMode_t(2));
+    Initialize(file);
+}
+
+FileInfoImpl_t::FileInfoImpl_t(int file, const std::wstring& path) : mFilePath(path)
+{
+    // A descriptor of its own: the file closes it.
+    const int own = ::fcntl(file, F_DUPFD_CLOEXEC, 0);
+    if (own < 0)
+        throw fil::FileError_t(__FILE__, __LINE__, path);
+    fil::File_t opened;
+    opened.Open(own, path, fil::FileIntf_t::eRead);
+    Initialize(opened);
 }
 
 FileInfoImpl_t::FileHeader_t::~FileHeader_t()
@@ -39,9 +54,9 @@ FileInfoImpl_t::FileHeader_t::~FileHeader_t()
     rsd_file_header_deinit(&record);
 }
 
-void FileInfoImpl_t::Initialize()
+void FileInfoImpl_t::Initialize(fil::File_t& file)
 {
-    fil::File_t file(mFilePath, fil::FileIntf_t::OpenFor_t(0), fil::FileIntf_t::ShareMode_t(2));
+    mFileSize = file.Size();
     rsd_file_type handle{};
     handle.file = &file;
     if (!rsd_data_file_header_read(&handle, &mHeader.record))
@@ -56,7 +71,7 @@ void FileInfoImpl_t::Initialize()
 
 bool FileInfoImpl_t::ReadIndexFile()
 {
-    return snr::ReadIndexFile(mIndexFilePath, win::FileSize(mFilePath), mIndex);
+    return snr::ReadIndexFile(mIndexFilePath, mFileSize, mIndex);
 }
 
 std::vector<const rsd_channel_information_type*> FileInfoImpl_t::ChannelDescriptions() const
@@ -90,7 +105,7 @@ void FileInfoImpl_t::BuildIndexFile(rsd_file_type* file)
     const auto start = std::min_element(channels.begin(), channels.end(),
                                         [](const rsd_channel_type& a, const rsd_channel_type& b)
                                         { return a.first_chunk_offset < b.first_chunk_offset; });
-    const std::uint64_t fileSize = win::FileSize(mFilePath);
+    const std::uint64_t fileSize = mFileSize;
     FileIndex_t index;
     if (start != channels.end())
     {

@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+namespace fil
+{
+class File_t;
+}
+
 namespace snr
 {
 class FileInfoImpl_t
@@ -19,6 +24,8 @@ public:
 
     // Reads the header and reads or builds the index (see snr::FileInfo_t).
     explicit FileInfoImpl_t(const std::wstring& path);
+    // From the open descriptor, which stays the caller's.
+    FileInfoImpl_t(int file, const std::wstring& path);
     FileInfoImpl_t(const FileInfoImpl_t&) = delete;
     FileInfoImpl_t& operator=(const FileInfoImpl_t&) = delete;
 
@@ -58,7 +65,8 @@ public:
     std::uint32_t ChannelFrequency(std::uint32_t channel) const;
 
 private:
-    void Initialize();
+    // Reads the header and reads or builds the index from the open recording.
+    void Initialize(fil::File_t& file);
     bool ReadIndexFile();
     void BuildIndexFile(rsd_file_type* file);
     std::vector<rsd_channel_type> GetChannelInfo() const;
@@ -81,6 +89,7 @@ private:
     std::vector<const rsd_channel_information_type*> ChannelDescriptions() const;
 
     std::wstring mFilePath;
+    std::uint64_t mFileSize = 0;
     FileHeader_t mHeader;
     FileIndex_t mIndex;
     std::wstring mIndexFilePath;

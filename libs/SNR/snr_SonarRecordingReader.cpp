@@ -15,6 +15,11 @@ SonarRecordingReader_t::SonarRecordingReader_t(const FileInfo_t& info)
 {
 }
 
+SonarRecordingReader_t::SonarRecordingReader_t(const FileInfo_t& info, int file) : mFileInfo(info)
+{
+    mStream.open(file, info.FilePath());
+}
+
 void SonarRecordingReader_t::ReadColumnHeaders(unsigned long first, unsigned long count,
                                                unsigned int channel, ColumnList_t& columns)
 {

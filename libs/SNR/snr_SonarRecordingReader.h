@@ -22,6 +22,8 @@ public:
     // The recording info must outlive the reader. A file that cannot be opened raises
     // nothing here: every read then yields nothing.
     explicit SonarRecordingReader_t(const FileInfo_t& info);
+    // Reads the recording from the descriptor open for reading, which the reader takes over.
+    SonarRecordingReader_t(const FileInfo_t& info, int file);
 
     const FileInfo_t& FileInfo() const { return mFileInfo; }
 

@@ -13,13 +13,11 @@ namespace
 {
 constexpr unsigned scSearchDepth = 50;
 const wchar_t* const scRecordingExtension = L".RSD";
-} // namespace
 
-odb::TrackId_t AddTrackFromSonar(odb::Database_t& database, const std::wstring& path)
+odb::TrackId_t AddTrack(odb::Database_t& database, const FileInfo_t& info,
+                        SonarRecordingReader_t& reader, const std::wstring& path)
 {
     odb::Track_t track;
-    const FileInfo_t info(path);
-    SonarRecordingReader_t reader(info);
     const std::uint64_t n = info.ColumnCount(info.LongestChannel());
     const std::uint64_t step = n / gcSonarSampleLimit + 1;
     for (std::uint64_t column = 0; column < n; column += step)
@@ -34,6 +32,22 @@ odb::TrackId_t AddTrackFromSonar(odb::Database_t& database, const std::wstring& 
     track.SonarFileName(path);
     database.trk_insert(key, track);
     return key;
+}
+} // namespace
+
+odb::TrackId_t AddTrackFromSonar(odb::Database_t& database, const std::wstring& path)
+{
+    const FileInfo_t info(path);
+    SonarRecordingReader_t reader(info);
+    return AddTrack(database, info, reader, path);
+}
+
+odb::TrackId_t AddTrackFromSonar(odb::Database_t& database, win::Descriptor_t file,
+                                 const std::wstring& path)
+{
+    const FileInfo_t info(file.Get(), path);
+    SonarRecordingReader_t reader(info, file.Release());
+    return AddTrack(database, info, reader, path);
 }
 
 void InsertSonarTracks(odb::Database_t& database, const std::wstring& folder)

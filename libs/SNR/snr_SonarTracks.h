@@ -3,6 +3,7 @@
 // path of its recording as its sonar file name. Paths use "/"; folder arguments end in "/".
 
 #include "ODB/odb_TrackId.h"
+#include "WIN/win_Descriptor.h"
 
 #include <cstdint>
 #include <map>
@@ -26,6 +27,10 @@ inline constexpr std::uint32_t gcSonarSampleLimit = 2000;
 // positions of evenly spaced columns, and returns its key. Throws what opening the recording
 // throws (snr::BadRsdFile_t, fil::FileError_t, ...) before anything is inserted.
 odb::TrackId_t AddTrackFromSonar(odb::Database_t& database, const std::wstring& path);
+// As above, reading the recording from the descriptor open for reading (which it takes over),
+// as the caller checked it; the path names it and becomes the track's sonar file name.
+odb::TrackId_t AddTrackFromSonar(odb::Database_t& database, win::Descriptor_t file,
+                                 const std::wstring& path);
 // Imports every ".RSD" file (any letter case) below the folder, 50 levels deep, skipping the
 // system folders; nothing when there is no such folder. An import that throws ends the scan.
 void InsertSonarTracks(odb::Database_t& database, const std::wstring& folder);

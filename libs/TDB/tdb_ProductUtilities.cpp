@@ -201,9 +201,15 @@ bool CustomDrawTypesOpen(std::uint16_t familyId)
 glo::Optional_t<std::wstring> NamedTrailsFileOf(std::uint32_t productId)
 {
     const ProductDir_t& directory = ProductDir();
-    const auto family = directory.Families().find(static_cast<std::uint16_t>(productId >> 16));
-    const auto product = directory.Products().find(productId);
-    if (family == directory.Families().end() || product == directory.Products().end())
+    const std::uint16_t familyId = static_cast<std::uint16_t>(productId >> 16);
+    const auto family = directory.Families().find(familyId);
+    if (family == directory.Families().end())
+        return {};
+    // The product's own folder, or that of the family's first product installed.
+    auto product = directory.Products().find(productId);
+    if (product == directory.Products().end())
+        product = directory.Products().lower_bound(std::uint32_t{familyId} << 16);
+    if (product == directory.Products().end() || product->first >> 16 != familyId)
         return {};
     const glo::Optional_t<std::wstring> file = family->second.NamedTrailsFile();
     if (!file.IsKnown())

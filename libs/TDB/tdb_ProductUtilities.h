@@ -40,9 +40,10 @@ std::wstring GetProductsString();
 // family lists a named-trails database.
 bool SupportsNamedTrails(const unsigned int& productId);
 // The named-trails database of the product's family when it resolves (links followed) to a
-// regular file inside the folder of the product's maps; unknown otherwise, and for a product
-// or family that is not installed. A family's path comes from its product files (on a card,
-// from the card), so it may name no other file of the computer.
+// regular file inside the folder of the product's maps, or, for a product not installed, of
+// the family's first product installed; unknown otherwise, and for a family that is not
+// installed or has no product installed. A family's path comes from its product files (on a
+// card, from the card), so it may name no other file of the computer.
 glo::Optional_t<std::wstring> NamedTrailsFileOf(std::uint32_t productId);
 
 // Whether a custom draw-type file is open for the family. The map library answers; until it

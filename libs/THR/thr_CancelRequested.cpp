@@ -3,6 +3,7 @@
 #include "GLO/glo_Assert.h"
 #include "THR/thr_Object.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -76,11 +77,22 @@ glo::AutoPtr<CancelRequested_t> CancelRequestedFunctor_t::Clone() const
 
 int CancelRequestedFunctor_t::Wait(win::Duration_t duration) const
 {
-    // One sleep until a deadline, so that wake-ups do not stretch the delay.
+    // Short sleeps towards one deadline, so that wake-ups do not stretch the delay; a bound
+    // object learns of a cancel request only from its thread's messages, which a poll serves.
     const auto milliseconds = std::chrono::milliseconds(std::llround(duration.Seconds() * 1000.0));
     glo::Assert(milliseconds.count() >= 0, __FILE__, __LINE__);
-    std::this_thread::sleep_until(std::chrono::steady_clock::now() + milliseconds);
-    return 1;
+    const auto poll =
+        std::chrono::milliseconds(std::llround(gcWaitPollInterval.Seconds() * 1000.0));
+    const auto deadline = std::chrono::steady_clock::now() + milliseconds;
+    for (;;)
+    {
+        if ((*this)())
+            return 0;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            return 1;
+        std::this_thread::sleep_until(std::min(deadline, now + poll));
+    }
 }
 
 int CancelRequestedFunctor_t::Wait(const std::vector<int>&, win::Duration_t duration) const

@@ -5,6 +5,7 @@
 #include "GLO/glo_AutoPtr.h"
 #include "WIN/win_Duration.h"
 
+#include <atomic>
 #include <vector>
 
 namespace thr
@@ -30,6 +31,9 @@ public:
 class CancelRequestedFunctor_t : public CancelRequested_t
 {
 public:
+    // How long a wait sleeps between two looks at the cancellation test.
+    static constexpr win::Duration_t gcWaitPollInterval = win::Duration_t::FromSeconds(0.01);
+
     // Bound to the object (whose CancelRequested it polls), or a plain flag when null.
     explicit CancelRequestedFunctor_t(const Object_t* object);
 
@@ -39,7 +43,9 @@ public:
     glo::AutoPtr<CancelRequested_t> Clone() override;
     glo::AutoPtr<CancelRequested_t> Clone() const override;
     void Set() override { mFlag = true; }
-    // Sleeps the whole duration without polling and returns 1.
+    // Sleeps up to the duration, polling the cancellation test every gcWaitPollInterval:
+    // 0 as soon as it answers true (at once when it already does), 1 when the whole time
+    // has passed.
     int Wait(win::Duration_t duration) const override;
     int Wait(const std::vector<int>& events, win::Duration_t duration) const override;
     // Polls the bound object until it answers true once; from then on true without polling.
@@ -47,6 +53,7 @@ public:
 
 private:
     const Object_t* mObject;
-    mutable bool mFlag = false;
+    // Set and cleared from other threads while a wait polls it.
+    mutable std::atomic<bool> mFlag = false;
 };
 } // namespace thr

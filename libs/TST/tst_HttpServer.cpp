@@ -234,6 +234,7 @@ struct HttpServer_t::Impl_t
     std::size_t mNext = 0;
     std::vector<HttpRequest_t> mRequests;
     std::size_t mConnections = 0;
+    std::atomic<std::uint64_t> mBodyBytesSent{0};
     mutable std::mutex mLock;
     std::atomic<bool> mStop{false};
     int mListener = -1;
@@ -352,7 +353,10 @@ struct HttpServer_t::Impl_t
                 if (!stream.Write(prefix))
                     return false;
             }
-            if (!stream.Write(body.data() + at, size) || (answer.mChunked && !stream.Write("\r\n")))
+            if (!stream.Write(body.data() + at, size))
+                return false;
+            mBodyBytesSent += size;
+            if (answer.mChunked && !stream.Write("\r\n"))
                 return false;
         }
         if (sent < body.size())
@@ -470,6 +474,11 @@ std::size_t HttpServer_t::Connections() const
 {
     const std::lock_guard<std::mutex> lock(mImpl->mLock);
     return mImpl->mConnections;
+}
+
+std::uint64_t HttpServer_t::BodyBytesSent() const
+{
+    return mImpl->mBodyBytesSent;
 }
 
 std::string HttpServer_t::GeneratedBody(std::size_t size)

@@ -74,6 +74,9 @@ public:
     std::vector<HttpRequest_t> Requests() const;
     // Connections accepted so far.
     std::size_t Connections() const;
+    // Bytes of answers' bodies handed to the network so far (a body broken off by the client
+    // counts as far as it went).
+    std::uint64_t BodyBytesSent() const;
 
     // The generated body of a given size, as the server sends it.
     static std::string GeneratedBody(std::size_t size);

@@ -14,6 +14,11 @@ FileWriteProtectError_t::FileWriteProtectError_t(const char* file, std::uint16_t
 {
 }
 
+DiskFullError_t::DiskFullError_t(const char* file, std::uint16_t line, const std::wstring& path)
+    : FileError_t(file, line, path)
+{
+}
+
 LinkRefused_t::LinkRefused_t(const char* file, std::uint16_t line, const std::wstring& path)
     : FileError_t(file, line, path)
 {

@@ -23,6 +23,13 @@ public:
     FileWriteProtectError_t(const char* file, std::uint16_t line, const std::wstring& path);
 };
 
+// A write ran out of room: the volume is full (ENOSPC) or the user's quota spent (EDQUOT).
+class DiskFullError_t : public FileError_t
+{
+public:
+    DiskFullError_t(const char* file, std::uint16_t line, const std::wstring& path);
+};
+
 // A path below a volume's root names a symbolic link or passes through one, which is not
 // followed; the reason is "Path: " and the path.
 class LinkRefused_t : public FileError_t

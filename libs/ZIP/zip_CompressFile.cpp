@@ -8,6 +8,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <memory>
 
@@ -16,6 +18,9 @@ namespace zip
 namespace
 {
 constexpr std::size_t gcBlock = 0x20000;
+// The first room for expanded gzip data, in times its compressed size (at least gcBlock); the
+// room doubles from there.
+constexpr std::size_t gcFirstExpansion = 4;
 
 struct CloseFile_t
 {
@@ -55,20 +60,38 @@ template <class Bytes> void ReadBytes(const std::wstring& path, Bytes& result)
         file.Read(result.data(), result.size());
 }
 
-// Compresses or expands the bytes through two temporary files.
-template <class Bytes>
-void Convert(const void* data, std::size_t size, Bytes& result, bool compress,
-             std::uint64_t sizeCap)
+// Compresses the bytes through two temporary files.
+template <class Bytes> void Compress(const void* data, std::size_t size, Bytes& result)
 {
     const win::SmartTempFile_t input(L"gzp", 0);
     const win::SmartTempFile_t output(L"gzp", 0);
     WriteBytes(input.Path(), data, size);
-    if (compress)
-        CompressFile(Utf8(input.Path()), Utf8(output.Path()));
-    else
-        UncompressFile(Utf8(input.Path()), Utf8(output.Path()), sizeCap);
+    CompressFile(Utf8(input.Path()), Utf8(output.Path()));
     ReadBytes(output.Path(), result);
 }
+
+bool IsGzipMember(const unsigned char* data, std::size_t size)
+{
+    return size >= 2 && data[0] == 0x1F && data[1] == 0x8B;
+}
+
+// A zlib stream reading gzip members (as gzopen reads them), ended with its owner.
+class GzipInflater_t
+{
+public:
+    GzipInflater_t()
+    {
+        if (inflateInit2(&mStream, 16 + MAX_WBITS) != Z_OK)
+            Fail(__LINE__);
+    }
+    ~GzipInflater_t() { inflateEnd(&mStream); }
+    GzipInflater_t(const GzipInflater_t&) = delete;
+    GzipInflater_t& operator=(const GzipInflater_t&) = delete;
+    z_stream& Stream() { return mStream; }
+
+private:
+    z_stream mStream{};
+};
 } // namespace
 
 void CompressFile(const std::string& source, const std::string& target)
@@ -142,17 +165,68 @@ void UncompressFile(const std::string& path, const glo::Optional_t<std::string>&
 
 void CompressedBuffer(const std::vector<unsigned char>& data, std::vector<unsigned char>& result)
 {
-    Convert(data.data(), data.size(), result, true, gcDefaultSizeCap);
+    Compress(data.data(), data.size(), result);
 }
 
 void CompressedString(const std::string& text, std::vector<unsigned char>& result)
 {
-    Convert(text.data(), text.size(), result, true, gcDefaultSizeCap);
+    Compress(text.data(), text.size(), result);
 }
 
 void UncompressString(const std::vector<unsigned char>& data, std::string& result,
                       std::uint64_t sizeCap)
 {
-    Convert(data.data(), data.size(), result, false, sizeCap);
+    result.clear();
+    if (!IsGzipMember(data.data(), data.size()))
+    {
+        if (data.size() > sizeCap)
+            Fail(__LINE__);
+        result.assign(data.begin(), data.end());
+        return;
+    }
+    // One byte past the cap tells a content that passes it.
+    const std::uint64_t room = std::min<std::uint64_t>(sizeCap, result.max_size() - 1) + 1;
+    GzipInflater_t inflater;
+    z_stream& stream = inflater.Stream();
+    const unsigned char* next = data.data();
+    std::size_t left = data.size();
+    std::size_t produced = 0;
+    result.resize(static_cast<std::size_t>(
+        std::min<std::uint64_t>(room, std::max(gcBlock, gcFirstExpansion * data.size()))));
+    for (;;)
+    {
+        if (produced == result.size())
+        {
+            if (produced >= room)
+                Fail(__LINE__);
+            result.resize(static_cast<std::size_t>(std::min<std::uint64_t>(room, 2 * produced)));
+        }
+        stream.next_in = const_cast<unsigned char*>(next);
+        stream.avail_in = static_cast<uInt>(std::min<std::size_t>(left, UINT_MAX));
+        stream.next_out = reinterpret_cast<unsigned char*>(result.data() + produced);
+        stream.avail_out =
+            static_cast<uInt>(std::min<std::size_t>(result.size() - produced, UINT_MAX));
+        const uInt offered = stream.avail_in;
+        const uInt space = stream.avail_out;
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        next += offered - stream.avail_in;
+        left -= offered - stream.avail_in;
+        produced += space - stream.avail_out;
+        if (produced > sizeCap)
+            Fail(__LINE__);
+        if (status == Z_STREAM_END)
+        {
+            // Another member follows, or what follows is ignored as gzread ignores it.
+            if (!IsGzipMember(next, left))
+                break;
+            if (inflateReset(&stream) != Z_OK)
+                Fail(__LINE__);
+            continue;
+        }
+        // Without input left the member is truncated; any other failure is damage.
+        if ((status != Z_OK && status != Z_BUF_ERROR) || (left == 0 && stream.avail_out != 0))
+            Fail(__LINE__);
+    }
+    result.resize(produced);
 }
 } // namespace zip

@@ -1,6 +1,6 @@
 #pragma once
-// gzip files, and gzip forms of byte buffers and strings (made by way of temporary files in
-// the application's private temporary folder).
+// gzip files, and gzip forms of byte buffers and strings: compressed by way of temporary files
+// in the application's private temporary folder, expanded in memory.
 #include "GLO/glo_Optional.h"
 #include "ZIP/zip_Utilities.h"
 
@@ -21,7 +21,10 @@ void UncompressFile(const std::string& path, const glo::Optional_t<std::string>&
 
 void CompressedBuffer(const std::vector<unsigned char>& data, std::vector<unsigned char>& result);
 void CompressedString(const std::string& text, std::vector<unsigned char>& result);
-// Bytes that are not gzip data come back as they are.
+// Expands gzip data in memory, with zlib as the gz file functions read it: members one after
+// the other, bytes after the last member that begin no member ignored. Bytes that are not gzip
+// data come back as they are. Throws zip::Exception_t (empty reason) for damaged or truncated
+// data and when the content passes the size cap; the result is then unspecified.
 void UncompressString(const std::vector<unsigned char>& data, std::string& result,
                       std::uint64_t sizeCap = gcDefaultSizeCap);
 } // namespace zip

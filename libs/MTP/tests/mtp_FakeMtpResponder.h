@@ -77,6 +77,9 @@ public:
     void Overfill(std::uint32_t extra) { mOverfill = extra; }
     // Keeps only the first bytes of the object's content: reads beyond them answer short.
     void Cut(std::uint32_t handle, std::size_t size) { mObjects.at(handle).content.resize(size); }
+    // The object's whole transfer (GetObject) ends after this many bytes, in a data phase that
+    // says so, while its info keeps the full size: a transfer cut short.
+    void CutTransfer(std::uint32_t handle, std::size_t size) { mCutTransfers[handle] = size; }
     // Answers SendObjectInfo OK but without parameters.
     void OmitNewHandle() { mOmitHandle = true; }
     // Answers OpenSession with SessionAlreadyOpen and this session id.
@@ -241,7 +244,13 @@ private:
             const auto found = mObjects.find(p[0]);
             if (found == mObjects.end())
                 return Respond(gcMtpRespInvalidObjectHandle);
-            return Send(found->second.content);
+            const Bytes_t& content = found->second.content;
+            const auto cut = mCutTransfers.find(p[0]);
+            if (cut == mCutTransfers.end())
+                return Send(content);
+            return Send(Bytes_t(content.begin(),
+                                content.begin() + static_cast<std::ptrdiff_t>(
+                                                      std::min(cut->second, content.size()))));
         }
         case gcMtpOpGetPartialObject:
         {
@@ -295,6 +304,7 @@ private:
     std::map<std::uint32_t, std::vector<std::uint32_t>> mChildren;
     std::map<std::uint32_t, std::vector<std::uint32_t>> mAlsoListed;
     std::map<std::uint16_t, std::uint16_t> mRefused;
+    std::map<std::uint32_t, std::size_t> mCutTransfers;
     std::optional<std::uint32_t> mOpenSessionId;
     std::vector<Command_t> mCommands;
     std::vector<std::uint32_t> mIds;

@@ -332,7 +332,8 @@ TEST_F(ObjectTree, ReadsSizesDatesAndRemovals)
     Bytes_t content(10000);
     for (std::size_t i = 0; i < content.size(); ++i)
         content[i] = static_cast<std::uint8_t>(i);
-    const std::wstring file = HandleText(responder.Add(gcStorage, 0, L"map.img", false, content));
+    const std::uint32_t handle = responder.Add(gcStorage, 0, L"map.img", false, content);
+    const std::wstring file = HandleText(handle);
     ScanFileSystem(manager, storage, fileSystem);
 
     responder.Overfill(100);
@@ -354,6 +355,11 @@ TEST_F(ObjectTree, ReadsSizesDatesAndRemovals)
     TransferFromDevice(manager, file, mirror.W("copy.img"));
     EXPECT_EQ(mirror.Read("copy.img"), std::string(content.begin(), content.end()));
     EXPECT_THROW(TransferFromDevice(manager, L"999", mirror.W("none")), glo::CommunicationsError_t);
+    // A transfer that ends early is no copy of the object, and leaves none.
+    responder.CutTransfer(handle, 4000);
+    EXPECT_THROW(TransferFromDevice(manager, file, mirror.W("cut.img")),
+                 glo::CommunicationsError_t);
+    EXPECT_FALSE(std::filesystem::exists(mirror.Path("cut.img")));
 
     RemoveFromDevice(manager, fileSystem, storage.Path() + L"/never/scanned.txt");
     EXPECT_EQ(responder.Count(gcMtpOpDeleteObject), 0U);

@@ -265,6 +265,12 @@ TEST(AsyncHttpFile, CredentialsGoOnlyWhereTheyAreSafe)
         new net::AsyncHttpFile_t(connection, client));
     request->OpenURL(L"/x", net::eGet);
     EXPECT_THROW(request->AddAuthentication(L"u", L"p"), net::HttpException_t);
+    // Plain http to any loopback address, as the settings allow.
+    for (const wchar_t* loopback : {L"http://[::1]:1/x", L"http://127.0.0.2:1/x"})
+    {
+        request->OpenURL(loopback, net::eGet);
+        EXPECT_NO_THROW(request->AddAuthentication(L"u", L"p")) << glo::Utf8(loopback);
+    }
 
     HttpServer_t server({{200, {}, "ok"}});
     Exchange_t exchange(server);
@@ -303,5 +309,27 @@ TEST(AsyncHttpFile, RedirectsNeverLeaveHttpsOrTakeCredentialsElsewhere)
     EXPECT_FALSE(plain.Requests()[0].HasHeader("Cookie"));
     EXPECT_EQ(moving.Requests()[0].Header("Cookie"), "c=1");
     EXPECT_EQ(moving.Requests()[0].Header("Authorization"), "Basic dTpw");
+}
+// Another port of the same host is another server: the credentials stay behind.
+TEST(AsyncHttpFile, ARedirectToAnotherPortTakesNoCredentials)
+{
+    HttpServer_t other({{200, {}, "other port"}});
+    HttpServer_t moving({{302, {{"Location", other.Url("/o")}}, ""},
+                         {302, {{"Location", "/here"}}, ""},
+                         {200, {}, "here"}});
+    for (const char* path : {"/to-other", "/to-here"})
+    {
+        Exchange_t moved(moving);
+        moved.mRequest.OpenURL(glo::FromUtf8(path), net::eGet);
+        moved.mRequest.AddAuthentication(L"u", L"p");
+        moved.mRequest.SendRequest();
+        Serve(moved.mClient);
+        EXPECT_EQ(moved.mClient.mEvents, (std::vector<std::string>{"data", "complete 1"})) << path;
+    }
+    ASSERT_EQ(other.Requests().size(), 1U);
+    EXPECT_FALSE(other.Requests()[0].HasHeader("Authorization"));
+    ASSERT_EQ(moving.Requests().size(), 3U);
+    EXPECT_EQ(moving.Requests()[2].mTarget, "/here");
+    EXPECT_EQ(moving.Requests()[2].Header("Authorization"), "Basic dTpw");
 }
 } // namespace

@@ -24,7 +24,8 @@ using tst::HttpAnswer_t;
 using tst::HttpRequest_t;
 
 // "/a" 200 with an entity tag, "/b" 304 on its tag, "/c" 404, "/d" 200, "/e" a body cut
-// short, "/empty" an empty 200, "/slow" a late answer.
+// short, "/empty" an empty 200, "/big" 1000 bytes (and chunked, "/big-chunked"), "/slow" a
+// late answer.
 HttpAnswer_t Answer(const HttpRequest_t& request)
 {
     const std::string& path = request.mTarget;
@@ -45,6 +46,12 @@ HttpAnswer_t Answer(const HttpRequest_t& request)
     }
     if (path == "/empty")
         return {200, {}, ""};
+    if (path == "/big" || path == "/big-chunked")
+    {
+        HttpAnswer_t big{200, {}, std::string(1000, 'b')};
+        big.mChunked = path == "/big-chunked";
+        return big;
+    }
     if (path == "/stall")
     {
         HttpAnswer_t stalled{200, {}, std::string(100, 's')};
@@ -178,6 +185,31 @@ TEST_F(DownloadList, AStalledBodyTimesOutAndLeavesNoFile)
     Run({stalled});
     EXPECT_EQ(mRecorder.mEvents, (std::vector<std::string>{"S /stall", "E /stall 200 4"}));
     EXPECT_EQ(mFolder.Read("s"), "the caller's copy");
+}
+
+// A body past the transfer's cap, announced or not, fails at once without another attempt
+// and leaves the caller's copy; one at the cap is taken.
+TEST_F(DownloadList, ABodyPastItsCapLeavesTheCallersCopyAndIsNotAskedAgain)
+{
+    mFolder.Write("big", "the caller's copy");
+    std::vector<Download_t> downloads;
+    for (const char* path : {"/big", "/big-chunked"})
+    {
+        Download_t capped = Transfer(mServer, path, mFolder.W("big"));
+        capped.mMaxBytes.Value(999);
+        downloads.push_back(capped);
+    }
+    Download_t atCap = Transfer(mServer, "/big", mFolder.W("taken"));
+    atCap.mMaxBytes.Value(1000);
+    downloads.push_back(atCap);
+    Run(downloads);
+    EXPECT_EQ(mRecorder.mEvents,
+              (std::vector<std::string>{"S /big", "E /big 200 7", "S /big-chunked",
+                                        "E /big-chunked 200 7", "S /big", "F /big"}));
+    EXPECT_EQ(RequestsPerPath(mServer),
+              (std::map<std::string, int>{{"/big", 2}, {"/big-chunked", 1}}));
+    EXPECT_EQ(mFolder.Read("big"), "the caller's copy");
+    EXPECT_EQ(mFolder.Read("taken"), std::string(1000, 'b'));
 }
 
 TEST_F(DownloadList, ReusesTheSessionPerServerAndSendsTheUrlAsGiven)
@@ -324,6 +356,7 @@ TEST(Download, TravelsOnAStack)
     posted.mEntityTagReceived.Value(L"t");
     Download_t fetched(7, L"http://h/f", {}, std::wstring(L"md5"), 2, {}, {}, std::wstring(L"e"),
                        {}, {});
+    fetched.mMaxBytes.Value(0xFFFFFFFFu);
     thr::Stack_t stack;
     stack << std::vector<Download_t>{posted, fetched};
     std::vector<Download_t> popped;
@@ -341,7 +374,9 @@ TEST(Download, TravelsOnAStack)
     EXPECT_EQ(p.mEntityTagReceived.Value(), L"t");
     EXPECT_EQ(p.mConnectionTimeout.Value(), 1000U);
     EXPECT_EQ(p.mSendReceiveTimeout.Value(), 2000U);
+    EXPECT_FALSE(p.mMaxBytes.IsKnown());
     const Download_t& f = popped[1];
+    EXPECT_EQ(f.mMaxBytes.Value(), 0xFFFFFFFFu);
     EXPECT_TRUE(f.Equals(fetched));
     EXPECT_EQ(f.mExpectedSize, 7U);
     EXPECT_FALSE(f.mForm.IsKnown());

@@ -1,4 +1,6 @@
 #include "NET/net_Utilities.h"
+
+#include "GLO/glo_String.h"
 #include "NET/net_Exception.h"
 #include "TST/tst_ScratchFolder.h"
 
@@ -119,6 +121,38 @@ TEST(CrackUrl, TellsCompleteUrlsFromOthers)
     std::wstring file;
     ASSERT_TRUE(net::CrackUrl(L"file:///a/b.txt", host, path, file));
     EXPECT_EQ(host, L"kept");
+}
+
+TEST(MayCarryCredentials, HttpsWithAHostOrHttpToALoopbackAddressWithoutAUser)
+{
+    const struct
+    {
+        const wchar_t* url;
+        bool safe;
+    } cases[] = {
+        {L"https://adventures.orvelt.example/ocs-adventures/protected/create", true},
+        {L"HTTPS://Adventures.Orvelt.Example:8443/p?q=1#f", true},
+        {L"http://127.0.0.1:8080/p", true},
+        {L"http://127.255.0.9/p", true},
+        {L"http://[::1]:8080/p", true},
+        {L"http://[0:0:0:0:0:0:0:1]/p", true},
+        {L"http://adventures.orvelt.example/p", false},
+        {L"http://localhost:8080/p", false},
+        {L"http://128.0.0.1/p", false},
+        {L"http://[::2]/p", false},
+        {L"http://127.0.0.%31/p", false},
+        {L"https://user@adventures.orvelt.example/p", false},
+        {L"https://user:password@adventures.orvelt.example/p", false},
+        {L"http://127.0.0.1@adventures.orvelt.example/p", false},
+        {L"http://127.0.0.1#@adventures.orvelt.example/p", true},
+        {L"ftp://adventures.orvelt.example/p", false},
+        {L"file:///etc/passwd", false},
+        {L"https:///p", false},
+        {L"/ocs-adventures/search", false},
+        {L"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(net::MayCarryCredentials(c.url), c.safe) << glo::Utf8(c.url);
 }
 
 TEST(UrlEncodeString, NarrowKeepsLettersAndDigitsOnlyWideKeepsUrlMarks)

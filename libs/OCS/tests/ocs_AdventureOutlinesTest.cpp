@@ -123,4 +123,33 @@ TEST(AdventureOutlines, AFailedOrOversizedDownloadIsReported)
     EXPECT_FALSE(std::filesystem::exists(glo::Utf8(large->PreviewTrackFilePath())));
     EXPECT_TRUE(large->PreviewTrack().empty());
 }
+// The cap holds on the connection: an answer past it, announced or not, is broken off after
+// the first bytes past the cap, and not asked again; the track in the cache stays as it was.
+TEST(AdventureOutlines, AnAnswerPastTheCapLeavesTheCachedTrackByteForByte)
+{
+    const std::string cached = PreviewTrackBytes(5);
+    HttpAnswer_t announced{200, {}, ""};
+    announced.mGeneratedBodySize = 3 * ocs::gcMaxPreviewTrackBytes;
+    HttpAnswer_t chunked = announced;
+    chunked.mChunked = true;
+    for (const HttpAnswer_t& answer : {announced, chunked})
+    {
+        HttpServer_t server(std::vector<HttpAnswer_t>(3, answer));
+        Outlines_t o;
+        const auto summary = Summary("srv-kept", server.Url("/k"));
+        const std::string path = glo::Utf8(summary->PreviewTrackFilePath());
+        std::ofstream(path, std::ios::binary) << cached;
+        ASSERT_TRUE(o.mFactory.StartAdventureOutlineDownload(summary));
+        ASSERT_TRUE(o.Await(1));
+        EXPECT_EQ(o.mClient.mEvents, std::vector<std::string>{"outline srv-kept 0"})
+            << answer.mChunked;
+        EXPECT_EQ(server.Requests().size(), 1u) << answer.mChunked;
+        // What the network may hold besides: far less than the cap again.
+        EXPECT_LT(server.BodyBytesSent(), 2 * ocs::gcMaxPreviewTrackBytes) << answer.mChunked;
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                  cached)
+            << answer.mChunked;
+    }
+}
 } // namespace

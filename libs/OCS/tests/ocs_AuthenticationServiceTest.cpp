@@ -281,6 +281,19 @@ TEST(AuthenticationService, RequestsThatCannotStartOrReachNoTrustedServerFail)
     EXPECT_EQ(tokens.mClient.mEvents, std::vector<std::string>{"error 0"});
 }
 
+// The settings take a token address of plain http to [::1] (ocs::Registry_t), and so does the
+// HTTP client: the request is sent, and fails only for want of a server there.
+TEST(AuthenticationService, ASignInToTheIpv6LoopbackAddressIsSent)
+{
+    TokenClient_t client;
+    ocs::AuthenticationService_t loopback(L"http://[::1]:1/request_credentials", L"", client);
+    ocs::test::TrustTestAuthority(loopback.Connection());
+    loopback.FetchTokens({L"jane.doe", L"typed-secret-7"});
+    EXPECT_TRUE(client.mEvents.empty());
+    Serve([&] { return !client.mEvents.empty(); });
+    EXPECT_EQ(client.mEvents, std::vector<std::string>{"error 0"});
+}
+
 // A sign-in and a signed-in request with the debug log on leave neither the typed password
 // nor either token in it, plain or as Basic credentials.
 TEST(AuthenticationService, TheLogNeverShowsThePasswordOrTheTokens)

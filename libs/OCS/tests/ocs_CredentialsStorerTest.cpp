@@ -210,6 +210,43 @@ TEST_F(CredentialsStorer, TheMarineCommunityPasswordIsStoredAloneUnderTheNameAsG
     EXPECT_FALSE(storer->RetrieveStoredTidewickCredentials().IsKnown());
 }
 
+// A keychain that keeps nothing (locked, access refused) but reads what it holds.
+class RefusingKeychain_t : public win::MemorySecretStore_t
+{
+public:
+    bool Store(const std::string&, const std::string&, const std::string&) override
+    {
+        return false;
+    }
+};
+
+// A refused store is logged without the secret and leaves the user defaults naming no
+// account: neither the new one, which has no secret, nor the one remembered before.
+TEST_F(CredentialsStorer, ARefusedStoreIsLoggedAndNamesNoAccount)
+{
+    storer->StoreCredentials(Account(L"ANNA", L"pw", L"u", L"p"));
+    storer->StoreTidewickCredentials(Account(L"anna", L"tw", L"", L""));
+    auto refusing = std::make_unique<RefusingKeychain_t>();
+    refusing->Store("MyOrvelt", "ANNA", "2:pw1:u1:p");
+    std::unique_ptr<win::SecretStoreIntf_t> memory = win::InstallSecretStore(std::move(refusing));
+    const std::string before = ocs::test::DebugLog();
+
+    storer->StoreCredentials(Account(L"BEN", L"pw-8d2j5", L"tu-3k9w1", L"tp-6m4c7"));
+    storer->StoreTidewickCredentials(Account(L"ben", L"tw-2v7n4", L"", L""));
+    EXPECT_EQ(win::UserDefaultString(L"MyOrveltUserName"), std::nullopt);
+    EXPECT_EQ(win::UserDefaultString(L"TidewickUserName"), std::nullopt);
+    EXPECT_FALSE(storer->RetrieveStoredCredentials().IsKnown());
+    EXPECT_FALSE(storer->RetrieveStoredTidewickCredentials().IsKnown());
+    const std::string added = ocs::test::DebugLog().substr(before.size());
+    EXPECT_NE(added.find("The keychain refused to keep the myOrvelt account BEN"),
+              std::string::npos);
+    EXPECT_NE(added.find("The keychain refused to keep the Tidewick account ben"),
+              std::string::npos);
+    for (const char* secret : {"pw-8d2j5", "tu-3k9w1", "tp-6m4c7", "tw-2v7n4"})
+        EXPECT_EQ(added.find(secret), std::string::npos) << secret;
+    win::InstallSecretStore(std::move(memory));
+}
+
 TEST_F(CredentialsStorer, NoSecretReachesTheLogOrTheSettingsFile)
 {
     const Credentials_t account = Account(L"ANNA", L"pw-9f3k2", L"tu-7h2m1", L"tp-4q8z6");

@@ -13,21 +13,10 @@
 namespace
 {
 using ocs::test::Hex;
+using ocs::test::Varint;
 using VIZ::Proto::TransactionRequest;
 using VIZ::Proto::TransactionResponse;
 using VIZ::Proto::Service::ServiceResponse;
-
-std::string Varint(std::uint64_t value)
-{
-    std::string bytes;
-    do
-    {
-        const auto low = static_cast<char>(value & 0x7F);
-        value >>= 7;
-        bytes += value != 0 ? static_cast<char>(low | 0x80) : low;
-    } while (value != 0);
-    return bytes;
-}
 
 TEST(Envelope, ARequestWritesKeyClientVersionCounterAndServiceInThatOrder)
 {

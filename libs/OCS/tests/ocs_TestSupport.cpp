@@ -97,6 +97,14 @@ void Serve(const std::function<bool()>& done, std::chrono::milliseconds after)
         thr::ProcessMessageUntil(end);
 }
 
+std::string Varint(std::uint64_t value)
+{
+    std::string bytes;
+    for (; value >= 0x80; value >>= 7)
+        bytes += static_cast<char>((value & 0x7F) | 0x80);
+    return bytes + static_cast<char>(value);
+}
+
 std::string Gzip(const std::string& bytes)
 {
     std::vector<unsigned char> packed;

@@ -6,6 +6,7 @@
 #include "TST/tst_HttpServer.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ namespace ocs::test
 std::string DebugLog();
 // The bytes as lower-case hex pairs separated by blanks ("08 96 01").
 std::string Hex(const std::string& bytes);
+// The protocol's varint form of the value.
+std::string Varint(std::uint64_t value);
 
 // A certificate authority and a server certificate for 127.0.0.1 signed by it, made once.
 const tst::TestCertificates_t& Certificates();

@@ -9,6 +9,7 @@
 #include "TST/tst_HttpServer.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_SpecialFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,25 @@ TEST(UnencodeResponse, InflatesOnlyExactGzipWithinTheLimits)
     }
 }
 
+// Token answers hold secrets: no part of an answer is ever written to a file, so decoding
+// works with no temporary folder to write in.
+TEST(UnencodeResponse, InflatesInMemory)
+{
+    win::test::TestTree();
+    const std::string text(200000, 't');
+    const std::vector<unsigned char> gzip = Bytes(ocs::test::Gzip(text));
+    const std::filesystem::path temp = glo::Utf8(win::AppTempPath());
+    const std::filesystem::path aside = temp.parent_path().string() + ".aside";
+    std::filesystem::rename(temp, aside);
+    std::ofstream(temp.parent_path()) << "no folder";
+    std::string body;
+    const bool decoded = ocs::UnencodeResponse({{L"CONTENT-ENCODING", L"gzip"}}, gzip, body);
+    std::filesystem::remove(temp.parent_path());
+    std::filesystem::rename(aside, temp);
+    EXPECT_TRUE(decoded);
+    EXPECT_TRUE(body == text);
+}
+
 // The fields of a form as (name, text or file name).
 std::vector<std::pair<std::wstring, std::wstring>> Fields(const net::Download_t& upload)
 {
@@ -108,6 +128,37 @@ TEST(AddUpload, DescribesTheFormOnceForEachUrlAndFile)
     EXPECT_EQ(upload.mConnectionTimeout.Value(), 30000u);
     EXPECT_EQ(upload.mSendReceiveTimeout.Value(), 300000u);
     EXPECT_FALSE(list[1].mUser.IsKnown());
+}
+
+// Credentials go only where the one rule lets them (https, or http to a loopback address);
+// an upload that would carry them elsewhere is not added, and says so in the debug log.
+TEST(AddUpload, TakesCredentialsOnlyToASafeAddress)
+{
+    const struct
+    {
+        const wchar_t* url;
+        bool withCredentials;
+        bool added;
+    } cases[] = {
+        {L"http://files.orvelt.example/up", true, false},
+        {L"https://user@files.orvelt.example/up", true, false},
+        {L"ftp://files.orvelt.example/up", true, false},
+        {L"http://files.orvelt.example/up", false, true},
+        {L"https://files.orvelt.example/up", true, true},
+        {L"http://127.0.0.1:8080/up", true, true},
+        {L"http://[::1]:8080/up", true, true},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<net::Download_t> list;
+        const glo::Optional_t<std::wstring> user = c.withCredentials
+                                                       ? glo::Optional_t<std::wstring>(L"u")
+                                                       : glo::Optional_t<std::wstring>();
+        ocs::AddUpload(L"/home/u/track.gpx", L"/track.gpx", c.url, list, user, user);
+        EXPECT_EQ(list.size(), c.added ? 1u : 0u) << glo::Utf8(c.url);
+    }
+    EXPECT_NE(ocs::test::DebugLog().find("  Refused: credentials go only over https"),
+              std::string::npos);
 }
 
 // The upload as the download list posts it.

@@ -19,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -247,6 +250,55 @@ TEST_F(CardUserData, ActivitiesBecomeTracksWithoutASavedLocationsFile)
     EXPECT_EQ(received.trk_size(), 1u);
     EXPECT_EQ(received.wpt_size(), 0u);
     EXPECT_TRUE(Ended());
+}
+// A saved-locations file that gives nothing (damaged), or that is a link or a named pipe, is
+// told to the user with its name or the text naming the link, and nothing is read from it.
+TEST_F(CardUserData, ALocationsFileThatGivesNothingOrIsNoFileIsTold)
+{
+    std::string damaged = test::FitLocations(
+        {test::FitLocationAt("Home", test::Semicircles(46.5), test::Semicircles(7.5))});
+    damaged.back() = static_cast<char>(damaged.back() ^ 0x01);
+    scratch.Write("elsewhere/Locations.fit",
+                  test::FitLocations(
+                      {test::FitLocationAt("Far", test::Semicircles(46), test::Semicircles(7))}));
+    const struct
+    {
+        const char* what;
+        std::function<void()> plant;
+        const wchar_t* text;
+    } cases[] = {
+        {"a damaged file", [&] { scratch.Write("card/Orvelt/Locations/Locations.fit", damaged); },
+         L"gave nothing"},
+        {"a link",
+         [&]
+         {
+             std::filesystem::create_symlink(scratch.Path("elsewhere/Locations.fit"),
+                                             scratch.Path("card/Orvelt/Locations/Locations.fit"));
+         },
+         L"is a link or leads through one"},
+        {"a named pipe",
+         [&] {
+             ASSERT_EQ(::mkfifo(scratch.Path("card/Orvelt/Locations/Locations.fit").c_str(), 0600),
+                       0);
+         },
+         L"Not a file: "},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(scratch.Path("card/Orvelt/Locations"));
+        std::filesystem::create_directories(scratch.Path("card/Orvelt/Locations"));
+        c.plant();
+        answers.asked.clear();
+        RemovableMedia_t card(Root(), L"CARD");
+        odb::Database_t received(odb::Name_t(L"Test"), 32);
+        EXPECT_THROW(card.ReceiveFitnessDatabase(received, Kinds(true, false, false), never,
+                                                 progress, answers),
+                     glo::ExitThread_t);
+        ASSERT_EQ(answers.asked.size(), 1u);
+        EXPECT_NE(answers.asked[0].first.find(c.text), std::wstring::npos);
+        EXPECT_EQ(received.wpt_size(), 0u);
+    }
 }
 } // namespace
 } // namespace card_user_data

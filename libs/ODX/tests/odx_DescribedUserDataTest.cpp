@@ -8,6 +8,7 @@
 #include "ODX/tests/odx_CardTestSupport.h"
 #include "ODX/tests/odx_DescriptionFixtures.h"
 #include "ODX/tests/odx_FitFixture.h"
+#include "ODX/tests/odx_SmallVolume.h"
 #include "ODX/tests/odx_TestSupport.h"
 #include "ODX/tests/odx_UserDataFixture.h"
 #include "XIF/tests/xif_TestPhoto.h"
@@ -119,6 +120,44 @@ TEST_F(DescribedUserData, SendsGpxAndReadsTheFileTheDeviceGivesBack)
     EXPECT_EQ(Contents(received), Contents(fixture));
 }
 
+// On a small volume the file fits when the free space with the file it replaces counted holds
+// it exactly, and is refused a byte over, the old file kept.
+TEST_F(DescribedUserData, TheFileItReplacesCountsAsFreeSpaceToTheByte)
+{
+    constexpr std::uint64_t page = 4096;
+    for (const std::uint64_t over : {0, 1})
+    {
+        SCOPED_TRACE(over);
+        const test::SmallVolume_t volume(scratch.Path("unit"), 64 * page);
+        if (!volume.Mounted())
+            GTEST_SKIP() << "no small volume can be mounted here";
+        glo::AutoPtr<OrveltMassStorage_t> unit = Open(GpsData(false, false));
+        unit->SendDatabase(fixture, Kinds(true, true, true), never, progress, answers);
+        const std::uint64_t size =
+            std::filesystem::file_size(scratch.Path("unit/Orvelt/NewFiles/Temp.gpx"));
+        // An old file, and a filler that leaves whole pages free, less than the new file.
+        const std::uint64_t free = (size - 1) / page * page;
+        const std::uint64_t old = size - free - over;
+        scratch.Write("unit/Orvelt/NewFiles/Temp.gpx", std::string(old, 'o'));
+        scratch.Write("unit/filler", std::string(volume.Free() - free, 'f'));
+        ASSERT_EQ(volume.Free(), free);
+        answers.asked.clear();
+        bool sent = true;
+        try
+        {
+            unit->SendDatabase(fixture, Kinds(true, true, true), never, progress, answers);
+        }
+        catch (const glo::ExitThread_t&)
+        {
+            sent = false;
+        }
+        EXPECT_EQ(sent, over == 0);
+        EXPECT_EQ(std::filesystem::file_size(scratch.Path("unit/Orvelt/NewFiles/Temp.gpx")),
+                  sent ? size : old);
+        EXPECT_EQ(answers.asked.size(), sent ? 0u : 1u);
+    }
+}
+
 TEST_F(DescribedUserData, ADeviceTakingBothGetsAnAdmFileOnly)
 {
     glo::AutoPtr<OrveltMassStorage_t> unit = Open(GpsData(true, false));
@@ -221,6 +260,18 @@ TEST_F(DescribedUserData, ActivitiesBecomeTracksUntilCancelled)
     EXPECT_EQ(cancelled.trk_size(), 0u);
     EXPECT_TRUE(answers.asked.empty());
 }
+TEST_F(DescribedUserData, AnActivityThatGivesNothingIsToldWithItsName)
+{
+    glo::AutoPtr<OrveltMassStorage_t> unit = Open(GpsData(false, false));
+    scratch.Write("unit/Orvelt/Activities/a.fit", "not a FIT file");
+    odb::Database_t received(odb::Name_t(L"Test"), 32);
+    EXPECT_THROW(
+        unit->ReceiveFitnessDatabase(received, Kinds(false, false, true), never, progress, answers),
+        glo::ExitThread_t);
+    ASSERT_EQ(answers.asked.size(), 1u);
+    EXPECT_NE(answers.asked[0].first.find(L"a.fit gave nothing"), std::wstring::npos);
+}
+
 TEST_F(DescribedUserData, LinkedPhotosKeepLocalFilesAndVideoLinksButDropWebPages)
 {
     glo::AutoPtr<OrveltMassStorage_t> unit =

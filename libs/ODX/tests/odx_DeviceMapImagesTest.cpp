@@ -18,6 +18,7 @@
 #include "ODX/tests/odx_FaultyXfer.h"
 #include "ODX/tests/odx_ImgFixture.h"
 #include "ODX/tests/odx_NamedTrailsFixture.h"
+#include "ODX/tests/odx_SmallVolume.h"
 #include "ODX/tests/odx_TestSupport.h"
 
 #include "GLO/glo_Exception.h"
@@ -366,6 +367,53 @@ TEST_F(DeviceMapImages, AnImageMustFitTheFreeSpaceAtItsPlace)
         }
 }
 
+// On a 4 MiB card or described volume holding a 2.5 MiB image, a 2 MiB image takes its place
+// although it does not fit beside it; an image a byte larger than the free space with the old
+// one counted is refused with the excess text and the old image kept.
+TEST_F(DeviceMapImages, ALargeImageReplacesALargeOneOnANearlyFullVolume)
+{
+    constexpr std::uint64_t oldSize = 640 * 4096;
+    for (const bool card : {true, false})
+        for (const std::uint64_t over : {0, 1})
+        {
+            SCOPED_TRACE(std::string(card ? "card" : "described volume") + " over " +
+                         std::to_string(over));
+            const test::SmallVolume_t small(scratch.Path("small"), 1024 * 4096);
+            if (!small.Mounted())
+                GTEST_SKIP() << "no small volume can be mounted here";
+            std::unique_ptr<Device_t> device;
+            std::string placed;
+            if (card)
+            {
+                device = std::make_unique<RemovableMedia_t>(scratch.W("small/"), L"CARD");
+                placed = "small/Orvelt/omapsupp.img";
+            }
+            else
+            {
+                device = std::make_unique<MiVolume_t>(scratch, "small", gcMiFormats);
+                placed = "small/Orvelt/F1/supp.img";
+            }
+            scratch.Write(placed, std::string(oldSize, 'o'));
+            const std::uint64_t size = small.Free() + oldSize + over;
+            ASSERT_LT(size - oldSize, oldSize);
+            const auto image = MiImage(std::string(size, 'n'));
+            MiAnswer_t box;
+            bool sent = true;
+            try
+            {
+                device->SendMapImage(*image, MiMaps(gcMiPlainProduct), L"", never, progress, box);
+            }
+            catch (const glo::ExitThread_t&)
+            {
+                sent = false;
+            }
+            EXPECT_EQ(sent, over == 0);
+            EXPECT_EQ(std::filesystem::file_size(scratch.Path(placed)), sent ? size : oldSize);
+            EXPECT_EQ(scratch.Read(placed)[0], sent ? 'n' : 'o');
+            EXPECT_EQ(box.asked.size(), sent ? 0u : 1u);
+        }
+}
+
 TEST_F(DeviceMapImages, NamedTrailsDatabasesGoUnderTheirPartNumbers)
 {
     const std::set<std::uint32_t> ids = {gcMiPlainProduct, gcMiTrailsProduct, gcMiNoPartProduct,
@@ -431,6 +479,21 @@ TEST_F(DeviceMapImages, NamedTrailsDatabasesGoUnderTheirPartNumbers)
     plain.SendAdditionalFiles(ids, never, log, yes);
     EXPECT_EQ(log.phases,
               (std::vector<std::pair<thr::TransferPhase_t, std::uint32_t>>{{gcMiDone, 0}}));
+}
+
+// The named-trails file belongs to the family: a product of it that is not installed itself
+// lists it too; a family that is not installed lists nothing.
+TEST_F(DeviceMapImages, ANamedTrailsFileIsTheFamilysForAProductNotInstalled)
+{
+    MiProducts();
+    MiCard_t card(Card());
+    std::multimap<Capability_t, std::wstring> files;
+    std::uint64_t total = 0;
+    card.AdditionalFilesInfo({gcMiTrailsProduct + 1, 0x00EF0001}, files, total);
+    const std::multimap<Capability_t, std::wstring> expected = {
+        {Capability_t::eNamedTrails, MiProducts().W("products") + L"/trails.db"}};
+    EXPECT_EQ(files, expected);
+    EXPECT_EQ(total, std::filesystem::file_size(MiProducts().Path("products/trails.db")));
 }
 
 TEST_F(DeviceMapImages, ACardsMapSetIsReadBackFromItsImage)

@@ -5,6 +5,7 @@
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "ODX/odx_Exception.h"
+#include "ODX/tests/odx_SmallVolume.h"
 #include "ODX/tests/odx_TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -301,6 +302,121 @@ TEST_F(Card, ACancelOrAFailedCopyLeavesTheOldFileByteForByte)
             names.push_back(entry.path().filename().string());
         EXPECT_EQ(names, std::vector<std::string>{"a.opf"});
     }
+}
+
+constexpr std::uint64_t gcPage = 4096;
+
+// A 4 MiB card holding an old file: a new one that fits beside it replaces it safely, one that
+// fits only in its place replaces it all the same, and one a byte too large is refused before
+// anything is touched, with the size of the old file and of the new one each ways round.
+TEST_F(Card, ANewFileReplacesTheOldOneWhereverItFitsOnASmallCard)
+{
+    const struct
+    {
+        const char* what;
+        std::uint64_t old;
+        // The new size less the free space with the old file counted.
+        std::int64_t overFit;
+        bool sent;
+    } cases[] = {
+        {"a larger old file, exactly", 640 * gcPage, 0, true},
+        {"a larger old file, a byte over", 640 * gcPage, 1, false},
+        {"a larger old file, well within", 640 * gcPage, -128 * std::int64_t(gcPage), true},
+        {"a smaller old file, exactly", 64 * gcPage, 0, true},
+        {"a smaller old file, a byte over", 64 * gcPage, 1, false},
+        {"no old file, exactly", 0, 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const SmallVolume_t volume(scratch.Path("small"), 1024 * gcPage);
+        if (!volume.Mounted())
+            GTEST_SKIP() << "no small volume can be mounted here";
+        const DeviceXfer_t card(scratch.W("small/"), L"CARD");
+        if (c.old != 0)
+            scratch.Write("small/map.img", std::string(c.old, 'o'));
+        const std::uint64_t size = volume.Free() + c.old + c.overFit;
+        fil::File_t source(scratch.Write("new.img", std::string(size, 'n')), fil::File_t::eRead,
+                           fil::File_t::eShareRead);
+        if (c.sent)
+        {
+            card.SendFile(source, L"map.img", progress, never);
+            EXPECT_EQ(std::filesystem::file_size(scratch.Path("small/map.img")), size);
+            EXPECT_EQ(scratch.Read("small/map.img").find('o'), std::string::npos);
+        }
+        else
+        {
+            EXPECT_EQ(ReasonOf([&] { card.SendFile(source, L"map.img", progress, never); }),
+                      L"There is not enough free disk space on CARD.\nPlease free up some space "
+                      L"and try again.");
+            EXPECT_EQ(std::filesystem::exists(scratch.Path("small/map.img")), c.old != 0);
+            if (c.old != 0)
+            {
+                EXPECT_EQ(std::filesystem::file_size(scratch.Path("small/map.img")), c.old);
+            }
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(scratch.Path("small")))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names.size(), c.sent || c.old != 0 ? 1u : 0u);
+    }
+}
+
+// A copy into the old file's place that stops says that the old file is gone and leaves no
+// partial file; a volume that fills while the copy runs reads as full.
+TEST_F(Card, AStoppedCopyInTheOldFilesPlaceSaysTheOldFileIsGone)
+{
+    const std::wstring gone = L"The file " + scratch.W("small/map.img") +
+                              L" could not be written to CARD. There was room for it only in "
+                              L"place of the file of that name, which had to be removed first: "
+                              L"that file is gone.";
+    const struct
+    {
+        const char* what;
+        std::function<void(const DeviceXfer_t&, fil::File_t&)> send;
+        std::wstring reason;
+    } cases[] = {
+        {"a cancel",
+         [&](const DeviceXfer_t& card, fil::File_t& source)
+         {
+             CancelAfter_t cancel(1);
+             card.SendFile(source, L"map.img", progress, cancel);
+         },
+         gone},
+        {"a write that fails",
+         [&](const DeviceXfer_t& card, fil::File_t& source)
+         {
+             const FileSizeLimit_t limit(DeviceXfer_t::gcBlockSize + 1);
+             card.SendFile(source, L"map.img", progress, never);
+         },
+         gone},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const SmallVolume_t volume(scratch.Path("small"), 1024 * gcPage);
+        if (!volume.Mounted())
+            GTEST_SKIP() << "no small volume can be mounted here";
+        const DeviceXfer_t card(scratch.W("small/"), L"CARD");
+        scratch.Write("small/map.img", std::string(640 * gcPage, 'o'));
+        fil::File_t source(scratch.Write("new.img", std::string(volume.Free() + gcPage, 'n')),
+                           fil::File_t::eRead, fil::File_t::eShareRead);
+        EXPECT_EQ(ReasonOf([&] { c.send(card, source); }), c.reason);
+        EXPECT_TRUE(std::filesystem::is_empty(scratch.Path("small")));
+    }
+
+    // Free space that another writer takes while the copy runs.
+    const SmallVolume_t volume(scratch.Path("small"), 1024 * gcPage);
+    if (!volume.Mounted())
+        GTEST_SKIP() << "no small volume can be mounted here";
+    const FixedFreeSpace_t card(scratch.W("small/"), L"CARD");
+    fil::File_t source(scratch.Write("new.img", std::string(4000, 'n')), fil::File_t::eRead,
+                       fil::File_t::eShareRead);
+    scratch.Write("small/filler", std::string(volume.Free(), 'f'));
+    EXPECT_EQ(
+        ReasonOf([&] { card.SendFile(source, L"map.img", progress, never); }),
+        L"There is not enough free disk space on CARD.\nPlease free up some space and try again.");
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path("small/map.img")));
 }
 
 // Links planted on a card, for a file or for a folder on the way: every write is refused

@@ -142,6 +142,11 @@ public:
     {
         return mInner.OpenReadOnlyFile(path);
     }
+    win::Descriptor_t OpenFileForReading(const std::wstring& path, XferProgress_t& progress,
+                                         thr::CancelRequested_t& cancel) const override
+    {
+        return mInner.OpenFileForReading(path, progress, cancel);
+    }
 
 private:
     void Check(Operation_t operation, const std::wstring& path) const

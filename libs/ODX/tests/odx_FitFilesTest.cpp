@@ -10,11 +10,10 @@
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_Progress.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_Descriptor.h"
+#include "WIN/win_RegularFile.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -39,12 +38,15 @@ constexpr std::uint32_t gcWhen = 1000000000;
 class FitFiles : public ::testing::Test
 {
 protected:
-    using Read_t = bool (*)(const thr::CancelRequested_t&, thr::Progress_t&, const std::wstring&,
-                            odb::Database_t&);
+    using Read_t = bool (*)(const thr::CancelRequested_t&, thr::Progress_t&, win::Descriptor_t,
+                            const std::wstring&, odb::Database_t&);
 
     bool Read(Read_t read, const std::string& bytes)
     {
-        return read(mNever, mProgress, mScratch.Write("file.fit", bytes), mDatabase);
+        const std::wstring path = mScratch.Write("file.fit", bytes);
+        std::uint64_t size = 0;
+        return read(mNever, mProgress, win::Descriptor_t(win::OpenRegularFile(path, size)), path,
+                    mDatabase);
     }
 
     const odb::Waypoint_t& Waypoint(const std::wstring& name) const
@@ -205,16 +207,9 @@ TEST_F(FitFiles, AFileThatCannotBeReadGivesNothing)
     EXPECT_FALSE(Read(ReadFitLocations, damaged));
     EXPECT_FALSE(Read(ReadFitActivities, "not a FIT file"));
 
-    const std::wstring good =
-        mScratch.Write("good.fit", test::FitLocations({test::FitLocationAt("Home", gcLat, gcLon)}));
-    const std::string link = glo::Utf8(mScratch.W("link.fit"));
-    ASSERT_EQ(::symlink(glo::Utf8(good).c_str(), link.c_str()), 0);
-    const std::string pipe = glo::Utf8(mScratch.W("pipe.fit"));
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    for (const std::string& path : {link, pipe, glo::Utf8(mScratch.W("missing.fit"))})
-        EXPECT_FALSE(ReadFitLocations(mNever, mProgress, glo::FromUtf8(path), mDatabase)) << path;
+    // No file to read: its opener refused it.
+    EXPECT_FALSE(ReadFitLocations(mNever, mProgress, win::Descriptor_t(), L"none.fit", mDatabase));
     EXPECT_EQ(Contents(mDatabase), L"| |");
-    EXPECT_TRUE(ReadFitLocations(mNever, mProgress, good, mDatabase));
 }
 } // namespace
 } // namespace fit_files

@@ -95,9 +95,11 @@ TEST(RegionFile, DamagedFilesAreRefused)
         {"region header cut short", gcHeader + Region(1, 0, "").substr(0, 9)},
         {"skipped record longer than the file", gcHeader + U32(100) + 'X' + "short"},
         {"record header cut short", gcHeader + Region(1, 0, "a") + "\x01\x00"},
+        {"a delay beyond the longest", gcHeader + Region(1, odx::gcMaxRegionDelay + 1, "a")},
     };
     for (const auto& c : cases)
         EXPECT_THROW(List(c.bytes), odx::BadRegionFile_t) << c.name;
+    EXPECT_EQ(List(gcHeader + Region(1, odx::gcMaxRegionDelay, "a")).size(), 1u);
 }
 
 TEST(RegionFile, OpenReadsTheHeaderOfAFile)

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -223,6 +224,8 @@ TEST_F(RegionUpload, ADamagedPackageSendsNothing)
         // The second region claims more bytes than the file holds: the first is not sent.
         {gcHeader + Region(5, 0, Data(10)) + U32(14) + 'R' + U16(6) + U32(0) + U32(1000) + "x",
          false},
+        // The second region asks for a wait of 49.7 days.
+        {gcHeader + Region(5, 0, Data(10)) + Region(6, 0xFFFFFFFF, "x"), false},
     };
     for (const auto& c : cases)
     {
@@ -245,6 +248,52 @@ TEST_F(RegionUpload, ADamagedPackageSendsNothing)
     }
     EXPECT_EQ(Sent(), std::vector<std::string>());
     EXPECT_EQ(mUnit.opened, 1);
+}
+
+// Waits a region's delay for real, as the worker's cancellation test does, and every other
+// pause not at all; the progress asks to cancel as the delay begins.
+class RealDelay_t : public Pauses_t
+{
+public:
+    using Pauses_t::Wait;
+    int Wait(win::Duration_t duration) const override
+    {
+        return duration == win::Duration_t::FromSeconds(gcMaxRegionDelay / 1000.0)
+                   ? thr::CancelRequestedFunctor_t::Wait(duration)
+                   : Pauses_t::Wait(duration);
+    }
+};
+
+class CancelAtDelay_t : public test::PhaseLog_t
+{
+public:
+    explicit CancelAtDelay_t(thr::CancelRequested_t& cancel) : mCancel(cancel) {}
+    void Phase(const thr::TransferPhase_t& phase, std::uint32_t total) override
+    {
+        test::PhaseLog_t::Phase(phase, total);
+        if (phase == thr::TransferPhase_t::eRegionDelay)
+            mCancel.Set();
+    }
+    using test::PhaseLog_t::Phase;
+
+private:
+    thr::CancelRequested_t& mCancel;
+};
+
+// The longest delay a package may ask for, cancelled as it begins, ends the upload at once.
+TEST_F(RegionUpload, ACancelEndsARegionsDelayAtOnce)
+{
+    Gps();
+    Package(gcHeader + Region(5, gcMaxRegionDelay, Data(30)) + Region(6, 0, Data(30)));
+    UploadLink(5);
+    RealDelay_t cancel;
+    CancelAtDelay_t progress(cancel);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(TransferRegionPackageFile(mPath, Gps(), progress, gcUnitId, cancel),
+                 glo::Terminate_t);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // The first region only: nothing after the cancelled delay.
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"75 5", "36 0", "45 5"}));
 }
 
 TEST_F(RegionUpload, ACancelledDataTransferStillCompletesTheRegion)

@@ -10,6 +10,8 @@
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_Encoding.h"
 
+#include <utility>
+
 namespace ofi
 {
 namespace
@@ -69,6 +71,11 @@ OFICocoaFolder::OFICocoaFolder(std::int32_t folderId, const QString& name, std::
     refreshImage();
 }
 
+OFICocoaFolder::~OFICocoaFolder()
+{
+    destroyChildren(std::move(mChildren));
+}
+
 std::unique_ptr<OFICocoaFolder> OFICocoaFolder::initWithCoder(bin::istream& coder)
 {
     std::int32_t id = 0;
@@ -97,7 +104,9 @@ void OFICocoaFolder::refreshImage()
     switch (mFolderType)
     {
     case Folder_t::eFolder:
-        mCurrentFolderImage = mIsOpen && count() > 0 ? mOpenFolderImage : mClosedFolderImage;
+        mCurrentFolderImage = mIsOpen && AppDatabase().FolderHasChildren(mFolderId)
+                                  ? mOpenFolderImage
+                                  : mClosedFolderImage;
         break;
     case Folder_t::eTrip:
         mCurrentFolderImage = mTripFolderImage;
@@ -142,10 +151,15 @@ unsigned OFICocoaFolder::count()
     return static_cast<unsigned>(children()->size());
 }
 
+bool OFICocoaFolder::leaf()
+{
+    return mChildren ? mChildren->empty() : !AppDatabase().FolderHasChildren(mFolderId);
+}
+
 void OFICocoaFolder::flushChildren()
 {
     willChangeValueForKey(cChildrenKey);
-    mChildren.reset();
+    destroyChildren(std::move(mChildren));
     didChangeValueForKey(cChildrenKey);
 }
 

@@ -7,14 +7,17 @@
 // "OFI_TripFolder", "OFI_HubFolder", "OFI_TravelDayFolderImage"), else made from the folder
 // icon 9, 8, 13, 15 or 16 and named so; an icon that cannot be loaded leaves the image empty
 // and writes a line to the debug log. The current image follows the folder type: a plain
-// folder shows the open image when it is open and has children, else the closed image; a
-// trip, hub or travel-day folder its own image; another type keeps the image it had.
+// folder shows the open image when it is open and the store's folder has children, else the
+// closed image; a trip, hub or travel-day folder its own image; another type keeps the image
+// it had. Deciding the image builds no children, so an open folder below open folders costs
+// nothing until it is shown.
 
 #include "OFI/linux/ofi_CocoaItem.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace ofi
 {
@@ -24,6 +27,7 @@ public:
     // Reads the folder's type and open flag from the store. Throws
     // ofi::KeyDoesNotExistError_t for a folder the store does not hold.
     OFICocoaFolder(std::int32_t folderId, const std::wstring& name);
+    ~OFICocoaFolder() override;
     // The archived id, name and type; no images, closed, no children. Null when the archive
     // is cut short.
     static std::unique_ptr<OFICocoaFolder> initWithCoder(bin::istream& coder);
@@ -35,8 +39,10 @@ public:
     // store no longer holds the folder.
     const Children_t* children() override;
     unsigned count() override;
-    bool leaf() override { return count() == 0; }
+    // The built children's count, or before they are built the store's.
+    bool leaf() override;
     void flushChildren() override;
+    std::unique_ptr<Children_t> takeChildren() override { return std::move(mChildren); }
     // Id, name, type.
     void encodeWithCoder(bin::ostream& coder) const override;
     // A text that is not blank after trimming becomes the name as it was given.

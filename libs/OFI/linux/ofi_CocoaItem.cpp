@@ -3,6 +3,8 @@
 #include "GLO/glo_Exception.h"
 #include "WIN/win_Pasteboard.h"
 
+#include <utility>
+
 namespace ofi
 {
 const QString cImageKey = QStringLiteral("ImageKey");
@@ -48,10 +50,28 @@ void OFICocoaItem::didChangeValueForKey(const QString& key)
 
 void OFICocoaItem::adoptChildren(Children_t& children)
 {
+    int row = 0;
     for (const auto& child : children)
     {
         child->mParent = this;
+        child->mRow = row++;
         child->mObserver = mObserver;
+    }
+}
+
+void OFICocoaItem::destroyChildren(std::unique_ptr<Children_t> children)
+{
+    std::vector<std::unique_ptr<Children_t>> pending;
+    pending.push_back(std::move(children));
+    while (!pending.empty())
+    {
+        const std::unique_ptr<Children_t> level = std::move(pending.back());
+        pending.pop_back();
+        if (!level)
+            continue;
+        // Each child's children first leave it, so that destroying it destroys no more.
+        for (const auto& child : *level)
+            pending.push_back(child->takeChildren());
     }
 }
 

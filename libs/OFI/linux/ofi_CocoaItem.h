@@ -2,8 +2,9 @@
 // The items of the library outline: "My Collection" (the root), a folder or a list. Each
 // answers its library item id, its name and an image-name-and-progress record, and tells an
 // observer before and after a displayed key changes ("imageNameAndProgress", "children"), as
-// the outline's model needs to keep the view in step. Containers build their children lazily
-// and own them; each child knows its container.
+// the outline's model needs to keep the view in step. Containers build their children lazily,
+// one level at a time, and own them; each child knows its container and its row there. A tree
+// of items is taken down without recursion, however deep it was built.
 //
 // Main thread only, except that building items and their images works on any one thread at a
 // time (the images are the calling thread's).
@@ -73,6 +74,7 @@ public:
     OFICocoaItem() = default;
     OFICocoaItem(const OFICocoaItem&) = delete;
     OFICocoaItem& operator=(const OFICocoaItem&) = delete;
+    virtual ~OFICocoaItem() = default;
 
     // The image shown; a null image for none.
     virtual QImage image() const = 0;
@@ -95,6 +97,8 @@ public:
 
     // The container of the item; null for a root item or an item made alone.
     OFICocoaItem* parentItem() const { return mParent; }
+    // The item's row among its container's children; 0 without a container.
+    int row() const { return mRow; }
     // Not owned; children built later take the same observer.
     void setObserver(OFIItemObserver* observer) { mObserver = observer; }
     OFIItemObserver* observer() const { return mObserver; }
@@ -102,13 +106,18 @@ public:
 protected:
     void willChangeValueForKey(const QString& key);
     void didChangeValueForKey(const QString& key);
-    // Makes the items the children of this one.
+    // Makes the items the children of this one, each in its row.
     void adoptChildren(Children_t& children);
+    // The cached children, taken away; null when there are none.
+    virtual std::unique_ptr<Children_t> takeChildren() { return nullptr; }
+    // Destroys the children and everything cached below them, level by level.
+    static void destroyChildren(std::unique_ptr<Children_t> children);
     // Refuses a key no kind takes.
     [[noreturn]] static void undefinedKey(const QString& key);
 
 private:
     OFICocoaItem* mParent = nullptr;
+    int mRow = 0;
     OFIItemObserver* mObserver = nullptr;
 };
 } // namespace ofi

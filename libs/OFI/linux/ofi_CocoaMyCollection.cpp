@@ -9,6 +9,7 @@
 #include "WIN/win_Encoding.h"
 
 #include <string>
+#include <utility>
 
 namespace ofi
 {
@@ -21,6 +22,11 @@ OFICocoaMyCollection::OFICocoaMyCollection(const QString& name, Database_t* fold
     : mName(name), mFolderDb(folderDb)
 {
     initImage(gcMyCollectionIcon);
+}
+
+OFICocoaMyCollection::~OFICocoaMyCollection()
+{
+    destroyChildren(std::move(mChildren));
 }
 
 std::unique_ptr<OFICocoaMyCollection> OFICocoaMyCollection::initWithCoder(bin::istream& coder)
@@ -70,7 +76,7 @@ unsigned OFICocoaMyCollection::count()
 void OFICocoaMyCollection::flushChildren()
 {
     willChangeValueForKey(cChildrenKey);
-    mChildren.reset();
+    destroyChildren(std::move(mChildren));
     didChangeValueForKey(cChildrenKey);
 }
 

@@ -5,6 +5,7 @@
 #include "OFI/linux/ofi_CocoaItem.h"
 
 #include <memory>
+#include <utility>
 
 namespace ofi
 {
@@ -15,6 +16,7 @@ class OFICocoaMyCollection : public OFICocoaItem
 public:
     // The library is borrowed and must outlive the item.
     OFICocoaMyCollection(const QString& name, Database_t* folderDb);
+    ~OFICocoaMyCollection() override;
     // The archived name and the icon; without a library, so it has no children. Null when the
     // archive is cut short.
     static std::unique_ptr<OFICocoaMyCollection> initWithCoder(bin::istream& coder);
@@ -26,6 +28,7 @@ public:
     unsigned count() override;
     bool leaf() override { return false; }
     void flushChildren() override;
+    std::unique_ptr<Children_t> takeChildren() override { return std::move(mChildren); }
     // The name alone.
     void encodeWithCoder(bin::ostream& coder) const override;
     // Any text becomes the name as it is, unannounced.

@@ -10,7 +10,6 @@
 #include <QMimeData>
 #include <QPixmap>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -42,17 +41,6 @@ const OFICocoaItem::Children_t* ChildrenOf(OFICocoaItem& item)
     }
 }
 
-int RowIn(const OFICocoaItem& item)
-{
-    const OFICocoaItem* parent = item.parentItem();
-    if (!parent)
-        return 0;
-    // The container's children are built: the item is one of them.
-    const OFICocoaItem::Children_t& siblings = *const_cast<OFICocoaItem*>(parent)->children();
-    const auto found = std::find_if(siblings.begin(), siblings.end(),
-                                    [&](const auto& sibling) { return sibling.get() == &item; });
-    return static_cast<int>(found - siblings.begin());
-}
 } // namespace
 
 const QString gcLibraryItemsMimeType = MimeTypeOf(win::PasteboardDraggingData());
@@ -72,7 +60,7 @@ OFICocoaItem* OFILibraryItemModel::itemForIndex(const QModelIndex& index) const
 
 QModelIndex OFILibraryItemModel::indexForItem(const OFICocoaItem& item) const
 {
-    return createIndex(RowIn(item), 0, const_cast<OFICocoaItem*>(&item));
+    return createIndex(item.row(), 0, const_cast<OFICocoaItem*>(&item));
 }
 
 QModelIndex OFILibraryItemModel::index(int row, int column, const QModelIndex& parent) const

@@ -165,10 +165,16 @@ bool IsGeocacheKind(std::int32_t kind)
            kind == eGeocacheStatus || kind == eGeocacheType || kind == eGeocacheAwesomeness;
 }
 
+// Whether the criterion is the unlisted-data rule, which no kind of the popup makes.
+bool HoldsUnlisted(const ListCriteriaPtr_t& criteria)
+{
+    return dynamic_cast<const ListUnlistedCriteria_t*>(criteria.Get()) != nullptr;
+}
+
 // The ratings' tag is the rating times 2.
 int RatingTag(float rating)
 {
-    if (!(rating >= 1.0f && rating <= 5.0f))
+    if (!(rating >= gcLowestRating && rating <= gcHighestRating))
         throw glo::OutOfRange_t(__FILE__, __LINE__, L"");
     return static_cast<int>(std::lround(rating * 2.0f));
 }
@@ -283,8 +289,10 @@ void OFIListCriteriaController::loadView()
     mListNamePopup = Popup("mListNamePopup", mListNameView);
     AddToView(mListNameView, mListNamePopup);
 
-    for (QWidget* page :
-         {mTimeFilterView, mTypeFilterView, mGeoFilterView, mWptSymbolView, mListNameView})
+    mUnlistedView = View("mUnlistedView", mFilterBox);
+
+    for (QWidget* page : {mTimeFilterView, mTypeFilterView, mGeoFilterView, mWptSymbolView,
+                          mListNameView, mUnlistedView})
         mFilterBox->addWidget(page);
 
     static_cast<QHBoxLayout*>(mView->layout())->addStretch(1);
@@ -335,7 +343,7 @@ void OFIListCriteriaController::awakeFromNib()
         initAsAllRelDateCriteria() || initAsRelDateCriteria() || initAsDataTypeCriteria() ||
         initAsGeoSizeCriteria() || initAsGeoTerrainCriteria() || initAsGeoDifficultyCriteria() ||
         initAsGeoAwesomenessCriteria() || initAsGeoStatusCriteria() || initAsGeoTypeCriteria() ||
-        initAsWptSymbolCriteria() || initAsListNameCriteria();
+        initAsWptSymbolCriteria() || initAsListNameCriteria() || initAsUnlistedCriteria();
     if (!loaded)
         updateFilterBox();
 }
@@ -385,7 +393,8 @@ void OFIListCriteriaController::initGeocacheSizePopup()
 void OFIListCriteriaController::initGeocacheAwesomenessTerrainAndDifficultyPopup()
 {
     std::vector<std::pair<int, QString>> items;
-    for (int tag = 2; tag <= 10; ++tag)
+    for (int tag = static_cast<int>(2 * gcLowestRating);
+         tag <= static_cast<int>(2 * gcHighestRating); ++tag)
         items.emplace_back(tag, tag % 2 == 0 ? QString::asprintf("%.0f", tag / 2.0)
                                              : QString::asprintf("%.1f", tag / 2.0));
     for (QComboBox* popup :
@@ -562,6 +571,17 @@ bool OFIListCriteriaController::initAsListNameCriteria()
     return true;
 }
 
+bool OFIListCriteriaController::initAsUnlistedCriteria()
+{
+    if (!HoldsUnlisted(mCriteria))
+        return false;
+    mCriteriaTypePopup->addItem(QString::fromStdWString(mCriteria->ListName()),
+                                static_cast<int>(eUnlisted));
+    udpateCriteriaType(eUnlisted);
+    updateFilterBox();
+    return true;
+}
+
 void OFIListCriteriaController::setDateTypeView()
 {
     mFilterBox->setCurrentWidget(mTimeFilterView);
@@ -592,6 +612,8 @@ void OFIListCriteriaController::updateFilterBox()
     }
     else if (kind == eListName)
         mFilterBox->setCurrentWidget(mListNameView);
+    else if (kind == eUnlisted && HoldsUnlisted(mCriteria))
+        mFilterBox->setCurrentWidget(mUnlistedView);
     else if (IsGeocacheKind(kind))
     {
         mFilterBox->setCurrentWidget(mGeoFilterView);
@@ -751,6 +773,8 @@ ListCriteriaPtr_t OFIListCriteriaController::listCriteria() const
         return CreateListCriteriaForWptSymbolsUnlistedAndListedNames(
             eListName, library, comparison, odb::Symbol_t(),
             odb::Name_t(mListNamePopup->currentText().toStdWString()));
+    if (kind == eUnlisted && HoldsUnlisted(mCriteria))
+        return mCriteria;
     if (IsGeocacheKind(kind))
         return CreateListCriteriaForGeocache(
             type, library, static_cast<StatusType_t>(Tag(mGeocacheStatusPopup)), comparison,

@@ -1,7 +1,8 @@
 #pragma once
 // One rule of the smart-list properties dialog: a row whose kind popup chooses the criterion
-// kind (the ofi::ListCriteriaType_t codes as item data; "unlisted", 9, is never offered) and
-// whose value views choose its values. The row is built when the dialog first asks for its
+// kind (the ofi::ListCriteriaType_t codes as item data; "unlisted", 9, is offered only by a row
+// opened on such a criterion, which it then gives back as it is) and whose value views choose
+// its values. The row is built when the dialog first asks for its
 // view: then its popups are filled from the name tables, sorted by tag, and the criterion it
 // was given is loaded into its controls. It builds a new criterion from its controls through
 // the criteria factories, on the application data store's library.
@@ -14,7 +15,7 @@
 // mGeoComparisonBox, mGeoPopupBox, mGeocacheSizePopup, mGeocacheTerrainPopup,
 // mGeocacheDifficultyPopup, mGeocacheAwesomenessPopup, mGeocacheStatusPopup,
 // mGeocacheTypePopup, mWptSymbolComparisonBox, mWptSymbolImageView, mWptSymbolButton,
-// mListNamePopup, mAddButton, mRemoveButton.
+// mListNamePopup, mUnlistedView (the empty value view of kind 9), mAddButton, mRemoveButton.
 //
 // Main thread only.
 
@@ -56,7 +57,8 @@ public:
     // kind above 8.
     QWidget* view();
 
-    // A new criterion from the controls; empty for a kind that makes none.
+    // A new criterion from the controls; for kind 9 the criterion the row opened with; empty
+    // for a kind that makes none.
     ListCriteriaPtr_t listCriteria() const;
     // The display text of listCriteria(); empty when it is empty.
     QString nameString() const;
@@ -104,6 +106,7 @@ private:
     bool initAsGeoTypeCriteria();
     bool initAsWptSymbolCriteria();
     bool initAsListNameCriteria();
+    bool initAsUnlistedCriteria();
     // The units popup and count field at a stored span.
     void showRelativeSpan(const ListCriteria_t& criteria);
     // A rating popup at the stored rating, then the comparison.
@@ -143,5 +146,6 @@ private:
     std::unique_ptr<odb::ODBWaypointSymbolPicker> mSymbolPicker;
     QWidget* mListNameView = nullptr;
     QComboBox* mListNamePopup = nullptr;
+    QWidget* mUnlistedView = nullptr;
 };
 } // namespace ofi

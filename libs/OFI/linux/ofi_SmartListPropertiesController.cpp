@@ -210,7 +210,8 @@ void OFISmartListPropertiesController::repositionSubviews(bool)
 
 void OFISmartListPropertiesController::addCriteriaCtrl(OFIListCriteriaController* after)
 {
-    if (AppDatabase().GetList(mListId)->ListType() != List_t::eUserSmartList)
+    if (AppDatabase().GetList(mListId)->ListType() != List_t::eUserSmartList ||
+        mCriteriaControllers.size() >= gcMaxListCriteria)
         return;
     auto at = std::find_if(mCriteriaControllers.begin(), mCriteriaControllers.end(),
                            [&](const auto& each) { return each.get() == after; });

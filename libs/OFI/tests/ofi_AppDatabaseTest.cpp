@@ -498,6 +498,7 @@ TEST(AppDatabaseSave, AFailedWriteLeavesTheOldFiles)
         []
         {
             const Workspace_t ws;
+            const Alerts_t alerts;
             WriteOdb(ws, "Database/4.2/AllData.odb", {L"A"});
             WriteOfi(ws, "Database/4.2/FolderData.ofi", L"Alps");
             const std::string ofi = ws.Read("Database/4.2/FolderData.ofi");
@@ -511,8 +512,12 @@ TEST(AppDatabaseSave, AFailedWriteLeavesTheOldFiles)
             ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
             EXPECT_ANY_THROW(store.SaveData());
             EXPECT_TRUE(store.IsDirty());
+            EXPECT_TRUE(alerts.mShown.empty()) << "the caller is told by the exception";
+            store.AutoSaveData();
             store.AutoSaveData();
             EXPECT_TRUE(store.IsDirty());
+            ASSERT_EQ(alerts.mShown.size(), 1u) << "told once while saving fails";
+            EXPECT_EQ(alerts.mShown[0].text, L"Your data could not be saved.");
             EXPECT_EQ(ws.Read("Database/4.2/FolderData.ofi"), ofi);
             EXPECT_NE(ws.Read("Database/4.2/AllData.odb"), "");
         });
@@ -539,6 +544,70 @@ TEST(AppDatabaseBackup, ABackupReplacesTheBrokenMainFiles)
             EXPECT_TRUE(reloaded.IsValid());
             EXPECT_TRUE(HasListNamed(reloaded, L"Alps"));
         });
+}
+
+TEST(AppDatabaseBackup, ABackupThatCannotBeCopiedStaysLoadedAndTheNextSaveWritesTheMainFile)
+{
+    // The main database a link the loader refuses, or a broken file while writes beyond 64
+    // bytes fail; either way the intact backup cannot be copied over it.
+    struct Case_t
+    {
+        const char* name;
+        File_t main;
+        bool limited;
+    };
+    for (const Case_t& c :
+         {Case_t{"a link", File_t::eLink, false}, Case_t{"a failed copy", File_t::eCorrupt, true}})
+        tst::InFreshProcess(
+            [&]
+            {
+                SCOPED_TRACE(c.name);
+                const Workspace_t ws;
+                const Alerts_t alerts;
+                Place(ws, "Database/4.2/AllData.odb", c.main, true);
+                WriteOdb(ws, "Database/4.2/AllData.odb.bak", {L"A"});
+                WriteOfi(ws, "Database/4.2/FolderData.ofi", L"Alps");
+                const std::string backup = ws.Read("Database/4.2/AllData.odb.bak");
+                const std::string lists = ws.Read("Database/4.2/FolderData.ofi");
+                const std::string outside = c.main == File_t::eLink
+                                                ? ws.Read("outside/Database/4.2/AllData.odb")
+                                                : std::string();
+                AppDatabase_t store;
+                ASSERT_FALSE(store.IsValid());
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit before{};
+                ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+                if (c.limited)
+                {
+                    const rlimit limit{64, before.rlim_max};
+                    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+                }
+                store.LoadBackup();
+                EXPECT_EQ(ws.Read("Database/4.2/AllData.odb.bak"), backup) << "never deleted";
+                EXPECT_EQ(ws.Read("Database/4.2/FolderData.ofi"), lists);
+                EXPECT_NE(store.AllData().wpt_find(Key(L"A")), store.AllData().wpt_end());
+                EXPECT_TRUE(HasListNamed(store, L"Alps"));
+                EXPECT_TRUE(store.IsDirty());
+                if (c.limited)
+                {
+                    store.AutoSaveData();
+                    ASSERT_EQ(alerts.mShown.size(), 1u) << "the failed save is told";
+                    EXPECT_NE(alerts.mShown[0].detail.find(L"AllData.odb"), std::wstring::npos);
+                    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+                }
+                store.SaveData();
+                EXPECT_FALSE(fs::is_symlink(ws.Path("Database/4.2/AllData.odb")));
+                EXPECT_EQ(ws.Read("Database/4.2/AllData.odb.bak"), backup) << "not rotated";
+                if (c.main == File_t::eLink)
+                {
+                    EXPECT_EQ(ws.Read("outside/Database/4.2/AllData.odb"), outside)
+                        << "the file the link named is left alone";
+                }
+                const AppDatabase_t reloaded;
+                EXPECT_TRUE(reloaded.IsValid());
+                EXPECT_NE(reloaded.AllData().wpt_find(Key(L"A")), reloaded.AllData().wpt_end());
+                EXPECT_TRUE(HasListNamed(reloaded, L"Alps"));
+            });
 }
 
 TEST(AppDatabaseBackup, BrokenDataGoesWithoutTheAdventures)

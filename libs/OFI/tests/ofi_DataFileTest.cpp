@@ -293,9 +293,31 @@ TEST_F(DataFileTest, DamagedFilesAreRefusedOrRepaired)
         {"data type 8", smartWith([](bin::ostream& s) { s << std::uint32_t(eUserDataType) << 8; })},
         {"rating 9",
          smartWith([](bin::ostream& s) { s << std::uint32_t(eGeocacheTerrain) << 9.0f << 0; })},
+        {"rating 0.5, below the dialog's",
+         smartWith([](bin::ostream& s) { s << std::uint32_t(eGeocacheTerrain) << 0.5f << 0; })},
     };
     for (const auto& c : refused)
         EXPECT_THROW(ReadRecords(library, c.bytes), UnknownListCriteria_t) << c.name;
+
+    // As many criteria as a list may hold, and one more.
+    for (const std::uint32_t count : {gcMaxListCriteria, gcMaxListCriteria + 1})
+    {
+        OldFile_t file(182);
+        file.List(0, L"Smart", List_t::eUserSmartList,
+                  [&](bin::ostream& s, doc::Output_t&)
+                  {
+                      s << std::int32_t(gcAllData) << true << count;
+                      for (std::uint32_t c = 0; c < count; ++c)
+                          s << std::uint32_t(eUnlisted);
+                  });
+        if (count > gcMaxListCriteria)
+        {
+            EXPECT_THROW(ReadRecords(read, file.Bytes()), odb::BadStream_t);
+            continue;
+        }
+        ReadRecords(read, file.Bytes());
+        EXPECT_EQ(dynamic_cast<const UserSmartList_t&>(*read.GetList(0)).Criteria().size(), count);
+    }
 
     Bytes_t truncated = Records(library);
     truncated.resize(truncated.size() - 3);

@@ -186,15 +186,20 @@ TEST_F(DayRoutesTest, TheDailyStartIsNineOClockLocalAtTheStop)
     {
         const char* zone;
         long utcOfStart;
+        std::uint16_t month, day;
     };
-    // 5 March 2024, 09:00 local.
-    for (const Case_t& c : {Case_t{"AEST-10", 1709593200L}, Case_t{"MST7", 1709654400L}})
+    // 09:00 local: 5 March 2024; in Berlin the days the clocks go back and forward. The days
+    // are dated at their local midnight, as the trip planner dates them.
+    for (const Case_t& c : {Case_t{"AEST-10", 1709593200L, 3, 5}, Case_t{"MST7", 1709654400L, 3, 5},
+                            Case_t{"Europe/Berlin", 1730016000L, 10, 27},
+                            Case_t{"Europe/Berlin", 1711868400L, 3, 31}})
     {
         SCOPED_TRACE(c.zone);
         const tst::PinnedTimeZone_t zone(c.zone);
-        const std::int32_t dated = library.AddList(TripDayList_t(
-            odb::Name_t(L"Dated"), odb::Name_t(L"Alps"), 4, glo::Time_t::MakeLocalTime(2024, 3, 5),
-            TripDayList_t::gcDefaultRouteProfile));
+        const std::int32_t dated =
+            library.AddList(TripDayList_t(odb::Name_t(L"Dated"), odb::Name_t(L"Alps"), 4,
+                                          glo::Time_t::MakeLocalTime(2024, c.month, c.day, 0, 0, 0),
+                                          TripDayList_t::gcDefaultRouteProfile));
         EXPECT_EQ(GetDailyStartTime(library, Key(L"A"), dated).Get(), c.utcOfStart);
 
         // An undated day n: n days from now.

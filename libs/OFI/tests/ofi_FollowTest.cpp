@@ -166,15 +166,20 @@ TEST_F(FollowTest, AnErasedWaypointComesBackIntoBothListsOnUndo)
     EXPECT_EQ(WaypointsOf(alps), (std::set<std::wstring>{L"A"}));
 }
 
-TEST_F(FollowTest, AWaypointOfType18KeepsItsPairsWhenErased)
+TEST_F(FollowTest, AWaypointOfType18FollowsKeyChangesAndErases)
 {
     const odb::WaypointId_t map = Key(L"T18", odb::WaypointType_t::Type_t(18));
+    const odb::WaypointId_t moved = Key(L"M18", odb::WaypointType_t::Type_t(18));
     library.AddWaypointToList(map, hike);
     Settle(library);
     Heard();
-    geographic.wpt_erase(map);
+    geographic.wpt_change_key(map, moved);
+    EXPECT_EQ(WaypointsOf(hike), (std::set<std::wstring>{L"A", L"M18"}));
+    geographic.wpt_erase(moved);
+    EXPECT_EQ(WaypointsOf(hike), (std::set<std::wstring>{L"A"}));
+    library.TransactionComplete();
+    library.Undo();
     EXPECT_EQ(WaypointsOf(hike), (std::set<std::wstring>{L"A", L"T18"}));
-    EXPECT_EQ(Heard(), (Events_t{L"wpt_erase T18"}));
 }
 
 TEST_F(FollowTest, ATripDayLosesItsRouteOnlyWhenItsOwnRouteIsErased)
@@ -222,7 +227,7 @@ TEST_F(FollowTest, ABulkEraseIsPassedOnOnce)
     EXPECT_TRUE(library.KeyIsInList(Named(L"CD"), hike));
 }
 
-TEST_F(FollowTest, AnObserverThrowingOnABulkChangeLeavesNotificationsAndJournalOn)
+TEST_F(FollowTest, AnObserverThrowingOnABulkNotificationLeavesTheLibraryNotifyingAndRecording)
 {
     ThrowingObserver_t thrower;
     library.AddRouteToList(Named(L"AB"), hike);
@@ -237,6 +242,82 @@ TEST_F(FollowTest, AnObserverThrowingOnABulkChangeLeavesNotificationsAndJournalO
     library.AddWaypointToList(Key(L"B"), hike);
     EXPECT_EQ(Heard(), (Events_t{L"WaypointAdded B " + std::to_wstring(hike)}));
     EXPECT_NE(dynamic_cast<const AddWaypointToList_t*>(library.UndoJournal().back()), nullptr);
+}
+
+TEST_F(FollowTest, AThrowWhileASmartListLosesRecordsLeavesTheJournalRecording)
+{
+    // The bulk notification of what leaves reaches the observer while the journal is
+    // detached.
+    const std::int32_t smart = AddSmart(7);
+    library.AddWaypointToListNoRecord(Key(L"A"), smart);
+    Settle(library);
+    ThrowingObserver_t thrower;
+    library.Attach(thrower);
+    EXPECT_THROW(library.RemoveUnwantedFromAllSmartLists(), std::runtime_error);
+    library.Detach(thrower);
+    EXPECT_FALSE(library.KeyIsInList(Key(L"A"), smart));
+    library.AddWaypointToList(Key(L"B"), hike);
+    EXPECT_NE(dynamic_cast<const AddWaypointToList_t*>(library.UndoJournal().back()), nullptr);
+}
+
+TEST_F(FollowTest, ClearedOrFailedTransactionsLeaveNothingToJudge)
+{
+    // An update, then a clear of the kind, completes; and so does the next transaction.
+    geographic.wpt_update(Key(L"B"), WithSymbol(Key(L"B"), 7), true);
+    geographic.ClearRoutesAndWaypoints();
+    EXPECT_NO_THROW(library.TransactionComplete());
+    geographic.wpt_insert(Key(L"A"), odb::Waypoint_t(At(0, 0)));
+    EXPECT_NO_THROW(library.TransactionComplete());
+
+    // A completion that fails forgets the records of its transaction too.
+    const std::int32_t broken = 50;
+    library.AddListWithIdAndKeys(broken, List_t(odb::Name_t(L"Old"), List_t::eUserSmartList), -1,
+                                 {}, {}, {}, {}, {});
+    geographic.wpt_update(Key(L"A"), WithSymbol(Key(L"A"), 7), true);
+    EXPECT_THROW(library.TransactionComplete(), WrongListType_t);
+    library.RemoveList(broken, false);
+    const std::int32_t all = library.AddList(List_t(odb::Name_t(L"All"), List_t::eUserSmartList));
+    library.TransactionComplete();
+    EXPECT_TRUE(WaypointsOf(all).empty()) << "nothing kept from the failed transaction";
+
+    // Clearing the library forgets them as well: the records are gone with it.
+    geographic.wpt_update(Key(L"A"), WithSymbol(Key(L"A"), 8), true);
+    library.Clear();
+    geographic.attach(library);
+    library.AddList(List_t(odb::Name_t(L"All"), List_t::eUserSmartList));
+    EXPECT_NO_THROW(library.TransactionComplete());
+}
+
+TEST_F(FollowTest, TheUnlistedDataListIsJudgedAfterTheOtherSmartLists)
+{
+    // On a fresh library the unlisted-data list takes the lowest id.
+    odb::Database_t fresh(odb::Name_t(L"Fresh"), 32);
+    Database_t own(fresh);
+    const std::int32_t unlisted = own.GetUnlistedDataList();
+    const std::int32_t sevens = own.AddList(List_t(odb::Name_t(L"Sevens"), List_t::eUserSmartList));
+    own.UpdateListCriterias(sevens, SymbolIs(7), true);
+    own.TransactionComplete();
+    ASSERT_LT(unlisted, sevens);
+    odb::Waypoint_t seven(At(0, 0));
+    seven.Symbol(7);
+    fresh.wpt_insert(Key(L"S"), seven);
+    fresh.wpt_insert(Key(L"P"), odb::Waypoint_t(At(0, 1)));
+    own.TransactionComplete();
+    const auto holders = [&](const wchar_t* name)
+    {
+        Database_t::ListIds_t lists;
+        own.GetListsWithWptId(Key(name), lists);
+        return lists;
+    };
+    EXPECT_EQ(holders(L"S"), (Database_t::ListIds_t{sevens}));
+    EXPECT_EQ(holders(L"P"), (Database_t::ListIds_t{unlisted}));
+
+    // The refresh pass likewise.
+    fresh.wpt_insert(Key(L"T"), seven);
+    own.RefreshAllUserSmartLists();
+    EXPECT_EQ(holders(L"T"), (Database_t::ListIds_t{sevens}));
+    own.TransactionComplete();
+    EXPECT_EQ(holders(L"T"), (Database_t::ListIds_t{sevens}));
 }
 
 TEST_F(FollowTest, AMatchingUpdateJoinsTheSmartListAtTheEnd)

@@ -6,6 +6,8 @@
 #include "ADV/adv_Adventure.h"
 #include "GUI/gui_AlertPresenter.h"
 #include "ODB/odb_Route.h"
+#include "OFI/ofi_ListDataCriteria.h"
+#include "OFI/ofi_ListNameCriteria.h"
 #include "OFI/ofi_TripDayActions.h"
 #include "OFI/ofi_TripDayList.h"
 #include "OFI/tests/ofi_TestLibrary.h"
@@ -14,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -259,6 +263,61 @@ TEST_F(ImportsTest, ASecondLibraryMergesInListByListAndTripByTrip)
     EXPECT_EQ(library.ListNameId(L"Alps").size(), 1u);
 }
 
+TEST_F(ImportsTest, AMergedSmartListKeepsItsCriteriaBoundToThisLibrary)
+{
+    Database_t source;
+    FillTrip(source.AllData());
+    odb::Waypoint_t seven(At(5000, 7000));
+    seven.Symbol(7);
+    source.AllData().wpt_insert(Key(L"S"), seven);
+    const std::int32_t sevens =
+        source.AddList(List_t(odb::Name_t(L"Sevens"), List_t::eUserSmartList));
+    source.UpdateListCriterias(sevens, {ListCriteriaPtr_t(new ListWptSymbolCriteria_t(7, eIs))},
+                               false);
+    const std::int32_t named =
+        source.AddList(List_t(odb::Name_t(L"Like Alps"), List_t::eUserSmartList));
+    source.UpdateListCriterias(
+        named, {ListCriteriaPtr_t(new ListNameCriteria_t(odb::Name_t(L"Alps"), source))}, true);
+    Settle(source);
+    const std::int32_t alps = AddNamedList(library, L"Alps");
+    library.AddWaypointToList(Key(L"E"), alps);
+    Settle(library);
+
+    library.MergeDatabaseAndListsByName(source, true);
+    const std::int32_t here = *library.ListNameId(L"Sevens").begin();
+    ASSERT_EQ(library.GetListCriterias(here).size(), 1u);
+    EXPECT_EQ(library.GetListCriterias(here)[0]->CriteriaType(), eWaypointSymbol);
+    EXPECT_FALSE(library.GetUserSmartListMatchAllCriteria(here));
+    EXPECT_EQ(odb::test::Names(Contents(here).mWaypoints), (NameSet_t{L"S"}));
+    EXPECT_TRUE(Contents(here).mRoutes.empty());
+    // A list-name criterion names a list of this library.
+    const std::int32_t like = *library.ListNameId(L"Like Alps").begin();
+    EXPECT_EQ(odb::test::Names(Contents(like).mWaypoints), (NameSet_t{L"E"}));
+}
+
+TEST_F(ImportsTest, AnImportedFileIsOpenedOnce)
+{
+    const std::wstring path = SaveTrip();
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    // Closes in between keep two opens from being merged into one event.
+    ASSERT_GE(inotify_add_watch(watch, fs::path(path).c_str(), IN_OPEN | IN_CLOSE), 0);
+    library.ImportFile(path, false);
+    std::vector<char> events(4096);
+    const ssize_t got = ::read(watch, events.data(), events.size());
+    ::close(watch);
+    ASSERT_GT(got, 0);
+    int opens = 0;
+    for (ssize_t at = 0; at < got;)
+    {
+        const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
+        opens += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+    EXPECT_EQ(opens, 1) << "read from the descriptor it checked";
+    EXPECT_EQ(ListNames(List_t::eImported), (NameSet_t{L"Trip.odb"}));
+}
+
 TEST_F(ImportsTest, SpecialListsAreMadeOnceOrAnew)
 {
     const std::int32_t photos = library.CreateRecentPhotosList();
@@ -341,7 +400,7 @@ TEST_F(ImportsTest, AFolderDatabaseHoldsSharedRecordsOnce)
     EXPECT_TRUE(target.empty());
 }
 
-TEST_F(ImportsTest, RecentTripsLatestFirstOneOfEachSecond)
+TEST_F(ImportsTest, RecentTripsLatestFirstEveryOneOfTheSameSecond)
 {
     const auto trip = [&](const wchar_t* name, std::int32_t seconds)
     {
@@ -351,10 +410,11 @@ TEST_F(ImportsTest, RecentTripsLatestFirstOneOfEachSecond)
     };
     trip(L"Early", 36000);
     const std::int32_t late = trip(L"Late", 36005);
-    trip(L"Late too", 36005);
+    const std::int32_t lateToo = trip(L"Late too", 36005);
     AddNamedFolder(library, L"Plain");
     const std::int32_t early = *library.FolderNameId(L"Early").begin();
-    EXPECT_EQ(library.GetRecentTrips(), (std::vector<std::int32_t>{late, early}));
+    EXPECT_EQ(library.GetRecentTrips(), (std::vector<std::int32_t>{late, lateToo, early}))
+        << "trips of one second by id";
 }
 
 TEST_F(ImportsTest, TripDayFieldsUndoAndRedo)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,51 @@ TEST_F(MoveRemoveTest, RemovingWithEraseKeepsWhatOtherListsHold)
     EXPECT_EQ(library.FolderCount(), 1u);
 }
 
+TEST_F(MoveRemoveTest, AFolderGoesDepthFirstAndComesBackWhole)
+{
+    // Outer { Inner { Core, in }, Side, out }: each folder after what lies below it, its
+    // folders before its lists.
+    const std::int32_t outer = AddNamedFolder(library, L"Outer");
+    const std::int32_t inner = AddNamedFolder(library, L"Inner", outer);
+    const std::int32_t core = AddNamedFolder(library, L"Core", inner);
+    const std::int32_t in = AddNamedList(library, L"In", inner);
+    const std::int32_t out = AddNamedList(library, L"Out", outer);
+    const std::int32_t side = AddNamedFolder(library, L"Side", outer);
+    Settle(library);
+    Heard();
+    library.RemoveFolder(outer, false);
+    const auto deleted = [](const wchar_t* what, std::int32_t id)
+    { return std::wstring(what) + L"Deleted " + std::to_wstring(id); };
+    EXPECT_EQ(Heard(), (Events_t{deleted(L"Folder", core), deleted(L"List", in),
+                                 deleted(L"Folder", inner), deleted(L"Folder", side),
+                                 deleted(L"List", out), deleted(L"Folder", outer)}));
+    library.TransactionComplete();
+    library.Undo();
+    EXPECT_EQ(ChildNames(outer), (Names_t{L"Inner", L"Out", L"Side"}));
+    EXPECT_EQ(ChildNames(inner), (Names_t{L"Core", L"In"}));
+}
+
+TEST_F(MoveRemoveTest, AChainAHundredThousandDeepFromTheDataFileGoesAndComesBack)
+{
+    constexpr std::int32_t depth = 100000;
+    ListRecords_t file;
+    file.FolderChain(0, depth, L"Top", 0, L"Leaf");
+    file.ReadInto(library);
+    library.AddWaypointToList(Key(L"A"), 0);
+    Settle(library);
+    EXPECT_TRUE(library.KeyIsInFolder(Key(L"A"), 0));
+    library.RemoveFolder(0, false);
+    EXPECT_EQ(library.FolderCount(), 1u);
+    EXPECT_FALSE(library.ListExists(0));
+    library.TransactionComplete();
+    library.Undo();
+    EXPECT_EQ(library.FolderCount(), static_cast<std::size_t>(depth) + 1);
+    EXPECT_EQ(library.GetList(0)->ParentFolderId(), depth - 1);
+    EXPECT_TRUE(library.KeyIsInList(Key(L"A"), 0));
+    library.RemoveFolder(0, true);
+    EXPECT_FALSE(library.KeyExists(Key(L"A"))) << "only the chain held it";
+}
+
 TEST_F(MoveRemoveTest, TheUnlistedListIsNotRemoved)
 {
     const std::int32_t unlisted = AddUnlisted();
@@ -347,6 +393,30 @@ TEST_F(TripDayRemoveTest, TheTripPlannerPreparesFirstAndType19WaypointsGoAlways)
     library.UndoAddList(undone);
     EXPECT_EQ(gTripDayCalls.size(), 2u) << "undoing an addition prepares nothing";
     EXPECT_FALSE(library.ListExists(undone));
+}
+
+TEST_F(TripDayRemoveTest, AType19WaypointStaysWhileAnotherDaysRouteUsesIt)
+{
+    const odb::WaypointId_t end = Key(L"T19", odb::WaypointType_t::Reserved19);
+    geographic.rte_insert_noAutoname(Named(L"Day 1"),
+                                     odb::test::Through(geographic, {Key(L"A"), end}));
+    geographic.rte_insert_noAutoname(Named(L"Day 2"),
+                                     odb::test::Through(geographic, {end, Key(L"B")}));
+    const std::int32_t first = AddDay(gcAllData);
+    const std::int32_t second = AddDay(gcAllData);
+    library.AddRouteToList(Named(L"Day 1"), first);
+    library.AddWaypointToList(end, first);
+    library.AddRouteToList(Named(L"Day 2"), second);
+    library.AddWaypointToList(end, second);
+    Settle(library);
+    library.RemoveList(first, false);
+    EXPECT_TRUE(library.KeyExists(end)) << "the next day starts there";
+    EXPECT_TRUE(library.KeyIsInList(end, second));
+    EXPECT_EQ(odb::test::Names(geographic.rte_find(end)),
+              (std::set<std::wstring>{L"Day 1", L"Day 2"}))
+        << "no route took a copy";
+    library.RemoveList(second, false);
+    EXPECT_FALSE(library.KeyExists(end)) << "no other day holds a route through it";
 }
 
 TEST_F(MoveRemoveTest, ARemovalLeavesTheKeyTablesAsARebuildWould)

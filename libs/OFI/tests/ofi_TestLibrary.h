@@ -3,6 +3,7 @@
 // tree operations, an observer that writes down the library notifications it hears, and
 // documents of chosen versions.
 
+#include "BIN/bin_record.h"
 #include "BIN/bin_stringstream.h"
 #include "DOC/doc_Info.h"
 #include "DOC/doc_Input.h"
@@ -14,6 +15,7 @@
 #include "OFI/ofi_List.h"
 #include "OFI/ofi_Observer.h"
 #include "WIN/tests/win_TestTree.h"
+#include "WIN/win_Encoding.h"
 
 #include <cstdint>
 #include <string>
@@ -188,6 +190,76 @@ bool ReadFrom(T& object, const std::vector<unsigned char>& bytes, std::uint16_t 
     object.Read(in);
     return !stream.fail();
 }
+
+// The records of a list data file of the current version, written one by one.
+class ListRecords_t
+{
+public:
+    ListRecords_t() = default;
+    // Beginning with the library's own records.
+    explicit ListRecords_t(const Database_t& library)
+    {
+        doc::Output_t out(mStream, GetListInfo(), L"");
+        library.WriteListTablesToStream(out);
+    }
+
+    void Folder(std::int32_t id, const Folder_t& folder)
+    {
+        Add('F',
+            [&](doc::Output_t& out)
+            {
+                out.Stream() << id;
+                folder.Write(out);
+            });
+    }
+    // A plain list in the folder.
+    void List(std::int32_t id, const std::wstring& name, std::int32_t parent)
+    {
+        Add('I',
+            [&](doc::Output_t& out)
+            {
+                out.Stream() << id;
+                out.Stream().encodingp(win::Utf8Encoding());
+                out.Stream() << name << std::int32_t(List_t::ePlain) << parent;
+            });
+    }
+    // A chain of `depth` open folders, ids from `first` up, named `name` and then "L1",
+    // "L2" ... by level: the first in the root, each the one child of the folder before, the
+    // last holding the plain list `leaf` (id `leafId`).
+    void FolderChain(std::int32_t first, std::int32_t depth, const std::wstring& name,
+                     std::int32_t leafId, const std::wstring& leaf)
+    {
+        for (std::int32_t level = 0; level < depth; ++level)
+        {
+            const std::int32_t id = first + level;
+            Folder_t folder(odb::Name_t(level == 0 ? name : L"L" + std::to_wstring(level)),
+                            level == 0 ? gcAllData : id - 1, Folder_t::eFolder);
+            folder.AddChild(level + 1 < depth ? ItemId_t::Folder(id + 1) : ItemId_t::List(leafId));
+            Folder(id, folder);
+        }
+        List(leafId, leaf, first + depth - 1);
+    }
+    const std::vector<unsigned char>& Bytes() const { return mStream.Buffer(); }
+    // Read into the library as its list data file.
+    void ReadInto(Database_t& library) const
+    {
+        bin::stringstream stream(mStream.Buffer());
+        doc::Input_t in(stream, GetListInfo(), L"");
+        library.ReadListTablesFromStream(in);
+        library.RebuildKeyListTables();
+    }
+
+private:
+    template <class Body> void Add(char type, Body body)
+    {
+        bin::record_t record(type);
+        doc::Output_t out(record, GetListInfo(), L"");
+        body(out);
+        mStream << record;
+    }
+
+    bin::stringstream mStream;
+};
 
 // Little-endian byte helpers for the tables of expected bytes.
 inline std::vector<unsigned char> I32(std::int32_t value)

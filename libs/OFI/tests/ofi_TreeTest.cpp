@@ -344,6 +344,11 @@ TEST_F(TreeTest, RenamingAListChecksItsPathNotItsName)
     EXPECT_EQ(Heard(), (Events_t{L"ListRenamed 0", L"ListRenamed 0", L"ListRenamed 0"}));
     const auto* renamed = dynamic_cast<const RenameList_t*>(library.UndoJournal().back());
     EXPECT_NE(renamed, nullptr);
+    // A folder of the same path holds lists of the same paths.
+    const std::int32_t twin = AddNamedFolder(library, L"Trips");
+    const std::int32_t tatra = AddNamedList(library, L"Tatra", twin);
+    EXPECT_EQ(Refusal([&] { library.RenameList(tatra, L"Dolomites", {}); }),
+              L"Renamed a List to a name that was already in use.");
 }
 
 TEST_F(TreeTest, RenamingRetypesImportsAndLeavesTheUnlistedListAlone)
@@ -411,6 +416,25 @@ TEST_F(TreeTest, RenamingAFolderChecksTheListPathsBelowIt)
     EXPECT_EQ(library.GetFolder(c).Name().Str(), L"C");
     EXPECT_EQ(Heard(), (Events_t{L"FolderRenamed " + std::to_wstring(a)}));
     EXPECT_NE(dynamic_cast<const RenameFolder_t*>(library.UndoJournal().back()), nullptr);
+}
+
+TEST_F(TreeTest, RenamingAFolderChecksAChainAHundredThousandDeepBelowIt)
+{
+    // Two chains of the same names below "X" and "Y", each ending in a list: renaming "Y" to
+    // "X" gives every folder below it the path of one below "X".
+    constexpr std::int32_t depth = 100000;
+    for (const wchar_t* leaf : {L"Leaf", L"Other"})
+    {
+        ListRecords_t file;
+        file.FolderChain(0, depth, L"X", 0, L"Leaf");
+        file.FolderChain(depth, depth, L"Y", 1, leaf);
+        file.ReadInto(library);
+        const bool clash = std::wstring(leaf) == L"Leaf";
+        EXPECT_EQ(Refusal([&] { library.RenameFolder(depth, L"X"); }),
+                  clash ? L"Renamed a List to a name that was already in use" : L"")
+            << leaf;
+        EXPECT_TRUE(library.FolderMoveIsValid(depth, gcAllData));
+    }
 }
 
 class TripRenameTest : public TreeTest

@@ -33,6 +33,8 @@ void ThrowFileError(const char* file, std::uint16_t line, int error, const std::
 {
     if (error == EROFS)
         throw FileWriteProtectError_t(file, line, path);
+    if (error == ENOSPC || error == EDQUOT)
+        throw DiskFullError_t(file, line, path);
     throw FileError_t(file, line, path);
 }
 } // namespace win::detail

@@ -63,6 +63,44 @@ TEST(CompressFileTest, BuffersRoundTripAndForeignBytesComeBack)
     EXPECT_EQ(back, "text text text");
 }
 
+// As the gz file functions read gzip data: members one after the other, and whatever follows
+// the last member ignored unless it begins another.
+TEST(CompressFileTest, StringsExpandMemberByMemberAndIgnoreTrailingBytes)
+{
+    std::vector<unsigned char> first;
+    std::vector<unsigned char> second;
+    CompressedString("first ", first);
+    CompressedString(std::string(300000, 's'), second);
+    const auto joined = [](std::vector<unsigned char> a, const std::vector<unsigned char>& b)
+    {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<unsigned char> data;
+        std::string expanded;
+    } cases[] = {
+        {"two members", joined(first, second), "first " + std::string(300000, 's')},
+        {"bytes after the member", joined(first, {'x', 'y', 'z'}), "first "},
+        {"one byte of a member's mark after it", joined(first, {0x1F}), "first "},
+        {"a lone byte of a member's mark", {0x1F}, "\x1F"},
+        {"nothing", {}, ""},
+    };
+    for (const auto& c : cases)
+    {
+        std::string back = "junk";
+        UncompressString(c.data, back);
+        EXPECT_EQ(back, c.expanded) << c.what;
+    }
+    std::string back;
+    EXPECT_THROW(UncompressString(joined(first, {0x1F, 0x8B, 0x08}), back), Exception_t);
+    EXPECT_THROW(UncompressString(joined(first, second), back, 300005), Exception_t);
+    UncompressString(joined(first, second), back, 300006);
+    EXPECT_EQ(back.size(), 300006U);
+}
+
 TEST(CompressFileTest, DamagedOrOversizedDataThrows)
 {
     std::vector<unsigned char> packed;
@@ -72,6 +110,12 @@ TEST(CompressFileTest, DamagedOrOversizedDataThrows)
     EXPECT_THROW(UncompressString(packed, back, 99999), Exception_t);
     UncompressString(packed, back, 100000);
     EXPECT_EQ(back.size(), 100000U);
+    // The content's check sum, in the member's last eight bytes.
+    std::vector<unsigned char> damaged = packed;
+    damaged[damaged.size() - 8] ^= 0x55;
+    EXPECT_THROW(UncompressString(damaged, back), Exception_t);
+    // Bytes that are not gzip data count against the cap as they are.
+    EXPECT_THROW(UncompressString({'a', 'b', 'c'}, back, 2), Exception_t);
 
     tst::ScratchFolder_t folder;
     try

@@ -37,13 +37,14 @@ TEST_F(CocoaItems, AnOpenFolderShowsTheOpenImageOnlyOnceItHasChildren)
     EXPECT_TRUE(item.isOpen());
     EXPECT_EQ(item.image(), Icon(8)) << "open without children: closed";
     EXPECT_TRUE(item.leaf());
+    EXPECT_EQ(item.count(), 0u);
 
     AddList(L"Huts", List_t::ePlain, alps);
     item.refreshImage();
-    EXPECT_EQ(item.image(), Icon(8)) << "children cached until flushed";
+    EXPECT_EQ(item.image(), Icon(9)) << "the store's children decide, not those built";
+    EXPECT_TRUE(item.leaf()) << "children built stay until flushed";
     item.flushChildren();
-    item.refreshImage();
-    EXPECT_EQ(item.image(), Icon(9));
+    EXPECT_FALSE(item.leaf());
     EXPECT_EQ(item.count(), 1u);
     EXPECT_FALSE(item.leaf());
     EXPECT_EQ(item.children()->front()->name(), QStringLiteral("Huts"));

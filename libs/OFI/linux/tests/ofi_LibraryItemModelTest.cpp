@@ -3,6 +3,7 @@
 
 #include "OFI/linux/ofi_CocoaFolder.h"
 #include "OFI/linux/tests/ofi_StoreFixture.h"
+#include "OFI/tests/ofi_TestLibrary.h"
 
 #include "BIN/bin_stringstream.h"
 
@@ -97,6 +98,35 @@ TEST_F(LibraryItemModel, AChildsParentIsItsContainersRow)
     }
     EXPECT_EQ(fresh.data(fresh.index(2, 0, root)).toString(), QStringLiteral("Bays"));
     EXPECT_EQ(fresh.rowCount(fresh.index(2, 0, root)), 1);
+}
+
+TEST_F(LibraryItemModel, AnOpenChainAHundredThousandDeepIsBuiltAsFarAsItIsShown)
+{
+    constexpr std::int32_t depth = 100000;
+    constexpr std::int32_t first = 1000000;
+    ListRecords_t file(store);
+    file.FolderChain(first, depth, L"Top", first, L"Leaf");
+    file.ReadInto(store);
+    OFILibraryItemModel deep(store);
+    const QModelIndex root = deep.index(0, 0);
+    QModelIndex at;
+    for (int row = 0; row < deep.rowCount(root); ++row)
+        if (deep.itemForIndex(deep.index(row, 0, root))->itemId() == ItemId_t::Folder(first))
+            at = deep.index(row, 0, root);
+    ASSERT_TRUE(at.isValid());
+    const QImage open = Icon(9).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (std::int32_t level = 0; level < depth; ++level)
+    {
+        ASSERT_TRUE(deep.hasChildren(at)) << level;
+        if (level % 10000 == 0)
+        {
+            EXPECT_EQ(deep.data(at, Qt::DecorationRole).value<QPixmap>().toImage(), open) << level;
+        }
+        const QModelIndex child = deep.index(0, 0, at);
+        ASSERT_EQ(deep.parent(child), at) << level;
+        at = child;
+    }
+    EXPECT_EQ(deep.data(at).toString(), QStringLiteral("Leaf"));
 }
 
 TEST_F(LibraryItemModel, EditsFollowEachKindsRuleAndAreAnnounced)

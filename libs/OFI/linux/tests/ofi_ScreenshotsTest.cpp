@@ -120,7 +120,9 @@ TEST_F(Screenshots, TheOtherValueViews)
                                                                odb::Name_t(L"Huts")),
          CreateListCriteriaForAbsoluteDate(eDateModified, eAfterDate, store, march),
          CreateListCriteriaForGeocache(eGeocacheType, store, eFound, eIs, odb::TypeEarthcache, 1,
-                                       odb::SizeSmall, 1, 1)},
+                                       odb::SizeSmall, 1, 1),
+         CreateListCriteriaForWptSymbolsUnlistedAndListedNames(eUnlisted, store, eIs, 0,
+                                                               odb::Name_t())},
         glo::Optional_t<bool>(true));
     store.TransactionComplete();
     const OFISmartListPropertiesController dialog(id, nullptr);

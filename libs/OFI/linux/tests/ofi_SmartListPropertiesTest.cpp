@@ -272,6 +272,9 @@ TEST_F(SmartListDialog, EachStoredRuleComesBackAsItWasShown)
                                       odb::SizeMicro, 1, 1),
         CreateListCriteriaForWptSymbolsUnlistedAndListedNames(eWaypointSymbol, store, eIsNot, 48,
                                                               odb::Name_t()),
+        // No kind of the popup makes it: the row gives it back as it is.
+        CreateListCriteriaForWptSymbolsUnlistedAndListedNames(eUnlisted, store, eIs, 0,
+                                                              odb::Name_t()),
     };
     const OFISmartListPropertiesController dialog(SmartList(L"All", rules), &listener);
     ASSERT_EQ(dialog.criteriaControllers().size(), rules.size());
@@ -296,6 +299,9 @@ TEST_F(SmartListDialog, EachStoredRuleComesBackAsItWasShown)
     EXPECT_EQ(Child<QPushButton>(symbol, "mWptSymbolButton")->property("tag").toInt(), 48);
     EXPECT_EQ(Child<QWidget>(symbol, "mComparisonPopupView")->parentWidget()->objectName(),
               QStringLiteral("mWptSymbolComparisonBox"));
+    EXPECT_EQ(dialog.criteriaControllers()[12]->listCriteria().Get(), rules[12].Get());
+    EXPECT_EQ(Child<QStackedWidget>(Row(dialog, 12), "mFilterBox")->currentWidget()->objectName(),
+              QStringLiteral("mUnlistedView"));
 }
 
 TEST_F(SmartListDialog, ChangingTheKindShowsItsValues)

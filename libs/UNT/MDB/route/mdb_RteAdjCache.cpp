@@ -5,105 +5,78 @@
 
 namespace
 {
-// The first table; it doubles up to twice the list bound.
+// The first table; it doubles up to twice the records' bounds.
 constexpr std::uint32_t kAdjCacheFirstSlots = 1024;
-constexpr std::uint32_t kAdjCacheMaxSlots = 2 * gcRteAdjCacheLists;
+constexpr std::uint32_t kAdjCacheMaxSlots = 4 * gcRteAdjCacheLists;
 // A list is never longer than its position counter can number.
 constexpr std::uint32_t kAdjCacheMaxCount = 255;
 
-std::uint32_t AdjCacheHash(std::uint32_t map_id, std::uint32_t node_id, std::uint8_t min_level,
-                           std::uint8_t keep)
-{
-    std::uint64_t h = (std::uint64_t{map_id} << 32 | node_id) * 0x9E3779B97F4A7C15ull;
-    h ^= (std::uint64_t{min_level} << 1 | keep) * 0xC2B2AE3D27D4EB4Full;
-    return static_cast<std::uint32_t>(h >> 32);
-}
-
-bool AdjCacheSameKey(const RTE_adj_cache_list_type& l, std::uint32_t map_id, std::uint32_t node_id,
-                     std::uint8_t min_level, std::uint8_t keep)
-{
-    return l.map_id == map_id && l.node_id == node_id && l.min_level == min_level && l.keep == keep;
-}
-
-// The slot of the key, or the empty slot where it would go.
-std::uint32_t AdjCacheProbe(const std::vector<RTE_adj_cache_list_type>& slots, std::uint32_t map_id,
-                            std::uint32_t node_id, std::uint8_t min_level, std::uint8_t keep)
+// The slot of a key, or the empty slot where it would go. The home slot is the node's.
+std::uint32_t AdjCacheProbe(const std::vector<RTE_adj_cache_slot_type>& slots,
+                            const RTE_adj_cache_slot_type& key)
 {
     const auto mask = static_cast<std::uint32_t>(slots.size() - 1);
-    std::uint32_t i = AdjCacheHash(map_id, node_id, min_level, keep) & mask;
-    while (slots[i].map_id != 0 && !AdjCacheSameKey(slots[i], map_id, node_id, min_level, keep))
-        i = (i + 1) & mask;
-    return i;
-}
-
-// The node slot of the key, or the empty slot where it would go.
-std::uint32_t AdjCacheNodeProbe(const RTE_adj_cache_type* cache,
-                                const std::vector<std::uint32_t>& slots, std::uint32_t map_id,
-                                std::uint32_t node_id)
-{
-    const auto mask = static_cast<std::uint32_t>(slots.size() - 1);
-    std::uint32_t i = AdjCacheHash(map_id, node_id, 0, 0) & mask;
-    while (slots[i] != 0)
+    std::uint32_t i =
+        static_cast<std::uint32_t>(
+            (std::uint64_t{key.map_id} << 32 | key.node_id) * 0x9E3779B97F4A7C15ull >> 32) &
+        mask;
+    for (;; i = (i + 1) & mask)
     {
-        const MDB_rte_node_info_type& n = cache->nodes[slots[i] - 1].node;
-        if (n.map_id == map_id && n.node_id == node_id)
-            break;
-        i = (i + 1) & mask;
+        const RTE_adj_cache_slot_type& slot = slots[i];
+        if (slot.at == 0 || (slot.node_id == key.node_id && slot.map_id == key.map_id &&
+                             slot.is_node == key.is_node && slot.min_level == key.min_level &&
+                             slot.keep == key.keep))
+            return i;
     }
-    return i;
-}
-
-// Room for one more node record: a larger table while the bound allows, else no records.
-void AdjCacheMakeNodeRoom(RTE_adj_cache_type* cache)
-{
-    if (cache->nodes.size() + 1 > gcRteAdjCacheLists)
-    {
-        std::fill(cache->node_slots.begin(), cache->node_slots.end(), 0u);
-        cache->nodes.clear();
-        return;
-    }
-    if (2 * (cache->nodes.size() + 1) <= cache->node_slots.size())
-        return;
-    const std::size_t grown =
-        cache->node_slots.empty()
-            ? kAdjCacheFirstSlots
-            : std::min<std::size_t>(2 * cache->node_slots.size(), kAdjCacheMaxSlots);
-    std::vector<std::uint32_t> slots(grown, 0u);
-    for (std::uint32_t k = 0; k < cache->nodes.size(); ++k)
-    {
-        const MDB_rte_node_info_type& n = cache->nodes[k].node;
-        slots[AdjCacheNodeProbe(cache, slots, n.map_id, n.node_id)] = k + 1;
-    }
-    cache->node_slots.swap(slots);
 }
 
 void AdjCacheFlush(RTE_adj_cache_type* cache)
 {
-    std::fill(cache->slots.begin(), cache->slots.end(), RTE_adj_cache_list_type{});
+    std::fill(cache->slots.begin(), cache->slots.end(), RTE_adj_cache_slot_type{});
+    cache->lists.clear();
     cache->adjs.clear();
-    cache->n_lists = 0;
+    cache->nodes.clear();
     ++cache->flushes;
 }
 
-// Room for one more list of count adjacencies: a larger table while the bound allows, else an
-// empty cache.
+// Out of the system's memory: nothing is kept.
+void AdjCacheDrop(RTE_adj_cache_type* cache)
+{
+    cache->slots.clear();
+    cache->lists.clear();
+    cache->adjs.clear();
+    cache->nodes.clear();
+}
+
+// Room for one more record (and count more adjacencies): a larger table while the bounds
+// allow, else an empty cache.
 void AdjCacheMakeRoom(RTE_adj_cache_type* cache, std::uint32_t count)
 {
-    if (cache->adjs.size() + count > gcRteAdjCacheAdjs || (cache->n_lists + 1 > gcRteAdjCacheLists))
+    if (cache->adjs.size() + count > gcRteAdjCacheAdjs ||
+        cache->lists.size() + 1 > gcRteAdjCacheLists ||
+        cache->nodes.size() + 1 > gcRteAdjCacheLists)
     {
         AdjCacheFlush(cache);
         return;
     }
-    if (2 * (cache->n_lists + 1) <= cache->slots.size())
+    if (2 * (cache->lists.size() + cache->nodes.size() + 1) <= cache->slots.size())
         return;
     const std::size_t grown =
         cache->slots.empty() ? kAdjCacheFirstSlots
                              : std::min<std::size_t>(2 * cache->slots.size(), kAdjCacheMaxSlots);
-    std::vector<RTE_adj_cache_list_type> slots(grown);
-    for (const RTE_adj_cache_list_type& l : cache->slots)
-        if (l.map_id != 0)
-            slots[AdjCacheProbe(slots, l.map_id, l.node_id, l.min_level, l.keep)] = l;
-    cache->slots.swap(slots);
+    std::vector<RTE_adj_cache_slot_type> table(grown);
+    for (const RTE_adj_cache_slot_type& slot : cache->slots)
+        if (slot.at != 0)
+            table[AdjCacheProbe(table, slot)] = slot;
+    cache->slots.swap(table);
+}
+
+// The index of the record a key names, or 0 when none.
+std::uint32_t AdjCacheAt(const RTE_adj_cache_type* cache, const RTE_adj_cache_slot_type& key)
+{
+    if (key.map_id == 0 || cache->slots.empty())
+        return 0;
+    return cache->slots[AdjCacheProbe(cache->slots, key)].at;
 }
 } // namespace
 
@@ -112,11 +85,11 @@ const RTE_adj_cache_list_type* rte_adj_cache_find(const RTE_adj_cache_type* cach
                                                   const MDB_rte_node_info_type* node,
                                                   std::uint8_t min_level, std::uint8_t keep)
 {
-    if (map_id == 0 || cache->slots.empty())
+    const std::uint32_t at = AdjCacheAt(cache, {map_id, node->node_id, min_level, keep, 0, 0});
+    if (at == 0)
         return nullptr;
-    const RTE_adj_cache_list_type& l =
-        cache->slots[AdjCacheProbe(cache->slots, map_id, node->node_id, min_level, keep)];
-    if (l.map_id == 0 || l.lat != node->lat || l.lon != node->lon || l.blk_id != node->blk_id ||
+    const RTE_adj_cache_list_type& l = cache->lists[at - 1];
+    if (l.lat != node->lat || l.lon != node->lon || l.blk_id != node->blk_id ||
         l.node_flags != node->node_flags || l.rec_len != node->rec_len ||
         l.fmt1_blk_dist != node->fmt1_blk_dist)
         return nullptr;
@@ -135,40 +108,34 @@ void rte_adj_cache_store(RTE_adj_cache_type* cache, std::uint32_t map_id,
         if (cache->adjs.capacity() == 0)
             cache->adjs.reserve(gcRteAdjCacheAdjs);
         AdjCacheMakeRoom(cache, count);
-        const std::uint32_t i = AdjCacheProbe(cache->slots, map_id, node->node_id, min_level, keep);
-        RTE_adj_cache_list_type& l = cache->slots[i];
-        if (l.map_id == 0)
-            ++cache->n_lists;
-        l.map_id = map_id;
-        l.node_id = node->node_id;
-        l.lat = node->lat;
-        l.lon = node->lon;
-        l.blk_id = node->blk_id;
-        l.first = static_cast<std::uint32_t>(cache->adjs.size());
-        l.list_end = list_end;
-        l.count = static_cast<std::uint8_t>(count);
-        l.min_level = min_level;
-        l.keep = keep;
-        l.node_flags = node->node_flags;
-        l.rec_len = node->rec_len;
-        l.fmt1_blk_dist = node->fmt1_blk_dist;
+        RTE_adj_cache_slot_type key{map_id, node->node_id, min_level, keep, 0, 0};
+        RTE_adj_cache_slot_type& slot = cache->slots[AdjCacheProbe(cache->slots, key)];
+        const RTE_adj_cache_list_type l{
+            node->lat,          node->lon,
+            node->blk_id,       static_cast<std::uint32_t>(cache->adjs.size()),
+            list_end,           static_cast<std::uint8_t>(count),
+            node->node_flags,   node->rec_len,
+            node->fmt1_blk_dist};
+        if (slot.at != 0)
+            cache->lists[slot.at - 1] = l;
+        else
+        {
+            cache->lists.push_back(l);
+            key.at = static_cast<std::uint32_t>(cache->lists.size());
+            slot = key;
+        }
         cache->adjs.insert(cache->adjs.end(), adjs, adjs + count);
     }
     catch (const std::bad_alloc&)
     {
-        cache->slots.clear();
-        cache->adjs.clear();
-        cache->n_lists = 0;
+        AdjCacheDrop(cache);
     }
 }
 
 const RTE_adj_cache_node_type* rte_adj_cache_find_node(const RTE_adj_cache_type* cache,
                                                        std::uint32_t map_id, std::uint32_t node_id)
 {
-    if (map_id == 0 || cache->node_slots.empty())
-        return nullptr;
-    const std::uint32_t at =
-        cache->node_slots[AdjCacheNodeProbe(cache, cache->node_slots, map_id, node_id)];
+    const std::uint32_t at = AdjCacheAt(cache, {map_id, node_id, 0, 0, 1, 0});
     return at != 0 ? &cache->nodes[at - 1] : nullptr;
 }
 
@@ -179,20 +146,20 @@ void rte_adj_cache_store_node(RTE_adj_cache_type* cache, const MDB_rte_node_info
         return;
     try
     {
-        AdjCacheMakeNodeRoom(cache);
-        const std::uint32_t i =
-            AdjCacheNodeProbe(cache, cache->node_slots, node->map_id, node->node_id);
-        if (cache->node_slots[i] != 0)
+        AdjCacheMakeRoom(cache, 0);
+        RTE_adj_cache_slot_type key{node->map_id, node->node_id, 0, 0, 1, 0};
+        RTE_adj_cache_slot_type& slot = cache->slots[AdjCacheProbe(cache->slots, key)];
+        if (slot.at != 0)
         {
-            cache->nodes[cache->node_slots[i] - 1] = {*node, *block};
+            cache->nodes[slot.at - 1] = {*node, *block};
             return;
         }
         cache->nodes.push_back({*node, *block});
-        cache->node_slots[i] = static_cast<std::uint32_t>(cache->nodes.size());
+        key.at = static_cast<std::uint32_t>(cache->nodes.size());
+        slot = key;
     }
     catch (const std::bad_alloc&)
     {
-        cache->node_slots.clear();
-        cache->nodes.clear();
+        AdjCacheDrop(cache);
     }
 }

@@ -3,6 +3,7 @@
 #include "UNT/MDB/core/mdb_Status.h"
 #include "UNT/MDB/graph/mdb_RteNod.h"
 #include "UNT/MDB/graph/mdb_RteUtil.h"
+#include "UNT/MDB/route/mdb_RteClistIndex.h"
 #include "UNT/MDB/route/mdb_RteClosedList.h"
 #include "UNT/MDB/route/mdb_RteDetour.h"
 #include "UNT/MDB/route/mdb_RteMapCache.h"
@@ -253,6 +254,7 @@ void init_search_work_areas(RTE_route_state_type* st, const MDB_rte_goal_type* s
         const std::int16_t origin = side == 0 ? start_idx : dest_idx;
         s->starts_in_bmap = x->bmap_idx >= 0 && origin == x->bmap_idx ? 1 : 0;
     }
+    rte_clist_index_clear(&wa->clist_index);
     x->start_posn = start->posn;
     x->dest_posn = dest->posn;
     st->restr.start_posn = start->posn;
@@ -555,23 +557,6 @@ bool AsmAnchor(const RTE_list_entry_base_tag* e)
     return e->parent == 0 && e->list_state() == RTE_LIST_ANCHOR;
 }
 
-// Empties both sides' lists: every open, waiting and closed label goes back to the heap.
-void AsmReleaseLabels(RTE_wa_type* wa)
-{
-    for (RTE_srch_wa_type* s : {&wa->fwd, &wa->rev})
-    {
-        release_olist_entries(wa, s);
-        for (std::uint32_t i = 0; s->clist != nullptr && i <= s->clist_mask; ++i)
-            while (auto* root = static_cast<RTE_clist_entry_tag*>(
-                       rte_entry_at(wa->heap.buffer, s->clist[i].root)))
-            {
-                rte_clist_remove_entry(wa, s, root);
-                rte_free_closed_entry(wa, root);
-            }
-    }
-    wa->free_slots.root = 0;
-}
-
 // The route nodes of the best solution's two chains, each checked to end at its end point
 // unless frontier pruning cut it (then the piece names the cut).
 int AsmChains(RTE_route_state_type* st, MDB_rte_type* route, AsmPiece_t* piece)
@@ -717,7 +702,7 @@ int AsmSearchGap(RTE_route_state_type* st, MDB_rte_type* route, _mdb_rte_gap_sta
 {
     RTE_wa_type* wa = &st->wa;
     const MDB_rte_cfg_type* cfg = wa->cfg;
-    AsmReleaseLabels(wa);
+    rte_release_all_entries(wa);
     MDB_rte_goal_type ends[2];
     int status = MDB_STATUS_SUCCESS;
     for (int k = 0; k < 2 && status == MDB_STATUS_SUCCESS; ++k)

@@ -2,6 +2,7 @@
 
 #include "UNT/MDB/core/mdb_Status.h"
 #include "UNT/MDB/graph/mdb_RteConfig.h"
+#include "UNT/MDB/route/mdb_RteClistIndex.h"
 #include "UNT/MDB/route/mdb_RteMapCache.h"
 #include "UNT/MDB/route/mdb_RteNodeAccess.h"
 #include "UNT/MDB/route/mdb_RteProgress.h"
@@ -36,6 +37,13 @@ void ClistTakeOut(RTE_closed_list_trp* bucket, RTE_clist_entry_tag* entry)
     const RTE_seg_id_type key = rte_treap::KeyOf(ClistBase(bucket), &entry->base);
     if (RTE_closed_list_search(bucket, key, UTL_TRP_EQ) == entry)
         RTE_closed_list_remove(bucket, entry);
+}
+
+// The same for the direction's closed list.
+void ClistTakeOut(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_clist_entry_tag* entry)
+{
+    if (RTE_clist_find_seg(wa, s, rte_treap::KeyOf(wa->heap.buffer, &entry->base)) == entry)
+        rte_clist_remove_entry(wa, s, entry);
 }
 
 // Clears the parent of every label still below an entry that goes.
@@ -130,46 +138,51 @@ RTE_closed_list_trp* rte_clist_bucket(RTE_srch_wa_type* s, std::uint32_t nodeId)
     return &s->clist[nodeId & s->clist_mask];
 }
 
-RTE_clist_entry_tag* rte_clist_add_entry(RTE_wa_type*, RTE_srch_wa_type* s,
+RTE_clist_entry_tag* rte_clist_add_entry(RTE_wa_type* wa, RTE_srch_wa_type* s,
                                          RTE_clist_entry_tag* entry)
 {
-    return RTE_closed_list_insert(rte_clist_bucket(s, entry->base.node_id), entry);
+    if (RTE_clist_entry_tag* present =
+            rte_clist_index_find(wa, s, rte_treap::KeyOf(wa->heap.buffer, &entry->base)))
+        return present;
+    RTE_clist_entry_tag* filed =
+        RTE_closed_list_insert(rte_clist_bucket(s, entry->base.node_id), entry);
+    if (filed == entry)
+        rte_clist_index_add(wa, s, entry);
+    return filed;
 }
 
-RTE_clist_entry_tag* RTE_clist_find_seg(RTE_wa_type*, RTE_srch_wa_type* s,
+RTE_clist_entry_tag* RTE_clist_find_seg(RTE_wa_type* wa, RTE_srch_wa_type* s,
                                         const RTE_seg_id_type& key)
 {
-    return RTE_closed_list_search(rte_clist_bucket(s, key.node_id), key, UTL_TRP_EQ);
+    return rte_clist_index_find(wa, s, key);
 }
 
-RTE_clist_entry_tag* RTE_clist_find_seg_in_lists(RTE_wa_type*, RTE_srch_wa_type* s,
+RTE_clist_entry_tag* RTE_clist_find_seg_in_lists(RTE_wa_type* wa, RTE_srch_wa_type* s,
                                                  RTE_closed_list_trp* buckets,
                                                  const RTE_seg_id_type& key)
 {
     if (buckets == nullptr)
         return nullptr;
+    if (buckets == s->clist)
+        return rte_clist_index_find(wa, s, key);
     return RTE_closed_list_search(&buckets[key.node_id & s->clist_mask], key, UTL_TRP_EQ);
 }
 
-RTE_clist_entry_tag* rte_clist_find_first_node(RTE_wa_type*, RTE_srch_wa_type* s,
+RTE_clist_entry_tag* rte_clist_find_first_node(RTE_wa_type* wa, RTE_srch_wa_type* s,
                                                std::uint32_t nodeId)
 {
-    RTE_clist_entry_tag* e = RTE_closed_list_search(rte_clist_bucket(s, nodeId), {nodeId, 0, 0},
-                                                    UTL_TRP_EQ | UTL_TRP_GT);
-    return e != nullptr && e->base.node_id == nodeId ? e : nullptr;
+    return rte_clist_index_next(wa, s, nodeId, nullptr);
 }
 
 RTE_clist_entry_tag* rte_clist_find_next_node(RTE_wa_type* wa, RTE_srch_wa_type* s,
                                               std::uint32_t nodeId, RTE_clist_entry_tag* label)
 {
-    if (label == nullptr)
-        return rte_clist_find_first_node(wa, s, nodeId);
-    RTE_clist_entry_tag* e = rte_treap::Next(wa->heap.buffer, label);
-    return e != nullptr && e->base.node_id == nodeId ? e : nullptr;
+    return rte_clist_index_next(wa, s, nodeId, label);
 }
 
-void rte_clist_remove_entry(RTE_wa_type*, RTE_srch_wa_type* s, RTE_clist_entry_tag* entry)
+void rte_clist_remove_entry(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_clist_entry_tag* entry)
 {
+    rte_clist_index_remove(wa, s, entry);
     RTE_closed_list_remove(rte_clist_bucket(s, entry->base.node_id), entry);
     entry->trp_left = entry->trp_right = entry->trp_parent = 0;
 }
@@ -208,7 +221,7 @@ int rte_clist_prune_deadends(RTE_wa_type* wa, RTE_srch_wa_type* s, int all)
             if (root == nullptr || root->base.list_state() != RTE_LIST_CLOSED ||
                 root->base.child_cnt() != 0)
                 break;
-            RTE_closed_list_remove(&s->clist[b], root);
+            rte_clist_remove_entry(wa, s, root);
             rte_unlink_child(base, &root->base);
             for (std::uint32_t c = root->base.first_child; c != 0;)
             {
@@ -275,7 +288,10 @@ void ClistKeepChain(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_list_entry_base_ta
         top->state |= kClistFrontierBit;
 }
 
-// Clears the parent of a child of a dropped label; its key changes, so it is filed again.
+// Clears the parent of a child of a dropped label; its key changes, so it is filed again: an
+// open child in the open list, a closed one in the scratch buckets when it is kept there, else
+// in the bucket being emptied (none while the whole list is released: it goes with its own
+// bucket). A child whose new key is taken goes.
 void ClistOrphan(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_closed_list_trp* emptied,
                  RTE_list_entry_base_tag* child)
 {
@@ -295,18 +311,23 @@ void ClistOrphan(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_closed_list_trp* empt
     }
     auto* closed = reinterpret_cast<RTE_clist_entry_tag*>(child);
     RTE_closed_list_trp* scratch = &wa->clist_scratch[child->node_id & s->clist_mask];
-    RTE_closed_list_trp* own = rte_clist_bucket(s, child->node_id);
-    RTE_closed_list_trp* from = ClistHolds(scratch, base, closed) ? scratch : own;
-    const bool found = ClistHolds(from, base, closed);
+    const bool kept = ClistHolds(scratch, base, closed);
+    if (!kept && emptied == nullptr)
+    {
+        child->parent = 0;
+        return;
+    }
+    RTE_closed_list_trp* from = kept ? scratch : rte_clist_bucket(s, child->node_id);
+    const bool found = kept || ClistHolds(from, base, closed);
     if (found)
         RTE_closed_list_remove(from, closed);
     child->parent = 0;
-    RTE_closed_list_trp* to = from == scratch ? scratch : emptied;
-    if (!found || RTE_closed_list_insert(to, closed) != closed)
+    if (!found || RTE_closed_list_insert(kept ? scratch : emptied, closed) != closed)
         rte_free_closed_entry(wa, closed);
 }
 
-// Drops a label taken out of the bucket being emptied; its children lose their parent.
+// Drops a label taken out of the bucket being emptied (none: the list is released whole); its
+// children lose their parent.
 void ClistDrop(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_closed_list_trp* emptied,
                RTE_clist_entry_tag* r)
 {
@@ -341,6 +362,8 @@ int rte_clist_prune_frontier(RTE_wa_type* wa, RTE_srch_wa_type* s, int mode)
     std::uint8_t* base = wa->heap.buffer;
     for (std::uint32_t b = 0; b <= s->clist_mask; ++b)
         RTE_closed_list_init(&wa->clist_scratch[b], wa);
+    // The list is rebuilt in the scratch buckets below, and filed again once it is back.
+    rte_clist_index_clear(&wa->clist_index);
 
     RTE_open_list_iter it;
     RTE_open_list_init_iter(&it, &s->olist);
@@ -375,6 +398,7 @@ int rte_clist_prune_frontier(RTE_wa_type* wa, RTE_srch_wa_type* s, int mode)
     }
     for (std::uint32_t b = 0; b <= s->clist_mask; ++b)
         s->clist[b].root = wa->clist_scratch[b].root;
+    rte_clist_index_rebuild(wa);
     return dropped;
 }
 
@@ -603,8 +627,12 @@ int release_clist_entries(RTE_wa_type* wa, RTE_srch_wa_type* s)
     const bool forward = s == &wa->fwd;
     const RTE_seg_id_type key{wa->sol_node, forward ? wa->sol_prev_node : wa->sol_next_node,
                               forward ? wa->sol_fwd_adj : wa->sol_rev_adj};
+    RTE_clist_entry_tag* at = RTE_clist_find_seg(wa, s, key);
+    // The list is emptied below but for the path moved into the scratch buckets, and filed
+    // again once that is back.
+    rte_clist_index_clear(&wa->clist_index);
     bool complete = false;
-    for (RTE_clist_entry_tag* at = RTE_clist_find_seg(wa, s, key); at != nullptr;)
+    while (at != nullptr)
     {
         RTE_closed_list_remove(rte_clist_bucket(s, at->base.node_id), at);
         RTE_closed_list_insert(&wa->clist_scratch[at->base.node_id & s->clist_mask], at);
@@ -619,16 +647,28 @@ int release_clist_entries(RTE_wa_type* wa, RTE_srch_wa_type* s)
                 : nullptr;
     }
     for (std::uint32_t b = 0; b <= s->clist_mask; ++b)
-        while (auto* r = rte_treap::At<RTE_clist_entry_tag>(base, s->clist[b].root))
-        {
-            RTE_closed_list_remove(&s->clist[b], r);
-            ClistDrop(wa, s, &s->clist[b], r);
-        }
+        rte_treap::Clear<RTE_clist_entry_tag>(
+            base, &s->clist[b].root, [&](RTE_clist_entry_tag* r) { ClistDrop(wa, s, nullptr, r); });
     for (std::uint32_t b = 0; b <= s->clist_mask; ++b)
         s->clist[b].root = wa->clist_scratch[b].root;
+    rte_clist_index_rebuild(wa);
     if (complete && s->pruned != 0)
         s->pruned = 0;
     return complete ? 1 : 0;
+}
+
+void rte_release_all_entries(RTE_wa_type* wa)
+{
+    rte_start_closed_release(wa);
+    for (RTE_srch_wa_type* s : {&wa->fwd, &wa->rev})
+    {
+        release_olist_entries(wa, s);
+        for (std::uint32_t b = 0; s->clist != nullptr && b <= s->clist_mask; ++b)
+            rte_treap::Clear<RTE_clist_entry_tag>(wa->heap.buffer, &s->clist[b].root,
+                                                  [wa](RTE_clist_entry_tag* e)
+                                                  { rte_release_closed_entry(wa, e); });
+    }
+    rte_clist_index_clear(&wa->clist_index);
 }
 
 int rte_flip_reverse_entries(RTE_wa_type* wa, RTE_srch_wa_type* from, RTE_srch_wa_type* to,
@@ -643,7 +683,7 @@ int rte_flip_reverse_entries(RTE_wa_type* wa, RTE_srch_wa_type* from, RTE_srch_w
     while (auto* parent = rte_treap::At<RTE_clist_entry_tag>(base, cur->base.parent))
     {
         // The entry now leads from its parent's node to the tail's.
-        ClistTakeOut(rte_clist_bucket(from, cur->base.node_id), cur);
+        ClistTakeOut(wa, from, cur);
         rte_unlink_child(base, &cur->base);
         cur->base.node_id = parent->base.node_id;
         cur->base.parent = rte_entry_offset(base, tail);
@@ -690,7 +730,7 @@ int rte_flip_reverse_entries(RTE_wa_type* wa, RTE_srch_wa_type* from, RTE_srch_w
     else
         result = (tail->base.state & gcClistSeedBit) != 0 ? 0 : 1;
     // The top goes; labels still below it lose their parent.
-    ClistTakeOut(rte_clist_bucket(from, cur->base.node_id), cur);
+    ClistTakeOut(wa, from, cur);
     rte_unlink_child(base, &cur->base);
     ClistOrphanChildren(base, &cur->base);
     rte_free_closed_entry(wa, cur);

@@ -85,6 +85,10 @@ RTE_clist_entry_tag* rte_replace_closed_entry(RTE_wa_type* wa, RTE_srch_wa_type*
 // anchor (then the direction is no longer marked pruned).
 int release_clist_entries(RTE_wa_type* wa, RTE_srch_wa_type* s);
 
+// Empties both directions' lists: every open, waiting and closed label goes back to the heap;
+// the free-slot tree and the closed lists' index start empty again.
+void rte_release_all_entries(RTE_wa_type* wa);
+
 // Turns the path from the label up to its direction's top into labels of the other direction,
 // hung below tail and filed in to's earlier buckets (clist_prev); where the top is a seed
 // anchor, a label an earlier pass filed for the same arrival takes the flipped one's place. The

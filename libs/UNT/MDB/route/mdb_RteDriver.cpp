@@ -282,22 +282,6 @@ void DrvElevSeeds(RTE_route_state_type* st, RTE_srch_wa_type* s, const MDB_rte_g
     }
 }
 
-// Empties both sides' lists: every open, waiting and closed label goes back to the heap.
-void DrvReleaseAll(RTE_wa_type* wa)
-{
-    for (RTE_srch_wa_type* s : {&wa->fwd, &wa->rev})
-    {
-        release_olist_entries(wa, s);
-        for (std::uint32_t i = 0; s->clist != nullptr && i <= s->clist_mask; ++i)
-            while (auto* root = static_cast<RTE_clist_entry_tag*>(
-                       rte_entry_at(wa->heap.buffer, s->clist[i].root)))
-            {
-                rte_clist_remove_entry(wa, s, root);
-                rte_free_closed_entry(wa, root);
-            }
-    }
-}
-
 // Lays the route out contiguously after the heap's bitmap (the header, the map-change records
 // and the node array) and moves the map cache's records, in list order, to the top of the heap,
 // one to a block; whatever lay in either range moves out of the way first. The memory between
@@ -1074,10 +1058,12 @@ int DrvHeapAndMaps(const DrvCall_t& c, RTE_route_state_type* st, std::uint8_t* r
             ? (st->heap_size - table) / RTE_OLIST_ENTRY_SIZE * RTE_OLIST_ENTRY_SIZE
             : 0;
     int status = rte_init_search_mem(wa, st->heap_start, heap_bytes);
+    // The map cache counts from the heap's buffer, which starts after the closed lists' index.
     if (status == MDB_STATUS_SUCCESS)
-        status = rte_init_map_cache(&st->maps, st->heap_start, st->heap_size, &wa->heap,
-                                    static_cast<std::int16_t>(cfg->max_maps),
-                                    static_cast<std::int16_t>(cfg->max_mem_maps));
+        status = rte_init_map_cache(
+            &st->maps, wa->heap.buffer,
+            st->heap_size - static_cast<std::uint32_t>(wa->heap.buffer - st->heap_start), &wa->heap,
+            static_cast<std::int16_t>(cfg->max_maps), static_cast<std::int16_t>(cfg->max_mem_maps));
     if (status != MDB_STATUS_SUCCESS)
         return status;
     wa->map_cache = &st->maps;
@@ -1192,8 +1178,7 @@ int DrvAssemble(RTE_route_state_type* st, MDB_rte_type* header, MDB_rte_type** r
     std::uint8_t* first_free = nullptr;
     std::uint8_t* free_end = nullptr;
     int status = rte_assemble_route(st, header, &first);
-    DrvReleaseAll(wa);
-    wa->free_slots.root = 0;
+    rte_release_all_entries(wa);
     if (status == MDB_STATUS_SUCCESS)
     {
         header->map_change_count = DrvMapChanges(st, first);

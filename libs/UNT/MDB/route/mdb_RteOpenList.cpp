@@ -200,11 +200,7 @@ void release_olist_entries(RTE_wa_type* wa, RTE_srch_wa_type* s)
         --s->olist_cnt;
         mdb_blk_heap_free(&wa->heap, e);
     };
-    while (RTE_olist_entry_tag* e = RTE_open_list_root(&s->olist))
-    {
-        RTE_open_list_remove(&s->olist, e);
-        drop(e);
-    }
+    rte_treap::Clear<RTE_olist_entry_tag>(base, &s->olist.root, drop);
     for (std::uint32_t i = 0; i < s->jump_cnt; ++i)
     {
         if (auto* e = rte_treap::At<RTE_olist_entry_tag>(base, s->jump_list[i]))

@@ -1,5 +1,6 @@
 #include "UNT/MDB/route/mdb_RteSearchMem.h"
 
+#include <cstddef>
 #include <cstring>
 
 int rte_seg_id_compare(const RTE_seg_id_type& a, const RTE_seg_id_type& b)
@@ -28,9 +29,13 @@ void rte_child_cnt_decr(RTE_list_entry_base_tag* e)
 
 int rte_init_search_mem(RTE_wa_type* wa, void* buffer, std::uint32_t size)
 {
-    const int status = mdb_create_blk_heap(&wa->heap, buffer, size, RTE_BLOCK_SIZE);
+    const std::uint32_t index = buffer != nullptr ? rte_clist_index_bytes(size) : 0;
+    const int status = mdb_create_blk_heap(
+        &wa->heap, buffer != nullptr ? static_cast<std::uint8_t*>(buffer) + index : nullptr,
+        size - index, RTE_BLOCK_SIZE);
     if (status != 0)
         return status;
+    rte_clist_index_init(&wa->clist_index, buffer, index, wa->heap.buffer_size);
     RTE_free_entry_init(&wa->free_slots, &wa->heap);
     wa->olist_entry_size = RTE_OLIST_ENTRY_SIZE;
     wa->clist_entry_size = RTE_CLIST_ENTRY_SIZE;
@@ -93,6 +98,49 @@ void rte_free_closed_entry(RTE_wa_type* wa, RTE_clist_entry_tag* entry)
     }
 }
 
+namespace
+{
+// The state word of a slot given back by a release of every entry: list state 7, which no
+// entry has, in bytes that a free slot's tree node leaves alone.
+constexpr std::uint16_t gcSearchMemReleased = 0xFFFF;
+static_assert(offsetof(RTE_list_entry_base_tag, state) >= sizeof(_RTE_free_entry_t));
+} // namespace
+
+void rte_start_closed_release(RTE_wa_type* wa)
+{
+    // The tree is rotated into a list as it is walked (no parent links, no stack).
+    std::uint8_t* base = wa->heap.buffer;
+    std::uint32_t at = wa->free_slots.root;
+    wa->free_slots.root = 0;
+    while (at != 0)
+    {
+        auto* node = reinterpret_cast<_RTE_free_entry_t*>(base + at);
+        if (node->left != 0)
+        {
+            const std::uint32_t left = node->left;
+            auto* l = reinterpret_cast<_RTE_free_entry_t*>(base + left);
+            node->left = l->right;
+            l->right = at;
+            at = left;
+            continue;
+        }
+        reinterpret_cast<RTE_clist_entry_tag*>(node)->base.state = gcSearchMemReleased;
+        at = node->right;
+    }
+}
+
+void rte_release_closed_entry(RTE_wa_type* wa, RTE_clist_entry_tag* entry)
+{
+    entry->base.state = gcSearchMemReleased;
+    std::uint8_t* block = wa->heap.buffer + rte_entry_offset(wa->heap.buffer, entry) /
+                                                RTE_BLOCK_SIZE * RTE_BLOCK_SIZE;
+    for (std::uint32_t slot = 0; slot < RTE_CLIST_PER_BLOCK; ++slot)
+        if (reinterpret_cast<const RTE_clist_entry_tag*>(block + slot * RTE_CLIST_ENTRY_SIZE)
+                ->base.state != gcSearchMemReleased)
+            return;
+    mdb_blk_heap_free(&wa->heap, block);
+}
+
 void rte_link_child(std::uint8_t* base, RTE_list_entry_base_tag* entry)
 {
     auto* parent = static_cast<RTE_list_entry_base_tag*>(rte_entry_at(base, entry->parent));
@@ -123,6 +171,7 @@ void rte_move_closed_entry(RTE_wa_type* wa, RTE_clist_entry_tag* from, RTE_clist
     const std::uint32_t newOff = rte_entry_offset(base, to);
     rte_unlink_child(base, &from->base);
     std::memmove(to, from, RTE_CLIST_ENTRY_SIZE);
+    rte_clist_index_move(wa, from, to);
     rte_link_child(base, &to->base);
     for (std::uint32_t c = to->base.first_child; c != 0;)
     {

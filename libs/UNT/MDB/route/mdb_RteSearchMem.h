@@ -8,6 +8,7 @@
 #include "UNT/MDB/core/mdb_BlockHeap.h"
 #include "UNT/MDB/graph/mdb_RteRecords.h"
 #include "UNT/MDB/route/mdb_RteAvl.h"
+#include "UNT/MDB/route/mdb_RteClistIndex.h"
 #include "UNT/MDB/route/mdb_RteLearned.h"
 #include "UNT/MDB/route/mdb_RteLevel.h"
 #include "UNT/MDB/sidefiles/mdb_Ppd.h"
@@ -203,6 +204,9 @@ struct RTE_wa_type
     std::uint32_t clist_reserve;
     std::uint8_t olist_entry_size, clist_entry_size, clist_per_block;
     RTE_closed_list_trp* clist_scratch;
+    // Finds the labels of both directions' closed lists (not of the scratch or earlier
+    // buckets) by node and arrival.
+    RTE_clist_index_type clist_index;
     RTE_srch_wa_type fwd, rev;
     // Partition lower bounds raise the estimate when use_ppd_heuristic is set.
     MDB_ppd_wa_type ppd;
@@ -265,14 +269,22 @@ inline std::uint32_t rte_entry_offset(const std::uint8_t* base, const void* entr
                : static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(entry) - base);
 }
 
-// Lays the block heap of 80-byte blocks over the buffer and clears the lists' pools. The block
-// heap's status (0 done).
+// Lays the closed lists' index over the first ninth of the buffer (rte_clist_index_bytes) and
+// the block heap of 80-byte blocks over the rest (heap.buffer on), and clears the lists' pools.
+// The block heap's status (0 done).
 [[nodiscard]] int rte_init_search_mem(RTE_wa_type* wa, void* buffer, std::uint32_t size);
 
 // A zeroed closed entry, or null when the heap is exhausted.
 RTE_clist_entry_tag* rte_alloc_closed_entry(RTE_wa_type* wa);
 // Returns a closed entry's slot; a block whose slots are all free goes back to the heap.
 void rte_free_closed_entry(RTE_wa_type* wa, RTE_clist_entry_tag* entry);
+
+// Gives every closed entry back at once, without a tree operation per entry: the free-slot tree
+// is emptied, its slots marked given back (rte_start_closed_release); then each entry is given
+// back in turn (rte_release_closed_entry), and a block of the pool goes back to the heap once
+// all its slots are. A slot still used outside the release keeps its block.
+void rte_start_closed_release(RTE_wa_type* wa);
+void rte_release_closed_entry(RTE_wa_type* wa, RTE_clist_entry_tag* entry);
 
 // Pushes an entry on its parent's child list, and unlinks it again.
 void rte_link_child(std::uint8_t* base, RTE_list_entry_base_tag* entry);

@@ -206,6 +206,30 @@ Entry* Search(std::uint8_t* base, std::uint32_t root, const RTE_seg_id_type& key
     return (mode & UTL_TRP_GT) != 0 ? above : nullptr;
 }
 
+// Empties the treap and hands each entry to drop once nothing in the treap leads to it any
+// more, after the entries below it: every link is followed down and back up once, where
+// removing the root time after time would join two spines each time. Drop may free the entry.
+template <class Entry, class Drop> void Clear(std::uint8_t* base, std::uint32_t* root, Drop drop)
+{
+    Entry* at = At<Entry>(base, *root);
+    *root = 0;
+    while (at != nullptr)
+    {
+        std::uint32_t* down = at->trp_left != 0 ? &at->trp_left : &at->trp_right;
+        if (*down != 0)
+        {
+            Entry* child = At<Entry>(base, *down);
+            *down = 0;
+            at = child;
+            continue;
+        }
+        Entry* up = At<Entry>(base, at->trp_parent);
+        at->trp_parent = 0;
+        drop(at);
+        at = up;
+    }
+}
+
 template <class Entry> Entry* Leftmost(std::uint8_t* base, Entry* e)
 {
     while (e != nullptr && e->trp_left != 0)

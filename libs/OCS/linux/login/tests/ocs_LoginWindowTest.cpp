@@ -214,6 +214,49 @@ TEST_F(LoginWindow, ShowsAWrongPasswordAtTheLoginButtonUntilTheNextClick)
     EXPECT_EQ(ocs::test::DebugLog().find("typed-pw-81"), std::string::npos);
 }
 
+// The callout of an error stays through clicks outside the window, on "Remember Me" and in
+// the ID field; a new show and a change of view close it, as the next Login click does.
+TEST_F(LoginWindow, TheErrorCalloutClosesOnANewShowOrAChangeOfViewOnly)
+{
+    LoginManager_t& m = Start({{401, {}, ""}, {401, {}, ""}});
+    runner.mAction = [&](QDialog& window)
+    {
+        ocs::OCSLoginWindowController& controller = Controller();
+        const auto callout = [&] { return controller.popupCntrl() != nullptr; };
+        const auto wrongPassword = [&]
+        {
+            SignIn(window, QStringLiteral("jane.doe"), QStringLiteral("wrong-pw"));
+            return Await(callout);
+        };
+        ASSERT_TRUE(wrongPassword());
+        QWidget outside;
+        outside.setGeometry(window.geometry().translated(window.width() + 40, 0));
+        outside.show();
+        QTest::mouseClick(&outside, Qt::LeftButton);
+        outside.activateWindow();
+        QTest::mouseClick(Find<QCheckBox>(&window, "mCheckboxLabel"), Qt::LeftButton);
+        auto* user = Find<QLineEdit>(&window, "mUsernameTextField");
+        QTest::mouseClick(user, Qt::LeftButton);
+        QTest::keyClicks(user, QStringLiteral("x"));
+        QTest::qWait(50);
+        EXPECT_TRUE(callout());
+        EXPECT_FALSE(controller.error().isEmpty());
+
+        controller.showAuthWindow();
+        EXPECT_FALSE(callout());
+        EXPECT_TRUE(controller.error().isEmpty());
+
+        ASSERT_TRUE(wrongPassword());
+        controller.showDisplayNameWindow();
+        EXPECT_FALSE(callout());
+        EXPECT_TRUE(controller.error().isEmpty());
+        Find<QPushButton>(&window, "mCancelButton")->click();
+    };
+    m.Login();
+    EXPECT_EQ(runner.mRuns, 1);
+    EXPECT_EQ(server->Requests().size(), 2u);
+}
+
 // However the user closes the window, the manager hears a cancel and signs in again after.
 TEST_F(LoginWindow, ClosingTheWindowCancelsTheSignIn)
 {

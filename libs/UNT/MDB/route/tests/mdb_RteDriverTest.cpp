@@ -356,7 +356,9 @@ TEST(RteDriver, APrunedSearchIsRefinedIntoAWholeRoute)
     // Blocks around the size at which frontier pruning begins for this route: a search that
     // runs out before any solution prunes its frontier and goes on; the stretch cut from its
     // kept path is searched again. A search that runs out after its first solution ends with
-    // that solution, which may cost more than the large block's.
+    // that solution, which may cost more than the large block's. (The closed lists' index takes
+    // a ninth of the search memory; the sizes span where pruning begins with either compiler's
+    // grid.)
     SearchTestGraph_t g = SearchTestGrid(40, 40, 31);
     const MDB_rte_cfg_type cfg = DriverCfg();
     DriverRun_t big(g);
@@ -364,7 +366,7 @@ TEST(RteDriver, APrunedSearchIsRefinedIntoAWholeRoute)
     ASSERT_EQ(big.Find(s, d, &cfg), 0);
     const std::uint32_t cost = big.stats.best_cost;
     std::uint32_t refined = 0;
-    for (const std::uint32_t kb : {96u, 140u, 141u, 142u, 143u, 144u, 512u})
+    for (const std::uint32_t kb : {108u, 152u, 154u, 156u, 158u, 160u, 576u})
     {
         DriverRun_t r(g, kb * 1024 + 512);
         const int st = r.Find(s, d, &cfg);

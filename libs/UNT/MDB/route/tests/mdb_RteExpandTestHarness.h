@@ -83,7 +83,10 @@ private:
         cfg.node_id_shift = 24;
         cfg.node_cost_unit = 0;
         if (mStatus == 0)
-            mStatus = rte_init_map_cache(&mCache, block, kBlockBytes, &mWa.heap, 4, 2);
+            // The heap starts after the closed lists' index.
+            mStatus = rte_init_map_cache(
+                &mCache, mWa.heap.buffer,
+                kBlockBytes - static_cast<std::uint32_t>(mWa.heap.buffer - block), &mWa.heap, 4, 2);
         if (mStatus == 0)
             mStatus = RTE_add_map(&mCache, &cfg, mGraph->Wa(), &mIdx, false);
         mWa.map_cache = &mCache;

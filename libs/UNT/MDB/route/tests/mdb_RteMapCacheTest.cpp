@@ -268,9 +268,12 @@ TEST_F(MapCacheTest, SearchShortOfHeapDropsDeadEndsForAMapRecord)
         search->sol_cnt = row.sol_cnt;
         RTE_map_cache_type cache{};
         search->map_cache = &cache;
-        ASSERT_EQ(rte_init_map_cache(&cache, buffer.data(),
-                                     static_cast<std::uint32_t>(buffer.size() * 8), &search->heap,
-                                     48, 16),
+        // The heap starts after the closed lists' index.
+        auto* block = reinterpret_cast<std::uint8_t*>(buffer.data());
+        ASSERT_EQ(rte_init_map_cache(
+                      &cache, search->heap.buffer,
+                      static_cast<std::uint32_t>(buffer.size() * 8 - (search->heap.buffer - block)),
+                      &search->heap, 48, 16),
                   0);
         std::uint32_t node = 0;
         while (RTE_clist_entry_tag* e = rte_alloc_closed_entry(search.get()))

@@ -199,9 +199,9 @@ TEST(RteAdjCache, StaysWithinItsBoundsAndKeepsTheNewestList)
         node.node_id = id;
         list[0].node_id = id;
         rte_adj_cache_store(&kept, 3, &node, 0, 0, list.data(), 4, id);
-        ASSERT_LE(kept.n_lists, gcRteAdjCacheLists);
+        ASSERT_LE(kept.lists.size(), gcRteAdjCacheLists);
         ASSERT_LE(kept.adjs.size(), gcRteAdjCacheAdjs);
-        ASSERT_LE(kept.slots.size(), 2 * gcRteAdjCacheLists);
+        ASSERT_LE(kept.slots.size(), 4 * gcRteAdjCacheLists);
         const RTE_adj_cache_list_type* hit = rte_adj_cache_find(&kept, 3, &node, 0, 0);
         ASSERT_NE(hit, nullptr);
         ASSERT_EQ(hit->list_end, id);
@@ -216,7 +216,7 @@ TEST(RteAdjCache, StaysWithinItsBoundsAndKeepsTheNewestList)
         node.node_id = id;
         rte_adj_cache_store_node(&kept, &node, &block);
         ASSERT_LE(kept.nodes.size(), gcRteAdjCacheLists);
-        ASSERT_LE(kept.node_slots.size(), 2 * gcRteAdjCacheLists);
+        ASSERT_LE(kept.slots.size(), 4 * gcRteAdjCacheLists);
         const RTE_adj_cache_node_type* hit = rte_adj_cache_find_node(&kept, 3, id);
         ASSERT_NE(hit, nullptr);
         ASSERT_EQ(hit->node.node_id, id);

@@ -79,15 +79,50 @@ TEST(RteSearchMem, ClosedEntriesFillTheLowestBlockAndRunOut)
         got.push_back(e);
         ASSERT_LE(got.size(), 8u);
     }
-    EXPECT_EQ(got.size(), 2u * (4 - f.wa.heap.bitmap_blocks));
+    EXPECT_EQ(got.size(), 2u * (f.wa.heap.total_blocks - f.wa.heap.bitmap_blocks));
     // The reserve of closed slots: free blocks x 2 / 18.
-    EXPECT_EQ(SearchMemFixture_t(200).wa.clist_reserve, (200u - 1) * 2 / 18);
+    const SearchMemFixture_t large(200);
+    EXPECT_EQ(large.wa.clist_reserve,
+              (large.wa.heap.total_blocks - large.wa.heap.bitmap_blocks) * 2 / 18);
     // Free one slot in each of two blocks: the next entry comes from the lower block.
     rte_free_closed_entry(&f.wa, got[3]);
     rte_free_closed_entry(&f.wa, got[0]);
     EXPECT_EQ(rte_alloc_closed_entry(&f.wa), got[0]);
     EXPECT_EQ(rte_alloc_closed_entry(&f.wa), got[3]);
     EXPECT_EQ(rte_alloc_closed_entry(&f.wa), nullptr);
+}
+
+TEST(RteSearchMem, GivingEveryClosedEntryBackReturnsTheirBlocks)
+{
+    // Two rounds over one heap: entries are taken, a few freed one by one (their blocks keep a
+    // free slot in the tree), then all but one given back at once.
+    SearchMemFixture_t f(64);
+    const std::uint32_t freeAtStart = f.wa.heap.free_blocks;
+    for (int round = 0; round < 2; ++round)
+    {
+        std::vector<RTE_clist_entry_tag*> got;
+        for (int i = 0; i < 41; ++i)
+            got.push_back(rte_alloc_closed_entry(&f.wa));
+        ASSERT_EQ(got.back(), got[40]);
+        for (const int i : {3, 10, 11, 24})
+        {
+            rte_free_closed_entry(&f.wa, got[static_cast<std::size_t>(i)]);
+            got[static_cast<std::size_t>(i)] = nullptr;
+        }
+        ASSERT_FALSE(RTE_free_entry_is_empty(&f.wa.free_slots));
+        RTE_clist_entry_tag* kept = got[30];
+        rte_start_closed_release(&f.wa);
+        for (RTE_clist_entry_tag* e : got)
+            if (e != nullptr && e != kept)
+                rte_release_closed_entry(&f.wa, e);
+        EXPECT_TRUE(RTE_free_entry_is_empty(&f.wa.free_slots));
+        EXPECT_EQ(f.wa.heap.free_blocks, freeAtStart - 1) << round;
+        rte_free_closed_entry(&f.wa, kept);
+        EXPECT_EQ(f.wa.heap.free_blocks, freeAtStart - 1) << round; // its slot's mate is lost
+        f.wa.free_slots.root = 0;
+        mdb_blk_heap_free(&f.wa.heap, kept);
+        EXPECT_EQ(f.wa.heap.free_blocks, freeAtStart) << round;
+    }
 }
 
 TEST(RteSearchMem, DefragmentationMovesTheHighestEntryAndRepairsEveryLink)

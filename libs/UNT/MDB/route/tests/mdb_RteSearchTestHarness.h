@@ -378,7 +378,10 @@ private:
             mWa.cb_data = this;
         }
         mCache = RTE_map_cache_type{};
-        st = rte_init_map_cache(&mCache, block, mHeapBytes + kTopBytes, &mWa.heap, 4, 2);
+        // The heap starts after the closed lists' index.
+        const auto index = static_cast<std::uint32_t>(mWa.heap.buffer - block);
+        st = rte_init_map_cache(&mCache, mWa.heap.buffer, mHeapBytes + kTopBytes - index, &mWa.heap,
+                                4, 2);
         if (st == 0)
             st = RTE_add_map(&mCache, &cfg, Nod(), &mIdx, false);
         for (std::size_t t = 1; st == 0 && t <= mTiles.size(); ++t)

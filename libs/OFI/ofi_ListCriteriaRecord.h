@@ -1,0 +1,20 @@
+#pragma once
+// The stored record of one smart-list criterion read back (its layout: each criterion's header
+// and docs/library.md), and a criterion bound to another library through its record.
+
+#include "DOC/doc_Input.h"
+#include "OFI/ofi_ListCriteria.h"
+
+namespace ofi
+{
+class Database_t;
+
+// The criterion whose record follows in the input, in the layout of the input's data version,
+// those bound to a library bound to this one; null when the stream failed. Throws
+// ofi::UnknownListCriteria_t for a code or value out of range (a rating outside
+// gcLowestRating to gcHighestRating among them).
+ListCriteriaPtr_t ReadListCriteria(doc::Input_t& in, const Database_t& library);
+// The same criterion bound to the library: its record written and read back at the current
+// data version.
+ListCriteriaPtr_t ListCriteriaFor(const ListCriteria_t& criterion, const Database_t& library);
+} // namespace ofi
