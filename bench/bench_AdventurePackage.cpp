@@ -6,11 +6,18 @@
 //   package's files are replaced safely (synced, then renamed).
 // - WriteArchive of a package of 20 or 200 MB of photo-like (incompressible) files beside
 //   zlib's compress2 of the same bytes in memory at the archive's level.
+// - ReadAdvFile of a metadata document of 6,400 or 64,000 photo waypoints, each listed among
+//   the user-data files too, beside the XML runtime's read of the same bytes, validated, into
+//   the binding (the floor of every read).
 
+#include "ADV/OADV1/oadv1_Adventure.h"
 #include "ADV/adv_Adventure.h"
 #include "GLO/glo_String.h"
 #include "TST/tst_Random.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_ResourceId.h"
+#include "XML/xml_Document.h"
+#include "XML/xml_IStream.h"
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
@@ -219,6 +226,55 @@ void BM_Archive_Compress2(benchmark::State& state)
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
 }
+
+// A metadata document of that many photo waypoints, each also listed among the user-data
+// files, written once per count: the read lists the order's photos among the files, and the
+// document written after it holds them.
+std::wstring PhotoMetadata(int photos)
+{
+    static std::map<int, std::wstring> documents;
+    std::wstring& path = documents[photos];
+    if (!path.empty())
+        return path;
+    const std::string name = "photos-" + std::to_string(photos);
+    adv::Adventure_t adventure(name, PackageBenchFolder().W(name));
+    for (int i = 0; i < photos; ++i)
+        adventure.Database().wpt_insert(
+            odb::WaypointId_t(odb::Name_t(L"P" + std::to_wstring(i)),
+                              odb::WaypointType_t::GeotaggedPhoto),
+            odb::Waypoint_t(PackagePosition(i % 1000 * 500, i / 1000 * 500)));
+    path = PackageBenchFolder().W(name + ".adv");
+    adventure.WriteAdvFile(path);
+    adventure.ReadAdvFile(path);
+    adventure.WriteAdvFile(path);
+    return path;
+}
+
+void BM_Metadata_ReadAdvFile(benchmark::State& state)
+{
+    const std::wstring path = PhotoMetadata(static_cast<int>(state.range(0)));
+    adv::Adventure_t adventure("reader", PackageBenchFolder().W("reader"));
+    for (auto _ : state)
+        adventure.ReadAdvFile(path);
+    if (adventure.DeviceUserDataFiles().size() != static_cast<std::size_t>(state.range(0)))
+        state.SkipWithError("the photos are not listed once each");
+}
+
+void BM_Metadata_XmlRead(benchmark::State& state)
+{
+    const std::wstring path = PhotoMetadata(static_cast<int>(state.range(0)));
+    std::ifstream in(glo::Utf8(path), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const xml::Namespaces_t namespaces =
+        oadv1::Namespaces(win::ResourceId_t(L"OrveltAdventurev1.xsd"));
+    for (auto _ : state)
+    {
+        xml::IBytesStream_t stream(bytes, path, namespaces);
+        xml::Document_t document;
+        document.Read(stream);
+        benchmark::DoNotOptimize(document.Get<oadv1::Adventure_t>().GlobalId());
+    }
+}
 } // namespace
 
 BENCHMARK(BM_Package_Write)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -226,9 +282,12 @@ BENCHMARK(BM_Package_Fwrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisec
 BENCHMARK(BM_Package_FwriteSync)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Archive_WriteArchive)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Archive_Compress2)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Metadata_ReadAdvFile)->Arg(6400)->Arg(64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Metadata_XmlRead)->Arg(6400)->Arg(64000)->Unit(benchmark::kMillisecond);
 
 KELVANE_BENCH_MAIN(AdventurePackage)
 {
+    setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
     // The adventures' databases read the waypoint settings: keep them out of the user's.
     const tst::ScratchFolder_t settings;
     setenv("XDG_CONFIG_HOME", settings.Path().c_str(), 1);
@@ -241,5 +300,7 @@ KELVANE_BENCH_MAIN(AdventurePackage)
     reporter.PrintTimeRatios("Package_Write", "Package_FwriteSync");
     std::printf("WriteArchive over compress2 of the same bytes in memory:\n");
     reporter.PrintTimeRatios("Archive_WriteArchive", "Archive_Compress2");
+    std::printf("ReadAdvFile over the XML read of the same document:\n");
+    reporter.PrintTimeRatios("Metadata_ReadAdvFile", "Metadata_XmlRead");
     return 0;
 }

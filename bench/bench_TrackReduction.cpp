@@ -1,9 +1,10 @@
 // Track reduction and geometry: Douglas-Peucker reduction of 100k and 1M points (a wandering
 // track and a spiral) to 2000, 1000 and 100 points, with the passes it took and the greatest
 // number of spans waiting at once, beside Boost.Geometry's simplify on the same points with
-// the tolerance of our last pass; erasing every other range of 100 points from a 1M-point
-// track and repacking it, beside compacting a vector of the same points; ClosestPoint in a
-// circle over many tracks, beside a scan of every point.
+// the tolerance of our last pass (the goal: a 1M-point track within 20 times simplify);
+// erasing every other range of 100 points from a 1M-point track and repacking it, beside
+// compacting a vector of the same points; ClosestPoint in a circle over many tracks, beside a
+// scan of every point.
 #include "GEO/geo_GreatCircle.h"
 #include "GEO/geo_Line.h"
 #include "ODB/odb_Registry.h"
@@ -252,7 +253,7 @@ KELVANE_BENCH_MAIN(TrackReduction)
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("Time over the reference:\n");
+    std::printf("Time over the reference (goal: the 1M-point tracks at most 20):\n");
     reporter.PrintTimeRatios("BM_Ours", "BM_Boost");
     reporter.PrintTimeRatios("BM_OursEraseDeFrag", "BM_VectorEraseDeFrag");
     reporter.PrintTimeRatios("BM_OursClosestPoint", "BM_ScanClosestPoint");

@@ -32,6 +32,8 @@ Adventure_t::Adventure_t(PublishedState_t publishedState, bool journaling)
       mWaypointOrder(std::make_unique<WaypointOrder_t>()), mUndoJournal(mDatabase),
       mJournalingEnabled(journaling)
 {
+    // The undo journal made itself the recording journal.
+    JournalingEnabled(journaling);
 }
 
 Adventure_t::Adventure_t(const std::wstring& path) : Adventure_t(PublishedState_t::Stored, true)
@@ -153,6 +155,7 @@ Adventure_t::Adventure_t(const Adventure_t& other)
       mPublishFolderPath(other.mPublishFolderPath), mUndoJournal(mDatabase), mDirty(other.mDirty),
       mJournalingEnabled(other.mJournalingEnabled)
 {
+    JournalingEnabled(mJournalingEnabled);
     AttachToDatabase();
 }
 

@@ -121,8 +121,8 @@ public:
     // that IsValidAdventureId refuses (nothing is written then).
     Adventure_t(const AdventureRecipe_t& recipe, const std::string& adventureId);
     // For a bulk import: the id and the package folder, photos in the shared photo cache,
-    // journaling off (changes are still recorded). Nothing is read or written. Published
-    // state Created, server state Draft.
+    // journaling off (the database records into no journal). Nothing is read or written.
+    // Published state Created, server state Draft.
     Adventure_t(const std::string& adventureId, const std::wstring& folder);
     // The database table by table and every field, the five paths and the unsaved-changes
     // and journaling flags included; not the observers (none), the reference count (0) or
@@ -173,7 +173,9 @@ public:
     odb::WaypointId_t AddWaypoint(const odb::WaypointId_t& id, const odb::Waypoint_t& waypoint);
     // Type 14, symbol 48, display mode 3: the photo copied into the photos folder under its
     // name cut to gcMaxFileNameByteLength bytes and made unique there, dated from the copy's
-    // EXIF data. A photo that cannot be copied stays where it is, and the record names it.
+    // EXIF data. Only a regular file is copied, opened without following a link, and only
+    // into a photos folder that is no link. A photo that cannot be copied stays where it is,
+    // and the record names it.
     odb::WaypointId_t AddPhoto(const std::wstring& name, const geo::Position_t& position,
                                const std::wstring& photoPath, const std::wstring& description);
     // Type 16: a copy of the record, its video URL kept.
@@ -246,11 +248,12 @@ public:
                 const odb::Database_t::TrackIds_t& tracks,
                 const odb::Database_t::KmlOverlayIds_t& kmlOverlays,
                 const odb::Database_t::JnxOverlayIds_t& jnxOverlays);
-    // Brings a copy of the database in: each waypoint the adventure does not hold in
-    // fuzzy-equal form through AddWaypoint (photos copied into the package), the copy's routes
-    // following the keys they got; then the rest by odb::MergeDatabase, the overlay files
-    // moved into the package (MoveOverlayFiles), and the adventure marked unsaved. The given
-    // database is not changed.
+    // Marks the adventure unsaved, then brings a copy of the database in: each waypoint the
+    // adventure does not hold in fuzzy-equal form as AddWaypoint adds it (photos copied into
+    // the package), a taken key giving way to a variant that neither the adventure nor the
+    // copy holds, the copy's routes following the keys they got; then the rest by
+    // odb::MergeDatabase and the overlay files moved into the package (MoveOverlayFiles). The
+    // given database is not changed.
     void Merge(const odb::Database_t& database);
 
     // ---- Saving (the metadata document first, then the database file) ----
@@ -300,11 +303,15 @@ public:
     bool TitleIsDefault() const { return mMetadata.Title().empty(); }
 
     // ---- The database file and the archive (adv_AdventureDatabaseFile.cpp) ----
-    // Reads the database file (a regular file, never through a link) into the own database.
-    // Throws adv::FailedRead_t naming the database file path.
+    // Reads the database file into the own database: a regular file of at most
+    // doc::gcMaxDocumentFileBytes, read through the descriptor opened without following a
+    // link (doc::ReadDocumentFile). A link in the place of a side folder ("Thumbnails/",
+    // "GeocacheLogs/", "TrackSegments/"), whose files the records read, is refused. Throws
+    // adv::FailedRead_t naming the database file path.
     void ReadDatabaseFile();
     // Makes the package folder when missing and replaces the database file whole
-    // (odb::Database_t::Save), side folders beside it. Throws adv::FailedWrite_t.
+    // (odb::Database_t::Save), side folders beside it, reached without following a link (a
+    // link in a side folder's place is refused). Throws adv::FailedWrite_t.
     void WriteDatabaseFile() const;
     // Write(), then a zip archive at the path of every regular file below the root folder,
     // named by its path below it; symbolic links are neither followed nor packed, and a file
@@ -324,7 +331,8 @@ public:
     // is taken when it is next read: every completed transaction comes here, and the walk
     // over every record would be most of an edit's cost.
     void CalculateDatabaseProperties();
-    // Every waypoint of the database, by FindDistanceIntoTrack against the track.
+    // Every waypoint of a user's kind (0, 14 to 17, 19, 20: the kinds an insertion enters
+    // into the order), by FindDistanceIntoTrack against the track; no route-only waypoint.
     WaypointOrder_t CalculateWaypointOrder(const odb::Track_t& track) const;
     // FindDistanceIntoTrack against the main track; without it, a log line and 0.
     std::uint32_t FindDistanceIntoMainTrack(const odb::Waypoint_t& waypoint) const;
@@ -495,15 +503,17 @@ public:
     bool HasLargeTracks() const;
 
     // Deletes the publish folder with its contents when it exists (a link at its place is
-    // removed, not followed). Throws what win::RemoveFolderAndContents throws.
+    // removed, not followed). Throws the win::FileError_t family.
     void RemovePublishFolder();
 
     // ---- Custom maps and satellite imagery (adv_CustomMaps.cpp) ----
     // Imports every KMZ file of the package folder itself (a regular file, not a link, its
     // extension ".kmz" in any case) into a temporary database, unpacked into
-    // "KmlOverlays/<base>/<base>/"; a non-empty import is merged into the own database, which
-    // completes its transaction, and DatabaseUpdated is announced. The importer's status is
-    // not looked at; its exceptions and the merge's pass on, the files merged before stay.
+    // "KmlOverlays/<base>/<base>/", whose folders are reached without following a link (a link
+    // in the place of one throws win::LinkRefused_t before anything is unpacked or removed); a
+    // non-empty import is merged into the own database, which completes its transaction, and
+    // DatabaseUpdated is announced. The importer's status is not looked at; its exceptions and
+    // the merge's pass on, the files merged before stay.
     void UpdateDatabaseFromKmzFiles();
     // One line per custom map that breaks a limit of adv_CustomMapLimits.h or has an image
     // that cannot be read, in key order: "- <name>: " and the localised texts (table "ADV")
@@ -521,8 +531,13 @@ public:
     // Long steps test the cancel request and end with glo::Terminate_t; what they wrote
     // before stays.
     //
-    // The publish folder made afresh, holding only an empty "WebPreview/". Throws what
-    // win::RemoveFolderAndContents and win::CreateDirectory throw.
+    // Every folder and file of the publish folder is reached from the package folder without
+    // following a link (win_PackageFolder.h): a link in a folder's place or at a file is
+    // refused with win::LinkRefused_t, and nothing outside the package is written, listed or
+    // removed.
+    //
+    // The publish folder made afresh, holding only an empty "WebPreview/"; a link in its place
+    // is removed itself, never followed. Throws the win::FileError_t family.
     void CreatePublishFolder();
     // One KMZ file per custom map that meets the limits and whose images all read, named
     // after the map as one safe file name (numbered on a clash) that stays inside the publish
@@ -531,10 +546,11 @@ public:
     // cancel request before each map, each image and the write.
     std::vector<std::wstring> CreatePublishKmls(const thr::CancelRequested_t& cancel);
     // Writes "metadata.adv" into the publish folder with the order and, as its user-data
-    // files, every file of the publish folder itself in listing order (".gpx" GpsData, ".kmz"
-    // CustomMaps, any other GeotaggedPhotos, compared without case), by file name. The
-    // adventure's own list of user-data files is not changed. Tests the cancel request
-    // before each entry. Throws adv::FailedWrite_t as WriteAdvFile does.
+    // files, every regular file of the publish folder itself (links are not listed) in listing
+    // order (".gpx" GpsData, ".kmz" CustomMaps, any other GeotaggedPhotos, compared without
+    // case), by file name. The adventure's own list of user-data files is not changed. Tests
+    // the cancel request before each entry. Throws adv::FailedWrite_t as WriteAdvFile does,
+    // and the win::FileError_t family for a publish folder that cannot be listed.
     void CreatePublishMetadata(const WaypointOrder_t& order, const thr::CancelRequested_t& cancel);
 
     // ---- The publish GPX file and preview track (adv_AdventurePublishFiles.cpp) ----
@@ -589,9 +605,11 @@ public:
     // Without "adventure.gpx" at the package root nothing happens. Otherwise the file (GPX
     // 1.1) is read into a database of its own: photo paths become the file names in the
     // photos folder, dated by their EXIF capture time; a video without address takes its
-    // first link as address and drops its links, and one without thumbnail gets the site's
-    // picture (vid::DownloadYouTubeVideoThumbnail) as "VideoThumbnails/<GUID>.jpg" with
-    // display mode 3; routes and their vias are dropped. The rest
+    // first link as address and drops its links, and one without thumbnail gets the picture
+    // of its address (display mode 3): one the adventure holds, else the site's
+    // (vid::DownloadYouTubeVideoThumbnail) as "VideoThumbnails/<GUID>.jpg", that folder reached
+    // without following a link. One read fetches at most 50 pictures within 30 s in all; the
+    // rest get none, with one log line. Routes and their vias are dropped. The rest
     // is merged (its transaction completed), the track values computed and DatabaseUpdated
     // announced. Throws adv::FailedRead_t when the file cannot be read or merged; the
     // transaction is then closed, what was merged stays.
@@ -703,16 +721,36 @@ private:
     void MainTrackErased();
     // The index of the main track's points for placing waypoints, made when first needed.
     const TrackPlacement_t* MainTrackPlacement() const;
+    // The order of CalculateWaypointOrder, against the points of the placement.
+    WaypointOrder_t WaypointOrderAlong(const TrackPlacement_t& placement) const;
 
     // Opens a transaction of the database (left open) and, while it records, pushes an
     // adv::MetadataChanged_t of the metadata before a change of the kind.
     void RecordMetadataChange(const AdventureMetadata_t& before, MetadataType_t kind);
     // The metadata becomes the changed one, recorded and announced as the recorded setters do.
     void ChangeMetadata(const AdventureMetadata_t& changed, MetadataType_t kind);
-    // Inserts the waypoint under the key, or under the database's unique variant of it.
-    odb::WaypointId_t InsertWaypoint(odb::WaypointId_t id, const odb::Waypoint_t& waypoint);
-    // The photo copied to the destination in the photos folder (made when missing); the photo
-    // path itself when the copy fails.
+    // The metadata document with the order and the user-data files, as WriteAdvFile writes it.
+    std::string AdvDocument(const WaypointOrder_t& order, const UserDataFiles_t& files) const;
+    // WriteAdvFile into the entry at the path below the package folder, reached without
+    // following a link (win::PackageEntry).
+    void WritePackageAdvFile(const std::wstring& path, const WaypointOrder_t& order,
+                             const UserDataFiles_t& files) const;
+    // Inserts the waypoint under the key, or under the database's unique variant of it; with
+    // an incoming database, under a variant free in both (odb::Database_t::GloballyUniqueWptKey).
+    odb::WaypointId_t InsertWaypoint(odb::WaypointId_t id, const odb::Waypoint_t& waypoint,
+                                     const odb::Database_t* incoming = nullptr);
+    // The key and record AddWaypoint inserts for the waypoint: a video's, a photo's (the photo
+    // copied into the photos folder), an annotation's, or the waypoint as it is.
+    std::pair<odb::WaypointId_t, odb::Waypoint_t>
+    ShapedWaypoint(const odb::WaypointId_t& id, const odb::Waypoint_t& waypoint) const;
+    // The records AddPhoto and AddAnnotation insert.
+    odb::Waypoint_t PhotoRecord(const geo::Position_t& position, const std::wstring& photoPath,
+                                const std::wstring& description) const;
+    static odb::Waypoint_t AnnotationRecord(const geo::Position_t& position,
+                                            const std::wstring& description);
+    // The photo copied to the destination in the photos folder (made when missing): only a
+    // regular file opened without following a link, into a photos folder that is no link. The
+    // photo path itself when the copy fails (one log line when the photo was there).
     std::wstring CopyIntoPhotosFolder(const std::wstring& photoPath,
                                       const std::wstring& destination) const;
     // The name of a new file in the photos folder for the photo: its name cut to
@@ -724,7 +762,9 @@ private:
     // overlays into root + "KmlOverlays/<name>/", and stores the new paths (recorded). Only
     // files that lie, links resolved, in the workspace's overlay folders, the application's
     // temporary folder or the package are moved: an overlay naming any other file keeps it
-    // where it is (one log line), so that merging a database never packs a user's file.
+    // where it is (one log line), so that merging a database never packs a user's file. The
+    // folders they go to are reached without following a link: a link there leaves the files
+    // where they are too (one log line).
     void MoveOverlayFiles();
     // An empty database with the name and waypoint name length of the waypoint preferences.
     static odb::Database_t EmptyDatabase();

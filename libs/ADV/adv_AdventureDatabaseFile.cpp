@@ -5,18 +5,30 @@
 
 #include "ADV/adv_Exception.h"
 #include "ADV/adv_PackageArchive.h"
+#include "DOC/doc_DocumentFile.h"
 #include "DOC/doc_Input.h"
+#include "ODB/odb_GeocacheData.h"
+#include "ODB/odb_Thumbnail.h"
+#include "ODB/odb_Track.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_FileOperations.h"
-#include "WIN/win_RegularFile.h"
+#include "WIN/win_PackageFolder.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <string>
+#include <vector>
 
 namespace adv
 {
+namespace
+{
+// The folders beside the database file whose files its records name (odb::Database_t::Save).
+std::vector<std::wstring> SideFolders()
+{
+    return {odb::ThumbnailFolder(std::wstring()), odb::LogsFolder(std::wstring()),
+            odb::SegmentsFolder(std::wstring())};
+}
+} // namespace
+
 void Adventure_t::ReadDatabaseFile()
 {
     const std::wstring& path = mDatabaseFilePath;
@@ -24,18 +36,11 @@ void Adventure_t::ReadDatabaseFile()
         throw FailedRead_t(__FILE__, __LINE__, path, std::wstring());
     try
     {
-        // The reader opens the path itself: first make sure it is a regular file, not a link.
-        std::uint64_t size = 0;
-        const int fd = win::OpenRegularFile(path, size, O_NOFOLLOW);
-        if (fd < 0)
-            throw FailedRead_t(__FILE__, __LINE__, path, L"It is no regular file.");
-        ::close(fd);
-        doc::Input_t in(path);
-        mDatabase.read(in);
-    }
-    catch (const FailedRead_t&)
-    {
-        throw;
+        // The records read their side files by path later: a link in a side folder's place
+        // would lead them out of the package.
+        for (const std::wstring& folder : SideFolders())
+            win::PackageEntry(mRootFolderPath, folder);
+        doc::ReadDocumentFile(path, [this](doc::Input_t& in) { mDatabase.read(in); });
     }
     catch (const glo::Exception_t& e)
     {
@@ -53,6 +58,10 @@ void Adventure_t::WriteDatabaseFile() const
     try
     {
         win::EnsureValidPath(path);
+        // The database writes its side files by path: their folders are reached without
+        // following a link first.
+        for (const std::wstring& folder : SideFolders())
+            win::PackageFolder(mRootFolderPath, folder);
         // The whole document is built before it replaces the old file.
         const thr::CancelRequestedFunctor_t never(nullptr);
         mDatabase.Save(path, never);

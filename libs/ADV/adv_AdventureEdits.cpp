@@ -326,6 +326,8 @@ bool Adventure_t::Remove(const odb::Database_t::WaypointIds_t& waypoints,
 
 void Adventure_t::Merge(const odb::Database_t& database)
 {
+    // Before anything comes in: a step that fails leaves what came before it.
+    Dirty(true);
     odb::Database_t copy(database);
     std::vector<odb::WaypointId_t> incoming;
     for (auto entry = copy.wpt_begin(); entry != copy.wpt_end(); ++entry)
@@ -338,7 +340,9 @@ void Adventure_t::Merge(const odb::Database_t& database)
         const auto held = mDatabase.wpt_find(key);
         if (held != mDatabase.wpt_end() && held->second.FuzzyEquals(record))
             continue;
-        const odb::WaypointId_t added = AddWaypoint(key, record);
+        // A new name is free in the copy too, so that no key change below meets one of it.
+        const auto [shapedKey, shaped] = ShapedWaypoint(key, record);
+        const odb::WaypointId_t added = InsertWaypoint(shapedKey, shaped, &copy);
         // The merge below then meets the package's copy of the photo, dated from it.
         if (added.Type().IsGeotaggedPhoto())
             copy.wpt_update(key, mDatabase.wpt_find(added)->second, false);
@@ -349,6 +353,5 @@ void Adventure_t::Merge(const odb::Database_t& database)
         copy.wpt_change_key(from, to);
     odb::MergeDatabase(copy, mDatabase, false);
     MoveOverlayFiles();
-    Dirty(true);
 }
 } // namespace adv

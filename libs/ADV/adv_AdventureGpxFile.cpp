@@ -11,14 +11,20 @@
 #include "ODB/odb_Merge.h"
 #include "THR/thr_CancelRequested.h"
 #include "VID/vid_Video.h"
+#include "WIN/win_DebugServer.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_Guid.h"
-#include "WIN/win_PathNames.h"
+#include "WIN/win_PackageFolder.h"
 #include "WIN/win_WPath.h"
 #include "XIF/xif_Geotagging.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <exception>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace adv
@@ -27,35 +33,77 @@ namespace
 {
 // The display mode of photo waypoints.
 constexpr odb::DisplayMode_t gcThumbnailDisplayMode = 3;
+// The most thumbnails one read of the file fetches, and the time they take together: every
+// video link of the file would otherwise cost a download, and a stalling site its whole wait.
+constexpr std::size_t gcMaxThumbnailDownloads = 50;
+constexpr std::chrono::milliseconds gcThumbnailDownloadsTime{30000};
 
-// The thumbnail file of a video of the same address that the adventure already holds.
-std::wstring HeldThumbnail(const odb::Database_t& held, const std::wstring& videoUrl)
+// The thumbnail files of one read, by video address: those the adventure already holds, so
+// that reading a file again adds no second picture, and those fetched on the way, within the
+// bounds above.
+class Thumbnails_t
 {
-    for (auto waypoint = held.wpt_begin(); waypoint != held.wpt_end(); ++waypoint)
-        if (waypoint->first.Type().IsVideo() && waypoint->second.VideoUrl() == videoUrl &&
-            !waypoint->second.PhotoPath().empty() && win::FileExists(waypoint->second.PhotoPath()))
-            return waypoint->second.PhotoPath();
-    return {};
-}
+public:
+    Thumbnails_t(const odb::Database_t& held, std::wstring root) : mRoot(std::move(root))
+    {
+        for (auto waypoint = held.wpt_begin(); waypoint != held.wpt_end(); ++waypoint)
+            if (waypoint->first.Type().IsVideo() && !waypoint->second.PhotoPath().empty())
+                mHeld[waypoint->second.VideoUrl()].push_back(waypoint->second.PhotoPath());
+    }
 
-// A video without thumbnail gets the site's picture as "<GUID>.jpg" in the folder, or the
-// one the adventure holds for that address already, so that reading a file again adds no
-// second video.
-void DownloadVideoThumbnail(odb::Database_t& database, const odb::WaypointId_t& key,
-                            const odb::Waypoint_t& waypoint, const std::wstring& folder,
-                            const odb::Database_t& held)
+    // The held one whose file exists, else one fetched as "<GUID>.jpg" into the package's
+    // thumbnail folder; empty when there is none.
+    std::wstring For(const std::wstring& videoUrl)
+    {
+        std::vector<std::wstring>& held = mHeld[videoUrl];
+        const auto found =
+            std::find_if(held.begin(), held.end(),
+                         [](const std::wstring& path) { return win::FileExists(path); });
+        if (found != held.end())
+            return *found;
+        const auto now = std::chrono::steady_clock::now();
+        if (mFetched == gcMaxThumbnailDownloads || now >= mEnd)
+        {
+            if (!mSkipping)
+                win::Log(L"Video thumbnails are not fetched beyond " +
+                         std::to_wstring(gcMaxThumbnailDownloads) + L" or " +
+                         std::to_wstring(gcThumbnailDownloadsTime.count() / 1000) +
+                         L" seconds in one read of the adventure's GPX file.\n");
+            mSkipping = true;
+            return {};
+        }
+        ++mFetched;
+        // The folder's path ends in "/".
+        const std::wstring path = win::PackageFolder(mRoot, gcPackageVideoThumbnailsFolder).Path() +
+                                  glo::FromUtf8(win::CreateGUID()) + L".jpg";
+        vid::DownloadYouTubeVideoThumbnail(
+            path, videoUrl,
+            std::min(vid::gcThumbnailTime,
+                     std::chrono::duration_cast<std::chrono::milliseconds>(mEnd - now)));
+        if (!win::FileExists(path))
+            return {};
+        held.push_back(path);
+        return path;
+    }
+
+private:
+    std::wstring mRoot;
+    std::map<std::wstring, std::vector<std::wstring>> mHeld;
+    std::size_t mFetched = 0;
+    const std::chrono::steady_clock::time_point mEnd =
+        std::chrono::steady_clock::now() + gcThumbnailDownloadsTime;
+    bool mSkipping = false;
+};
+
+// A video without thumbnail gets the one of its address.
+void SetVideoThumbnail(odb::Database_t& database, const odb::WaypointId_t& key,
+                       const odb::Waypoint_t& waypoint, Thumbnails_t& thumbnails)
 {
     if (waypoint.Thumbnail().HasImage())
         return;
-    std::wstring path = HeldThumbnail(held, waypoint.VideoUrl());
+    const std::wstring path = thumbnails.For(waypoint.VideoUrl());
     if (path.empty())
-    {
-        path = folder + glo::FromUtf8(win::CreateGUID()) + L".jpg";
-        win::EnsureValidPath(folder);
-        vid::DownloadYouTubeVideoThumbnail(path, waypoint.VideoUrl());
-        if (!win::FileExists(path))
-            return;
-    }
+        return;
     odb::Waypoint_t copy = waypoint;
     copy.DisplayMode(gcThumbnailDisplayMode);
     copy.ResetPhotoImage(path);
@@ -63,7 +111,7 @@ void DownloadVideoThumbnail(odb::Database_t& database, const odb::WaypointId_t& 
 }
 
 void PreparePhotosAndVideos(odb::Database_t& read, const std::wstring& photosFolder,
-                            const std::wstring& thumbnailFolder, const odb::Database_t& held)
+                            Thumbnails_t& thumbnails)
 {
     std::vector<odb::WaypointId_t> keys;
     for (auto waypoint = read.wpt_begin(); waypoint != read.wpt_end(); ++waypoint)
@@ -91,7 +139,7 @@ void PreparePhotosAndVideos(odb::Database_t& read, const std::wstring& photosFol
                 read.wpt_update(found->first, copy, true);
             }
             if (!copy.VideoUrl().empty())
-                DownloadVideoThumbnail(read, key, copy, thumbnailFolder, held);
+                SetVideoThumbnail(read, key, copy, thumbnails);
         }
     }
 }
@@ -107,9 +155,8 @@ void Adventure_t::UpdateDatabaseFromGpxFile()
     {
         const thr::CancelRequestedFunctor_t never(nullptr);
         gpxex::ReadDatabaseFromDocument11(path, never, read);
-        PreparePhotosAndVideos(read, mPhotosFolderPath,
-                               win::NormalizePath(mRootFolderPath + gcPackageVideoThumbnailsFolder),
-                               mDatabase);
+        Thumbnails_t thumbnails(mDatabase, mRootFolderPath);
+        PreparePhotosAndVideos(read, mPhotosFolderPath, thumbnails);
         read.rte_clear();
     }
     catch (const glo::Exception_t& e)

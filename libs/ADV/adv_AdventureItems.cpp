@@ -13,14 +13,21 @@
 #include "ODB/odb_Symbol.h"
 #include "ODB/odb_WorkspaceFolders.h"
 #include "WIN/win_DebugServer.h"
+#include "WIN/win_Descriptor.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_PackageFolder.h"
 #include "WIN/win_PathContainment.h"
 #include "WIN/win_PathNames.h"
+#include "WIN/win_RegularFile.h"
 #include "WIN/win_SpecialFolders.h"
 #include "WIN/win_WPath.h"
 #include "XIF/xif_Geotagging.h"
 
+#include <fcntl.h>
+
+#include <cstdint>
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace adv
@@ -69,24 +76,40 @@ void Adventure_t::AddTrack(const odb::TrackId_t& trackId, const odb::Track_t& tr
         [&](odb::TrackId_t& key) { mDatabase.trk_unique_key(key); });
 }
 
-odb::WaypointId_t Adventure_t::InsertWaypoint(odb::WaypointId_t id, const odb::Waypoint_t& waypoint)
+odb::WaypointId_t Adventure_t::InsertWaypoint(odb::WaypointId_t id, const odb::Waypoint_t& waypoint,
+                                              const odb::Database_t* incoming)
 {
     return InsertUnderUniqueKey(
         std::move(id), [&](const odb::WaypointId_t& key) { mDatabase.wpt_insert(key, waypoint); },
-        [&](odb::WaypointId_t& key) { mDatabase.wpt_unique_key(key); });
+        [&](odb::WaypointId_t& key)
+        {
+            if (incoming == nullptr)
+                mDatabase.wpt_unique_key(key);
+            else
+                odb::Database_t::GloballyUniqueWptKey(key, {&mDatabase, incoming});
+        });
+}
+
+std::pair<odb::WaypointId_t, odb::Waypoint_t>
+Adventure_t::ShapedWaypoint(const odb::WaypointId_t& id, const odb::Waypoint_t& waypoint) const
+{
+    const odb::Name_t name(id.Name());
+    if (!waypoint.VideoUrl().empty())
+        return {odb::WaypointId_t(name, odb::WaypointType_t::Video), waypoint};
+    if (waypoint.HasPhoto())
+        return {odb::WaypointId_t(name, odb::WaypointType_t::GeotaggedPhoto),
+                PhotoRecord(waypoint.Position(), waypoint.PhotoPath(), waypoint.Description())};
+    if (!id.Type().IsGeocache() && id.Type().IsAnnotation())
+        return {odb::WaypointId_t(name, odb::WaypointType_t::Annotation),
+                AnnotationRecord(waypoint.Position(), waypoint.Description())};
+    return {id, waypoint};
 }
 
 odb::WaypointId_t Adventure_t::AddWaypoint(const odb::WaypointId_t& id,
                                            const odb::Waypoint_t& waypoint)
 {
-    if (!waypoint.VideoUrl().empty())
-        return AddVideo(waypoint, id.Name());
-    if (waypoint.HasPhoto())
-        return AddPhoto(id.Name(), waypoint.Position(), waypoint.PhotoPath(),
-                        waypoint.Description());
-    if (!id.Type().IsGeocache() && id.Type().IsAnnotation())
-        return AddAnnotation(id.Name(), waypoint.Position(), waypoint.Description());
-    return InsertWaypoint(id, waypoint);
+    const auto [key, record] = ShapedWaypoint(id, waypoint);
+    return InsertWaypoint(key, record);
 }
 
 std::wstring Adventure_t::NewPhotoDestination(const std::wstring& photoPath) const
@@ -99,14 +122,26 @@ std::wstring Adventure_t::NewPhotoDestination(const std::wstring& photoPath) con
 std::wstring Adventure_t::CopyIntoPhotosFolder(const std::wstring& photoPath,
                                                const std::wstring& destination) const
 {
+    // A record names the photo, and the package may be published: only a regular file opened
+    // without following a link is copied, into the photos folder reached without following one.
+    std::uint64_t size = 0;
+    const win::Descriptor_t source(win::OpenRegularFile(photoPath, size, O_NOFOLLOW));
+    if (source.Get() < 0)
+        return photoPath;
     try
     {
-        win::EnsureValidPath(destination);
-        if (win::CopyFile(photoPath, destination))
-            return destination;
+        const std::wstring folder =
+            mPhotosFolderPath.substr(0, mPhotosFolderPath.find_last_not_of(L'/') + 1);
+        win::EnsureValidPath(folder);
+        win::PackageFolder(folder, std::wstring());
+        win::CopyIntoPackage(folder, L"/" + destination.substr(mPhotosFolderPath.size()),
+                             source.Get(), photoPath);
+        return destination;
     }
-    catch (const glo::Exception_t&)
+    catch (const glo::Exception_t& e)
     {
+        win::Log(L"The photo " + photoPath + L" was not copied into the package: " + e.Reason() +
+                 L"\n");
     }
     return photoPath;
 }
@@ -114,6 +149,14 @@ std::wstring Adventure_t::CopyIntoPhotosFolder(const std::wstring& photoPath,
 odb::WaypointId_t Adventure_t::AddPhoto(const std::wstring& name, const geo::Position_t& position,
                                         const std::wstring& photoPath,
                                         const std::wstring& description)
+{
+    return InsertWaypoint(odb::WaypointId_t(odb::Name_t(name), odb::WaypointType_t::GeotaggedPhoto),
+                          PhotoRecord(position, photoPath, description));
+}
+
+odb::Waypoint_t Adventure_t::PhotoRecord(const geo::Position_t& position,
+                                         const std::wstring& photoPath,
+                                         const std::wstring& description) const
 {
     odb::Waypoint_t record = BuiltWaypoint(position, description, scPhotoDisplayMode, scScenicArea);
     std::wstring destination = photoPath;
@@ -129,8 +172,7 @@ odb::WaypointId_t Adventure_t::AddPhoto(const std::wstring& name, const geo::Pos
     // A photo that is not there is still the one the record names.
     record.PhotoPath(destination);
     record.CreationTime(xif::GetPhotoCreationTime(destination));
-    return InsertWaypoint(odb::WaypointId_t(odb::Name_t(name), odb::WaypointType_t::GeotaggedPhoto),
-                          record);
+    return record;
 }
 
 odb::WaypointId_t Adventure_t::AddVideo(const odb::Waypoint_t& waypoint, const std::wstring& name)
@@ -152,10 +194,14 @@ odb::WaypointId_t Adventure_t::AddAnnotation(const std::wstring& name,
                                              const geo::Position_t& position,
                                              const std::wstring& description)
 {
-    const odb::Waypoint_t record =
-        BuiltWaypoint(position, description, scSymbolAndName, scInformation);
     return InsertWaypoint(odb::WaypointId_t(odb::Name_t(name), odb::WaypointType_t::Annotation),
-                          record);
+                          AnnotationRecord(position, description));
+}
+
+odb::Waypoint_t Adventure_t::AnnotationRecord(const geo::Position_t& position,
+                                              const std::wstring& description)
+{
+    return BuiltWaypoint(position, description, scSymbolAndName, scInformation);
 }
 
 void Adventure_t::AddRoute(const odb::RouteId_t& id, const odb::Route_t& route,
@@ -253,6 +299,14 @@ void Adventure_t::AddRecipeItems(const AdventureRecipe_t& recipe)
 
 namespace
 {
+// Walks to the path of the package folder without following a link (win::PackageEntry),
+// making the folders on the way: the moves below then write there by path.
+void ReachWithoutLinks(const std::wstring& root, const std::wstring& path)
+{
+    win::CreateDirectoryEx(root);
+    win::PackageEntry(root, path.substr(root.size()), true);
+}
+
 // The file may be moved into the package: it lies, links resolved, in one of the folders.
 bool MayMove(const std::wstring& path, const std::vector<std::wstring>& folders)
 {
@@ -292,6 +346,7 @@ void Adventure_t::MoveOverlayFiles()
                                                                win::WPath_t(oldPath).Extension()));
             if (newPath == oldPath)
                 continue;
+            ReachWithoutLinks(mRootFolderPath, newPath);
             const auto [copied, moved] = odb::MoveJnx(data, oldPath, newPath);
             if (copied)
                 mDatabase.jovl_update(id, moved, true);
@@ -325,6 +380,7 @@ void Adventure_t::MoveOverlayFiles()
                 continue;
             const std::wstring newFolder =
                 odb::CheckedInside(kmlRoot, odb::KmlOverlayPath(id, std::wstring(), kmlRoot));
+            ReachWithoutLinks(mRootFolderPath, newFolder);
             const odb::MovedKmlOverlay_t result =
                 odb::MoveKmlOverlay(data, govls, data.FolderPath(), newFolder);
             if (!result.moved)

@@ -9,9 +9,11 @@
 #include "ADV/adv_Exception.h"
 #include "ADV/adv_PackageNames.h"
 #include "ADV/adv_WaypointOrder.h"
+#include "DOC/doc_DocumentFile.h"
+#include "DOC/doc_Exception.h"
 #include "GLO/glo_String.h"
 #include "WIN/win_FileOperations.h"
-#include "WIN/win_RegularFile.h"
+#include "WIN/win_PackageFolder.h"
 #include "WIN/win_ResourceId.h"
 #include "WIN/win_SafeReplace.h"
 #include "WIN/win_WPath.h"
@@ -19,12 +21,9 @@
 #include "XML/xml_IStream.h"
 #include "XML/xml_OutputStream.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace adv
 {
@@ -89,42 +88,40 @@ std::wstring TextOrAbsent(const xml::Optional_t<String_t>& value, const std::wst
     return value.IsKnown() ? value.Value().Value() : absent;
 }
 
+// Runs the write of the document at the path; its failures become adv::FailedWrite_t.
+template <class Write>
+void AdvFileWritten(const std::string& id, const std::wstring& path, Write write)
+{
+    try
+    {
+        write();
+    }
+    catch (const glo::Exception_t& e)
+    {
+        throw FailedWrite_t(__FILE__, __LINE__, id, path, e.Reason());
+    }
+    catch (...)
+    {
+        throw FailedWrite_t(__FILE__, __LINE__, id, path, std::wstring());
+    }
+}
+
 // The whole document: a regular file, not a link, of at most gcMaxMetadataFileBytes. A
 // missing file fails with no reason.
 std::string MetadataBytes(const std::wstring& path)
 {
     if (!win::FileExists(path))
         throw FailedRead_t(__FILE__, __LINE__, path, std::wstring());
-    std::uint64_t size = 0;
-    const int fd = win::OpenRegularFile(path, size, O_NOFOLLOW);
-    if (fd == win::gcNotRegularFile || (fd < 0 && errno == ELOOP))
-        throw FailedRead_t(__FILE__, __LINE__, path, L"It is no regular file.");
-    if (fd < 0)
-        throw FailedRead_t(__FILE__, __LINE__, path, glo::FromUtf8(std::strerror(errno)));
-    const struct Closer_t
+    try
     {
-        int fd;
-        ~Closer_t() { ::close(fd); }
-    } closer{fd};
-    if (size > gcMaxMetadataFileBytes)
-        throw FailedRead_t(__FILE__, __LINE__, path,
-                           L"It is larger than " + std::to_wstring(gcMaxMetadataFileBytes) +
-                               L" bytes.");
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size())
-    {
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw FailedRead_t(__FILE__, __LINE__, path, glo::FromUtf8(std::strerror(errno)));
-        if (got == 0)
-            break;
-        done += static_cast<std::size_t>(got);
+        const std::vector<unsigned char> bytes =
+            doc::ReadDocumentFile(path, gcMaxMetadataFileBytes);
+        return std::string(bytes.begin(), bytes.end());
     }
-    bytes.resize(done);
-    return bytes;
+    catch (const doc::FileNotRead_t& e)
+    {
+        throw FailedRead_t(__FILE__, __LINE__, path, e.Reason());
+    }
 }
 } // namespace
 
@@ -146,101 +143,107 @@ void Adventure_t::WriteAdvFile(const std::wstring& path, const WaypointOrder_t& 
 void Adventure_t::WriteAdvFile(const std::wstring& path, const WaypointOrder_t& order,
                                const UserDataFiles_t& files) const
 {
-    try
+    AdvFileWritten(mId, path,
+                   [&]
+                   {
+                       win::EnsureValidPath(path);
+                       win::SafeReplaceBytes(path, AdvDocument(order, files));
+                   });
+}
+
+void Adventure_t::WritePackageAdvFile(const std::wstring& path, const WaypointOrder_t& order,
+                                      const UserDataFiles_t& files) const
+{
+    AdvFileWritten(mId, mRootFolderPath + path,
+                   [&]
+                   { win::ReplacePackageFile(mRootFolderPath, path, AdvDocument(order, files)); });
+}
+
+std::string Adventure_t::AdvDocument(const WaypointOrder_t& order,
+                                     const UserDataFiles_t& files) const
+{
+    xml::Vector_t<oadv1::Item_t> items;
+    for (const UserDataFile_t& file : files)
+        items.push_back(
+            oadv1::Item_t(oadv1::NonZeroToken_t(String_t(file.first)), String_t(file.second), {}));
+
+    xml::Optional_t<String_t> author;
+    if (mAuthorDisplayName.empty() && !mAuthorId.empty())
+        author = String_t(mAuthorId);
+
+    const oadv1::StartPosition_t start(
+        oadv1::LatitudeType_t(oadv1::Decimal_t(mStartPosition.LatDegrees())),
+        oadv1::LongitudeType_t(oadv1::Decimal_t(mStartPosition.LonDegrees())), {});
+
+    xml::Optional_t<oadv1::Decimal_t> duration;
+    if (mDuration.IsKnown())
+        duration = oadv1::Decimal_t(mDuration.Value().Seconds());
+
+    xml::Optional_t<oadv1::Tags_t> tags;
+    if (!mMetadata.Tags().empty())
     {
-        win::EnsureValidPath(path);
+        xml::Vector_t<String_t> tagValues;
+        for (const std::wstring& tag : mMetadata.Tags())
+            tagValues.push_back(String_t(tag));
+        tags = oadv1::Tags_t(tagValues, {});
+    }
 
-        xml::Vector_t<oadv1::Item_t> items;
-        for (const UserDataFile_t& file : files)
-            items.push_back(oadv1::Item_t(oadv1::NonZeroToken_t(String_t(file.first)),
-                                          String_t(file.second), {}));
-
-        xml::Optional_t<String_t> author;
-        if (mAuthorDisplayName.empty() && !mAuthorId.empty())
-            author = String_t(mAuthorId);
-
-        const oadv1::StartPosition_t start(
-            oadv1::LatitudeType_t(oadv1::Decimal_t(mStartPosition.LatDegrees())),
-            oadv1::LongitudeType_t(oadv1::Decimal_t(mStartPosition.LonDegrees())), {});
-
-        xml::Optional_t<oadv1::Decimal_t> duration;
-        if (mDuration.IsKnown())
-            duration = oadv1::Decimal_t(mDuration.Value().Seconds());
-
-        xml::Optional_t<oadv1::Tags_t> tags;
-        if (!mMetadata.Tags().empty())
+    xml::Optional_t<oadv1::Order_t> waypointOrder;
+    if (!order.empty())
+    {
+        xml::Vector_t<oadv1::Waypoint_t> waypoints;
+        for (const WaypointOrderItem_t& item : order.get<WaypointOrderByIndexTag_t>())
         {
-            xml::Vector_t<String_t> tagValues;
-            for (const std::wstring& tag : mMetadata.Tags())
-                tagValues.push_back(String_t(tag));
-            tags = oadv1::Tags_t(tagValues, {});
-        }
-
-        xml::Optional_t<oadv1::Order_t> waypointOrder;
-        if (!order.empty())
-        {
-            xml::Vector_t<oadv1::Waypoint_t> waypoints;
-            for (const WaypointOrderItem_t& item : order.get<WaypointOrderByIndexTag_t>())
+            odb::WaypointType_t type = item.mWptId.Type();
+            // An entry may carry type 0 for a waypoint stored as a photo, video or
+            // annotation: the stored key tells.
+            if (type.Value() == odb::WaypointType_t::UserWaypoint)
             {
-                odb::WaypointType_t type = item.mWptId.Type();
-                // An entry may carry type 0 for a waypoint stored as a photo, video or
-                // annotation: the stored key tells.
-                if (type.Value() == odb::WaypointType_t::UserWaypoint)
-                {
-                    const auto stored = mDatabase.wpt_find(item.mWptId);
-                    if (stored != mDatabase.wpt_end())
-                        type = stored->first.Type();
-                }
-                waypoints.push_back(oadv1::Waypoint_t(String_t(item.mWptId.Name()),
-                                                      oadv1::UnsignedInt_t(item.mOrder), {},
-                                                      AdventureWptTypeString(type)));
+                const auto stored = mDatabase.wpt_find(item.mWptId);
+                if (stored != mDatabase.wpt_end())
+                    type = stored->first.Type();
             }
-            waypointOrder = oadv1::Order_t(waypoints, {});
+            waypoints.push_back(oadv1::Waypoint_t(String_t(item.mWptId.Name()),
+                                                  oadv1::UnsignedInt_t(item.mOrder), {},
+                                                  AdventureWptTypeString(type)));
         }
-
-        xml::Optional_t<oadv1::CoverPhoto_t> coverPhoto;
-        if (mMetadata.CoverPhotoId().IsKnown())
-        {
-            const auto cover = mDatabase.wpt_find(mMetadata.CoverPhotoId().Value());
-            if (cover != mDatabase.wpt_end() && cover->second.HasPhoto())
-                coverPhoto = oadv1::CoverPhoto_t(
-                    String_t(mMetadata.CoverPhotoId().Value().Name()),
-                    String_t(win::WPath_t(cover->second.PhotoPath()).BaseExtension()), {});
-        }
-
-        xml::Vector_t<oadv1::Comment_t> comments;
-        for (const Comment_t& comment : mComments)
-            comments.push_back(oadv1::Comment_t(
-                NonEmptyText(comment.Reviewer()),
-                KnownValue<glo::Time_t, xml::dateTimeConverter_t>(comment.TimeStamp()),
-                NonEmptyText(comment.Title()), String_t(comment.Text()),
-                NonEmptyText(comment.URL()), {}));
-
-        const oadv1::Adventure_t root(
-            String_t(glo::FromUtf8(mId)), NonEmptyText(glo::FromUtf8(mServerId)),
-            String_t(mMetadata.Title()), items, author, NonEmptyText(mAuthorDisplayName),
-            String_t(mMetadata.Description()), start, String_t(mMetadata.Type()),
-            oadv1::UnsignedInt_t(mLength), duration,
-            KnownValue<double, xml::decimalConverter_t>(mAscent),
-            KnownValue<double, xml::decimalConverter_t>(mDescent),
-            oadv1::PositiveInteger_t(mMetadata.Difficulty()),
-            KnownValue<float, xml::floatConverter_t>(mOverallRating),
-            oadv1::UnsignedInt_t(mRatingsCount), String_t(mMetadata.MainTrackId().Name()), tags,
-            NonEmptyText(mDeviceName), waypointOrder, coverPhoto, comments,
-            KnownValue<glo::Time_t, xml::dateTimeConverter_t>(mDatePosted), {});
-
-        xml::OStringStream_t stream;
-        root.Write(stream);
-        win::SafeReplaceBytes(path, stream.Str());
+        waypointOrder = oadv1::Order_t(waypoints, {});
     }
-    catch (const glo::Exception_t& e)
+
+    xml::Optional_t<oadv1::CoverPhoto_t> coverPhoto;
+    if (mMetadata.CoverPhotoId().IsKnown())
     {
-        throw FailedWrite_t(__FILE__, __LINE__, mId, path, e.Reason());
+        const auto cover = mDatabase.wpt_find(mMetadata.CoverPhotoId().Value());
+        if (cover != mDatabase.wpt_end() && cover->second.HasPhoto())
+            coverPhoto = oadv1::CoverPhoto_t(
+                String_t(mMetadata.CoverPhotoId().Value().Name()),
+                String_t(win::WPath_t(cover->second.PhotoPath()).BaseExtension()), {});
     }
-    catch (...)
-    {
-        throw FailedWrite_t(__FILE__, __LINE__, mId, path, std::wstring());
-    }
+
+    xml::Vector_t<oadv1::Comment_t> comments;
+    for (const Comment_t& comment : mComments)
+        comments.push_back(
+            oadv1::Comment_t(NonEmptyText(comment.Reviewer()),
+                             KnownValue<glo::Time_t, xml::dateTimeConverter_t>(comment.TimeStamp()),
+                             NonEmptyText(comment.Title()), String_t(comment.Text()),
+                             NonEmptyText(comment.URL()), {}));
+
+    const oadv1::Adventure_t root(
+        String_t(glo::FromUtf8(mId)), NonEmptyText(glo::FromUtf8(mServerId)),
+        String_t(mMetadata.Title()), items, author, NonEmptyText(mAuthorDisplayName),
+        String_t(mMetadata.Description()), start, String_t(mMetadata.Type()),
+        oadv1::UnsignedInt_t(mLength), duration,
+        KnownValue<double, xml::decimalConverter_t>(mAscent),
+        KnownValue<double, xml::decimalConverter_t>(mDescent),
+        oadv1::PositiveInteger_t(mMetadata.Difficulty()),
+        KnownValue<float, xml::floatConverter_t>(mOverallRating),
+        oadv1::UnsignedInt_t(mRatingsCount), String_t(mMetadata.MainTrackId().Name()), tags,
+        NonEmptyText(mDeviceName), waypointOrder, coverPhoto, comments,
+        KnownValue<glo::Time_t, xml::dateTimeConverter_t>(mDatePosted), {});
+
+    xml::OStringStream_t stream;
+    root.Write(stream);
+    return stream.Str();
 }
 
 void Adventure_t::ReadAdvFileImpl(const std::wstring& path)
@@ -300,12 +303,13 @@ void Adventure_t::ReadAdvFileImpl(const std::wstring& path)
                                    : glo::Optional_t<odb::WaypointId_t>());
 
         mDeviceUserDataFiles.clear();
-        std::vector<std::wstring> photoLocations;
+        // Looked up once per photo of the order.
+        std::unordered_set<std::wstring> photoLocations;
         for (const oadv1::Item_t& item : root.Item())
         {
             mDeviceUserDataFiles.emplace_back(item.DataType().Value(), item.Location().Value());
             if (item.DataType().Value() == gcDeviceDataTypeGeotaggedPhotos)
-                photoLocations.push_back(item.Location().Value());
+                photoLocations.insert(item.Location().Value());
         }
 
         mWaypointOrder->clear();
@@ -319,8 +323,7 @@ void Adventure_t::ReadAdvFileImpl(const std::wstring& path)
                 if (type.IsGeotaggedPhoto())
                 {
                     const std::wstring file = element.ID().Value() + L".jpg";
-                    if (std::find(photoLocations.begin(), photoLocations.end(), file) ==
-                        photoLocations.end())
+                    if (photoLocations.count(file) == 0)
                         mDeviceUserDataFiles.emplace_back(gcDeviceDataTypeGeotaggedPhotos, file);
                 }
                 // A later element naming an earlier one's waypoint (names compare without

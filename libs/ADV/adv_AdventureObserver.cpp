@@ -38,12 +38,8 @@ void Adventure_t::MainTrackChanged(bool announce)
 {
     mMainTrackPlacement.reset();
     CalculateTrackProperties();
-    WaypointOrder_t order;
-    if (const TrackPlacement_t* placement = MainTrackPlacement();
-        placement != nullptr && !mDatabase.wpt_empty())
-        for (auto entry = mDatabase.wpt_begin(); entry != mDatabase.wpt_end(); ++entry)
-            order.insert(WaypointOrderItem_t(placement->Distance(entry->second), entry->first));
-    *mWaypointOrder = std::move(order);
+    const TrackPlacement_t* placement = MainTrackPlacement();
+    *mWaypointOrder = placement != nullptr ? WaypointOrderAlong(*placement) : WaypointOrder_t();
     if (announce)
         mBroadcaster.MetadataUpdated(*this, MetadataType_t::WaypointOrder);
 }

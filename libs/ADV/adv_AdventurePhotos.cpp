@@ -13,14 +13,18 @@
 #include "MAP/map_Elevation.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_DebugServer.h"
-#include "WIN/win_FoundFile.h"
+#include "WIN/win_Descriptor.h"
+#include "WIN/win_PackageFolder.h"
 #include "WIN/win_PathNames.h"
-#include "WIN/win_SafeReplace.h"
+#include "WIN/win_RegularFile.h"
 #include "XIF/xif_Exception.h"
 #include "XIF/xif_Geotagging.h"
 #include "XIF/xif_Image.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -40,9 +44,12 @@ void PollPhotoCancel(const thr::CancelRequested_t& cancel, std::uint16_t line)
         throw glo::Terminate_t(__FILE__, line);
 }
 
+// A regular file at the photo's path itself: neither a link nor anything a pattern matches.
 bool PhotoFileExists(const odb::Waypoint_t& waypoint)
 {
-    return win::FoundFile_t(waypoint.PhotoPath()).IsValid();
+    std::uint64_t size = 0;
+    const win::Descriptor_t file(win::OpenRegularFile(waypoint.PhotoPath(), size, O_NOFOLLOW));
+    return file.Get() >= 0;
 }
 
 // The photo decoded with its longer side at most `size`; null when it does not decode.
@@ -63,11 +70,14 @@ std::unique_ptr<gdi::CoreGraphicsImage_t> Decode(const odb::Waypoint_t& waypoint
     }
 }
 
-// The image as JPEG, the file replaced whole, then the photo's EXIF data copied into it when
-// there is any (a failed copy leaves the file without it).
-void WritePublishedJpeg(const gdi::CoreGraphicsImage_t& image, const std::wstring& path,
-                        xif::Image_t* exif, const std::string& adventureId)
+// The image as JPEG at the name below the package folder, the file replaced whole, then the
+// photo's EXIF data copied into it when there is any (a failed copy leaves the file without
+// it).
+void WritePublishedJpeg(const gdi::CoreGraphicsImage_t& image, const std::wstring& root,
+                        const std::wstring& name, xif::Image_t* exif,
+                        const std::string& adventureId)
 {
+    const std::wstring path = win::NormalizePath(root + name);
     try
     {
         bin::stringstream encoded;
@@ -75,7 +85,7 @@ void WritePublishedJpeg(const gdi::CoreGraphicsImage_t& image, const std::wstrin
         if (encoded.fail())
             throw FailedWrite_t(__FILE__, __LINE__, adventureId, path, std::wstring());
         const std::string bytes = encoded.str();
-        win::SafeReplaceBytes(path, std::string_view(bytes));
+        win::ReplacePackageFile(root, name, std::string_view(bytes));
     }
     catch (const FailedWrite_t&)
     {
@@ -142,9 +152,9 @@ void Adventure_t::ResamplePhotos(const thr::CancelRequested_t& cancel)
             continue;
         PollPhotoCancel(cancel, __LINE__);
 
+        const std::wstring publishName = gcPackagePublishFolder + outputName;
         if (const auto copy = Decode(waypoint, waypointName, std::min(largest, gcMaxPublishedSide)))
-            WritePublishedJpeg(*copy, win::NormalizePath(mPublishFolderPath + outputName),
-                               exif.get(), mId);
+            WritePublishedJpeg(*copy, mRootFolderPath, publishName, exif.get(), mId);
         PollPhotoCancel(cancel, __LINE__);
 
         const bool cut = largest > gcPreviewSide;
@@ -168,10 +178,9 @@ void Adventure_t::ResamplePhotos(const thr::CancelRequested_t& cancel)
                 throw ResampleException_t(__FILE__, __LINE__, waypointName);
             }
         }
-        WritePublishedJpeg(
-            *preview,
-            win::NormalizePath(mPublishFolderPath + gcPublishWebPreviewFolder + outputName),
-            exif.get(), mId);
+        WritePublishedJpeg(*preview, mRootFolderPath,
+                           gcPackagePublishFolder + (gcPublishWebPreviewFolder + outputName),
+                           exif.get(), mId);
     }
 }
 

@@ -71,12 +71,18 @@ const glo::Optional_t<geo::Box_t>& Adventure_t::BoundingBox() const
 
 WaypointOrder_t Adventure_t::CalculateWaypointOrder(const odb::Track_t& track) const
 {
-    WaypointOrder_t order;
     if (mDatabase.wpt_empty())
-        return order;
-    const TrackPlacement_t placement(track);
+        return WaypointOrder_t();
+    return WaypointOrderAlong(TrackPlacement_t(track));
+}
+
+WaypointOrder_t Adventure_t::WaypointOrderAlong(const TrackPlacement_t& placement) const
+{
+    WaypointOrder_t order;
+    // The waypoints that an insertion enters into the order (wpt_insert): the user's kinds.
     for (auto entry = mDatabase.wpt_begin(); entry != mDatabase.wpt_end(); ++entry)
-        order.insert(WaypointOrderItem_t(placement.Distance(entry->second), entry->first));
+        if (entry->first.Type().IsUser())
+            order.insert(WaypointOrderItem_t(placement.Distance(entry->second), entry->first));
     return order;
 }
 

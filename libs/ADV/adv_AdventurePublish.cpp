@@ -11,9 +11,10 @@
 #include "KML/kml_Utilities.h"
 #include "ODB/odb_WorkspaceFolders.h"
 #include "THR/thr_CancelRequested.h"
+#include "WIN/win_Descriptor.h"
 #include "WIN/win_FileOperations.h"
-#include "WIN/win_FoundFile.h"
-#include "WIN/win_PathNames.h"
+#include "WIN/win_PackageFolder.h"
+#include "WIN/win_VolumeEntry.h"
 #include "WIN/win_WPath.h"
 
 #include <exception>
@@ -55,10 +56,10 @@ const wchar_t* DataTypeOf(const std::wstring& path)
 
 void Adventure_t::CreatePublishFolder()
 {
-    if (win::IsDirectory(mPublishFolderPath))
-        win::RemoveFolderAndContents(mPublishFolderPath);
-    win::CreateDirectoryEx(mPublishFolderPath);
-    win::CreateDirectory(win::NormalizePath(mPublishFolderPath + gcPublishWebPreviewFolder));
+    win::CreateDirectoryEx(mRootFolderPath);
+    RemovePublishFolder();
+    win::PackageFolder(mRootFolderPath,
+                       std::wstring(gcPackagePublishFolder) + gcPublishWebPreviewFolder);
 }
 
 std::vector<std::wstring> Adventure_t::CreatePublishKmls(const thr::CancelRequested_t& cancel)
@@ -76,9 +77,9 @@ std::vector<std::wstring> Adventure_t::CreatePublishKmls(const thr::CancelReques
         const std::wstring name = overlay->first.Name();
         try
         {
-            const std::wstring path =
-                win::NormalizePath(mPublishFolderPath + KmzFileNameOf(overlay->first, taken));
-            kml::WriteKmzFile(name, images, odb::CheckedInside(mPublishFolderPath, path));
+            const win::VolumeEntry_t file = win::PackageEntry(
+                mRootFolderPath, gcPackagePublishFolder + KmzFileNameOf(overlay->first, taken));
+            kml::WriteKmzFile(name, images, file.Path());
         }
         catch (const std::exception&)
         {
@@ -91,16 +92,16 @@ std::vector<std::wstring> Adventure_t::CreatePublishKmls(const thr::CancelReques
 void Adventure_t::CreatePublishMetadata(const WaypointOrder_t& order,
                                         const thr::CancelRequested_t& cancel)
 {
+    // The regular files of the publish folder itself: links are neither listed nor followed.
     UserDataFiles_t files;
-    for (win::FoundFile_t entry(win::NormalizePath(mPublishFolderPath + L"/*")); entry.IsValid();
-         ++entry)
+    const win::Descriptor_t folder =
+        win::PackageFolder(mRootFolderPath, gcPackagePublishFolder).OpenFolder();
+    for (const std::wstring& name : win::ListFilesBelow(folder.Get(), 1, {}))
     {
         PollPublishCancel(cancel, __LINE__);
-        if (entry.IsDirectory())
-            continue;
-        const std::wstring path = win::NormalizePath(mPublishFolderPath + entry.Name());
-        files.emplace_back(DataTypeOf(path), win::WPath_t(path).BaseExtension());
+        files.emplace_back(DataTypeOf(name), name);
     }
-    WriteAdvFile(win::NormalizePath(mPublishFolderPath + gcAdventureAdvFilename), order, files);
+    WritePackageAdvFile(std::wstring(gcPackagePublishFolder) + gcAdventureAdvFilename, order,
+                        files);
 }
 } // namespace adv

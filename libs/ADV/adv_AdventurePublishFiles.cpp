@@ -27,10 +27,9 @@
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_Progress.h"
 #include "WIN/win_FileOperations.h"
-#include "WIN/win_PathNames.h"
+#include "WIN/win_PackageFolder.h"
 #include "WIN/win_ResourceId.h"
 #include "WIN/win_ResourceString.h"
-#include "WIN/win_SafeReplace.h"
 
 #include <sstream>
 #include <string>
@@ -216,7 +215,6 @@ std::wstring LatestVisitText(const odb::WaypointId_t& key)
 // its latest visit. The routes through it are put back as they were, so that they keep it.
 void ReplaceGeocachingSiteCaches(odb::Database_t& copy)
 {
-    const auto photoNames = PublishPhotoNames(copy);
     std::vector<odb::WaypointId_t> keys;
     for (auto waypoint = copy.wpt_begin(); waypoint != copy.wpt_end(); ++waypoint)
         if (waypoint->second.GeocacheData() != nullptr &&
@@ -298,7 +296,10 @@ WaypointOrder_t Adventure_t::CreateGpxFile(const map::MapCache_t& mapCache,
             continue;
         if (thinned && SameKey(key, MainTrackId()))
             order = CalculateWaypointOrder(track);
-        copy.trk_update(key, track);
+        // The copy is the file's alone: the prepared track takes the old one's place without
+        // an update's recomputed statistics and record for undo.
+        copy.trk_erase(key);
+        copy.trk_insert(key, std::move(track));
     }
 
     PrepareWaypoints(copy, cancel);
@@ -308,9 +309,9 @@ WaypointOrder_t Adventure_t::CreateGpxFile(const map::MapCache_t& mapCache,
     std::ostringstream text;
     gpxex::WriteDocument(text, copy, cancel, gpxex::WriteExtensionMode_t::Both);
     PollFileCancel(cancel, __LINE__);
-    const std::wstring path =
-        win::NormalizePath(mPublishFolderPath + L"/" + gcAdventureGpxFilename);
-    Written(mId, path, [&] { win::SafeReplaceBytes(path, text.str()); });
+    const std::wstring name = std::wstring(gcPackagePublishFolder) + gcAdventureGpxFilename;
+    Written(mId, mRootFolderPath + name,
+            [&] { win::ReplacePackageFile(mRootFolderPath, name, text.str()); });
     return order;
 }
 
@@ -324,10 +325,10 @@ void Adventure_t::CreatePreviewTrack(const thr::CancelRequested_t& cancel) const
     odb::Database_t preview(mDatabase.Name(), mDatabase.MaxWaypointNameLength());
     preview.trk_insert(main->first, std::move(track));
 
-    const std::wstring path =
-        win::NormalizePath(mPublishFolderPath + gcAdventurePreviewTrackOdbFilename);
+    const std::wstring name =
+        std::wstring(gcPackagePublishFolder) + gcAdventurePreviewTrackOdbFilename;
     PollFileCancel(cancel, __LINE__);
-    Written(mId, path,
+    Written(mId, mRootFolderPath + name,
             [&]
             {
                 bin::stringstream bytes;
@@ -340,8 +341,9 @@ void Adventure_t::CreatePreviewTrack(const thr::CancelRequested_t& cancel) const
                                            L"The preview track could not be "
                                            L"encoded",
                                            std::string(), false);
-                win::EnsureValidPath(path);
-                win::SafeReplaceBytes(path, bytes.str());
+                win::CreateDirectoryEx(mRootFolderPath);
+                win::PackageFolder(mRootFolderPath, gcPackagePublishFolder);
+                win::ReplacePackageFile(mRootFolderPath, name, bytes.str());
             });
 }
 } // namespace adv

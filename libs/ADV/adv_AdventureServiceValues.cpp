@@ -4,10 +4,12 @@
 #include "ADV/adv_Adventure.h"
 
 #include "ADV/adv_Actions.h"
+#include "ADV/adv_PackageNames.h"
 #include "ADV/adv_WaypointOrder.h"
 #include "GLO/glo_NoCaseCompare.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_PathNames.h"
+#include "WIN/win_VolumeEntry.h"
 
 #include <algorithm>
 
@@ -179,7 +181,9 @@ bool Adventure_t::HasLargeTracks() const
 
 void Adventure_t::RemovePublishFolder()
 {
-    if (win::DirectoryExists(mPublishFolderPath))
-        win::RemoveFolderAndContents(mPublishFolderPath);
+    // A link in the publish folder's place goes itself; what it points to is never touched.
+    if (win::DirectoryExists(mRootFolderPath))
+        win::VolumeEntry_t(mRootFolderPath, gcPackagePublishFolder, false, win::Spelling_t::eExact)
+            .RemoveWithContents();
 }
 } // namespace adv

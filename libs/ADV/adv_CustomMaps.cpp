@@ -17,6 +17,7 @@
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_DiskSpace.h"
 #include "WIN/win_FoundFile.h"
+#include "WIN/win_PackageFolder.h"
 #include "WIN/win_PathNames.h"
 #include "WIN/win_ResourceId.h"
 #include "WIN/win_ResourceString.h"
@@ -95,9 +96,12 @@ void Adventure_t::UpdateDatabaseFromKmzFiles()
         if (!equal(parts.Extension(), L".kmz") || !IsRegularFileNotLink(path))
             continue;
         odb::Database_t imported = EmptyDatabase();
-        const std::wstring destination =
-            win::NormalizePath(mRootFolderPath + gcPackageKmlOverlaysFolder + parts.Base() + L"/");
-        kml::ImportImageryAndUserData(path, odb::gcKmlOverlaysFolder, imported, destination);
+        // The import clears and unpacks into "<base>/" of the destination: both folders are
+        // reached without following a link, and the inner one is left to the import to make.
+        const std::wstring folder = gcPackageKmlOverlaysFolder + parts.Base() + L"/";
+        win::PackageEntry(mRootFolderPath, folder + parts.Base(), true);
+        kml::ImportImageryAndUserData(path, odb::gcKmlOverlaysFolder, imported,
+                                      win::NormalizePath(mRootFolderPath + folder));
         if (imported.empty())
             continue;
         odb::MergeDatabase(imported, mDatabase, true);

@@ -74,7 +74,9 @@ std::wstring Thumbnail(const AdventureSummary_t& summary)
 std::wstring Description(const AdventureSummary_t& summary)
 {
     const std::wstring markup = glo::StrReplaceOccurrences(
-        glo::StrReplaceOccurrences(summary.Description(), L"&lt;", L"<"), L"&gt;", L">");
+        glo::StrReplaceOccurrences(summary.Description().substr(0, gcMaxDescriptionCharacters),
+                                   L"&lt;", L"<"),
+        L"&gt;", L">");
     return SanitizedHtml(markup);
 }
 

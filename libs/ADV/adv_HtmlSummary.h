@@ -9,6 +9,7 @@
 #include "ADV/adv_Comment.h"
 #include "GLO/glo_Optional.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,12 @@ namespace adv
 // not-a-number ratings give 0, ratings above 5 give 5.
 float RatingStars(const glo::Optional_t<float>& rating);
 
-// The find-result template (adv_FindResultTemplate.h) filled from the summary.
+// The most characters of a description that the page takes: the page shows a few lines, and
+// the service may send megabytes.
+inline constexpr std::size_t gcMaxDescriptionCharacters = 65536;
+
+// The find-result template (adv_FindResultTemplate.h) filled from the summary, its
+// description cut to gcMaxDescriptionCharacters before its markup is reduced.
 std::wstring HtmlSummary(const AdventureSummary_t& summary);
 
 // The comments from the last to the first, separated by "<div class="hr"></div>", each

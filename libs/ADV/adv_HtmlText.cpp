@@ -10,7 +10,11 @@ namespace adv
 namespace
 {
 constexpr std::array<const wchar_t*, 11> gcAllowedTags = {
-    L"b", L"i", L"em", L"strong", L"p", L"br", L"ul", L"ol", L"li", L"span", L"a"};
+    L"b", L"i", L"em", L"strong", L"span", L"a", L"br", L"p", L"ul", L"ol", L"li"};
+// The allowed tags from here on are blocks: in a browser they would close the paragraph of the
+// page that holds the text, so each becomes a line break.
+constexpr std::size_t gcFirstBlockTag = 7;
+constexpr std::size_t gcBreakTag = 6;
 // Longest name of a named character reference that is kept.
 constexpr std::size_t gcMaxEntityName = 32;
 // A longer tag is taken as text: it keeps the scan for the end of each "<" bounded.
@@ -190,9 +194,11 @@ bool ReadTag(const std::wstring& text, std::size_t at, Tag_t& tag)
     }
 }
 
-bool IsAllowed(const std::wstring& name)
+// The index of the allowed tag of the name; gcAllowedTags.size() for any other.
+std::size_t AllowedIndex(const std::wstring& name)
 {
-    return std::find(gcAllowedTags.begin(), gcAllowedTags.end(), name) != gcAllowedTags.end();
+    return static_cast<std::size_t>(std::find(gcAllowedTags.begin(), gcAllowedTags.end(), name) -
+                                    gcAllowedTags.begin());
 }
 
 std::wstring TrimmedTagSpace(const std::wstring& text)
@@ -206,21 +212,48 @@ std::wstring TrimmedTagSpace(const std::wstring& text)
     return text.substr(first, last - first);
 }
 
-// Writes the allowed tag in its plain form and keeps the open elements.
-void AppendTag(std::wstring& out, const Tag_t& tag, std::vector<std::wstring>& open)
+// The elements open in the text written so far, innermost last, and how many of each allowed
+// name are open: a closing tag of a name that is not open is left out at once, and one that is
+// closes what it closes, so each tag costs no more than the elements it opens or closes.
+struct OpenElements_t
 {
-    const bool isVoid = tag.mName == L"br";
+    std::vector<std::size_t> mStack;
+    std::array<std::size_t, gcAllowedTags.size()> mCounts{};
+};
+
+// Writes the allowed tag in its plain form and keeps the open elements. A block tag, opening
+// or closing, becomes a line break where text has come since the last one.
+void AppendTag(std::wstring& out, const Tag_t& tag, std::size_t index, OpenElements_t& open,
+               bool& textSinceBreak)
+{
+    if (index >= gcFirstBlockTag)
+    {
+        if (textSinceBreak)
+            out += L"<br>";
+        textSinceBreak = false;
+        return;
+    }
+    if (index == gcBreakTag)
+    {
+        if (!tag.mClosing)
+        {
+            out += L"<br>";
+            textSinceBreak = false;
+        }
+        return;
+    }
     if (tag.mClosing)
     {
-        const auto match = std::find(open.rbegin(), open.rend(), tag.mName);
-        if (isVoid || match == open.rend())
+        if (open.mCounts[index] == 0)
             return;
         // Elements opened inside the one closed here close with it.
-        const std::size_t keep = static_cast<std::size_t>(open.rend() - match) - 1;
-        while (open.size() > keep)
+        for (bool closed = false; !closed;)
         {
-            out += L"</" + open.back() + L">";
-            open.pop_back();
+            const std::size_t inner = open.mStack.back();
+            open.mStack.pop_back();
+            --open.mCounts[inner];
+            out += L"</" + std::wstring(gcAllowedTags[inner]) + L">";
+            closed = inner == index;
         }
         return;
     }
@@ -233,8 +266,17 @@ void AppendTag(std::wstring& out, const Tag_t& tag, std::vector<std::wstring>& o
     }
     else
         out += L"<" + tag.mName + L">";
-    if (!isVoid)
-        open.push_back(tag.mName);
+    open.mStack.push_back(index);
+    ++open.mCounts[index];
+}
+
+// Whether the text holds more than the blanks that separate tags.
+bool HasText(const std::wstring& text, std::size_t from, std::size_t to)
+{
+    for (std::size_t i = from; i < to; ++i)
+        if (!IsTagSpace(text[i]))
+            return true;
+    return false;
 }
 } // namespace
 
@@ -277,27 +319,35 @@ std::wstring SanitizedHtml(const std::wstring& markup)
 {
     std::wstring out;
     out.reserve(markup.size());
-    std::vector<std::wstring> open;
+    OpenElements_t open;
+    bool textSinceBreak = false;
     std::size_t text = 0;
     std::size_t i = 0;
     while (i < markup.size())
     {
         Tag_t tag;
-        if (markup[i] != L'<' || !ReadTag(markup, i, tag) || !IsAllowed(tag.mName))
+        if (markup[i] != L'<' || !ReadTag(markup, i, tag))
         {
             ++i;
             continue;
         }
+        const std::size_t index = AllowedIndex(tag.mName);
+        if (index == gcAllowedTags.size())
+        {
+            ++i;
+            continue;
+        }
+        textSinceBreak = textSinceBreak || HasText(markup, text, i);
         AppendText(out, markup, text, i, false);
-        AppendTag(out, tag, open);
+        AppendTag(out, tag, index, open, textSinceBreak);
         i = tag.mEnd;
         text = i;
     }
     AppendText(out, markup, text, markup.size(), false);
-    while (!open.empty())
+    while (!open.mStack.empty())
     {
-        out += L"</" + open.back() + L">";
-        open.pop_back();
+        out += L"</" + std::wstring(gcAllowedTags[open.mStack.back()]) + L">";
+        open.mStack.pop_back();
     }
     return out;
 }

@@ -11,6 +11,9 @@ std::map<odb::WaypointId_t, std::wstring> PublishPhotoNames(const odb::Database_
 {
     std::map<odb::WaypointId_t, std::wstring> names;
     std::set<std::wstring, glo::WNoCaseLessThan_t> taken;
+    // The number each file name goes on from: the names it numbered before stay taken, and
+    // many photos of one name would otherwise probe them all again each.
+    std::map<std::wstring, unsigned, glo::WNoCaseLessThan_t> next;
     for (auto waypoint = database.wpt_begin(); waypoint != database.wpt_end(); ++waypoint)
     {
         if (!waypoint->first.Type().IsGeotaggedPhoto() || waypoint->second.PhotoPath().empty())
@@ -21,8 +24,9 @@ std::map<odb::WaypointId_t, std::wstring> PublishPhotoNames(const odb::Database_
         const std::wstring stem = dot == std::wstring::npos ? file : file.substr(0, dot);
         const std::wstring extension =
             dot == std::wstring::npos ? std::wstring() : file.substr(dot);
-        for (unsigned n = 2; !taken.insert(name).second; ++n)
-            name = stem + L"-" + std::to_wstring(n) + extension;
+        unsigned& number = next.emplace(file, 2).first->second;
+        while (!taken.insert(name).second)
+            name = stem + L"-" + std::to_wstring(number++) + extension;
         names.emplace(waypoint->first, name);
     }
     return names;

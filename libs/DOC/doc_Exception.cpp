@@ -50,4 +50,10 @@ InvalidVersionException_t::InvalidVersionException_t(const char* file, std::uint
     : glo::Exception_t(file, line, VersionReason(received, expected, message), std::string(), false)
 {
 }
+
+FileNotRead_t::FileNotRead_t(const char* file, std::uint16_t line, const std::wstring& path,
+                             const std::wstring& reason)
+    : glo::Exception_t(file, line, reason, std::string(), false), mPath(path)
+{
+}
 } // namespace doc

@@ -21,6 +21,9 @@ double CorrectedArc(const glo::Vector3_t& a, const glo::Vector3_t& b)
 
 double Perturbation(double z1, double z2, double sigma)
 {
+    // The sine is never above the arc: a short arc needs neither.
+    if (sigma >= 0 && sigma <= scMinSine)
+        return 0;
     const double c = std::cos(sigma);
     const double s = std::sin(sigma);
     if (s <= scMinSine)
@@ -32,7 +35,12 @@ double Perturbation(double z1, double z2, double sigma)
 
 double Distance(const Position_t& a, const Position_t& b)
 {
-    return CorrectedArc(a.Cartesian(), b.Cartesian()) * gcEarthRadius;
+    return Distance(a.Cartesian(), b.Cartesian());
+}
+
+double Distance(const glo::Vector3_t& a, const glo::Vector3_t& b)
+{
+    return CorrectedArc(a, b) * gcEarthRadius;
 }
 
 void NorthEast(const glo::Vector3_t& p, glo::Vector3_t& north, glo::Vector3_t& east)

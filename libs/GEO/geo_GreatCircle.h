@@ -3,6 +3,7 @@
 // correction for the flattening of the ellipsoid.
 
 #include "GEO/geo_Position.h"
+#include "GLO/glo_Vector3.h"
 
 namespace geo
 {
@@ -15,6 +16,9 @@ inline constexpr double gcNearZero = 1.567855942887398e-10;
 
 // The distance in metres, flattening included.
 double Distance(const Position_t& a, const Position_t& b);
+// The same between the points' unit vectors (Position_t::Cartesian), for callers that measure
+// from one point to many.
+double Distance(const glo::Vector3_t& a, const glo::Vector3_t& b);
 
 // The unit north and east directions at the point p of the unit sphere; at a pole, fixed
 // directions (east along x).

@@ -75,11 +75,19 @@ std::vector<std::wstring> StrMultiDelimiterTokenize(const std::wstring& text,
 std::wstring StrReplaceOccurrences(const std::wstring& text, const std::wstring& from,
                                    const std::wstring& to)
 {
-    std::wstring out = text;
     if (from.empty())
-        return out;
-    for (std::size_t p = out.find(from); p != std::wstring::npos; p = out.find(from, p + to.size()))
-        out.replace(p, from.size(), to);
+        return text;
+    // Built by appending: replacing in place would move the rest of the text at every match.
+    std::wstring out;
+    out.reserve(text.size());
+    std::size_t done = 0;
+    for (std::size_t p = text.find(from); p != std::wstring::npos; p = text.find(from, done))
+    {
+        out.append(text, done, p - done);
+        out += to;
+        done = p + from.size();
+    }
+    out.append(text, done, std::wstring::npos);
     return out;
 }
 

@@ -242,6 +242,11 @@ public:
     void ChangeFilter(const TrackFilterIntf_t& filter);
     bool FilteredAppend(const Trackpoint_t& point);
     // To at most count points from first to last, both included; last must not be end().
+    // Passes with rising tolerances (the distance's from distanceTolerance, the altitude's
+    // from 1.5 m, each the smallest deviation that split plus a step) until at most count
+    // points are left; every pass cuts the one ranking of the points as they were, and the
+    // points left out are erased once, at the end. The ranking holds about a hundred bytes per
+    // point while it lasts.
     void DouglasFilter(iterator first, iterator last, unsigned count, thr::Progress_t& progress,
                        const thr::CancelRequested_t& cancel, const double& distanceTolerance,
                        ReductionReport_t* report = nullptr);

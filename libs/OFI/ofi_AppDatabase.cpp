@@ -2,6 +2,7 @@
 // saving with the one-time rotation, and restoring from the backups.
 
 #include "OFI/ofi_AppDatabase.h"
+#include "DOC/doc_DocumentFile.h"
 
 #include "ADV/adv_VersionFolder.h"
 #include "ADV/adv_VisitsDatabase.h"
@@ -17,7 +18,6 @@
 #include "ODB/odb_DatabaseInfo.h"
 #include "ODB/odb_GeocacheData.h"
 #include "ODB/odb_Track.h"
-#include "OFI/ofi_DocumentFile.h"
 #include "OFI/ofi_Folder.h"
 #include "OFI/ofi_Stream.h"
 #include "WIN/win_AppMetaData.h"
@@ -88,12 +88,12 @@ template <class Read>
 void ReadStoreDocument(const std::wstring& path, const doc::Info_t& current,
                        const wchar_t* magicText, const wchar_t* versionText, Read read)
 {
-    ReadDocumentFile(path,
-                     [&](doc::Input_t& in)
-                     {
-                         CheckStoreHeader(in, current, magicText, versionText);
-                         read(in);
-                     });
+    doc::ReadDocumentFile(path,
+                          [&](doc::Input_t& in)
+                          {
+                              CheckStoreHeader(in, current, magicText, versionText);
+                              read(in);
+                          });
 }
 
 // Reads the geographic database file; its data version.

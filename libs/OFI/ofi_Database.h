@@ -592,10 +592,11 @@ public:
     //
     // Reads the geographic database file at the path into a new list of type 1 named after
     // the file (made unique), removing the lists of type 1 first when asked, and completes the
-    // transaction. The file is read through the descriptor that was checked (ReadDocumentFile).
-    // Never throws for the file: a missing file, one that cannot be opened (no regular file, a
-    // link, unreadable, larger than gcMaxDocumentFileBytes), a damaged one and exhausted memory
-    // are told to the user (gui::Tell); a damaged file imports nothing.
+    // transaction. The file is read through the descriptor that was checked
+    // (doc::ReadDocumentFile). Never throws for the file: a missing file, one that cannot be
+    // opened (no regular file, a link, unreadable, larger than doc::gcMaxDocumentFileBytes), a
+    // damaged one and exhausted memory are told to the user (gui::Tell); a damaged file
+    // imports nothing.
     void ImportFile(const std::wstring& path, bool removeExisting);
     // Merges the source into a list of the type: "Recently Read from <name>" for type 2, the
     // one list of type 6 (made when missing), else the name; new lists made unique. With

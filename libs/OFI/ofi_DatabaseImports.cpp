@@ -5,6 +5,7 @@
 #include "OFI/ofi_Database.h"
 
 #include "ADV/adv_Adventure.h"
+#include "DOC/doc_DocumentFile.h"
 #include "DOC/doc_Input.h"
 #include "GEO/geo_Polyline.h"
 #include "GEO/geo_Position.h"
@@ -19,7 +20,6 @@
 #include "ODB/odb_Route.h"
 #include "ODB/odb_RouteWaypoint.h"
 #include "OFI/ofi_DeviceAdventureList.h"
-#include "OFI/ofi_DocumentFile.h"
 #include "OFI/ofi_Guards.h"
 #include "OFI/ofi_ListCriteriaRecord.h"
 #include "OFI/ofi_TripDayActions.h"
@@ -99,13 +99,13 @@ void Database_t::ImportFile(const std::wstring& path, bool removeExisting)
     try
     {
         odb::Database_t source = NewDatabase();
-        ReadDocumentFile(path,
-                         [&](doc::Input_t& in)
-                         {
-                             opened = !in.Stream().fail();
-                             if (opened)
-                                 source.read(in);
-                         });
+        doc::ReadDocumentFile(path,
+                              [&](doc::Input_t& in)
+                              {
+                                  opened = !in.Stream().fail();
+                                  if (opened)
+                                      source.read(in);
+                              });
         if (opened)
         {
             const std::size_t slash = path.rfind(L'/');

@@ -28,7 +28,6 @@ namespace vid
 namespace
 {
 constexpr std::uint64_t gcMaxThumbnailBytes = 1024 * 1024;
-constexpr std::chrono::seconds gcThumbnailTime{15};
 constexpr std::size_t gcMaxIdLength = 64;
 
 std::wstring Setting(const wchar_t* name, const wchar_t* fallback)
@@ -76,7 +75,7 @@ bool IsPicture(const std::string& bytes)
            bytes.compare(0, png.size(), png) == 0;
 }
 
-void Fetch(const std::wstring& path, const std::wstring& url)
+void Fetch(const std::wstring& path, const std::wstring& url, std::chrono::milliseconds time)
 {
     std::wstring scheme, host, folder, file, query;
     std::uint16_t port = 0;
@@ -85,10 +84,12 @@ void Fetch(const std::wstring& path, const std::wstring& url)
     const win::AppMetaData_t& app = win::AppMetaData();
     net::ServerSession_t session(app.ProductName(), app.FormattedVersion(), host, port);
     net::Limits_t limits = session.Connection().Limits();
+    // The wait for the answer and the wait for its end follow each other.
+    const std::chrono::milliseconds half = time / 2;
     limits.mMaxDownload = gcMaxThumbnailBytes;
-    limits.mSilence = gcThumbnailTime;
-    limits.mAnswerWait = gcThumbnailTime;
-    limits.mWholeAnswer = gcThumbnailTime;
+    limits.mSilence = half;
+    limits.mAnswerWait = half;
+    limits.mWholeAnswer = half;
     session.Connection().Limits(limits);
     const std::wstring authorities = Setting(L"CertificateAuthorities", L"");
     if (!authorities.empty())
@@ -153,14 +154,15 @@ std::wstring YouTubeThumbnailUrl(const std::wstring& link)
     return id.empty() ? std::wstring() : L"https://" + ImageHost() + L"/vi/" + id + L"/default.jpg";
 }
 
-void DownloadYouTubeVideoThumbnail(const std::wstring& path, const std::wstring& link)
+void DownloadYouTubeVideoThumbnail(const std::wstring& path, const std::wstring& link,
+                                   std::chrono::milliseconds time)
 {
     const std::wstring url = YouTubeThumbnailUrl(link);
     if (url.empty())
         return;
     try
     {
-        Fetch(path, url);
+        Fetch(path, url, time);
     }
     catch (...)
     {

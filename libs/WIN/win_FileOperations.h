@@ -53,15 +53,16 @@ bool RemoveFile(const std::wstring& path);
 bool RemoveFile(const std::wstring& path, std::uint32_t attributes);
 // Removes a folder with everything in it: false when no folder is there; a failure throws
 // glo::FileError_t naming the folder, with the system's description in its reason. A symbolic
-// link is removed, not followed.
+// link at the path is no folder, even named with a trailing "/": it stays, its target too, and
+// the answer is false. Links inside the folder are removed themselves, never followed.
 bool RemoveFolderAndContents(const std::wstring& path);
 bool RemoveFolder(const std::wstring& path);
 // Removes a folder tree file by file, depth first: clears each file's attributes of the word,
-// removes it and adds its size to the progress (which may be null). A symbolic link is
-// removed, not followed. False when no folder is there. A failed removal throws
-// win::FileError_t naming the item; with a progress, a file of 4 GiB or more throws
-// glo::OutOfRange_t once it is removed (the progress counts in 32 bits). An empty path halts
-// through glo::Assert.
+// removes it and adds its size to the progress (which may be null). A symbolic link inside is
+// removed, not followed. False when no folder is there, a link at the path included (it
+// stays). A failed removal throws win::FileError_t naming the item; with a progress, a file
+// of 4 GiB or more throws glo::OutOfRange_t once it is removed (the progress counts in 32
+// bits). An empty path halts through glo::Assert.
 bool RemoveFolderAndContents(const std::wstring& path, std::uint32_t attributes,
                              thr::Progress_t* progress);
 // Removes the files of the folder (not of its sub-folders) whose extension, given with or

@@ -50,6 +50,10 @@ void SafeReplaceBytes(const std::wstring& target, std::string_view bytes,
 // Throws win::FileError_t naming the source when it is missing, not a regular file or
 // cannot be read.
 void SafeReplaceCopy(const std::wstring& source, const std::wstring& target);
+// SafeReplaceCopy's writer for an open regular file: its bytes from where it stands, then its
+// access and modification times given to the new file. `source` names it in errors, `target`
+// the new file.
+FileWriter_t CopyWriter(int fd, const std::wstring& source, const std::wstring& target);
 
 // Writes all the bytes, retrying short and interrupted writes; throws win::FileError_t
 // naming the path.

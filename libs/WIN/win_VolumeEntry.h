@@ -10,7 +10,8 @@
 // are refused: callers resolve them first. Memory cards ignore letter case and Linux folders
 // do not: a name missing as spelled is looked up without regard to case and the disk's
 // spelling is used (the first listed when several differ only in case); a name found nowhere
-// stays as given.
+// stays as given. Folders of the program's own are walked by exact names instead: a name
+// missing as spelled is missing, and no folder is listed to find it.
 //
 // Errors name the root joined with the path as far as it was walked: win::FileNotFound_t for
 // a folder on the way, or an entry, that is missing; win::LinkRefused_t for a link;
@@ -48,13 +49,21 @@ struct EntryStatus_t
     glo::Time_t created;
 };
 
+// How a name missing as spelled is looked up.
+enum class Spelling_t
+{
+    eAnyCase,
+    eExact
+};
+
 class VolumeEntry_t
 {
 public:
     // Walks to the folder holding the path's last name; with makeFolders, folders missing on
     // the way are made (the last name never is). An empty path is the root itself. The root
     // is taken up to its last "/": the text after it begins the path, as joined paths read.
-    VolumeEntry_t(const std::wstring& root, const std::wstring& path, bool makeFolders = false);
+    VolumeEntry_t(const std::wstring& root, const std::wstring& path, bool makeFolders = false,
+                  Spelling_t spelling = Spelling_t::eAnyCase);
 
     // The root joined with the path, each name that exists spelled as on the disk.
     const std::wstring& Path() const { return mPath; }

@@ -1,6 +1,7 @@
 #include "ADV/OADV1/oadv1_Types.h"
 
 #include "GLO/glo_Exception.h"
+#include "XML/xml_TypeConverters.h"
 
 namespace oadv1
 {
@@ -41,6 +42,28 @@ LongitudeType_t::LongitudeType_t(const Decimal_t& value) : Decimal_t(value)
     if (!LessThan(Decimal_t(std::wstring(L"180.0"))) ||
         xml::decimalConverter_t::DataToText(Value()) == u"180.0000000")
         throw glo::OutOfRange_t(__FILE__, __LINE__, std::wstring());
+}
+
+void LongitudeType_t::AttachNodeTree(xml::DomElement_t& parent, const std::wstring& name) const
+{
+    xml::DomElement_t element = CreateTextElement(parent, name, Text());
+    AttachChildNodes(element);
+    parent.AppendChild(element);
+}
+
+void LongitudeType_t::MakeAttributeNode(xml::DomElement_t& element, const std::wstring& name) const
+{
+    SetAttribute(element, name, Text());
+}
+
+xml::XercesString_t LongitudeType_t::Text() const
+{
+    const xml::XercesString_t text = xml::decimalConverter_t::DataToText(Value());
+    if (Value() < 180.0 && text == u"180.0000000")
+        return u"179.9999999";
+    if (Value() > -180.0 && text == u"-180.0000000")
+        return u"-179.9999999";
+    return text;
 }
 
 NonZeroToken_t::NonZeroToken_t(const String_t& value) : String_t(value)

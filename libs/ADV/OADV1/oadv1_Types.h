@@ -3,9 +3,12 @@
 // types, and its three restricted types, whose value constructors check the value. Values
 // read from a document and copies are not checked again: the schema stands for them.
 
+#include "XML/xml_DomElement.h"
 #include "XML/xml_SchemaBuiltIn.h"
 #include "XML/xml_XercesFwd.h"
 #include "XML/xml_XercesString.h"
+
+#include <string>
 
 namespace oadv1
 {
@@ -34,7 +37,10 @@ public:
 
 // Degrees from -180 included to 180 excluded; another value throws glo::OutOfRange_t, and so
 // does one so close below 180 that its written text would be 180.0000000, which the schema
-// refuses.
+// refuses. A value read (the schema stood for it) is written with seven decimals as every
+// decimal, except that one above -180 or below 180 whose text would be the bound is written
+// as the decimal next to it inside: a document read is written back valid, and no longitude
+// turns into the antimeridian's other side.
 class LongitudeType_t : public Decimal_t
 {
 public:
@@ -42,6 +48,12 @@ public:
     LongitudeType_t(const xercesc::DOMNode* node, xml::IStream_t& stream) : Decimal_t(node, stream)
     {
     }
+
+    void AttachNodeTree(xml::DomElement_t& parent, const std::wstring& name) const override;
+    void MakeAttributeNode(xml::DomElement_t& element, const std::wstring& name) const override;
+
+private:
+    xml::XercesString_t Text() const;
 };
 
 // A text of at least one character (white space counts); the empty text throws

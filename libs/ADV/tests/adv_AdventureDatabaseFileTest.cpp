@@ -4,6 +4,7 @@
 #include "ADV/adv_Exception.h"
 #include "ADV/adv_PackageArchive.h"
 #include "ADV/tests/adv_PackageTestSupport.h"
+#include "DOC/doc_DocumentFile.h"
 #include "DOC/doc_Input.h"
 #include "ZIP/zip_Exception.h"
 #include "ZIP/zip_UnzipFile.h"
@@ -126,6 +127,13 @@ TEST_F(AdventureDatabaseFile, ReadFailuresNameTheDatabaseFile)
              std::filesystem::create_symlink(glo::Utf8(elsewhere), glo::Utf8(path));
          },
          L"\n    Reason: It is no regular file."},
+        {"larger than the store reads",
+         [&]
+         {
+             // Sparse: the size costs no disk space.
+             std::filesystem::resize_file(glo::Utf8(path), doc::gcMaxDocumentFileBytes + 1);
+         },
+         L"\n    Reason: It is larger than 1073741824 bytes."},
     };
     for (const auto& c : cases)
     {

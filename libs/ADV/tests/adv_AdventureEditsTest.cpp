@@ -164,6 +164,7 @@ TEST_F(AdventureEdits, ChoosingTheMainTrackIsRecordedOnceAndTheMainTrackCannotBe
     Db().trk_insert(TrackKey(L"Two"), EquatorTrack(2, 50));
     NoticeRecorder_t notices;
     mAdventure->Attach(notices);
+    mAdventure->JournalingEnabled(true);
     mAdventure->MainTrackId(TrackKey(L"One"));
     mAdventure->ClearUndoJournal();
     notices.mKinds.clear();
@@ -270,6 +271,55 @@ TEST_F(AdventureEdits, MergingBringsNewWaypointsInAndLeavesFuzzyEqualOnesOut)
     mAdventure->Merge(known);
     EXPECT_EQ(Db().wpt_size(), 5u);
     EXPECT_NE(Db().rte_find(RouteKey(L"Back")), Db().rte_end());
+}
+
+TEST_F(AdventureEdits, MergedWaypointsTakeNamesThatNoIncomingWaypointHolds)
+{
+    // The incoming "A" clashes with the adventure's own and its new name must not be "A1",
+    // which another incoming waypoint holds.
+    const geo::Position_t own = At(0, 0);
+    const geo::Position_t incomingA = At(0, 900);
+    const geo::Position_t incomingA1 = At(900, 0);
+    odb::Database_t source(odb::Name_t(L"Source"), 32);
+    source.wpt_insert(WaypointKey(L"A"), WaypointAt(incomingA));
+    source.wpt_insert(WaypointKey(L"A1"), WaypointAt(incomingA1));
+    const odb::Route_t route = RouteThrough({WaypointKey(L"A"), WaypointKey(L"A1")});
+    source.rte_insert_noAutoname(RouteKey(L"R"), route);
+    source.trk_insert(TrackKey(L"T"), TrackThrough({At(0, 0), At(0, 100)}));
+    const struct
+    {
+        const char* name;
+        std::function<void(adv::Adventure_t&)> merge;
+        // The rest of the database comes too.
+        bool whole;
+    } cases[] = {
+        {"Merge", [&](adv::Adventure_t& adventure) { adventure.Merge(source); }, true},
+        {"AddRoute",
+         [&](adv::Adventure_t& adventure) { adventure.AddRoute(RouteKey(L"R"), route, source); },
+         false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mAdventure = PackagedAdventure(mFolder);
+        Db().wpt_insert(WaypointKey(L"A"), WaypointAt(own));
+        mAdventure->Dirty(false);
+        EXPECT_NO_THROW(c.merge(*mAdventure));
+        EXPECT_TRUE(mAdventure->Dirty());
+        EXPECT_TRUE(Db().wpt_find(WaypointKey(L"A"))->second.Position() == own);
+        const auto stored = Db().rte_find(RouteKey(L"R"));
+        ASSERT_NE(stored, Db().rte_end());
+        std::vector<geo::Position_t> vias;
+        for (auto via = stored->second.via_begin(); via != stored->second.via_end(); ++via)
+        {
+            const auto waypoint = Db().wpt_find(via->WaypointId());
+            ASSERT_NE(waypoint, Db().wpt_end());
+            vias.push_back(waypoint->second.Position());
+        }
+        EXPECT_TRUE(vias == (std::vector<geo::Position_t>{incomingA, incomingA1}));
+        EXPECT_EQ(Db().wpt_size(), 3u);
+        EXPECT_EQ(Db().trk_find(TrackKey(L"T")) != Db().trk_end(), c.whole);
+    }
 }
 
 TEST_F(AdventureEdits, RemovingManyAtOnceTellsWhetherAnythingWent)

@@ -179,6 +179,33 @@ TEST_F(GpxFile, AVideoGetsItsThumbnailFromTheSiteOverVerifiedHttps)
     EXPECT_EQ(Thumbnails(mFolder.Path("trip.adb/VideoThumbnails")).size(), 1U);
 }
 
+TEST_F(GpxFile, OneReadFetchesABoundedNumberOfThumbnailsAndOnePerAddress)
+{
+    const tst::TestCertificates_t trusted = tst::TestCertificates_t::Make(false);
+    tst::HttpServer_t server(std::vector<tst::HttpAnswer_t>(80, {200, {}, Jpeg()}), trusted);
+    const vid::test::VideoSettings_t settings(server.Port(), trusted.mCaCertificate);
+    const auto video = [](int name, int id)
+    {
+        return "<wpt lat=\"1\" lon=\"4\"><name>V" + std::to_string(name) +
+               "</name><link href=\"https://main.example/watch?v=id" + std::to_string(id) +
+               "\"/><type>video</type></wpt>";
+    };
+    WriteGpx(video(1, 1) + video(2, 1));
+    mAdventure->UpdateDatabaseFromGpxFile();
+    EXPECT_EQ(server.Requests().size(), 1U);
+    EXPECT_EQ(Find(L"V1", Type::Video)->PhotoPath(), Find(L"V2", Type::Video)->PhotoPath());
+
+    std::string many;
+    for (int i = 100; i < 170; ++i)
+        many += video(i, i);
+    WriteGpx(many);
+    mAdventure->UpdateDatabaseFromGpxFile();
+    // The fifty that the bound lets through; the rest have no thumbnail.
+    EXPECT_EQ(server.Requests().size(), 51U);
+    EXPECT_EQ(Thumbnails(mFolder.Path("trip.adb/VideoThumbnails")).size(), 51U);
+    EXPECT_EQ(Waypoints(), 72U);
+}
+
 TEST_F(GpxFile, AFailedOrUntrustedThumbnailLeavesNoFile)
 {
     const tst::TestCertificates_t trusted = tst::TestCertificates_t::Make(false);

@@ -118,6 +118,15 @@ TEST_F(AdventureItems, PhotosAreCopiedIntoThePackageUnderShortUniqueNamesAndDate
     EXPECT_LE(copied.size(), 45u);
     EXPECT_EQ(copied.substr(copied.size() - 4), ".jpg");
 
+    // Only a regular file is copied, opened without following a link: a record may name any
+    // file, and the package may be published.
+    const std::wstring secret = mFolder.Write("secret/key.jpg", "secret");
+    fs::create_symlink(glo::Utf8(secret), mFolder.Path("camera/linked.jpg"));
+    const std::wstring linked = mFolder.W("camera/linked.jpg");
+    const odb::WaypointId_t link = mAdventure->AddPhoto(L"Link", At(0, 0), linked, L"");
+    EXPECT_EQ(Stored(link).PhotoPath(), linked);
+    EXPECT_FALSE(fs::exists(glo::Utf8(photos + L"linked.jpg")));
+
     // A photo that is not there is added with the path it was given.
     const std::wstring missing = mFolder.W("camera/gone.jpg");
     const odb::WaypointId_t gone = mAdventure->AddPhoto(L"Gone", At(0, 0), missing, L"");

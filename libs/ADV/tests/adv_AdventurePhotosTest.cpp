@@ -10,6 +10,7 @@
 #include "ADV/tests/adv_PackageTestSupport.h"
 #include "GDI/gdi_CoreGraphicsImage.h"
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_String.h"
 #include "GPXEX/gpxex_DocumentFactory.h"
 #include "MAP/map_MapCache.h"
 #include "MPL/mpl_MapFactory.h"
@@ -137,11 +138,16 @@ TEST_F(Photos, APanoramaPreviewIsTheSquareIntersectedWithItsReducedVersion)
     EXPECT_LT(reduced.Height(), 50U);
 }
 
-TEST_F(Photos, MissingAndUndecodablePhotosAreSkippedAndOthersStillDone)
+TEST_F(Photos, MissingUndecodableAndLinkedPhotosAreSkippedAndOthersStillDone)
 {
     AddPhoto(L"Gone", mFolder.W("images/gone.jpg"));
     AddPhoto(L"Garbage", mFolder.Write("images/garbage.jpg", "no image"));
     AddPhoto(L"Good", WriteImage(mFolder.Path("images/good.jpg"), 40, 30));
+    // A link is not followed out to what it names, nor a pattern matched against the folder.
+    fs::create_symlink(glo::Utf8(WriteImage(mFolder.Path("outside/secret.jpg"), 40, 30)),
+                       mFolder.Path("images/linked.jpg"));
+    AddPhoto(L"Linked", mFolder.W("images/linked.jpg"));
+    AddPhoto(L"Pattern", mFolder.W("images/goo?.jpg"));
     // Not a geotagged photo.
     odb::Waypoint_t other = WaypointAt(At(0, 0));
     other.PhotoPath(WriteImage(mFolder.Path("images/other.jpg"), 40, 30));

@@ -23,7 +23,12 @@ class AdventureProperties : public ::testing::Test
 protected:
     adv::Adventure_t mAdventure{"trip", L"/nonexistent/trip.adb"};
     NoticeRecorder_t mNotices;
-    AdventureProperties() { mAdventure.Attach(mNotices); }
+    AdventureProperties()
+    {
+        // Made from an id alone, the adventure records nothing until journaling is on.
+        mAdventure.JournalingEnabled(true);
+        mAdventure.Attach(mNotices);
+    }
     ~AdventureProperties() override { mAdventure.Detach(mNotices); }
 };
 
@@ -170,7 +175,7 @@ TEST_F(AdventureProperties, TheDescriptionTextHasOneLinePerValue)
     EXPECT_EQ(text.back(), L'\n');
 }
 
-TEST_F(AdventureProperties, TheMainTrackLengthIsRoundedAndTheOrderTakesEveryWaypoint)
+TEST_F(AdventureProperties, TheMainTrackLengthIsRoundedAndTheOrderTakesOnlyTheUsersWaypoints)
 {
     odb::Database_t& db = mAdventure.Database();
     // The first track along the equator at least 1234.5 m long, and the one a semicircle
@@ -189,11 +194,16 @@ TEST_F(AdventureProperties, TheMainTrackLengthIsRoundedAndTheOrderTakesEveryWayp
     mAdventure.MainTrackId(TrackKey(L"Short"));
     EXPECT_EQ(mAdventure.Length(), 1234u);
 
+    // Route-only waypoints (types 1 to 13) enter no order, as an insertion enters none.
     db.wpt_insert(WaypointKey(L"Airport", odb::WaypointType_t::Airport), WaypointAt(At(0, 600)));
+    db.wpt_insert(WaypointKey(L"Point", odb::WaypointType_t::MapPoint), WaypointAt(At(0, 600)));
     db.wpt_insert(WaypointKey(L"Mid"), WaypointAt(At(0, 600)));
     const adv::WaypointOrder_t order =
         mAdventure.CalculateWaypointOrder(db.trk_find(TrackKey(L"Short"))->second);
-    EXPECT_EQ(order.size(), 2u);
+    ASSERT_EQ(order.size(), 1u);
+    EXPECT_EQ(order.begin()->mWptId, WaypointKey(L"Mid"));
+    mAdventure.MainTrackId(TrackKey(L"Main"));
+    EXPECT_EQ(mAdventure.WaypointOrder().size(), 1u);
     EXPECT_EQ(mAdventure.Synopsis().rfind(L"Distance:", 0), 0u);
 }
 } // namespace

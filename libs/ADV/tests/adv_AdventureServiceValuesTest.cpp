@@ -95,6 +95,7 @@ TEST(AdventureServiceValues, EachSetterAnnouncesItsKindOncePerChangeAndNothingFo
 TEST(AdventureServiceValues, CoverPhotoIsRecordedInAnOpenTransactionOnlyWhileTheDatabaseRecords)
 {
     adv::Adventure_t adventure("a", L"/nonexistent/a.adb");
+    adventure.JournalingEnabled(true);
     NoticeRecorder_t notices;
     adventure.Attach(notices);
     TransactionCounter_t transactions;
@@ -133,6 +134,7 @@ TEST(AdventureServiceValues, CoverPhotoIsRecordedInAnOpenTransactionOnlyWhileThe
 TEST(AdventureServiceValues, TheDeletedMarkIsRecordedInATransactionOfItsOwnWhenItChanges)
 {
     adv::Adventure_t adventure("a", L"/nonexistent/a.adb");
+    adventure.JournalingEnabled(true);
     TransactionCounter_t transactions;
     adventure.Database().attach(transactions);
     NoticeRecorder_t notices;

@@ -46,7 +46,7 @@ TEST(AdventureModel, OneRootEndingInOneSlashAndThePathsBelowIt)
     }
 }
 
-TEST(AdventureModel, IdAndFolderTouchNothingAndRecordWithoutUndoing)
+TEST(AdventureModel, IdAndFolderTouchNothingAndRecordNothing)
 {
     const PackageFolder_t package;
     adv::Adventure_t adventure("bulk-1", package.Root());
@@ -59,10 +59,10 @@ TEST(AdventureModel, IdAndFolderTouchNothingAndRecordWithoutUndoing)
     EXPECT_FALSE(adventure.Dirty());
     EXPECT_EQ(adventure.Difficulty(), 1u);
 
-    // Changes are recorded, but journaling is off: Undo plays nothing back.
+    // Journaling is off: nothing is recorded, and Undo plays nothing back.
     adventure.Database().trk_insert(TrackKey(L"T"), EquatorTrack(2, 10));
     adventure.Database().transaction_complete();
-    EXPECT_FALSE(adventure.IsUndoEmpty());
+    EXPECT_TRUE(adventure.IsUndoEmpty());
     adventure.Undo();
     EXPECT_EQ(adventure.Database().trk_size(), 1u);
     EXPECT_TRUE(adventure.IsRedoEmpty());

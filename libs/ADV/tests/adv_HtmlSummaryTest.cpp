@@ -171,7 +171,7 @@ TEST(HtmlSummary, DescriptionIsMarkupThroughTheAllowList)
         {L"&lt;script&gt;alert(1)&lt;/script&gt;", L"&lt;script&gt;alert(1)&lt;/script&gt;"},
         {L"<img src=x onerror=alert(1)>", L"&lt;img src=x onerror=alert(1)&gt;"},
         {L"<a href=\"javascript:app.urlClicked_('x')\">x</a>", L"<a>x</a>"},
-        {L"a</p><p>b", L"a<p>b</p>"},
+        {L"a</p><p>b", L"a<br>b"},
         {L"&amp;lt;b&amp;gt;", L"&amp;lt;b&amp;gt;"},
     };
     for (const auto& c : cases)
@@ -180,6 +180,13 @@ TEST(HtmlSummary, DescriptionIsMarkupThroughTheAllowList)
         fields.mDescription = c.description;
         EXPECT_EQ(DescriptionOf(PageOf(fields)), c.shown) << c.description;
     }
+}
+
+TEST(HtmlSummary, AnOverlongDescriptionIsCutBeforeItsMarkupIsRead)
+{
+    PageFields_t fields;
+    fields.mDescription = std::wstring(adv::gcMaxDescriptionCharacters, L'x') + L"y<b>z";
+    EXPECT_EQ(DescriptionOf(PageOf(fields)), std::wstring(adv::gcMaxDescriptionCharacters, L'x'));
 }
 
 TEST(HtmlSummary, AddressesOtherThanWebAddressesAreNotUsed)

@@ -33,14 +33,13 @@ TEST(HtmlText, MarkupKeepsOnlyTheAllowedTagsWithoutAttributes)
         const wchar_t* kept;
     } cases[] = {
         {L"<b>x</b> <I>y</I> <Strong>z</STRONG>", L"<b>x</b> <i>y</i> <strong>z</strong>"},
-        {L"<p>a</p><ul><li>b</li></ul><ol><li>c</li></ol><em>d</em>",
-         L"<p>a</p><ul><li>b</li></ul><ol><li>c</li></ol><em>d</em>"},
+        {L"<p>a</p><ul><li>b</li></ul><ol><li>c</li></ol><em>d</em>", L"a<br>b<br>c<br><em>d</em>"},
         {L"<script>alert(1)</script>", L"&lt;script&gt;alert(1)&lt;/script&gt;"},
         {L"<img src=x onerror=alert(1)>", L"&lt;img src=x onerror=alert(1)&gt;"},
         {L"<svg/onload=alert(1)>", L"&lt;svg/onload=alert(1)&gt;"},
         {L"<style>p{}</style><iframe src=x></iframe>",
          L"&lt;style&gt;p{}&lt;/style&gt;&lt;iframe src=x&gt;&lt;/iframe&gt;"},
-        {L"<p onclick=\"x()\" style='color:red'>t</p>", L"<p>t</p>"},
+        {L"<p onclick=\"x()\" style='color:red'>t</p>", L"t<br>"},
         {L"<span title=\"a>b\" class=c>t</span>", L"<span>t</span>"},
         {L"<!-- c --><?x?><!DOCTYPE html>", L"&lt;!-- c --&gt;&lt;?x?&gt;&lt;!DOCTYPE html&gt;"},
         {L"1 < 2 > 0 <", L"1 &lt; 2 &gt; 0 &lt;"},
@@ -92,7 +91,7 @@ TEST(HtmlText, MarkupCannotCloseOrLeaveOpenTheElementsAroundIt)
         const wchar_t* markup;
         const wchar_t* kept;
     } cases[] = {
-        {L"x</p></span>y", L"xy"},
+        {L"x</p></span>y", L"x<br>y"},
         {L"<b>open", L"<b>open</b>"},
         {L"<a href=\"https://e.example\">rest of the page",
          L"<a href=\"https://e.example\">rest of "
@@ -102,6 +101,39 @@ TEST(HtmlText, MarkupCannotCloseOrLeaveOpenTheElementsAroundIt)
     };
     for (const auto& c : cases)
         EXPECT_EQ(adv::SanitizedHtml(c.markup), c.kept) << c.markup;
+}
+
+TEST(HtmlText, BlocksBecomeOneLineBreakWhereTextCameSinceTheLast)
+{
+    const struct
+    {
+        const wchar_t* markup;
+        const wchar_t* kept;
+    } cases[] = {
+        {L"<P>one</P><p>two</p>", L"one<br>two<br>"},
+        {L"<ul>\n<li>a</li>\n<li>b</li>\n</ul>", L"\na<br>\nb<br>\n"},
+        {L"a<br><p>b</p>", L"a<br>b<br>"},
+        {L"<b><p>x</p></b>y", L"<b>x<br></b>y"},
+        {L"</li></ol>", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(adv::SanitizedHtml(c.markup), c.kept) << c.markup;
+}
+
+TEST(HtmlText, ClosingTagsOfElementsNeverOpenCostNoScanOfTheOpenOnes)
+{
+    // Twenty thousand open elements, then as many closing tags of a name none of them has.
+    std::wstring markup;
+    std::wstring kept;
+    for (int i = 0; i < 20000; ++i)
+        markup += L"<b>";
+    kept = markup;
+    for (int i = 0; i < 20000; ++i)
+    {
+        markup += L"</i>";
+        kept += L"</b>";
+    }
+    EXPECT_EQ(adv::SanitizedHtml(markup), kept);
 }
 
 TEST(HtmlText, AnOverlongTagIsText)

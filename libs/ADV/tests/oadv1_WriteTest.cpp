@@ -127,6 +127,34 @@ TEST(AdventureWrite, RestrictedValuesCheckWhenBuiltButNotWhenCopied)
     });
 }
 
+TEST(AdventureWrite, ALongitudeReadInsideTheBoundsIsWrittenInsideThem)
+{
+    const struct
+    {
+        const char* read;
+        const char* written;
+    } cases[] = {
+        {"179.99999999", "179.9999999"}, {"-179.99999999", "-179.9999999"},
+        {"-180", "-180.0000000"},        {"179.9999999", "179.9999999"},
+        {"179.99999994", "179.9999999"},
+    };
+    const tst::ScratchFolder_t folder;
+    for (const auto& c : cases)
+    {
+        std::string children = oadv1::test::gcMinimal;
+        children.insert(children.find("<Activity>"),
+                        std::string("<StartPosition><Lat>0</Lat><Lon>") + c.read +
+                            "</Lon></StartPosition>");
+        const std::wstring path = folder.Write("metadata.adv", oadv1::test::Document(children));
+        const std::string written =
+            oadv1::test::Written(oadv1::test::Read(path).Get<Adventure_t>());
+        EXPECT_NE(oadv1::test::ValidOutline(written).find(
+                      std::string("StartPosition[Lat=0.0000000 Lon=") + c.written + "]"),
+                  std::string::npos)
+            << c.read;
+    }
+}
+
 TEST(AdventureWrite, EveryOptionalUnknownWritesTheSixRequiredChildren)
 {
     EXPECT_EQ(Members_t().Outline(), Root(gcRequired));

@@ -1,12 +1,18 @@
+#include "DOC/doc_DocumentFile.h"
+#include "DOC/doc_Exception.h"
 #include "DOC/doc_Input.h"
 #include "DOC/doc_Output.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace
 {
@@ -52,5 +58,37 @@ TEST_F(DocumentFile, AMissingOrEmptyFileLeavesTheInitialHeader)
         EXPECT_TRUE(input.Stream().fail()) << name;
         EXPECT_EQ(input.Info().DocumentType(), 0u);
         EXPECT_FALSE(input.Info().AppName().IsKnown());
+    }
+}
+
+TEST_F(DocumentFile, IsReadWholeOnlyFromARegularFileWithinTheBound)
+{
+    std::ofstream(mFolder / "doc", std::ios::binary) << "abcd";
+    std::filesystem::create_symlink(mFolder / "doc", mFolder / "link");
+    ASSERT_EQ(::mkfifo((mFolder / "pipe").c_str(), 0600), 0);
+    EXPECT_EQ(doc::ReadDocumentFile(Path("doc")), (std::vector<unsigned char>{'a', 'b', 'c', 'd'}));
+    EXPECT_EQ(doc::ReadDocumentFile(Path("doc"), 4).size(), 4u);
+    struct Case_t
+    {
+        const char* name;
+        std::uint64_t bound;
+        const wchar_t* reason;
+    };
+    const Case_t cases[] = {{"link", doc::gcMaxDocumentFileBytes, L"It is no regular file."},
+                            {"pipe", doc::gcMaxDocumentFileBytes, L"It is no regular file."},
+                            {"doc", 3, L"It is larger than 3 bytes."},
+                            {"missing", doc::gcMaxDocumentFileBytes, L"No such file or directory"}};
+    for (const Case_t& c : cases)
+    {
+        try
+        {
+            doc::ReadDocumentFile(Path(c.name), c.bound);
+            ADD_FAILURE() << c.name;
+        }
+        catch (const doc::FileNotRead_t& e)
+        {
+            EXPECT_EQ(e.Reason(), c.reason) << c.name;
+            EXPECT_EQ(e.Path(), Path(c.name));
+        }
     }
 }

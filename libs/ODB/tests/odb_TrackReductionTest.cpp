@@ -1,3 +1,5 @@
+#include "GEO/geo_GreatCircle.h"
+#include "GEO/geo_Semicircle.h"
 #include "ODB/odb_Registry.h"
 #include "ODB/odb_Track.h"
 #include "ODB/odb_TrackFilter.h"
@@ -45,8 +47,8 @@ Track_t TrackOfPoints(const std::vector<Trackpoint_t>& points)
     return track;
 }
 
-// A wandering track with altitudes and times, the same for every seed.
-Track_t Wander(int count, unsigned seed = 7)
+// A wandering track with altitudes and times (or positions alone), the same for every seed.
+Track_t Wander(int count, unsigned seed = 7, bool positionsOnly = false)
 {
     Track_t track;
     std::int32_t lat = 500000000;
@@ -61,8 +63,11 @@ Track_t Wander(int count, unsigned seed = 7)
         altitude += static_cast<double>((seed >> 12) % 11) - 5;
         time += glo::TimeSpan_t(1 + (seed >> 16) % 20);
         Trackpoint_t point = PointAt(lat, lon);
-        point.mAltitude = altitude;
-        point.mTime = time;
+        if (!positionsOnly)
+        {
+            point.mAltitude = altitude;
+            point.mTime = time;
+        }
         track.push_back(point);
     }
     return track;
@@ -251,6 +256,112 @@ TEST(TrackReduction, DeviationAcrossANorthSouthChordIsScaledByLatitude)
     }
 }
 
+// The deviations as a walk along the span finds them, each point measured: the greatest of
+// each and the last point that raised one. The span's average speed is given.
+void WalkedDeviations(Track_t::iterator first, Track_t::iterator last,
+                      const glo::Optional_t<double>& averageSpeed, double (&deviation)[3],
+                      Track_t::iterator& farthest)
+{
+    const Trackpoint_t& a = *first;
+    const Trackpoint_t& b = *last;
+    const double aLat = a.Position().Lat().Value();
+    const double aLon = a.Position().Lon().Value();
+    const double dlat = b.Position().Lat().Value() - aLat;
+    const double dlon = b.Position().Lon().Value() - aLon;
+    const bool flat = dlat == 0 || std::fabs(dlon) >= std::fabs(dlat);
+    const double slope = dlat == 0 ? 0 : flat ? dlat / dlon : dlon / dlat;
+    glo::Optional_t<double> climb;
+    if (a.mAltitude.IsKnown() && b.mAltitude.IsKnown() &&
+        geo::Distance(a.Position(), b.Position()) != 0)
+        climb =
+            (b.mAltitude.Value() - a.mAltitude.Value()) / geo::Distance(a.Position(), b.Position());
+    deviation[0] = deviation[1] = deviation[2] = 0;
+    farthest = first;
+    for (Track_t::iterator p = first + 1; !(p == last); ++p)
+    {
+        const Track_t::iterator next = p + 1;
+        if (averageSpeed.IsKnown() && !(next == last) && p->mTime.IsKnown() &&
+            next->mTime.IsKnown() && p->mTime.Value().Get() != next->mTime.Value().Get())
+        {
+            const double v =
+                std::fabs(geo::Distance(p->Position(), next->Position()) /
+                              std::fabs((next->mTime.Value() - p->mTime.Value()).Seconds()) -
+                          averageSpeed.Value());
+            if (v > deviation[2])
+                deviation[2] = v, farthest = p;
+        }
+        const double pLat = p->Position().Lat().Value() - aLat;
+        const double pLon = p->Position().Lon().Value() - aLon;
+        if (p->mAltitude.IsKnown() && climb.IsKnown())
+        {
+            const double h = (p->mAltitude.Value() - a.mAltitude.Value()) -
+                             climb.Value() * geo::Distance(a.Position(), p->Position());
+            if (h > deviation[1])
+                deviation[1] = h, farthest = p;
+        }
+        const double offset = std::fabs(flat ? pLat - pLon * slope : pLon - pLat * slope);
+        if (offset > deviation[0])
+            deviation[0] = offset, farthest = p;
+    }
+    if (!flat && deviation[0] > 0)
+        deviation[0] *= std::cos(farthest->Position().Lat().Value() / geo::gcSemicirclesPerRadian);
+    deviation[0] *= geo::gcMetresPerSemicircle;
+}
+
+TEST(TrackReduction, DeviationsAreThoseOfAWalkThatMeasuresEveryPoint)
+{
+    // Short and long spans (up to thousands of kilometres, where the altitude chord's bounds
+    // widen), level and hilly altitudes, some missing, times and none.
+    unsigned seed = 5;
+    const auto next = [&seed]
+    {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (const int step : {100, 20000, 600000})
+        for (int kind = 0; kind < 4; ++kind)
+        {
+            Track_t track;
+            std::int32_t lat = 100000000;
+            std::int32_t lon = -200000000;
+            double altitude = 100;
+            glo::Time_t time(1000000);
+            for (int i = 0; i < 800; ++i)
+            {
+                lat += static_cast<std::int32_t>(next() % (2 * step + 1)) - step + step / 10;
+                lon += static_cast<std::int32_t>(next() % (2 * step + 1)) - step + step / 3;
+                altitude += kind == 1 ? 0 : std::sin(i / 40.0) * 6 + double(next() % 5) - 2;
+                time += glo::TimeSpan_t(double(next() % 4));
+                Trackpoint_t point = PointAt(lat, lon);
+                if (kind != 2 || next() % 3 != 0)
+                    point.mAltitude = altitude;
+                if (kind != 3)
+                    point.mTime = time;
+                track.push_back(point);
+            }
+            for (int s = 0; s < 60; ++s)
+            {
+                const unsigned a = s == 0 ? 0 : next() % 790;
+                const unsigned b = s == 0 ? 799 : a + 2 + next() % (799 - a - 1);
+                const Track_t::iterator first = track.begin() + a;
+                const Track_t::iterator last = track.begin() + b;
+                double deviation[3] = {};
+                Track_t::iterator farthest;
+                track.CalcMaxDistanceFromLine(first, last, deviation[0], deviation[1], deviation[2],
+                                              farthest);
+                double walked[3] = {};
+                Track_t::iterator walkedFarthest;
+                Track_t::const_iterator after = last + 1;
+                WalkedDeviations(first, last, track.Stats(first, after).AverageSpeed(), walked,
+                                 walkedFarthest);
+                EXPECT_TRUE(farthest == walkedFarthest) << step << " " << kind << " " << a;
+                EXPECT_EQ(deviation[0], walked[0]);
+                EXPECT_EQ(deviation[1], walked[1]);
+                EXPECT_NEAR(deviation[2], walked[2], 1e-9 * (1 + walked[2]));
+            }
+        }
+}
+
 // The recursion as written for the track, against which the stack of spans is checked.
 struct Outcome_t
 {
@@ -344,6 +455,40 @@ TEST(TrackReduction, ToACountKeepsTheEndsAndAgrees)
     }
 }
 
+// The reduction to a count as passes that each run the recursion again over the points the
+// pass before kept, its tolerances raised as the reduction raises them.
+void ReduceByPasses(Track_t& track, unsigned count)
+{
+    double tolerance[3] = {10.0, 1.5, gcLargest};
+    const double steps[3] = {10.0, 1.5, 0.0};
+    for (std::size_t n = track.size(); n > count;)
+    {
+        Outcome_t out;
+        Track_t::iterator last = Last(track);
+        Recurse(track, track.begin(), last, tolerance, out);
+        const double minimum[3] = {out.distance, out.altitude, out.speed};
+        for (int c = 0; c < 3; ++c)
+            if (minimum[c] > tolerance[c])
+                tolerance[c] = minimum[c] + steps[c];
+        n = out.kept + 2;
+    }
+}
+
+TEST(TrackReduction, ToACountOnPositionsKeepsWhatPassesOverTheThinnedTrackKeep)
+{
+    for (const unsigned seed : {7u, 8u, 9u})
+        for (const unsigned count : {1000u, 200u, 30u})
+        {
+            Track_t track = Wander(4000, seed, true);
+            Track_t passes = track;
+            thr::Progress_t progress(4000);
+            track.DouglasFilter(track.begin(), Last(track), count, progress, gcNever, 10.0);
+            ReduceByPasses(passes, count);
+            EXPECT_TRUE(Points(track) == Points(passes)) << seed << " " << count;
+            EXPECT_LE(track.size(), count);
+        }
+}
+
 TEST(TrackReduction, CancelledTrackAgreesAndRoundTrips)
 {
     Track_t track = Wander(3000);
@@ -353,7 +498,7 @@ TEST(TrackReduction, CancelledTrackAgreesAndRoundTrips)
     EXPECT_THROW(track.DouglasFilter(track.begin(), Last(track), 50, progress, cancel, 10.0),
                  glo::Terminate_t);
     const std::vector<Trackpoint_t> points = Points(track);
-    EXPECT_LT(points.size(), before.size());
+    EXPECT_LE(points.size(), before.size());
     EXPECT_GT(points.size(), 50u);
     EXPECT_EQ(3000 - points.size(), progress.Completed());
     ExpectConsistent(track);

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -128,6 +129,30 @@ TEST(VideoThumbnail, OnlyAVerifiedPictureWithinTheLimitIsKept)
                   c.kept ? 1 : 0);
         ASSERT_EQ(server.Requests().size(), 1U);
         EXPECT_EQ(server.Requests().front().mTarget, "/vi/abc/default.jpg");
+    }
+}
+
+TEST(VideoThumbnail, AStallingServerIsLeftWithinTheTimeGivenAndLeavesNoFile)
+{
+    using namespace std::chrono_literals;
+    const tst::TestCertificates_t trusted = tst::TestCertificates_t::Make(false);
+    const std::string jpeg = Jpeg();
+    tst::HttpAnswer_t silent{200, {}, jpeg};
+    silent.mDelay = 20s;
+    tst::HttpAnswer_t headerOnly{200, {}, jpeg};
+    headerOnly.mBodyDelay = 20s;
+    for (const tst::HttpAnswer_t& answer : {silent, headerOnly})
+    {
+        tst::HttpServer_t server({answer}, trusted);
+        const vid::test::VideoSettings_t settings(server.Port(), trusted.mCaCertificate);
+        const tst::ScratchFolder_t folder;
+        const fs::path target = folder.Path("thumb.jpg");
+        const auto start = std::chrono::steady_clock::now();
+        vid::DownloadYouTubeVideoThumbnail(target.wstring(), L"https://main.example/w?v=abc", 1s);
+        // Well before the server would have answered, and far from its 20 s.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+        EXPECT_FALSE(fs::exists(target));
+        EXPECT_EQ(server.Requests().size(), 1U);
     }
 }
 

@@ -238,27 +238,32 @@ void SafeReplaceCopy(const std::wstring& source, const std::wstring& target)
         detail::ThrowFileError(__FILE__, __LINE__, errno, source);
     if (!S_ISREG(status.st_mode))
         throw FileError_t(__FILE__, __LINE__, source);
-    SafeReplace(
-        target,
-        [&](int fd)
+    SafeReplace(target, CopyWriter(in.Get(), source, target), status.st_mode & 07777);
+}
+
+FileWriter_t CopyWriter(int in, const std::wstring& source, const std::wstring& target)
+{
+    return [in, source, target](int fd)
+    {
+        struct stat status = {};
+        if (::fstat(in, &status) != 0)
+            detail::ThrowFileError(__FILE__, __LINE__, errno, source);
+        std::vector<char> block(gcCopyBlock);
+        for (;;)
         {
-            std::vector<char> block(gcCopyBlock);
-            for (;;)
-            {
-                const ssize_t got = ::read(in.Get(), block.data(), block.size());
-                if (got < 0 && errno == EINTR)
-                    continue;
-                if (got < 0)
-                    detail::ThrowFileError(__FILE__, __LINE__, errno, source);
-                if (got == 0)
-                    break;
-                WriteAll(fd, std::string_view(block.data(), static_cast<std::size_t>(got)), target);
-            }
-            const timespec times[2] = {status.st_atim, status.st_mtim};
-            if (::futimens(fd, times) != 0)
-                detail::ThrowFileError(__FILE__, __LINE__, errno, target);
-        },
-        status.st_mode & 07777);
+            const ssize_t got = ::read(in, block.data(), block.size());
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                detail::ThrowFileError(__FILE__, __LINE__, errno, source);
+            if (got == 0)
+                break;
+            WriteAll(fd, std::string_view(block.data(), static_cast<std::size_t>(got)), target);
+        }
+        const timespec times[2] = {status.st_atim, status.st_mtim};
+        if (::futimens(fd, times) != 0)
+            detail::ThrowFileError(__FILE__, __LINE__, errno, target);
+    };
 }
 
 void WriteAll(int fd, std::string_view bytes, const std::wstring& path)

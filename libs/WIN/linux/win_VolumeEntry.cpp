@@ -128,7 +128,8 @@ void Search(int folder, const std::wstring& prefix, unsigned maximumDepth,
 }
 } // namespace
 
-VolumeEntry_t::VolumeEntry_t(const std::wstring& root, const std::wstring& path, bool makeFolders)
+VolumeEntry_t::VolumeEntry_t(const std::wstring& root, const std::wstring& path, bool makeFolders,
+                             Spelling_t spelling)
 {
     const std::size_t slash = root.rfind(L'/');
     const std::wstring folder = slash == std::wstring::npos ? L"." : root.substr(0, slash + 1);
@@ -154,7 +155,8 @@ VolumeEntry_t::VolumeEntry_t(const std::wstring& root, const std::wstring& path,
     }
     for (std::size_t i = 0; i < names.size(); ++i)
     {
-        const std::string name = OnDisk(mFolder.Get(), names[i]);
+        const std::string name =
+            spelling == Spelling_t::eExact ? names[i] : OnDisk(mFolder.Get(), names[i]);
         mPath = Joined(mPath, glo::FromUtf8(name));
         if (i + 1 == names.size())
         {

@@ -1,0 +1,201 @@
+// Links planted in the folders of an adventure's package: every folder that the package
+// writes, unpacks into or deletes from is reached without following one, so that nothing
+// outside the package is read, written or removed.
+#include "ADV/adv_Adventure.h"
+#include "ADV/adv_Exception.h"
+#include "ADV/adv_WaypointOrder.h"
+#include "ADV/tests/adv_CancelTestSupport.h"
+#include "ADV/tests/adv_CustomMapTestSupport.h"
+#include "ADV/tests/adv_ItemTestSupport.h"
+#include "ADV/tests/adv_PackageTestSupport.h"
+#include "GLO/glo_Exception.h"
+#include "KML/kml_Utilities.h"
+#include "WIN/win_FileException.h"
+#include "WIN/win_SpecialFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace adv::test;
+namespace fs = std::filesystem;
+
+class PackageLinks : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(mFolder.Path("trip.adb"));
+        mFolder.Write("outside/secret.txt", "secret");
+        mFolder.Write("outside/user.kml", "user");
+    }
+    // A link in the package's place of the folder, to the folder outside it.
+    void Plant(const std::string& folder) const
+    {
+        const fs::path at = mFolder.Path("trip.adb/" + folder);
+        fs::create_directories(at.parent_path());
+        fs::remove_all(at);
+        fs::create_directory_symlink(mFolder.Path("outside"), at);
+    }
+    bool IsLink(const std::string& folder) const
+    {
+        return fs::is_symlink(mFolder.Path("trip.adb/" + folder));
+    }
+    // The folder outside, name by name with its contents.
+    std::map<std::string, std::string> Outside() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(mFolder.Path("outside")))
+        {
+            const std::string name = fs::relative(entry.path(), mFolder.Path("outside")).string();
+            files[name] = entry.is_regular_file() ? mFolder.Read("outside/" + name) : "/";
+        }
+        return files;
+    }
+    std::wstring Jpeg(const std::string& name) const
+    {
+        return WriteImage(mFolder.Path("images/" + name), 8, 8);
+    }
+
+    win::test::ScratchFolder_t mFolder;
+    std::unique_ptr<adv::Adventure_t> mAdventure = PackagedAdventure(mFolder);
+    odb::Database_t& Db() { return mAdventure->Database(); }
+    const CancelAt_t mNever;
+};
+
+TEST_F(PackageLinks, NoFolderOfThePackageLeadsOutOfItThroughALink)
+{
+    struct Case_t
+    {
+        const char* name;
+        std::string planted;
+        std::function<void()> act;
+    };
+    const Case_t cases[] = {
+        {"publishing replaces a linked publish folder by one of its own", "Publish",
+         [&]
+         {
+             InsertCustomMap(Db(), L"Trail", {Jpeg("a.jpg")});
+             mAdventure->CreatePublishFolder();
+             EXPECT_FALSE(IsLink("Publish"));
+             EXPECT_TRUE(mAdventure->CreatePublishKmls(mNever).empty());
+             mAdventure->CreatePublishMetadata(adv::WaypointOrder_t(), mNever);
+             EXPECT_TRUE(fs::exists(mFolder.Path("trip.adb/Publish/Trail.kmz")));
+             const adv::Adventure_t written(
+                 glo::FromUtf8(mFolder.Path("trip.adb/Publish/metadata.adv").string()));
+             EXPECT_EQ(written.DeviceUserDataFiles(),
+                       (adv::Adventure_t::UserDataFiles_t{{L"CustomMaps", L"Trail.kmz"}}));
+         }},
+        {"a linked file in the publish folder is not listed for upload", "",
+         [&]
+         {
+             mAdventure->CreatePublishFolder();
+             fs::create_symlink(mFolder.Path("outside/secret.txt"),
+                                mFolder.Path("trip.adb/Publish/secret.txt"));
+             mAdventure->CreatePublishMetadata(adv::WaypointOrder_t(), mNever);
+             const adv::Adventure_t written(
+                 glo::FromUtf8(mFolder.Path("trip.adb/Publish/metadata.adv").string()));
+             EXPECT_TRUE(written.DeviceUserDataFiles().empty());
+         }},
+        {"the publish files refuse a linked publish folder", "Publish",
+         [&]
+         {
+             Db().wpt_insert(WaypointKey(L"P", odb::WaypointType_t::GeotaggedPhoto),
+                             [&]
+                             {
+                                 odb::Waypoint_t photo = WaypointAt(At(0, 0));
+                                 photo.PhotoPath(Jpeg("p.jpg"));
+                                 return photo;
+                             }());
+             EXPECT_THROW(mAdventure->ResamplePhotos(mNever), adv::FailedWrite_t);
+             EXPECT_THROW(mAdventure->CreatePublishMetadata(adv::WaypointOrder_t(), mNever),
+                          win::LinkRefused_t);
+             InsertCustomMap(Db(), L"Trail", {Jpeg("a.jpg")});
+             EXPECT_EQ(mAdventure->CreatePublishKmls(mNever), std::vector<std::wstring>{L"Trail"});
+         }},
+        {"removing the publish folder removes only the link", "Publish",
+         [&]
+         {
+             mAdventure->RemovePublishFolder();
+             EXPECT_FALSE(fs::exists(fs::symlink_status(mFolder.Path("trip.adb/Publish"))));
+         }},
+        {"the KMZ import refuses a linked overlay folder", "KmlOverlays",
+         [&]
+         {
+             kml::WriteKmzFile(L"user",
+                               {{odb::KmlGroundOverlayId_t("g"), GroundOverlayOf(Jpeg("m.jpg"))}},
+                               mAdventure->RootFolderPath() + L"user.kmz");
+             EXPECT_THROW(mAdventure->UpdateDatabaseFromKmzFiles(), win::LinkRefused_t);
+             EXPECT_TRUE(Db().empty());
+         }},
+        {"the KMZ import refuses a linked folder of the archive's name", "KmlOverlays/user",
+         [&]
+         {
+             kml::WriteKmzFile(L"user",
+                               {{odb::KmlGroundOverlayId_t("g"), GroundOverlayOf(Jpeg("m.jpg"))}},
+                               mAdventure->RootFolderPath() + L"user.kmz");
+             EXPECT_THROW(mAdventure->UpdateDatabaseFromKmzFiles(), win::LinkRefused_t);
+         }},
+        {"a video's thumbnail is not fetched into a linked folder", "VideoThumbnails",
+         [&]
+         {
+             mFolder.Write(
+                 "trip.adb/adventure.gpx",
+                 "<?xml version=\"1.0\"?><gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+                 "version=\"1.1\" creator=\"t\"><wpt lat=\"1\" lon=\"3\"><name>Clip</name>"
+                 "<link href=\"https://main.example/watch?v=abc\"/><type>video</type>"
+                 "</wpt></gpx>");
+             EXPECT_THROW(mAdventure->UpdateDatabaseFromGpxFile(), adv::FailedRead_t);
+         }},
+        {"a photo is not copied into a linked photos folder", "Photos",
+         [&]
+         {
+             const std::wstring photo = Jpeg("p.jpg");
+             const odb::WaypointId_t key = mAdventure->AddPhoto(L"P", At(0, 0), photo, L"");
+             EXPECT_EQ(Db().wpt_find(key)->second.PhotoPath(), photo);
+         }},
+        {"the database's side files refuse a linked folder", "TrackSegments",
+         [&]
+         {
+             odb::Track_t track;
+             track.push_back(odb::Trackpoint_t(At(0, 0)));
+             track.push_back(odb::Trackpoint_t(At(0, 1000)));
+             Db().trk_insert(TrackKey(L"T"), track);
+             EXPECT_THROW(mAdventure->WriteDatabaseFile(), adv::FailedWrite_t);
+             fs::remove(mFolder.Path("trip.adb/TrackSegments"));
+             mAdventure->WriteDatabaseFile();
+             Plant("TrackSegments");
+             EXPECT_THROW(mAdventure->ReadDatabaseFile(), adv::FailedRead_t);
+         }},
+        {"an overlay file is not moved into a linked imagery folder", "JnxFiles",
+         [&]
+         {
+             const fs::path file = fs::path(glo::Utf8(win::AppTempPath())) / "adv-links.jnx";
+             std::ofstream(file) << "jnx";
+             mAdventure->AddJnxOverlayData(odb::test::J(L"Tiles"),
+                                           JovlOfFile(glo::FromUtf8(file.string())));
+             EXPECT_TRUE(fs::exists(file));
+             fs::remove(file);
+         }},
+    };
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(mFolder.Path("trip.adb"));
+        fs::create_directories(mFolder.Path("trip.adb"));
+        mAdventure = PackagedAdventure(mFolder);
+        if (!c.planted.empty())
+            Plant(c.planted);
+        c.act();
+        EXPECT_EQ(Outside(), (std::map<std::string, std::string>{{"secret.txt", "secret"},
+                                                                 {"user.kml", "user"}}));
+    }
+}
+} // namespace
