@@ -4,6 +4,33 @@ add_custom_target(header_check)
 add_custom_target(sanitize_tests)
 add_custom_target(fuzz_targets)
 
+# Precompiled headers (docs/building.md, Build options): the standard library's headers that
+# most sources read, and for test programs GoogleTest and GoogleMock, compiled once per build
+# for each kind of source and read first by every source of that kind: kelvane_pch_library
+# (the libraries, the application, optimized) and kelvane_pch_tests (test programs, benchmark
+# check, fuzz replay; -O0). Never a header of ours, so that a source that lacks one of our
+# includes still fails; the header check compiles every header without them. A precompiled
+# header is used only with the options it was made with: every source is compiled -fPIC (Qt's
+# targets ask for it), so the kinds differ only in their optimization, and g++ takes the
+# targets' own macros as long as the headers inside do not read them (-Winvalid-pch, an error
+# in CI, says when one does).
+set(KELVANE_PCH_STANDARD <algorithm> <cstdint> <cstring> <functional> <map> <memory> <optional>
+  <string> <utility> <vector>)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/kelvane_pch.cpp CONTENT "")
+add_library(kelvane_pch_library OBJECT ${CMAKE_BINARY_DIR}/kelvane_pch.cpp)
+target_precompile_headers(kelvane_pch_library PRIVATE ${KELVANE_PCH_STANDARD})
+add_library(kelvane_pch_tests OBJECT ${CMAKE_BINARY_DIR}/kelvane_pch.cpp)
+target_link_libraries(kelvane_pch_tests PRIVATE GTest::gmock)
+target_compile_options(kelvane_pch_tests PRIVATE -O0)
+target_precompile_headers(kelvane_pch_tests PRIVATE ${KELVANE_PCH_STANDARD} <gtest/gtest.h>)
+
+# kelvane_precompiled_headers(<target> LIBRARY|TESTS): the sources of <target> read the
+# precompiled headers of their kind (above).
+function(kelvane_precompiled_headers target kind)
+  string(TOLOWER ${kind} kind)
+  target_precompile_headers(${target} REUSE_FROM kelvane_pch_${kind})
+endfunction()
+
 # kelvane_library(<target> FOLDERS <dir>... [SOURCES <file>...] [LINKS <lib>...]
 #                  [PRIVATE_LINKS <lib>...] [QT_TESTS] [SANITIZE] [ONE_WAY])
 # One static library from the sources of the folders below libs/ (each with its linux/
@@ -24,6 +51,7 @@ function(kelvane_library target)
     list(APPEND sources ${found})
   endforeach()
   add_library(${target} STATIC ${sources})
+  kelvane_precompiled_headers(${target} LIBRARY)
   target_include_directories(${target} PUBLIC ${KELVANE_LIBS_DIR} ${KELVANE_GENERATED_DIR})
   target_link_libraries(${target} PUBLIC ${K_LINKS} Threads::Threads PRIVATE ${K_PRIVATE_LINKS})
   target_compile_definitions(${target} PRIVATE
@@ -234,6 +262,7 @@ endfunction()
 function(kelvane_test_program exe label)
   cmake_parse_arguments(K "SANITIZE" "" "SOURCES;PROPERTIES" ${ARGN})
   target_compile_options(${exe} PRIVATE -O0)
+  kelvane_precompiled_headers(${exe} TESTS)
   if(K_SANITIZE)
     add_dependencies(sanitize_tests ${exe})
   endif()
@@ -313,6 +342,7 @@ function(kelvane_bench name)
   target_link_libraries(bench_${name} PRIVATE ${K_LINKS} benchmark::benchmark)
   target_include_directories(bench_${name} PRIVATE ${K_INCLUDES})
   target_compile_options(bench_${name} PRIVATE ${K_OPTIONS})
+  kelvane_precompiled_headers(bench_${name} LIBRARY)
   if(K_RESOURCES)
     target_compile_definitions(bench_${name} PRIVATE
       KELVANE_RESOURCES_DIR="${KELVANE_RESOURCES_DIR}")
@@ -344,6 +374,8 @@ function(kelvane_bench_check)
   target_compile_definitions(bench_check PRIVATE KELVANE_BENCH_CHECK
     KELVANE_RESOURCES_DIR="${KELVANE_RESOURCES_DIR}")
   target_compile_options(bench_check PRIVATE -O0 ${options})
+  # A precompiled header of its own, with Google Benchmark, which every benchmark reads.
+  target_precompile_headers(bench_check PRIVATE ${KELVANE_PCH_STANDARD} <benchmark/benchmark.h>)
 endfunction()
 
 # kelvane_fuzz(<name> SOURCES <file>... LINKS <lib>... [RESOURCES]): a libFuzzer target, whose
@@ -356,6 +388,7 @@ function(kelvane_fuzz name)
   set(corpus ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
   if(KELVANE_FUZZ)
     add_executable(fuzz_${name} ${K_SOURCES})
+    kelvane_precompiled_headers(fuzz_${name} LIBRARY)
     target_link_libraries(fuzz_${name} PRIVATE ${K_LINKS})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     if(K_RESOURCES)
@@ -396,6 +429,7 @@ function(kelvane_fuzz_replay)
   target_compile_definitions(fuzz_replay PRIVATE KELVANE_FUZZ_REPLAY
     KELVANE_RESOURCES_DIR="${KELVANE_RESOURCES_DIR}")
   target_compile_options(fuzz_replay PRIVATE -O0)
+  kelvane_precompiled_headers(fuzz_replay TESTS)
   set_target_properties(fuzz_replay PROPERTIES UNITY_BUILD OFF)
   add_dependencies(sanitize_tests fuzz_replay)
   add_dependencies(fuzz_targets fuzz_replay)

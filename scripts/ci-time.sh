@@ -13,7 +13,10 @@ work=$(mktemp -d /tmp/kelvane-ci-time.XXXXXX)
 commit=$(git -C "$root" rev-parse HEAD)
 export CCACHE_DIR="$work/ccache"
 export CCACHE_MAXSIZE=20G
-echo "Commit $commit, cores $cores, work folder $work"
+# Each run's log is kept in build-ci-time/ of this checkout.
+logs="$root/build-ci-time"
+mkdir -p "$logs"
+echo "Commit $commit, cores $cores, work folder $work, logs $logs"
 
 # run <name>: clones into $work/<name>, runs .ci/run there and prints the steps' times.
 run() {
@@ -37,6 +40,7 @@ run() {
          step = substr($0, 5, i - 5); last = now; lastcpu = cpu }' \
     "$work/$name.log"
   ccache --show-stats | sed -n '/Hits:/,/Misses:/p' | sed 's/^/  cache /'
+  cp "$work/$name.log" "$logs/$name.log"
   rm -rf "$clone"
 }
 

@@ -233,9 +233,10 @@ bool AFX_LoginItems::addApplication()
             return false;
         fs::create_directories(path->parent_path());
         const std::string name = glo::Utf8(win::AppMetaData().ProductName());
-        const std::string entry = std::string(gcEntryGroup) + "\nType=Application\nName=" + name +
-                                  "\nExec=" + detail::DesktopExecValue(ThisProgram().string()) +
-                                  "\nX-GNOME-Autostart-enabled=true\n";
+        std::string entry(gcEntryGroup);
+        entry.append("\nType=Application\nName=").append(name).append("\nExec=");
+        entry.append(detail::DesktopExecValue(ThisProgram().string()));
+        entry.append("\nX-GNOME-Autostart-enabled=true\n");
         win::SafeReplaceBytes(glo::FromUtf8(path->string()), entry);
         return true;
     }

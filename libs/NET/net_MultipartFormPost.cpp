@@ -122,8 +122,8 @@ void MultipartFormPost_t::WriteBodyData(const std::wstring& boundary, bin::ostre
         Write(output, head);
 
         const bool base64 = IsBase64(field.mTransferEncoding);
-        const std::string encodingHeader = std::string("Content-Transfer-Encoding: ") +
-                                           (base64 ? "base64" : "binary") + gcCrLf + gcCrLf;
+        std::string encodingHeader = "Content-Transfer-Encoding: ";
+        encodingHeader.append(base64 ? "base64" : "binary").append(gcCrLf).append(gcCrLf);
         if (field.mText.IsKnown())
         {
             Write(output, gcCrLf + glo::Utf8(field.mText.Value()) + gcCrLf);

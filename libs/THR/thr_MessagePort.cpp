@@ -85,8 +85,9 @@ void Deliver(const Entry_t& entry, std::uint32_t id, std::vector<std::uint8_t>& 
         return;
     if (entry.handler == nullptr)
     {
-        glo::ReportError(std::string("Error: No message handler at ") + __FILE__ + ", " +
-                         std::to_string(__LINE__));
+        std::string message = "Error: No message handler at ";
+        message.append(__FILE__).append(", ").append(std::to_string(__LINE__));
+        glo::ReportError(message);
         return;
     }
     if (bytes.empty())

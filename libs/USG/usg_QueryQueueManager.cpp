@@ -140,9 +140,10 @@ void QueryQueueManager_t::Process(const char* name, const std::shared_ptr<TableD
 {
     if (!record || !IsKnownTableType(record->mTableType))
     {
-        LogLine(std::string(name) + " Unknown tableType: " +
-                    (record ? std::to_string(record->mTableType) : std::string("none")),
-                __LINE__);
+        std::string text(name);
+        text.append(" Unknown tableType: ")
+            .append(record ? std::to_string(record->mTableType) : std::string("none"));
+        LogLine(text, __LINE__);
         return;
     }
     std::shared_ptr<TableData_t> work;
