@@ -8,8 +8,11 @@
 
 #include "GLO/glo_PairSet.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace ofi
@@ -122,12 +125,30 @@ public:
             mListToItem.emplace(list, id);
         mStale = false;
     }
-    // The item-to-list table anew from its twin.
+    // Both tables anew from the pairs, in bulk: sorted once and entered in order. Of pairs
+    // naming one list and one item, the first stays.
+    void Assign(std::vector<std::pair<std::int32_t, Id>> pairs)
+    {
+        std::stable_sort(pairs.begin(), pairs.end(), typename ListToItem_t::key_compare());
+        mListToItem.clear();
+        for (auto& pair : pairs)
+            if (mListToItem.empty() || mListToItem.key_comp()(*std::prev(mListToItem.end()), pair))
+                mListToItem.emplace_hint(mListToItem.end(), std::move(pair));
+        mStale = false;
+        RebuildItemToList();
+    }
+    // The item-to-list table anew from its twin, in bulk: the pairs turned round, sorted once
+    // and entered in order.
     void RebuildItemToList()
     {
-        mItemToList.clear();
+        std::vector<std::pair<Id, std::int32_t>> pairs;
+        pairs.reserve(mListToItem.size());
         for (const auto& [list, id] : mListToItem)
-            mItemToList.emplace(id, list);
+            pairs.emplace_back(id, list);
+        std::stable_sort(pairs.begin(), pairs.end(), typename ItemToList_t::key_compare());
+        mItemToList.clear();
+        for (auto& pair : pairs)
+            mItemToList.emplace_hint(mItemToList.end(), std::move(pair));
     }
     void Clear()
     {
