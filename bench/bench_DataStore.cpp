@@ -233,9 +233,9 @@ KELVANE_BENCH_MAIN(DataStore)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nThe store over stdio of as many bytes (1 is equal):\n");
     reporter.PrintTimeRatios("Store_Save", "Stdio_Save");
+    reporter.PrintTimeRatios("Store_Load", "Stdio_Load");
     std::printf("The store's save over fwrite and fsync of each file (1 is equal):\n");
     reporter.PrintTimeRatios("Store_Save", "StdioSync_Save");
-    reporter.PrintTimeRatios("Store_Load", "Stdio_Load");
     std::printf("Removing unused side files over readdir and unlink (1 is equal):\n");
     reporter.PrintTimeRatios("Cleanup_Store", "Cleanup_Readdir");
     Stores().Release();
