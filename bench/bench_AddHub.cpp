@@ -1,9 +1,10 @@
 // AddHub of a one-way trip's first hub on outbound routes of 200 km (2,000 route points) and
 // 2,000 km (20,000 route points) at 80 seconds per km, with a daily travel time of 4 hours:
-// routing is left out, the router answering with the route made beforehand. Beside it, in the
-// same program, one walk over the same route points adding up their travel times (the least
-// the day splitter does) and one copy of the route (the least taking the router's answer
-// does). The days' stops are inserts into the databases, each journaled.
+// routing is left out, the router handing over by move a copy of the route made beforehand,
+// outside the timing. Beside it, in the same program, one walk over the same route points
+// adding up their travel times (the least the day splitter does), one copy of the route, and
+// the library changes AddHub makes issued directly: the folders, the day lists, the
+// end-of-day waypoints, the stops entering their days and the day routes, all journaled.
 // Also RemoveHub of the first hub of a 365-day trip of 10 hubs, with the number of library
 // notifications it sends. Every timed change is undone untimed before the next iteration.
 
@@ -21,7 +22,9 @@
 #include "ODB/odb_Waypoint.h"
 #include "ODB/odb_WaypointId.h"
 #include "OFI/ofi_Database.h"
+#include "OFI/ofi_Folder.h"
 #include "OFI/ofi_Observer.h"
+#include "OFI/ofi_TripDayList.h"
 #include "OFI/ofi_TripDays.h"
 #include "OFI/ofi_Trips.h"
 #include "TDB/tdb_ProductDir.h"
@@ -37,6 +40,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -65,8 +69,20 @@ std::map<std::wstring, odb::Route_t>& HubAnswers()
     return answers;
 }
 
-// Straight legs, but a route from "Start" to a waypoint with an answer is a copy of it, as a
-// calculated route replaces the router's route.
+// A copy of an answer for the next routing, made outside the timing and handed over by move.
+std::map<std::wstring, odb::Route_t>& FreshAnswers()
+{
+    static std::map<std::wstring, odb::Route_t> fresh;
+    return fresh;
+}
+
+void RefreshAnswer(const std::wstring& hub)
+{
+    FreshAnswers()[hub] = HubAnswers().at(hub);
+}
+
+// Straight legs, but a route from "Start" to a waypoint with an answer takes it over, as a
+// calculated route replaces the router's route: the fresh copy by move, else a copy.
 class AnsweringRouter_t : public art::DirectRouter_t
 {
 public:
@@ -81,7 +97,14 @@ public:
         if (answer == HubAnswers().end())
             return;
         const std::int32_t profile = mRoute.ProfileId();
-        mRoute = answer->second;
+        const auto fresh = FreshAnswers().find(answer->first);
+        if (fresh != FreshAnswers().end())
+        {
+            mRoute = std::move(fresh->second);
+            FreshAnswers().erase(fresh);
+        }
+        else
+            mRoute = answer->second;
         mRoute.ProfileId(profile);
     }
     void regenerate() override { BuildRoute(mRoute.via_begin(), mRoute.via_end()); }
@@ -199,14 +222,64 @@ void BM_AddHub(benchmark::State& state)
     // Two hub days beyond the travel days: no notice.
     const auto days =
         static_cast<std::uint32_t>(c.km * scHubSecondsPerKm / scHubDaily.Seconds()) + 2;
+    RefreshAnswer(hub);
     for (auto _ : state)
     {
         ofi::AddHub(data.library, data.trip, 1, HubKey(hub), HubKey(L"Start"), days, {});
         state.PauseTiming();
         data.Restore();
+        RefreshAnswer(hub);
         state.ResumeTiming();
     }
+    FreshAnswers().clear();
     state.counters["travel_days"] = days - 2;
+}
+
+// What AddHub leaves in the library, issued directly: the travel and hub folders, a day list
+// per day moved into its folder, per travel day an end-of-day waypoint, the day's two stops
+// in its list and its two-via route.
+void BM_HubDirect(benchmark::State& state)
+{
+    HubData_t& data = AddHubData(state.range(0));
+    const HubCase_t c = HubCaseOf(state.range(0));
+    const std::wstring hub = L"Hub" + std::to_wstring(state.range(0));
+    const auto travelDays = static_cast<std::uint32_t>(c.km * scHubSecondsPerKm / scHubDaily.Seconds()) + 1;
+    const std::uint32_t days = travelDays + 2;
+    const odb::Name_t tripName = data.library.GetFolder(data.trip).Name();
+    odb::Database_t& geographic = data.library.AllData();
+    for (auto _ : state)
+    {
+        const std::int32_t travel =
+            data.library.AddFolder(ofi::Folder_t(odb::Name_t(L"Start To " + hub), ofi::Folder_t::eTravelDay));
+        data.library.MoveFolderToIndexInFolder(travel, data.trip, -1);
+        const std::int32_t stay =
+            data.library.AddFolder(ofi::Folder_t(odb::Name_t(hub), ofi::Folder_t::eHub));
+        odb::WaypointId_t from = HubKey(L"Start");
+        for (std::uint32_t d = 0; d < days; ++d)
+        {
+            const std::int32_t day = data.library.AddList(ofi::TripDayList_t(
+                odb::Name_t(L"Day " + std::to_wstring(d + 1)), tripName, d + 1, {}, 1));
+            data.library.MoveListToIndexInFolder(day, d < travelDays ? travel : stay, -1);
+            odb::WaypointId_t to = HubKey(hub);
+            if (d + 1 < travelDays)
+            {
+                to = odb::WaypointId_t(odb::Name_t(L"End of Day"), odb::WaypointType_t::UserWaypoint);
+                geographic.wpt_unique_key(to);
+                geographic.wpt_insert(to, odb::Waypoint_t(HubEast(d + 1.0)));
+            }
+            data.library.AddWaypointToList(from, day);
+            data.library.AddWaypointToList(to, day);
+            odb::Route_t route;
+            route.push_back(odb::RouteWaypoint_t(from, odb::Path_t()), odb::Path_t());
+            route.push_back(odb::RouteWaypoint_t(to, odb::Path_t()), odb::Path_t());
+            odb::RouteId_t key(odb::Name_t(), true);
+            geographic.rte_insert(key, route);
+            from = to;
+        }
+        state.PauseTiming();
+        data.Restore();
+        state.ResumeTiming();
+    }
 }
 
 // Every route point of the outbound route, its travel time added up.
@@ -282,6 +355,7 @@ void BM_RemoveHub(benchmark::State& state)
 BENCHMARK(BM_AddHub)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HubWalk)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HubCopy)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HubDirect)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RemoveHub)->Unit(benchmark::kMillisecond);
 } // namespace
 
@@ -302,6 +376,8 @@ KELVANE_BENCH_MAIN(AddHub)
     reporter.PrintTimeRatios("BM_AddHub", "BM_HubWalk");
     std::printf("Times over one copy of the outbound route, made and let go:\n");
     reporter.PrintTimeRatios("BM_AddHub", "BM_HubCopy");
+    std::printf("Times over the library changes it makes, issued directly:\n");
+    reporter.PrintTimeRatios("BM_AddHub", "BM_HubDirect");
     adv::SetRouterFactory({});
     benchmark::Shutdown();
     return 0;

@@ -1,6 +1,7 @@
 // The application data store: saving and loading its two files with 10,000 and 100,000
 // waypoints (1,000 and 10,000 tracks of ten points, ten lists holding every waypoint: 100,000
-// and 1,000,000 membership pairs), beside fwrite and fread of the same byte counts; and the
+// and 1,000,000 membership pairs), beside fwrite and fread of the same byte counts, and beside
+// fwrite of each file followed by its fsync, as the store's safe replace must; and the
 // removal of 5,000 and 50,000 unused side files beside a plain readdir and unlink loop.
 
 #include "ODB/odb_Database.h"
@@ -56,6 +57,11 @@ public:
     {
         return std::filesystem::file_size(ofi::OdbFilePath()) +
                std::filesystem::file_size(ofi::OfiFilePath());
+    }
+    std::vector<std::uintmax_t> FileBytes() const
+    {
+        return {std::filesystem::file_size(ofi::OdbFilePath()),
+                std::filesystem::file_size(ofi::OfiFilePath())};
     }
 
 private:
@@ -130,6 +136,26 @@ void BM_Stdio_Save(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
+// Each of the store's two files written and synced on its own.
+void BM_StdioSync_Save(benchmark::State& state)
+{
+    Stores().Store(static_cast<int>(state.range(0)));
+    const std::vector<std::uintmax_t> sizes = Stores().FileBytes();
+    const std::vector<char> bytes(Stores().Bytes(), 'x');
+    const tst::ScratchFolder_t folder;
+    for (auto _ : state)
+        for (std::size_t i = 0; i < sizes.size(); ++i)
+        {
+            const std::string path = folder.Path("plain" + std::to_string(i) + ".bin").string();
+            std::FILE* file = std::fopen(path.c_str(), "wb");
+            std::fwrite(bytes.data(), 1, sizes[i], file);
+            std::fflush(file);
+            ::fsync(::fileno(file));
+            std::fclose(file);
+        }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
 void BM_Stdio_Load(benchmark::State& state)
 {
     Stores().Store(static_cast<int>(state.range(0)));
@@ -189,6 +215,7 @@ void BM_Cleanup_Readdir(benchmark::State& state)
 
 BENCHMARK(BM_Store_Save)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stdio_Save)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdioSync_Save)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Store_Load)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stdio_Load)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cleanup_Store)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
@@ -207,6 +234,8 @@ KELVANE_BENCH_MAIN(DataStore)
     std::printf("\nThe store over stdio of as many bytes (1 is equal):\n");
     reporter.PrintTimeRatios("Store_Save", "Stdio_Save");
     reporter.PrintTimeRatios("Store_Load", "Stdio_Load");
+    std::printf("The store's save over fwrite and fsync of each file (1 is equal):\n");
+    reporter.PrintTimeRatios("Store_Save", "StdioSync_Save");
     std::printf("Removing unused side files over readdir and unlink (1 is equal):\n");
     reporter.PrintTimeRatios("Cleanup_Store", "Cleanup_Readdir");
     Stores().Release();

@@ -1,8 +1,8 @@
-// Saving and loading a database file of 100,000 waypoints, 1,000 routes of three vias,
-// 1,000 tracks of 100 points (their segment files beside it) and 10 JNX overlays listing
-// 1,000 tiles each, beside fwrite and fread of the same byte count in one call each; and the
-// first walk over the points of 1,000 tracks just read (their segment files opened on the
-// way), beside a second walk over the same tracks.
+// Saving and loading a database file of 10,000 and 100,000 waypoints, with one route of three
+// vias and one track of 100 points (their segment files beside it) per hundred waypoints, and
+// 10 JNX overlays listing one tile per hundred waypoints each, beside fwrite and fread of the
+// same byte count in one call each; and the first walk over the points of the tracks just read
+// (their segment files opened on the way), beside a second walk over the same tracks.
 
 #include "DOC/doc_Input.h"
 #include "DOC/doc_Output.h"
@@ -28,19 +28,17 @@ namespace
 using bench::At;
 using bench::Key;
 
-constexpr int scWaypoints = 100000;
-constexpr int scRoutes = 1000;
-constexpr int scTracks = 1000;
+constexpr int scWaypointsPerRecord = 100;
 constexpr int scTrackPoints = 100;
 constexpr int scJnxOverlays = 10;
-constexpr int scTilesPerOverlay = 1000;
 
-std::unique_ptr<odb::Database_t> Filled()
+std::unique_ptr<odb::Database_t> Filled(int waypoints)
 {
+    const int records = waypoints / scWaypointsPerRecord;
     auto db = std::make_unique<odb::Database_t>(odb::Name_t(L"Bench"), 32);
-    for (int i = 0; i < scWaypoints; ++i)
+    for (int i = 0; i < waypoints; ++i)
         db->wpt_insert(Key(i), odb::Waypoint_t(At(i * 97, i * 13)));
-    for (int r = 0; r < scRoutes; ++r)
+    for (int r = 0; r < records; ++r)
     {
         odb::Route_t route;
         for (int v = 0; v < 3; ++v)
@@ -48,7 +46,7 @@ std::unique_ptr<odb::Database_t> Filled()
         db->rte_insert_noAutoname(odb::RouteId_t(odb::Name_t(L"R" + std::to_wstring(r)), false),
                                   route);
     }
-    for (int t = 0; t < scTracks; ++t)
+    for (int t = 0; t < records; ++t)
     {
         odb::Track_t track;
         for (int p = 0; p < scTrackPoints; ++p)
@@ -61,7 +59,7 @@ std::unique_ptr<odb::Database_t> Filled()
     {
         odb::JnxOverlayData_t data;
         odb::JnxOverlayData_t::TileIds_t tiles;
-        for (int t = 0; t < scTilesPerOverlay; ++t)
+        for (int t = 0; t < records; ++t)
             tiles.emplace_back("tile-" + std::to_string(j) + "-" + std::to_string(t));
         data.TileIds(tiles);
         db->jovl_insert(odb::JnxOverlayDataId_t(odb::Name_t(L"J" + std::to_wstring(j))), data);
@@ -80,7 +78,7 @@ std::int64_t WalkTracks(const odb::Database_t& db)
 
 struct Fixture_t
 {
-    Fixture_t() : db(Filled()), path(folder.Path("bench.odb"))
+    explicit Fixture_t(int waypoints) : db(Filled(waypoints)), path(folder.Path("bench.odb"))
     {
         doc::Output_t out(odb::DatabaseInfo(), path.wstring());
         out << *db;
@@ -92,15 +90,23 @@ struct Fixture_t
     std::filesystem::path path;
 };
 
-Fixture_t& Shared()
+// The database of the run's size, made again when the size changes.
+Fixture_t& Shared(const benchmark::State& state)
 {
-    static Fixture_t fixture;
-    return fixture;
+    static std::unique_ptr<Fixture_t> fixture;
+    static int waypoints = 0;
+    if (!fixture || waypoints != state.range(0))
+    {
+        fixture.reset();
+        waypoints = static_cast<int>(state.range(0));
+        fixture = std::make_unique<Fixture_t>(waypoints);
+    }
+    return *fixture;
 }
 
 void BM_Save_Database(benchmark::State& state)
 {
-    Fixture_t& f = Shared();
+    Fixture_t& f = Shared(state);
     for (auto _ : state)
     {
         doc::Output_t out(odb::DatabaseInfo(), f.path.wstring());
@@ -111,7 +117,7 @@ void BM_Save_Database(benchmark::State& state)
 
 void BM_Load_Database(benchmark::State& state)
 {
-    Fixture_t& f = Shared();
+    Fixture_t& f = Shared(state);
     for (auto _ : state)
     {
         doc::Input_t in(f.path.wstring());
@@ -124,7 +130,7 @@ void BM_Load_Database(benchmark::State& state)
 
 void BM_Walk_UnloadedTracks(benchmark::State& state)
 {
-    Fixture_t& f = Shared();
+    Fixture_t& f = Shared(state);
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -143,7 +149,7 @@ void BM_Walk_UnloadedTracks(benchmark::State& state)
 
 void BM_Walk_LoadedTracks(benchmark::State& state)
 {
-    Fixture_t& f = Shared();
+    Fixture_t& f = Shared(state);
     odb::Database_t db(odb::Name_t(L"Bench"), 32);
     doc::Input_t in(f.path.wstring());
     db.read(in);
@@ -154,7 +160,7 @@ void BM_Walk_LoadedTracks(benchmark::State& state)
 
 void BM_Save_Fwrite(benchmark::State& state)
 {
-    Fixture_t& f = Shared();
+    Fixture_t& f = Shared(state);
     const std::vector<char> bytes(f.Bytes(), 'x');
     const std::string path = f.folder.Path("plain.bin").string();
     for (auto _ : state)
@@ -168,7 +174,7 @@ void BM_Save_Fwrite(benchmark::State& state)
 
 void BM_Load_Fread(benchmark::State& state)
 {
-    Fixture_t& f = Shared();
+    Fixture_t& f = Shared(state);
     std::vector<char> bytes(f.Bytes());
     for (auto _ : state)
     {
@@ -182,12 +188,19 @@ void BM_Load_Fread(benchmark::State& state)
 
 // The database runs take several iterations: the first load also grows the heap, which
 // later loads reuse.
-BENCHMARK(BM_Save_Database)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_Save_Fwrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load_Database)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_Load_Fread)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Walk_UnloadedTracks)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Walk_LoadedTracks)->Unit(benchmark::kMillisecond);
+// Each size's runs follow one another, so that its database is made once.
+BENCHMARK(BM_Save_Database)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_Save_Fwrite)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load_Database)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_Load_Fread)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Walk_UnloadedTracks)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Walk_LoadedTracks)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save_Database)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_Save_Fwrite)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load_Database)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_Load_Fread)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Walk_UnloadedTracks)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Walk_LoadedTracks)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 KELVANE_BENCH_MAIN(OdbFile)
 {
@@ -198,21 +211,28 @@ KELVANE_BENCH_MAIN(OdbFile)
     for (const auto& [ours, reference] :
          {std::pair<std::string, std::string>{"BM_Save_Database", "BM_Save_Fwrite"},
           {"BM_Load_Database", "BM_Load_Fread"}})
-    {
-        // Run names carry their options ("/min_time:3.000") after the benchmark's name.
-        double a = 0;
-        double b = 0;
-        for (const auto& [name, seconds] : reporter.Runs())
+        for (const char* size : {"/10000", "/100000"})
         {
-            if (name.rfind(ours, 0) == 0)
-                a = seconds;
-            if (name.rfind(reference, 0) == 0)
-                b = seconds;
+            // Run names carry their options ("/min_time:3.000") after the size.
+            const auto named = [&](const std::string& name, const std::string& run)
+            {
+                const std::string whole = run + size;
+                return name.rfind(whole, 0) == 0 &&
+                       (name.size() == whole.size() || name[whole.size()] == '/');
+            };
+            double a = 0;
+            double b = 0;
+            for (const auto& [name, seconds] : reporter.Runs())
+            {
+                if (named(name, ours))
+                    a = seconds;
+                if (named(name, reference))
+                    b = seconds;
+            }
+            if (a > 0 && b > 0)
+                std::printf("  %-40s %.2f\n", (ours + size).c_str(), a / b);
         }
-        if (a > 0 && b > 0)
-            std::printf("  %-40s %.2f\n", ours.c_str(), a / b);
-    }
-    std::printf("\nFirst walk over 1,000 tracks just read over a second walk (1 is equal):\n");
+    std::printf("\nFirst walk over the tracks just read over a second walk (1 is equal):\n");
     reporter.PrintTimeRatios("Unloaded", "Loaded");
     return 0;
 }

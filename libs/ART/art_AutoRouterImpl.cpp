@@ -169,7 +169,7 @@ void AutoRouterImpl_t::RouteCompleted(void* const& route, void* const& waypoints
     Ended(State_t::Completed);
     if (completion == nullptr)
         return;
-    completion->CompletionRoute() = *calculated;
+    completion->CompletionRoute() = std::move(*calculated);
     odb::Database_t& database = completion->CompletionDB();
     for (const auto& [id, copy] : *copies)
     {

@@ -102,10 +102,17 @@ void stringstream::BinOutput(const void* src, std::uint32_t n)
         setstate(gcBad);
         return;
     }
-    if (end > mBuffer.size())
-        mBuffer.resize(end);
-    if (n > 0)
-        std::memcpy(mBuffer.data() + mSinkPos, src, n);
+    const auto* bytes = static_cast<const unsigned char*>(src);
+    if (mSinkPos == mBuffer.size())
+        // Appending, the common case: the bytes are copied once, not zeroed first.
+        mBuffer.insert(mBuffer.end(), bytes, bytes + n);
+    else
+    {
+        if (end > mBuffer.size())
+            mBuffer.resize(end);
+        if (n > 0)
+            std::memcpy(mBuffer.data() + mSinkPos, src, n);
+    }
     mSinkPos = static_cast<std::uint32_t>(end);
 }
 } // namespace bin

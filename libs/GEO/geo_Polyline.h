@@ -44,6 +44,8 @@ public:
     }
     Polyline_t(const Polyline_t&) = default;
     Polyline_t& operator=(const Polyline_t&) = default;
+    Polyline_t(Polyline_t&&) noexcept = default;
+    Polyline_t& operator=(Polyline_t&&) noexcept = default;
     virtual ~Polyline_t() = default;
 
     // As the vector's range insert: no thinning. The range must not lie in this polyline.

@@ -20,8 +20,26 @@ enum class Case_t
     Upper
 };
 
+// ASCII text maps letter by letter under the neutral locale; false, the text unchanged, when
+// it holds any other character.
+bool MapAscii(std::wstring& text, Case_t to)
+{
+    for (const wchar_t c : text)
+        if (c < 0 || c >= 0x80)
+            return false;
+    const wchar_t from = to == Case_t::Lower ? L'A' : L'a';
+    const wchar_t shift = to == Case_t::Lower ? L'a' - L'A' : L'A' - L'a';
+    for (wchar_t& c : text)
+        if (c >= from && c <= from + (L'z' - L'a'))
+            c = static_cast<wchar_t>(c + shift);
+    return true;
+}
+
 std::wstring Map(const std::wstring& text, Case_t to)
 {
+    std::wstring ascii = text;
+    if (MapAscii(ascii, to))
+        return ascii;
     icu::UnicodeString unicode;
     if (!detail::ToIcu(text, unicode))
         return text;
@@ -56,6 +74,9 @@ std::wstring tolowerstr(const std::wstring& text, const win::StringEncoding_t&)
 
 std::wstring toupperstr(const std::wstring& text, const win::StringEncoding_t&)
 {
+    std::wstring ascii = text;
+    if (MapAscii(ascii, Case_t::Upper))
+        return ascii;
     icu::UnicodeString unicode;
     if (!detail::ToIcu(text, unicode))
     {

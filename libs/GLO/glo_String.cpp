@@ -173,6 +173,10 @@ std::string string(const wchar_t* text, const win::StringEncoding_t& encoding)
         if (!IsValidCodePoint(text[i]))
             return {};
     }
+    // ASCII text writes the same in UTF-8: it needs no converter.
+    if (std::strcmp(target, "UTF-8") == 0 &&
+        std::all_of(text, text + length, [](wchar_t c) { return c >= 0 && c < 0x80; }))
+        return std::string(text, text + length);
     Iconv_t cd(target, "UTF-32LE");
     if (!cd.Valid())
         return {};

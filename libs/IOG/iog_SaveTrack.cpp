@@ -8,38 +8,21 @@
 
 namespace iog
 {
-namespace
-{
-constexpr std::size_t gcCounterDigits = 3;
-
-std::wstring Numbered(const std::wstring& base, unsigned int counter)
-{
-    std::wstring digits = std::to_wstring(counter);
-    if (digits.size() < gcCounterDigits)
-        digits.insert(0, gcCounterDigits - digits.size(), L'0');
-    return base + digits;
-}
-} // namespace
-
 odb::TrackId_t A301UniqueId(const odb::Database_t& db, const odb::TrackId_t& id,
                             unsigned int& counter)
 {
-    const std::wstring base = id.Name() + L" ";
-    odb::TrackId_t candidate(id);
-    do
+    if (counter == 0)
     {
-        if (counter == 0)
-        {
-            counter = 1;
-            candidate = id;
-        }
-        else
-        {
-            candidate = odb::TrackId_t(odb::Name_t(Numbered(base, counter)), id.Type().Value());
-            ++counter;
-        }
-    } while (db.trk_find(candidate) != db.trk_end());
-    return candidate;
+        counter = 1;
+        if (db.trk_find(id) == db.trk_end())
+            return id;
+    }
+    // The database's numbering of tracks is this one ("Walk 001"); its hint spares the
+    // probe over names a download of one name already took.
+    int number = static_cast<int>(counter);
+    const odb::TrackId_t numbered = db.trk_numbered_key(id, number);
+    counter = static_cast<unsigned int>(number) + 1;
+    return numbered;
 }
 
 void SaveTrack3XX(const ioa::Protocol_t& transfer, const odb::TrackId_t& id, unsigned int& counter,

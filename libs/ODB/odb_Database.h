@@ -410,6 +410,10 @@ public:
     void trk_unique_key(TrackId_t& key) const;
     // A user track (type 0) of that name, made unique.
     TrackId_t trk_unique_key(const std::wstring& name) const;
+    // The first key of the table's numbering of the key (Track 001) not in the table, from
+    // number on; number becomes the one given. The probe goes on from the key's numbering
+    // hint when that lies beyond number.
+    TrackId_t trk_numbered_key(const TrackId_t& key, int& number) const;
     // A free key stays; a taken one is numbered from 1 (Route 1, Track 001) until no
     // database of the list holds it. An empty name (for a route: without the automatic-name
     // flag) first gets a new key from the first database.

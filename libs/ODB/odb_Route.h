@@ -214,6 +214,9 @@ public:
     Route_t(const Route100to143_t& old, const WaypointTable100to143_t& table);
     Route_t(const Route_t&) = default;
     Route_t& operator=(const Route_t&) = default;
+    // A move takes the other's segments over without copying a route point.
+    Route_t(Route_t&&) = default;
+    Route_t& operator=(Route_t&&) = default;
 
     // Removes every segment; recomputes the box and the drawn line.
     void clear();

@@ -105,6 +105,21 @@ TrackId_t Database_t::trk_unique_key(const std::wstring& name) const
     return key;
 }
 
+TrackId_t Database_t::trk_numbered_key(const TrackId_t& key, int& number) const
+{
+    // Every number below the hint is taken: from at or below it the probe starts there and
+    // its result is the new hint; from beyond it, the numbers between are unknown.
+    int& hint = mNextTrkNumber.try_emplace(key, 1).first->second;
+    const bool fromHint = number <= hint;
+    number = std::max(number, hint);
+    TrackId_t candidate = NumberedTrkKey(key, number);
+    while (mTracks.find(candidate) != mTracks.end())
+        candidate = NumberedTrkKey(key, ++number);
+    if (fromHint)
+        hint = number;
+    return candidate;
+}
+
 void Database_t::GloballyUniqueRteKey(RouteId_t& key, const Databases_t& databases)
 {
     glo::Assert(!databases.empty(), __FILE__, __LINE__);

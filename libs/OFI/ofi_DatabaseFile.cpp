@@ -175,9 +175,15 @@ void Database_t::ReadListTablesFromStream(doc::Input_t& in)
         if (stream.fail())
             throw odb::BadStream_t(__FILE__, __LINE__);
     };
-    // Pairs are read once, however often the file names them: the tables hold each once.
-    const auto addPair = [](auto& tables, std::int32_t list, const auto& item)
-    { tables.Insert(item, list); };
+    // The pairs of lists read before them, as flat records entered in bulk after the last
+    // record: the tables hold each once, however often the file names it.
+    std::vector<std::pair<std::int32_t, odb::RouteId_t>> rtePairs;
+    std::vector<std::pair<std::int32_t, odb::TrackId_t>> trkPairs;
+    std::vector<std::pair<std::int32_t, odb::WaypointId_t>> wptPairs;
+    std::vector<std::pair<std::int32_t, odb::KmlOverlayDataId_t>> kovlPairs;
+    std::vector<std::pair<std::int32_t, odb::JnxOverlayDataId_t>> jovlPairs;
+    const auto addPair = [](auto& pairs, std::int32_t list, auto&& item)
+    { pairs.emplace_back(list, std::forward<decltype(item)>(item)); };
     for (;;)
     {
         bin::record_t record(' ');
@@ -289,7 +295,7 @@ void Database_t::ReadListTablesFromStream(doc::Input_t& in)
                 id.Read(body);
                 checkGood(stream);
                 if (mLists.count(list) != 0)
-                    addPair(mRteKeys, list, id);
+                    addPair(rtePairs, list, std::move(id));
             }
             else if (type == 'T')
             {
@@ -297,7 +303,7 @@ void Database_t::ReadListTablesFromStream(doc::Input_t& in)
                 id.Read(body);
                 checkGood(stream);
                 if (mLists.count(list) != 0)
-                    addPair(mTrkKeys, list, id);
+                    addPair(trkPairs, list, std::move(id));
             }
             else if (type == 'W')
             {
@@ -312,7 +318,7 @@ void Database_t::ReadListTablesFromStream(doc::Input_t& in)
                     id.Read(body);
                 checkGood(stream);
                 if (mLists.count(list) != 0)
-                    addPair(mWptKeys, list, id);
+                    addPair(wptPairs, list, std::move(id));
             }
             else if (type == 'K' && version < gcNewOverlayIdsVersion)
             {
@@ -324,9 +330,9 @@ void Database_t::ReadListTablesFromStream(doc::Input_t& in)
                 const odb::KmlOverlayDataId_t kml(old);
                 const odb::JnxOverlayDataId_t jnx(old);
                 if (mGeographic->kovl_find(kml) != mGeographic->kovl_end())
-                    addPair(mKovlKeys, list, kml);
+                    addPair(kovlPairs, list, kml);
                 else if (mGeographic->jovl_find(jnx) != mGeographic->jovl_end())
-                    addPair(mJovlKeys, list, jnx);
+                    addPair(jovlPairs, list, jnx);
             }
             else if (type == 'K')
             {
@@ -334,7 +340,7 @@ void Database_t::ReadListTablesFromStream(doc::Input_t& in)
                 id.Read(body);
                 checkGood(stream);
                 if (mLists.count(list) != 0)
-                    addPair(mKovlKeys, list, id);
+                    addPair(kovlPairs, list, std::move(id));
             }
             else
             {
@@ -342,7 +348,7 @@ void Database_t::ReadListTablesFromStream(doc::Input_t& in)
                 id.Read(body);
                 checkGood(stream);
                 if (mLists.count(list) != 0)
-                    addPair(mJovlKeys, list, id);
+                    addPair(jovlPairs, list, std::move(id));
             }
             break;
         }
@@ -352,6 +358,11 @@ void Database_t::ReadListTablesFromStream(doc::Input_t& in)
     }
     if (in.Stream().bad())
         throw odb::BadStream_t(__FILE__, __LINE__);
+    mRteKeys.Assign(std::move(rtePairs));
+    mTrkKeys.Assign(std::move(trkPairs));
+    mWptKeys.Assign(std::move(wptPairs));
+    mKovlKeys.Assign(std::move(kovlPairs));
+    mJovlKeys.Assign(std::move(jovlPairs));
     // The root that ResetListData entered stays unless the file replaced it.
     Folder_t& root = mFolders.at(gcAllData);
     if (!hasFolders)

@@ -8,8 +8,12 @@
 
 #include "GLO/glo_PairSet.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace ofi
@@ -122,12 +126,56 @@ public:
             mListToItem.emplace(list, id);
         mStale = false;
     }
-    // The item-to-list table anew from its twin.
+    // Both tables anew from the pairs, in bulk: sorted once unless they come in order, as a
+    // saved file gives them, and entered in order. Of pairs naming one list and one item, the
+    // first stays.
+    void Assign(std::vector<std::pair<std::int32_t, Id>> pairs)
+    {
+        const typename ListToItem_t::key_compare order;
+        if (!std::is_sorted(pairs.begin(), pairs.end(), order))
+            std::stable_sort(pairs.begin(), pairs.end(), order);
+        mListToItem.clear();
+        for (auto& pair : pairs)
+            if (mListToItem.empty() || order(*std::prev(mListToItem.end()), pair))
+                mListToItem.emplace_hint(mListToItem.end(), std::move(pair));
+        mStale = false;
+        RebuildItemToList();
+    }
+    // The item-to-list table anew from its twin, in bulk. The twin holds one run of items in
+    // order per list, the lists ascending: the runs are merged two by two, which keeps the
+    // pairs of one item in list order, and the result is entered in order.
     void RebuildItemToList()
     {
+        using Entry_t = const typename ListToItem_t::value_type*;
+        std::vector<Entry_t> entries;
+        entries.reserve(mListToItem.size());
+        std::vector<std::size_t> runs{0};
+        for (const auto& entry : mListToItem)
+        {
+            if (!entries.empty() && entries.back()->first != entry.first)
+                runs.push_back(entries.size());
+            entries.push_back(&entry);
+        }
+        runs.push_back(entries.size());
+        const auto byItem = [](Entry_t a, Entry_t b) { return a->second < b->second; };
+        std::vector<Entry_t> merged(entries.size());
+        while (runs.size() > 2)
+        {
+            std::vector<std::size_t> next{0};
+            for (std::size_t r = 0; r + 1 < runs.size(); r += 2)
+            {
+                const auto first = entries.begin();
+                const std::size_t end = r + 2 < runs.size() ? runs[r + 2] : runs[r + 1];
+                std::merge(first + runs[r], first + runs[r + 1], first + runs[r + 1], first + end,
+                           merged.begin() + runs[r], byItem);
+                next.push_back(end);
+            }
+            entries.swap(merged);
+            runs.swap(next);
+        }
         mItemToList.clear();
-        for (const auto& [list, id] : mListToItem)
-            mItemToList.emplace(id, list);
+        for (const Entry_t entry : entries)
+            mItemToList.emplace_hint(mItemToList.end(), entry->second, entry->first);
     }
     void Clear()
     {

@@ -153,6 +153,9 @@ std::wstring RelativeToAbsolutePath(const std::wstring& path)
 
 std::wstring AbsoluteToRelativePath(const std::wstring& path)
 {
+    // No folder holds the empty path: it stays as it is, without reading the settings.
+    if (path.empty())
+        return path;
     if (const auto chosen = ApplicationWorkspace(); chosen.IsKnown())
     {
         if (const auto relative = After(path, chosen.Value()); relative.IsKnown())

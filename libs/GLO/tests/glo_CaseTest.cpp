@@ -19,6 +19,7 @@ TEST(Case, WideTextMapsWithFullUnicodeRulesAndNoLanguageRules)
         {L"\U00010400\U00010428", L"\U00010428\U00010428", L"\U00010400\U00010400"},
         {L"\u03a3\u039f\u03a3", L"\u03c3\u03bf\u03c2", L"\u03a3\u039f\u03a3"},
         {L"", L"", L""},
+        {L"@AZ[`az{ 09~\t\x7f", L"@az[`az{ 09~\t\x7f", L"@AZ[`AZ{ 09~\t\x7F"},
     };
     for (const Case_t& c : cases)
     {

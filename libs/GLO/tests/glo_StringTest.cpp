@@ -19,6 +19,7 @@ TEST(String, ConvertsBothWaysThroughCodePages)
         std::string narrow;
     } cases[] = {
         {win::Utf8Encoding(), L"caf\u00e9 \U0001F600", "caf\xc3\xa9 \xf0\x9f\x98\x80"},
+        {win::Utf8Encoding(), L"plain \x01\x7f", "plain \x01\x7f"},
         {win::AsciiEncoding(), L"plain", "plain"},
         {CodePage(1252), L"\u20ac \u00e9", "\x80 \xe9"},
         {CodePage(1251), L"\u041c\u0438\u0440", "\xcc\xe8\xf0"},

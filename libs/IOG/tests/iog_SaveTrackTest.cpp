@@ -63,6 +63,41 @@ TEST_F(SaveTrack_t, UniqueIdNumbersPastTakenNames)
     }
 }
 
+// Downloads of one name after names were freed, renamed away or taken by hand: each track gets
+// the first free name from its counter on, whatever the numbering remembered.
+TEST_F(SaveTrack_t, UniqueIdTakesTheFirstFreeNameAfterFrees)
+{
+    const auto save = [this](const std::wstring& name, unsigned int counter)
+    {
+        const odb::TrackId_t id = A301UniqueId(mDatabase, Id(name), counter);
+        mDatabase.trk_insert(id, odb::Track_t());
+        return id.Name();
+    };
+    for (int i = 0; i < 10; ++i)
+        save(L"Walk", 0);
+    ASSERT_TRUE(Holds(L"Walk 009"));
+    mDatabase.trk_erase(Id(L"Walk 004"));
+    mDatabase.trk_change_key(Id(L"Walk 006"), Id(L"Stroll"));
+    mDatabase.trk_insert(Id(L"Walk 010"), odb::Track_t());
+
+    struct Case_t
+    {
+        const wchar_t* name;
+        unsigned int counter;
+        const wchar_t* expected;
+    };
+    for (const Case_t& c : {Case_t{L"Walk", 0, L"Walk 004"}, Case_t{L"WALK", 0, L"WALK 006"},
+                            Case_t{L"Walk", 0, L"Walk 011"}, Case_t{L"Walk", 7, L"Walk 012"},
+                            Case_t{L"Walk", 20, L"Walk 020"}, Case_t{L"Walk", 0, L"Walk 013"},
+                            Case_t{L"Walk", 3, L"Walk 014"}})
+        EXPECT_EQ(save(c.name, c.counter), c.expected) << c.name << " from " << c.counter;
+
+    mDatabase.trk_erase(Id(L"Walk 002"));
+    EXPECT_EQ(save(L"Walk", 5), L"Walk 015");
+    EXPECT_EQ(save(L"Walk", 0), L"Walk 002");
+    EXPECT_EQ(save(L"Walk", 0), L"Walk 016");
+}
+
 TEST_F(SaveTrack_t, RepeatedNamesAreNumberedAndBothTracksKept)
 {
     unsigned int counter = 0;

@@ -5,6 +5,7 @@
 #include "BIN/bin_record.h"
 #include "BIN/bin_stringstream.h"
 #include "ODB/odb_BadStream.h"
+#include "ODB/odb_DatabaseInfo.h"
 #include "ODB/odb_WaypointId100to143.h"
 #include "OFI/ofi_Error.h"
 #include "OFI/ofi_ListNameCriteria.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -151,6 +153,49 @@ TEST_F(DataFileTest, AWrittenLibraryReadsBackAsItWas)
     const auto& dayRead = dynamic_cast<const TripDayList_t&>(*read.GetList(day));
     EXPECT_EQ(dayRead.DayNumber(), 2u);
     EXPECT_EQ(dayRead.RouteId().Value().Name(), L"CD");
+}
+
+// The records of the geographic database file of a library with texts in and beyond ASCII:
+// their size and FNV-1a hash as the writer gave them before its text conversion took the
+// ASCII short cut. The list records of one item in many lists (named in either case), which
+// carry the time of writing, read back into the bytes they came from.
+TEST_F(DataFileTest, TheWrittenRecordsStayByteForByte)
+{
+    const auto fingerprint = [](const Bytes_t& bytes)
+    {
+        std::uint64_t hash = 0xcbf29ce484222325ULL;
+        for (const unsigned char byte : bytes)
+            hash = (hash ^ byte) * 0x100000001b3ULL;
+        return std::make_pair(bytes.size(), hash);
+    };
+    geographic.wpt_insert(Key(L"Caf\u00e9 \u65e5"), odb::Waypoint_t(At(5, 5)));
+    geographic.transaction_complete();
+    const std::int32_t trips = AddNamedFolder(library, L"Trips \u00e9t\u00e9");
+    std::vector<std::int32_t> lists;
+    for (const wchar_t* name : {L"Alpes", L"Jura \u00e9", L"Vosges"})
+        lists.push_back(AddNamedList(library, name, trips));
+    for (const std::int32_t list : lists)
+    {
+        library.AddWaypointToList(Key(list == lists[1] ? L"a" : L"A"), list);
+        library.AddWaypointToList(Key(L"Caf\u00e9 \u65e5"), list);
+        library.AddRouteToList(Named(L"AB"), list);
+    }
+    library.AddTrackToList(TrackKey(L"Walk"), lists[2]);
+    library.AddKmlOverlayDataToList(Kml(L"Map"), lists[0]);
+    library.AddJnxOverlayDataToList(Jnx(L"Raster"), lists[0]);
+    library.TransactionComplete();
+
+    bin::stringstream stream;
+    {
+        doc::Output_t out(stream, odb::DatabaseInfo(), L"");
+        geographic.write(out);
+    }
+    EXPECT_EQ(fingerprint(stream.Buffer()),
+              std::make_pair(std::size_t{1572}, std::uint64_t{1171797123234810840ULL}));
+    const Bytes_t written = Records(library);
+    ReadRecords(read, written);
+    read.RebuildKeyListTables();
+    EXPECT_EQ(Records(read), written);
 }
 
 TEST_F(DataFileTest, OldFilesPlaceTheirListsByIndexAndTakeSmartTypes)

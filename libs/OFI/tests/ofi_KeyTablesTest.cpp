@@ -1,11 +1,15 @@
 // The key tables of one kind of record: removals and look-ups by one pair however long the
-// list, each pair held once, and the stale twin rebuilt from the current table.
+// list, each pair held once, the stale twin rebuilt from the current table, and both tables
+// entered in bulk as one pair after another would enter them.
 #include "OFI/ofi_KeyTables.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace
@@ -23,6 +27,15 @@ struct CountedId_t
     }
     static inline std::int64_t sCompared = 0;
 };
+
+int ValueOf(const CountedId_t& id)
+{
+    return id.value;
+}
+int ValueOf(std::int32_t list)
+{
+    return list;
+}
 
 constexpr int gcItems = 4096;
 // Comparisons of one look-up in a balanced tree of gcItems pairs: about twice log2.
@@ -72,5 +85,60 @@ TEST(KeyTables, EachPairIsHeldOnceAndTheStaleTwinFollows)
     EXPECT_FALSE(tables.ListIsEmpty(9));
     EXPECT_FALSE(tables.Contains(CountedId_t{2}, 7));
     EXPECT_EQ(tables.ItemToList().size(), 1u);
+}
+TEST(KeyTables, PairsEnteredInBulkGiveTheTablesOfOneInsertAfterAnother)
+{
+    using Pairs_t = std::vector<std::pair<std::int32_t, CountedId_t>>;
+    const auto listed = [](int lists, int items)
+    {
+        Pairs_t pairs;
+        for (int l = 0; l < lists; ++l)
+            for (int i = l % 2; i < items; i += 1 + l % 3)
+                pairs.emplace_back(10 * l + 3, CountedId_t{i});
+        return pairs;
+    };
+    const auto values = [](const auto& table)
+    {
+        std::vector<std::pair<int, int>> flat;
+        for (const auto& [a, b] : table)
+            flat.emplace_back(ValueOf(a), ValueOf(b));
+        return flat;
+    };
+    std::mt19937 random(7);
+    for (const int lists : {0, 1, 2, 3, 5, 10})
+        for (const bool shuffled : {false, true})
+        {
+            Pairs_t pairs = listed(lists, 50);
+            if (!pairs.empty())
+                pairs.push_back(pairs.front()); // a pair named twice
+            if (shuffled)
+                std::shuffle(pairs.begin(), pairs.end(), random);
+            KeyTables_t<CountedId_t> one;
+            for (const auto& [list, id] : pairs)
+                one.Insert(id, list);
+            KeyTables_t<CountedId_t> bulk;
+            bulk.Assign(pairs);
+            EXPECT_EQ(values(bulk.ItemToList()), values(one.ItemToList())) << lists << shuffled;
+            EXPECT_EQ(values(bulk.ListToItem()), values(one.ListToItem())) << lists << shuffled;
+            bulk.RebuildItemToList();
+            EXPECT_EQ(values(bulk.ItemToList()), values(one.ItemToList())) << lists << shuffled;
+        }
+}
+
+TEST(KeyTables, PairsInOrderAreEnteredWithoutASort)
+{
+    constexpr int lists = 10;
+    std::vector<std::pair<std::int32_t, CountedId_t>> pairs;
+    for (int l = 0; l < lists; ++l)
+        for (int i = 0; i < gcItems; ++i)
+            pairs.emplace_back(l, CountedId_t{i});
+    KeyTables_t<CountedId_t> tables;
+    CountedId_t::sCompared = 0;
+    tables.Assign(pairs);
+    // A check of the order, the list entered, the runs of the ten lists merged in four rounds
+    // and the item table entered: a sort would take log2 of the pairs, 15, for each.
+    const std::int64_t count = lists * gcItems;
+    EXPECT_LE(CountedId_t::sCompared, 12 * count);
+    EXPECT_EQ(tables.ItemToList().size(), static_cast<std::size_t>(count));
 }
 } // namespace
