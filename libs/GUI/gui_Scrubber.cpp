@@ -14,7 +14,7 @@ constexpr double gcBarWhiteDark = 0.05;
 constexpr double gcBarWhiteLight = 0.15;
 constexpr double gcTickShift = 4;
 
-QColor White(double white)
+QColor ScrubberWhite(double white)
 {
     const auto level = static_cast<float>(white);
     return QColor::fromRgbF(level, level, level, 1.0f);
@@ -64,9 +64,9 @@ QPainterPath videoSectionPath(const QRectF& bar, double start, double end)
 
 GUIScrubberCell::GUIScrubberCell(GUIScrubber* controlView)
     : mControlView(controlView),
-      mLeftGradient({{0, White(gcBarWhiteDark)}, {1, White(gcBarWhiteLight)}}),
-      mRightGradient({{0, White(gcBarWhiteDark)}, {1, White(gcBarWhiteLight)}}),
-      mOutlineColor(White(gcBarWhiteDark)),
+      mLeftGradient({{0, ScrubberWhite(gcBarWhiteDark)}, {1, ScrubberWhite(gcBarWhiteLight)}}),
+      mRightGradient({{0, ScrubberWhite(gcBarWhiteDark)}, {1, ScrubberWhite(gcBarWhiteLight)}}),
+      mOutlineColor(ScrubberWhite(gcBarWhiteDark)),
       mVideoSectionGradient({{0, QColor(Qt::transparent)}, {1, QColor(255, 149, 0)}})
 {
 }

@@ -57,7 +57,7 @@ std::int32_t GroupType(const QModelIndex& index)
     return GUIGroupedTableRowView::eSingle;
 }
 
-QStyle* Style(const QStyleOptionViewItem& option)
+QStyle* DelegateStyle(const QStyleOptionViewItem& option)
 {
     return option.widget ? option.widget->style() : QApplication::style();
 }
@@ -114,7 +114,7 @@ void GUIProgressTextFieldDelegate::paint(QPainter* painter, const QStyleOptionVi
     item.icon = QIcon();
     item.features &= ~QStyleOptionViewItem::HasDecoration;
     // The style's panel: background and selection across the whole cell.
-    Style(option)->drawControl(QStyle::CE_ItemViewItem, &item, painter, option.widget);
+    DelegateStyle(option)->drawControl(QStyle::CE_ItemViewItem, &item, painter, option.widget);
     GUIProgressTextFieldCell cell;
     cell.setObjectValue(index.data(Qt::DisplayRole));
     cell.setDarkBackground(Selected(option));

@@ -18,7 +18,8 @@ namespace win
 {
 namespace
 {
-std::wstring Folded(const std::wstring& text)
+// Each character case-folded on its own, as the pattern and the names are compared.
+std::wstring PatternFolded(const std::wstring& text)
 {
     std::wstring folded(text.size(), L'\0');
     for (std::size_t i = 0; i < text.size(); ++i)
@@ -111,7 +112,7 @@ void FoundFile_t::Open(const std::wstring& pattern)
     Close();
     const auto [folder, last] = Split(pattern);
     mFolder = glo::string(folder, gcEncodingUtf8);
-    mPattern = Folded(last);
+    mPattern = PatternFolded(last);
     if (!IsAppSandboxed() || ::access(mFolder.c_str(), R_OK) == 0)
         mNames = Listing(mFolder);
     else if (::access(glo::string(pattern, gcEncodingUtf8).c_str(), F_OK) == 0)
@@ -140,7 +141,7 @@ void FoundFile_t::Seek(std::size_t from)
     {
         // A name that is not UTF-8 cannot be handed on as wide text.
         const std::wstring name = glo::wstring(mNames[mCurrent], gcEncodingUtf8);
-        if (!name.empty() && IsLike(Folded(name), mPattern))
+        if (!name.empty() && IsLike(PatternFolded(name), mPattern))
             return;
     }
 }
