@@ -243,14 +243,15 @@ void BM_HubDirect(benchmark::State& state)
     HubData_t& data = AddHubData(state.range(0));
     const HubCase_t c = HubCaseOf(state.range(0));
     const std::wstring hub = L"Hub" + std::to_wstring(state.range(0));
-    const auto travelDays = static_cast<std::uint32_t>(c.km * scHubSecondsPerKm / scHubDaily.Seconds()) + 1;
+    const auto travelDays =
+        static_cast<std::uint32_t>(c.km * scHubSecondsPerKm / scHubDaily.Seconds()) + 1;
     const std::uint32_t days = travelDays + 2;
     const odb::Name_t tripName = data.library.GetFolder(data.trip).Name();
     odb::Database_t& geographic = data.library.AllData();
     for (auto _ : state)
     {
-        const std::int32_t travel =
-            data.library.AddFolder(ofi::Folder_t(odb::Name_t(L"Start To " + hub), ofi::Folder_t::eTravelDay));
+        const std::int32_t travel = data.library.AddFolder(
+            ofi::Folder_t(odb::Name_t(L"Start To " + hub), ofi::Folder_t::eTravelDay));
         data.library.MoveFolderToIndexInFolder(travel, data.trip, -1);
         const std::int32_t stay =
             data.library.AddFolder(ofi::Folder_t(odb::Name_t(hub), ofi::Folder_t::eHub));
@@ -263,7 +264,8 @@ void BM_HubDirect(benchmark::State& state)
             odb::WaypointId_t to = HubKey(hub);
             if (d + 1 < travelDays)
             {
-                to = odb::WaypointId_t(odb::Name_t(L"End of Day"), odb::WaypointType_t::UserWaypoint);
+                to = odb::WaypointId_t(odb::Name_t(L"End of Day"),
+                                       odb::WaypointType_t::UserWaypoint);
                 geographic.wpt_unique_key(to);
                 geographic.wpt_insert(to, odb::Waypoint_t(HubEast(d + 1.0)));
             }

@@ -26,7 +26,8 @@ run() {
   ccache --zero-stats >/dev/null
   local start=$SECONDS
   if ! (cd "$clone" && JOBS=2 taskset -c "$cores" bash .ci/run) >"$work/$name.log" 2>&1; then
-    echo "$name: .ci/run failed, see $work/$name.log" >&2
+    cp "$work/$name.log" "$logs/$name.log"
+    echo "$name: .ci/run failed, see $logs/$name.log" >&2
     return 1
   fi
   echo
