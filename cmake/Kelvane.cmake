@@ -6,29 +6,35 @@ add_custom_target(fuzz_targets)
 
 # Precompiled headers (docs/building.md, Build options): the standard library's headers that
 # most sources read, and for test programs GoogleTest and GoogleMock, compiled once per build
-# for each kind of source and read first by every source of that kind: kelvane_pch_library
-# (the libraries, the application, optimized) and kelvane_pch_tests (test programs, benchmark
-# check, fuzz replay; -O0). Never a header of ours, so that a source that lacks one of our
-# includes still fails; the header check compiles every header without them. A precompiled
-# header is used only with the options it was made with: every source is compiled -fPIC (Qt's
-# targets ask for it), so the kinds differ only in their optimization, and g++ takes the
-# targets' own macros as long as the headers inside do not read them (-Winvalid-pch, an error
-# in CI, says when one does).
+# for each kind of source and read first by every source of that kind: kelvane_pch_optimized
+# (benchmark and fuzz programs; libraries and the application only in batches) and
+# kelvane_pch_tests (test programs, fuzz replay; -O0). Never a header of ours, so that a source
+# that lacks one of our includes still fails. A source compiled on its own proves that its own
+# header, which it includes first, compiles on its own only when it reads no set: so outside
+# batches the libraries and the application read none, and the header check compiles the
+# headers whose sources read one. A precompiled header is used only with the options it was
+# made with: every source is compiled -fPIC (Qt's targets ask for it), so the kinds differ only
+# in their optimization, and g++ takes the targets' own macros as long as the headers inside
+# do not read them (-Winvalid-pch, an error in CI, says when one does).
 set(KELVANE_PCH_STANDARD <algorithm> <cstdint> <cstring> <functional> <map> <memory> <optional>
   <string> <utility> <vector>)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/kelvane_pch.cpp CONTENT "")
-add_library(kelvane_pch_library OBJECT ${CMAKE_BINARY_DIR}/kelvane_pch.cpp)
-target_precompile_headers(kelvane_pch_library PRIVATE ${KELVANE_PCH_STANDARD})
+add_library(kelvane_pch_optimized OBJECT ${CMAKE_BINARY_DIR}/kelvane_pch.cpp)
+target_precompile_headers(kelvane_pch_optimized PRIVATE ${KELVANE_PCH_STANDARD})
 add_library(kelvane_pch_tests OBJECT ${CMAKE_BINARY_DIR}/kelvane_pch.cpp)
 target_link_libraries(kelvane_pch_tests PRIVATE GTest::gmock)
 target_compile_options(kelvane_pch_tests PRIVATE -O0)
 target_precompile_headers(kelvane_pch_tests PRIVATE ${KELVANE_PCH_STANDARD} <gtest/gtest.h>)
 
-# kelvane_precompiled_headers(<target> LIBRARY|TESTS): the sources of <target> read the
-# precompiled headers of their kind (above).
+# kelvane_precompiled_headers(<target> LIBRARY|PROGRAM|TESTS): the sources of <target> read the
+# precompiled headers of their kind (above). LIBRARY: sources with headers of their own, which
+# read the optimized set only in batches; PROGRAM: optimized sources without such headers.
 function(kelvane_precompiled_headers target kind)
-  string(TOLOWER ${kind} kind)
-  target_precompile_headers(${target} REUSE_FROM kelvane_pch_${kind})
+  if(kind STREQUAL "TESTS")
+    target_precompile_headers(${target} REUSE_FROM kelvane_pch_tests)
+  elseif(kind STREQUAL "PROGRAM" OR KELVANE_UNITY)
+    target_precompile_headers(${target} REUSE_FROM kelvane_pch_optimized)
+  endif()
 endfunction()
 
 # kelvane_library(<target> FOLDERS <dir>... [SOURCES <file>...] [LINKS <lib>...]
@@ -166,10 +172,10 @@ endfunction()
 
 # kelvane_header_check(<target> <folder>...): every header of the folders (with their linux/
 # and tests/ sub-folders) compiles on its own. Without batches a header with a source file of
-# its name is compiled on its own by that file, whose first line of code includes it
-# (scripts/check-own-header.py holds every source file to this); each other header, and with
-# batches every header, becomes a source of its own in <target>_headers, which the
-# header_check target builds.
+# its name outside a tests/ folder is compiled on its own by that file, whose first line of
+# code includes it (scripts/check-own-header.py holds every source file to this) and which
+# reads no precompiled header; each other header, and with batches every header, becomes a
+# source of its own in <target>_headers, which the header_check target builds.
 function(kelvane_header_check target)
   set(headers)
   set(test_dirs)
@@ -188,13 +194,14 @@ function(kelvane_header_check target)
 endfunction()
 
 # kelvane_header_sources(<variable> <root> <header>...): for each header (without batches: each
-# header without a source file of its name), a generated source <build>/header_check/<path below root>.cpp that includes it
-# as "<path below root>"; their list goes into <variable>.
+# header but those with a source file of their name outside a tests/ folder, whose sources
+# read no precompiled header), a generated source <build>/header_check/<path below root>.cpp
+# that includes it as "<path below root>"; their list goes into <variable>.
 function(kelvane_header_sources variable root)
   set(sources)
   foreach(header IN LISTS ARGN)
     string(REGEX REPLACE "\\.h$" ".cpp" own_source ${header})
-    if(EXISTS ${own_source} AND NOT KELVANE_UNITY)
+    if(EXISTS ${own_source} AND NOT KELVANE_UNITY AND NOT header MATCHES "/tests/[^/]+\\.h$")
       continue()
     endif()
     file(RELATIVE_PATH name ${root} ${header})
@@ -342,7 +349,7 @@ function(kelvane_bench name)
   target_link_libraries(bench_${name} PRIVATE ${K_LINKS} benchmark::benchmark)
   target_include_directories(bench_${name} PRIVATE ${K_INCLUDES})
   target_compile_options(bench_${name} PRIVATE ${K_OPTIONS})
-  kelvane_precompiled_headers(bench_${name} LIBRARY)
+  kelvane_precompiled_headers(bench_${name} PROGRAM)
   if(K_RESOURCES)
     target_compile_definitions(bench_${name} PRIVATE
       KELVANE_RESOURCES_DIR="${KELVANE_RESOURCES_DIR}")
@@ -374,8 +381,13 @@ function(kelvane_bench_check)
   target_compile_definitions(bench_check PRIVATE KELVANE_BENCH_CHECK
     KELVANE_RESOURCES_DIR="${KELVANE_RESOURCES_DIR}")
   target_compile_options(bench_check PRIVATE -O0 ${options})
-  # A precompiled header of its own, with Google Benchmark, which every benchmark reads.
+  # A precompiled header of its own, with Google Benchmark, which every benchmark reads; so the
+  # header check compiles each of the benchmarks' headers on its own.
   target_precompile_headers(bench_check PRIVATE ${KELVANE_PCH_STANDARD} <benchmark/benchmark.h>)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.h)
+  kelvane_header_sources(header_sources ${CMAKE_SOURCE_DIR}/bench ${headers})
+  kelvane_header_objects(bench_headers SOURCES ${header_sources}
+    LINKS ${links} benchmark::benchmark INCLUDES ${includes} ${CMAKE_SOURCE_DIR}/bench)
 endfunction()
 
 # kelvane_fuzz(<name> SOURCES <file>... LINKS <lib>... [RESOURCES]): a libFuzzer target, whose
@@ -388,7 +400,7 @@ function(kelvane_fuzz name)
   set(corpus ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
   if(KELVANE_FUZZ)
     add_executable(fuzz_${name} ${K_SOURCES})
-    kelvane_precompiled_headers(fuzz_${name} LIBRARY)
+    kelvane_precompiled_headers(fuzz_${name} PROGRAM)
     target_link_libraries(fuzz_${name} PRIVATE ${K_LINKS})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     if(K_RESOURCES)
