@@ -128,7 +128,9 @@ endfunction()
 # Compiles each <schema>.xsd of the assembled resource folder with xsdcxx into
 # <build>/generated/<dir>/<prefix>_<schema>.h/.cpp (prefix: the folder in lower case), its
 # target namespace mapped to the C++ namespace <namespace>; the bindings use wide
-# characters and can be serialized. Editing the XSD regenerates them. The generated .cpp
+# characters and can be serialized; their include guards are named after the file, not after
+# the folder the schema lies in, so the same commit generates the same text in any build
+# folder. Editing the XSD regenerates them. The generated .cpp
 # files are appended to <variable>; include the headers as "<dir>/<prefix>_<schema>.h".
 # CUSTOM <schema>=<type>=<header>... : the schema's <type> is the hand-written class of that
 # header (included at the end of the generated one) instead of a generated class.
@@ -156,7 +158,7 @@ function(kelvane_xsd_sources variable)
       OUTPUT ${output}/${prefix}_${schema}.h ${output}/${prefix}_${schema}.cpp
       COMMAND ${XSDCXX_PROGRAM} cxx-tree --std c++11 --char-type wchar_t
         --generate-serialization --generate-wildcard --root-element-all ${custom}
-        --namespace-map ${uri}=${namespace}
+        --namespace-map ${uri}=${namespace} --guard-prefix KELVANE
         --hxx-regex "/.+/${prefix}_${schema}.h/" --cxx-regex "/.+/${prefix}_${schema}.cpp/"
         --hxx-prologue-file ${CMAKE_SOURCE_DIR}/cmake/xsd_HeaderPrologue.h
         --hxx-epilogue-file ${CMAKE_SOURCE_DIR}/cmake/xsd_HeaderEpilogue.h
@@ -339,6 +341,9 @@ function(kelvane_bench name)
       list(APPEND sources ${source})
     endforeach()
     set_property(GLOBAL APPEND PROPERTY KELVANE_BENCH_SOURCES ${sources})
+    if(K_RESOURCES)
+      set_property(GLOBAL APPEND PROPERTY KELVANE_BENCH_RESOURCE_SOURCES ${sources})
+    endif()
     set_property(GLOBAL APPEND PROPERTY KELVANE_BENCH_LINKS ${K_LINKS})
     set_property(GLOBAL APPEND PROPERTY KELVANE_BENCH_INCLUDES ${K_INCLUDES})
     set_property(GLOBAL APPEND PROPERTY KELVANE_BENCH_OPTIONS ${K_OPTIONS})
@@ -378,7 +383,12 @@ function(kelvane_bench_check)
   set_source_files_properties(${main} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_link_libraries(bench_check PRIVATE ${links} benchmark::benchmark)
   target_include_directories(bench_check PRIVATE ${includes})
-  target_compile_definitions(bench_check PRIVATE KELVANE_BENCH_CHECK
+  target_compile_definitions(bench_check PRIVATE KELVANE_BENCH_CHECK)
+  # Only the sources that read the resource folder are told its path: a path of the build folder
+  # on the command line of every source would keep a build in another folder from finding any of
+  # them in the compiler cache.
+  get_property(resource_sources GLOBAL PROPERTY KELVANE_BENCH_RESOURCE_SOURCES)
+  set_property(SOURCE ${resource_sources} APPEND PROPERTY COMPILE_DEFINITIONS
     KELVANE_RESOURCES_DIR="${KELVANE_RESOURCES_DIR}")
   target_compile_options(bench_check PRIVATE -O0 ${options})
   # A precompiled header of its own, with Google Benchmark, which every benchmark reads; so the
@@ -413,6 +423,9 @@ function(kelvane_fuzz name)
   else()
     list(TRANSFORM K_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
     set_property(GLOBAL APPEND PROPERTY KELVANE_FUZZ_SOURCES ${K_SOURCES})
+    if(K_RESOURCES)
+      set_property(GLOBAL APPEND PROPERTY KELVANE_FUZZ_RESOURCE_SOURCES ${K_SOURCES})
+    endif()
     set_property(GLOBAL APPEND PROPERTY KELVANE_FUZZ_LINKS ${K_LINKS})
     set(replay fuzz_replay ${name} ${corpus})
   endif()
@@ -438,7 +451,10 @@ function(kelvane_fuzz_replay)
   list(REMOVE_DUPLICATES links)
   add_executable(fuzz_replay ${CMAKE_SOURCE_DIR}/fuzz/fuzz_Replay.cpp ${sources})
   target_link_libraries(fuzz_replay PRIVATE ${links})
-  target_compile_definitions(fuzz_replay PRIVATE KELVANE_FUZZ_REPLAY
+  target_compile_definitions(fuzz_replay PRIVATE KELVANE_FUZZ_REPLAY)
+  # As in the benchmarks' check program: the resource folder's path only where it is read.
+  get_property(resource_sources GLOBAL PROPERTY KELVANE_FUZZ_RESOURCE_SOURCES)
+  set_property(SOURCE ${resource_sources} APPEND PROPERTY COMPILE_DEFINITIONS
     KELVANE_RESOURCES_DIR="${KELVANE_RESOURCES_DIR}")
   target_compile_options(fuzz_replay PRIVATE -O0)
   kelvane_precompiled_headers(fuzz_replay TESTS)

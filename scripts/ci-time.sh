@@ -4,11 +4,14 @@
 # fresh clone in another folder with the cache the first run filled (warm). Prints each step's
 # wall time and the cache's statistics of each run. The cache lies in a folder of its own, so
 # the user's cache is neither used nor changed.
-# Usage: scripts/ci-time.sh [cold|warm|both] [cores, default 0,1]
+# Usage: scripts/ci-time.sh [cold|warm|both] [cores, default 0,1] [cores that fill the cache]
+# `warm` fills the cache with a cold run that it does not time, on the third argument's cores
+# (default: the same two) with a job per core.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 which=${1:-both}
 cores=${2:-0,1}
+fill_cores=${3:-$cores}
 work=$(mktemp -d /tmp/kelvane-ci-time.XXXXXX)
 commit=$(git -C "$root" rev-parse HEAD)
 export CCACHE_DIR="$work/ccache"
@@ -18,14 +21,18 @@ logs="$root/build-ci-time"
 mkdir -p "$logs"
 echo "Commit $commit, cores $cores, work folder $work, logs $logs"
 
-# run <name>: clones into $work/<name>, runs .ci/run there and prints the steps' times.
+# run <name> [cores]: clones into $work/<name>, runs .ci/run there on the cores (default: the
+# measured two, JOBS=2; else a job per core) and prints the steps' times.
 run() {
-  local name=$1 clone="$work/$1"
+  local name=$1 clone="$work/$1" on=${2:-$cores} jobs=2
+  if [ "$on" != "$cores" ]; then
+    jobs=$(taskset -c "$on" nproc)
+  fi
   git clone --quiet --no-local "$root" "$clone"
   git -C "$clone" checkout --quiet "$commit"
   ccache --zero-stats >/dev/null
   local start=$SECONDS
-  if ! (cd "$clone" && JOBS=2 taskset -c "$cores" bash .ci/run) >"$work/$name.log" 2>&1; then
+  if ! (cd "$clone" && JOBS=$jobs taskset -c "$on" bash .ci/run) >"$work/$name.log" 2>&1; then
     cp "$work/$name.log" "$logs/$name.log"
     echo "$name: .ci/run failed, see $logs/$name.log" >&2
     return 1
@@ -47,7 +54,7 @@ run() {
 
 case $which in
   cold) run cold ;;
-  warm) run cold >/dev/null && run warm ;;
+  warm) run fill "$fill_cores" >/dev/null && run warm ;;
   both) run cold && run warm ;;
   *) echo "usage: $0 [cold|warm|both] [cores]" >&2; exit 2 ;;
 esac
