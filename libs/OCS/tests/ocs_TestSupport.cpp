@@ -30,7 +30,9 @@ std::wstring TestVersionFolder()
 
 // The debug log is on when the setting is on before the log is first used: every test of the
 // program writes its protocol lines, so that the tests can look for what must not be there.
-// Adventure packages lie in the test tree.
+// The log is first used here, as the application does at start-up, so that an exception of a
+// test that writes no line of its own still leaves its line. Adventure packages lie in the
+// test tree.
 class DebugLogOn_t : public ::testing::Environment
 {
 public:
@@ -39,6 +41,7 @@ public:
         win::test::TestTree();
         win::Registry().mShowDebug.Set(true);
         win::Registry().mShowDebug.Flush();
+        win::DebugServer();
         adv::SetVersionFolderHook(&TestVersionFolder);
     }
 };
