@@ -3,7 +3,11 @@
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
+#include "WIN/win_Encoding.h"
 
+#include <array>
+#include <cstddef>
+#include <string>
 #include <vector>
 
 namespace bin
@@ -22,6 +26,21 @@ ostream& ostream::operator<<(const std::string& text)
 ostream& ostream::operator<<(const std::wstring& text)
 {
     glo::Assert(mEncoding.IsKnown(), __FILE__, __LINE__);
+    // Short ASCII text is its own UTF-8: written as it stands, with no conversion and no
+    // string made for it. Like the conversion, the text ends at its first NUL.
+    if (mEncoding.Value() == win::Utf8Encoding())
+    {
+        std::array<char, 128> bytes;
+        std::size_t n = 0;
+        for (; n + 1 < bytes.size() && n < text.size() && text[n] > 0 && text[n] < 0x80; ++n)
+            bytes[n] = static_cast<char>(text[n]);
+        if (n == text.size() || text[n] == 0)
+        {
+            bytes[n] = '\0';
+            Output(bytes.data(), n + 1);
+            return *this;
+        }
+    }
     return *this << glo::string(text, mEncoding.Value());
 }
 

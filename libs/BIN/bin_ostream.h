@@ -75,8 +75,8 @@ private:
         if (n > 0 && mSink != nullptr && mSinkPos == mSink->size() && mSinkPos + n <= mSinkLimit &&
             !fail())
         {
-            mSink->resize(mSinkPos + n);
-            std::memcpy(mSink->data() + mSinkPos, src, n);
+            const auto* bytes = static_cast<const unsigned char*>(src);
+            mSink->insert(mSink->end(), bytes, bytes + n);
             mSinkPos += static_cast<std::uint32_t>(n);
         }
         else

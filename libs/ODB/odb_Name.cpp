@@ -29,6 +29,6 @@ void Name_t::Read(doc::Input_t& in)
 
 void Name_t::Write(doc::Output_t& out) const
 {
-    String_t(mDisplay).Write(out);
+    WriteString(out, mDisplay);
 }
 } // namespace odb

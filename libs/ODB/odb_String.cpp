@@ -21,8 +21,13 @@ void String_t::Read(doc::Input_t& in)
 
 void String_t::Write(doc::Output_t& out) const
 {
+    WriteString(out, mText);
+}
+
+void WriteString(doc::Output_t& out, const std::wstring& text)
+{
     out.Stream().encodingp(TextEncoding(DataVersion(out)));
-    out.Stream() << mText;
+    out.Stream() << text;
 }
 
 void OptionalString_t::Read(doc::Input_t& in)

@@ -28,6 +28,9 @@ private:
     std::wstring mText;
 };
 
+// Writes the text as a String_t holding it writes itself.
+void WriteString(doc::Output_t& out, const std::wstring& text);
+
 // A text that may be unknown: a presence byte and, when known, the text (with an empty text
 // as placeholder at header version 1.01 and older).
 class OptionalString_t

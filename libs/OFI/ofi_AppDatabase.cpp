@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -201,7 +202,9 @@ void WriteStoreDocument(const std::wstring& path, const doc::Info_t& info, Write
     }
     if (!bytes.good())
         throw win::FileError_t(__FILE__, __LINE__, path);
-    win::SafeReplaceBytes(path, bytes.str());
+    const std::vector<unsigned char>& written = bytes.Buffer();
+    win::SafeReplaceBytes(path, std::string_view(reinterpret_cast<const char*>(written.data()),
+                                                 written.size()));
 }
 
 // The number a wide text stream reads from the text; unknown when none reads.

@@ -182,7 +182,9 @@ public:
     void WriteListTablesToStream(doc::Output_t& out) const;
     // Replaces the tree, the lists and the key tables by the file's, reading every data
     // version up to the current one (the caller has checked the header). Afterwards every
-    // folder and list is listed once, by its parent, below the root. Throws odb::BadStream_t
+    // folder and list is listed once, by its parent, below the root; of the key tables only
+    // the list-to-item ones are filled, and the caller refills the item-to-list ones from them
+    // (RebuildKeyListTables). Throws odb::BadStream_t
     // for a damaged record, a parent cycle or a smart list of more than gcMaxListCriteria
     // criteria, and ofi::UnknownListCriteria_t for a criterion code or value out of range (a
     // rating outside gcLowestRating to gcHighestRating among them); the tables then hold what

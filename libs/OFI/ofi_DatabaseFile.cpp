@@ -44,6 +44,30 @@ template <class Body> void WriteRecord(doc::Output_t& out, char type, Body body)
     out.Stream() << record;
 }
 
+// Records of one type, one after another, through one record and one output over it: the
+// body starts empty for each, so that a table of many small records allocates nothing per
+// record. The bodies must set the encodings of the texts they write.
+class RecordWriter_t
+{
+public:
+    RecordWriter_t(doc::Output_t& out, char type)
+        : mOut(out), mRecord(type), mBody(mRecord, out.Info(), out.Folder())
+    {
+    }
+    template <class Body> void Write(Body body)
+    {
+        mRecord.Buffer().clear();
+        mRecord.seekp(0);
+        body(mBody);
+        mOut.Stream() << mRecord;
+    }
+
+private:
+    doc::Output_t& mOut;
+    bin::record_t mRecord;
+    doc::Output_t mBody;
+};
+
 bool IsSmartType(std::int32_t type)
 {
     return type == List_t::eUserSmartList || type == List_t::eRecentDownloads ||
@@ -147,13 +171,14 @@ void Database_t::WriteListTablesToStream(doc::Output_t& out) const
     RebuildListKeyTablesIfNeeded();
     const auto pairs = [&](char type, const auto& tables)
     {
+        RecordWriter_t writer(out, type);
         for (const auto& [list, item] : tables.ListToItem())
-            WriteRecord(out, type,
-                        [&, list = list](doc::Output_t& body)
-                        {
-                            body.Stream() << list;
-                            item.Write(body);
-                        });
+            writer.Write(
+                [&, list = list](doc::Output_t& body)
+                {
+                    body.Stream() << list;
+                    item.Write(body);
+                });
     };
     pairs('R', mRteKeys);
     pairs('T', mTrkKeys);
@@ -184,14 +209,16 @@ void Database_t::ReadListTablesFromStream(doc::Input_t& in)
     std::vector<std::pair<std::int32_t, odb::JnxOverlayDataId_t>> jovlPairs;
     const auto addPair = [](auto& pairs, std::int32_t list, auto&& item)
     { pairs.emplace_back(list, std::forward<decltype(item)>(item)); };
+    // One record and one input over it for every record: reading a record resets its body,
+    // state, positions and encoding.
+    bin::record_t record(' ');
+    doc::Input_t body(record, in.Info(), in.Folder());
+    bin::istream& stream = body.Stream();
     for (;;)
     {
-        bin::record_t record(' ');
         in.Stream() >> record;
         if (in.Stream().fail())
             break;
-        doc::Input_t body(record, in.Info(), in.Folder());
-        bin::istream& stream = body.Stream();
         switch (record.Type())
         {
         case 'F':

@@ -126,9 +126,10 @@ public:
             mListToItem.emplace(list, id);
         mStale = false;
     }
-    // Both tables anew from the pairs, in bulk: sorted once unless they come in order, as a
-    // saved file gives them, and entered in order. Of pairs naming one list and one item, the
-    // first stays.
+    // The list-to-item table anew from the pairs, in bulk: sorted once unless they come in
+    // order, as a saved file gives them, and entered in order. Of pairs naming one list and
+    // one item, the first stays. The item-to-list table is left empty for RebuildItemToList,
+    // which the reader's caller runs once over every kind.
     void Assign(std::vector<std::pair<std::int32_t, Id>> pairs)
     {
         const typename ListToItem_t::key_compare order;
@@ -138,8 +139,8 @@ public:
         for (auto& pair : pairs)
             if (mListToItem.empty() || order(*std::prev(mListToItem.end()), pair))
                 mListToItem.emplace_hint(mListToItem.end(), std::move(pair));
+        mItemToList.clear();
         mStale = false;
-        RebuildItemToList();
     }
     // The item-to-list table anew from its twin, in bulk. The twin holds one run of items in
     // order per list, the lists ascending: the runs are merged two by two, which keeps the

@@ -2,12 +2,15 @@
 #include "BIN/bin_FieldReader.h"
 #include "BIN/bin_istream_iterator.h"
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_String.h"
+#include "WIN/win_Encoding.h"
 #include "bin_TestBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <limits>
+#include <string>
 
 using bin::ios;
 
@@ -214,6 +217,24 @@ TEST(StringStream, WideTextsGoThroughTheChosenEncoding)
     s >> text;
     EXPECT_EQ(text, L"\u00e9");
     EXPECT_EQ(s.rdstate(), ios::gcEnd);
+}
+
+TEST(StringStream, WideTextsInUtf8GiveTheConvertersBytesOnEitherSideOfTheAsciiShortCut)
+{
+    const std::wstring nul(L"ab\0c", 4);
+    for (const std::wstring& text :
+         {std::wstring(), std::wstring(L"A\x7f"), std::wstring(127, L'x'), std::wstring(128, L'x'),
+          std::wstring(127, L'x') + L"\u00e9", nul, nul + L"\u00e9", std::wstring(L"caf\u00e9"),
+          std::wstring(L"\xD800")})
+    {
+        bin::stringstream s;
+        s.encodingp(win::gcEncodingUtf8);
+        s << text;
+        const std::string converted = glo::string(text, win::gcEncodingUtf8);
+        Bytes_t expected(converted.begin(), converted.end());
+        expected.push_back(0);
+        EXPECT_EQ(s.Buffer(), expected) << text.size();
+    }
 }
 
 TEST(StringStreamDeathTest, AWideTextNeedsAKnownEncoding)

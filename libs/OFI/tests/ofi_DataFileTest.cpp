@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -193,6 +194,18 @@ TEST_F(DataFileTest, TheWrittenRecordsStayByteForByte)
     EXPECT_EQ(fingerprint(stream.Buffer()),
               std::make_pair(std::size_t{1572}, std::uint64_t{1171797123234810840ULL}));
     const Bytes_t written = Records(library);
+    // The membership records carry no time: they are compared with the writer's of before.
+    Bytes_t memberships;
+    for (std::size_t at = 0; at + 5 <= written.size();)
+    {
+        const std::size_t end = at + 5 + (written[at] | written[at + 1] << 8 |
+                                          written[at + 2] << 16 | std::size_t{written[at + 3]} << 24);
+        if (std::string("RTWKJ").find(static_cast<char>(written[at + 4])) != std::string::npos)
+            memberships.insert(memberships.end(), written.begin() + at, written.begin() + end);
+        at = end;
+    }
+    EXPECT_EQ(fingerprint(memberships),
+              std::make_pair(std::size_t{200}, std::uint64_t{465434532685958931ULL}));
     ReadRecords(read, written);
     read.RebuildKeyListTables();
     EXPECT_EQ(Records(read), written);

@@ -118,7 +118,7 @@ TEST(KeyTables, PairsEnteredInBulkGiveTheTablesOfOneInsertAfterAnother)
                 one.Insert(id, list);
             KeyTables_t<CountedId_t> bulk;
             bulk.Assign(pairs);
-            EXPECT_EQ(values(bulk.ItemToList()), values(one.ItemToList())) << lists << shuffled;
+            EXPECT_TRUE(bulk.ItemToList().empty());
             EXPECT_EQ(values(bulk.ListToItem()), values(one.ListToItem())) << lists << shuffled;
             bulk.RebuildItemToList();
             EXPECT_EQ(values(bulk.ItemToList()), values(one.ItemToList())) << lists << shuffled;
@@ -135,6 +135,7 @@ TEST(KeyTables, PairsInOrderAreEnteredWithoutASort)
     KeyTables_t<CountedId_t> tables;
     CountedId_t::sCompared = 0;
     tables.Assign(pairs);
+    tables.RebuildItemToList();
     // A check of the order, the list entered, the runs of the ten lists merged in four rounds
     // and the item table entered: a sort would take log2 of the pairs, 15, for each.
     const std::int64_t count = lists * gcItems;
