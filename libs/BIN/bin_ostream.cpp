@@ -3,7 +3,10 @@
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
+#include "WIN/win_Encoding.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace bin
@@ -22,6 +25,19 @@ ostream& ostream::operator<<(const std::string& text)
 ostream& ostream::operator<<(const std::wstring& text)
 {
     glo::Assert(mEncoding.IsKnown(), __FILE__, __LINE__);
+    // Short ASCII text, the usual case, is its own UTF-8: it goes out without a converter.
+    constexpr std::size_t shortText = 256;
+    const auto end = std::find(text.begin(), text.end(), L'\0');
+    const auto length = static_cast<std::size_t>(end - text.begin());
+    if (mEncoding.Value() == win::gcEncodingUtf8 && length < shortText &&
+        std::all_of(text.begin(), end, [](wchar_t c) { return c >= 0 && c < 0x80; }))
+    {
+        char bytes[shortText];
+        std::transform(text.begin(), end, bytes, [](wchar_t c) { return static_cast<char>(c); });
+        bytes[length] = '\0';
+        Output(bytes, length + 1);
+        return *this;
+    }
     return *this << glo::string(text, mEncoding.Value());
 }
 
