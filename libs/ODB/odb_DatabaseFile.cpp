@@ -25,6 +25,7 @@
 #include "WIN/win_WPath.h"
 
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -309,7 +310,14 @@ void Database_t::ReadWaypoint(doc::Input_t& in)
     wpt.Read(in);
     CheckGood(in.Stream());
     mChanges.set(eWaypointTable);
-    if (mWaypoints.find(key) != mWaypoints.end())
+    // A file lists its waypoints in key order: a key after the last one stored is new without
+    // a search.
+    const auto stored = [this](const WaypointId_t& id)
+    {
+        return !mWaypoints.empty() && !(std::prev(mWaypoints.end())->first < id) &&
+               mWaypoints.find(id) != mWaypoints.end();
+    };
+    if (stored(key))
         wpt_unique_key(key);
     WaypointType_t::Type_t type = key.Type().Value();
     const bool geocache = wpt.GeocacheData() != nullptr;
@@ -336,7 +344,7 @@ void Database_t::ReadWaypoint(doc::Input_t& in)
         type = WaypointType_t::UserWaypoint;
     if (type != key.Type().Value())
         key = WaypointId_t(Name_t(key.Name()), type);
-    if (mWaypoints.find(key) != mWaypoints.end())
+    if (stored(key))
     {
         const Waypoint_t& old = mWaypoints.find(key)->second;
         for (const std::wstring& line :
@@ -352,7 +360,7 @@ void Database_t::ReadWaypoint(doc::Input_t& in)
         }
         glo::Assert(false, __FILE__, __LINE__);
     }
-    mWaypoints.insert(key, wpt);
+    mWaypoints.insert(mWaypoints.end(), std::move(key), std::move(wpt));
 }
 
 void Database_t::ResolveVias(Route_t& route)
