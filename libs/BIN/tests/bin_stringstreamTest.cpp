@@ -2,12 +2,15 @@
 #include "BIN/bin_FieldReader.h"
 #include "BIN/bin_istream_iterator.h"
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_String.h"
+#include "WIN/win_Encoding.h"
 #include "bin_TestBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <limits>
+#include <string>
 
 using bin::ios;
 
@@ -214,6 +217,43 @@ TEST(StringStream, WideTextsGoThroughTheChosenEncoding)
     s >> text;
     EXPECT_EQ(text, L"\u00e9");
     EXPECT_EQ(s.rdstate(), ios::gcEnd);
+}
+
+TEST(StringStream, WideTextsAreWrittenAndReadAsTheConverterGivesThem)
+{
+    // ASCII in UTF-8 skips the converter when short: around its length limit, up to a NUL,
+    // beside non-ASCII text and another encoding; each read at the end of the data and before
+    // a further byte.
+    const std::wstring cases[] = {L"",
+                                  L"Trip",
+                                  std::wstring(255, L'a'),
+                                  std::wstring(256, L'b'),
+                                  std::wstring(L"ab\0cd", 5),
+                                  L"Caf\u00e9 \u65e5",
+                                  L"\u00ff\u0100"};
+    for (const win::StringEncoding_t encoding : {win::gcEncodingUtf8, win::gcEncodingWindowsLatin1})
+        for (const std::wstring& text : cases)
+        {
+            const std::string bytes = glo::string(text, encoding);
+            for (const bool more : {false, true})
+            {
+                bin::stringstream s;
+                s.encodingp(encoding);
+                s << text;
+                if (more)
+                    s << char{'x'};
+                Bytes_t expected(bytes.begin(), bytes.end());
+                expected.push_back(0);
+                if (more)
+                    expected.push_back('x');
+                EXPECT_EQ(s.Buffer(), expected) << text.size() << " " << encoding;
+                s.encodingg(encoding);
+                std::wstring read(L"old");
+                s >> read;
+                EXPECT_EQ(read, glo::wstring(bytes, encoding)) << text.size() << " " << encoding;
+                EXPECT_EQ(s.rdstate(), more ? ios::gcGood : ios::gcEnd) << text.size();
+            }
+        }
 }
 
 TEST(StringStreamDeathTest, AWideTextNeedsAKnownEncoding)
