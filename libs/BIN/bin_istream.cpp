@@ -2,8 +2,10 @@
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_String.h"
+#include "WIN/win_Encoding.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace bin
 {
@@ -32,6 +34,19 @@ istream& istream::operator>>(std::string& text)
 istream& istream::operator>>(std::wstring& text)
 {
     glo::Assert(mEncoding.IsKnown(), __FILE__, __LINE__);
+    if (InView(1) && mEncoding.Value() == win::gcEncodingUtf8)
+    {
+        // ASCII text before the view's last byte, the usual case, is widened where it lies.
+        const unsigned char* begin = mView->data() + mViewPos;
+        const auto* nul =
+            static_cast<const unsigned char*>(std::memchr(begin, 0, mView->size() - mViewPos - 1));
+        if (nul != nullptr && std::all_of(begin, nul, [](unsigned char c) { return c < 0x80; }))
+        {
+            text.assign(begin, nul);
+            mViewPos += static_cast<std::uint32_t>(nul - begin + 1);
+            return *this;
+        }
+    }
     std::string read;
     StringInput(read);
     if (!fail())

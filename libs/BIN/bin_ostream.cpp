@@ -5,9 +5,8 @@
 #include "GLO/glo_String.h"
 #include "WIN/win_Encoding.h"
 
-#include <array>
+#include <algorithm>
 #include <cstddef>
-#include <string>
 #include <vector>
 
 namespace bin
@@ -26,20 +25,18 @@ ostream& ostream::operator<<(const std::string& text)
 ostream& ostream::operator<<(const std::wstring& text)
 {
     glo::Assert(mEncoding.IsKnown(), __FILE__, __LINE__);
-    // Short ASCII text is its own UTF-8: written as it stands, with no conversion and no
-    // string made for it. Like the conversion, the text ends at its first NUL.
-    if (mEncoding.Value() == win::Utf8Encoding())
+    // Short ASCII text, the usual case, is its own UTF-8: it goes out without a converter.
+    constexpr std::size_t shortText = 256;
+    const auto end = std::find(text.begin(), text.end(), L'\0');
+    const auto length = static_cast<std::size_t>(end - text.begin());
+    if (mEncoding.Value() == win::gcEncodingUtf8 && length < shortText &&
+        std::all_of(text.begin(), end, [](wchar_t c) { return c >= 0 && c < 0x80; }))
     {
-        std::array<char, 128> bytes;
-        std::size_t n = 0;
-        for (; n + 1 < bytes.size() && n < text.size() && text[n] > 0 && text[n] < 0x80; ++n)
-            bytes[n] = static_cast<char>(text[n]);
-        if (n == text.size() || text[n] == 0)
-        {
-            bytes[n] = '\0';
-            Output(bytes.data(), n + 1);
-            return *this;
-        }
+        char bytes[shortText];
+        std::transform(text.begin(), end, bytes, [](wchar_t c) { return static_cast<char>(c); });
+        bytes[length] = '\0';
+        Output(bytes, length + 1);
+        return *this;
     }
     return *this << glo::string(text, mEncoding.Value());
 }

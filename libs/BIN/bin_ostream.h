@@ -6,6 +6,7 @@
 #include "GLO/glo_Optional.h"
 #include "WIN/win_Encoding.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -75,8 +76,14 @@ private:
         if (n > 0 && mSink != nullptr && mSinkPos == mSink->size() && mSinkPos + n <= mSinkLimit &&
             !fail())
         {
+            // Appended without zeroing first; a scalar's bytes one by one, which stays inline
+            // while the buffer has room.
             const auto* bytes = static_cast<const unsigned char*>(src);
-            mSink->insert(mSink->end(), bytes, bytes + n);
+            if (n <= sizeof(std::uint64_t))
+                for (std::size_t i = 0; i < n; ++i)
+                    mSink->push_back(bytes[i]);
+            else
+                mSink->insert(mSink->end(), bytes, bytes + n);
             mSinkPos += static_cast<std::uint32_t>(n);
         }
         else

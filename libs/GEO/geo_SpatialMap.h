@@ -54,6 +54,9 @@ public:
     // The same with the value moved in; it is left as it was when the key is present, and is
     // lost when the functor throws.
     std::pair<const_iterator, bool> insert(const Key& key, Value&& value);
+    // The same with the key moved in too, placed at the hint when it belongs there: at the end,
+    // keys that come in order are filed without a search.
+    std::pair<const_iterator, bool> insert(const_iterator hint, Key&& key, Value&& value);
     // Files the entry under the key that newKey() returns, moving the map's own node: the
     // value stays at its address, and so do its rectangles in the index. newKey
     // runs while the entry is out of the map, so its old key counts as free; it may look keys
@@ -127,6 +130,15 @@ std::pair<typename SpatialMap_t<Key, Value, BoxFunctor, Less>::const_iterator, b
 SpatialMap_t<Key, Value, BoxFunctor, Less>::insert(const Key& key, Value&& value)
 {
     return Index(mMap.try_emplace(key, std::move(value)));
+}
+
+template <class Key, class Value, class BoxFunctor, class Less>
+std::pair<typename SpatialMap_t<Key, Value, BoxFunctor, Less>::const_iterator, bool>
+SpatialMap_t<Key, Value, BoxFunctor, Less>::insert(const_iterator hint, Key&& key, Value&& value)
+{
+    const std::size_t before = mMap.size();
+    const auto position = mMap.try_emplace(hint, std::move(key), std::move(value));
+    return Index({position, mMap.size() != before});
 }
 
 template <class Key, class Value, class BoxFunctor, class Less>

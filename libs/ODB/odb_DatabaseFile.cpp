@@ -6,6 +6,7 @@
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Blackbox.h"
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_Optional.h"
 #include "GLO/glo_String.h"
 #include "ODB/odb_BadStream.h"
 #include "ODB/odb_Database.h"
@@ -18,6 +19,7 @@
 #include "ODB/odb_Track.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_DebugServer.h"
+#include "WIN/win_Encoding.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_PathContainment.h"
@@ -25,9 +27,11 @@
 #include "WIN/win_WPath.h"
 
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace odb
 {
@@ -38,34 +42,51 @@ constexpr std::uint16_t gcWaypointRepairVersion = 159;
 constexpr Symbol_t gcFileWaypointSymbol = 18;
 const std::string gcEndOfFile = "EndOfFile";
 
-// Writes one record: the body through a record output sharing the document's context. A
-// cancel requested before it throws glo::Terminate_t.
-template <class Body>
-void WriteFileRecord(doc::Output_t& out, char type, Body body,
-                     const thr::CancelRequested_t* cancel = nullptr)
+// Writes framed records one after another: each body goes into one buffer, emptied for it,
+// through one record context sharing the document's, then out as length, type and body. A
+// cancel requested before a record throws glo::Terminate_t.
+class RecordWriter_t
 {
-    if (cancel != nullptr && (*cancel)())
-        throw glo::Terminate_t(__FILE__, __LINE__);
-    bin::record_t record(type);
-    doc::Output_t recordOut(record, out.Info(), out.Folder());
-    body(recordOut);
-    out.Stream() << record;
-}
+public:
+    RecordWriter_t(doc::Output_t& out, const thr::CancelRequested_t* cancel)
+        : mOut(out), mBodyOut(mBody, out.Info(), out.Folder()), mCancel(cancel)
+    {
+    }
+
+    template <class Body> void operator()(char type, Body body)
+    {
+        if (mCancel != nullptr && (*mCancel)())
+            throw glo::Terminate_t(__FILE__, __LINE__);
+        // Each body starts as a record of its own does: empty, good, no text encoding.
+        mBody.Buffer().clear();
+        mBody.seekp(0);
+        mBody.clear();
+        mBody.encodingp(glo::Optional_t<win::StringEncoding_t>());
+        body(mBodyOut);
+        const std::vector<unsigned char>& bytes = mBody.Buffer();
+        const auto length = static_cast<std::uint32_t>(bytes.size());
+        mOut.Stream() << length << type;
+        if (length > 0)
+            mOut.Stream().write(bytes.data(), length);
+    }
+
+private:
+    doc::Output_t& mOut;
+    bin::stringstream mBody;
+    doc::Output_t mBodyOut;
+    const thr::CancelRequested_t* mCancel;
+};
 
 // One record per entry, in key order: the key's stream form, then the value's.
-template <class Table>
-void WriteKeyed(doc::Output_t& out, char type, const Table& table,
-                const thr::CancelRequested_t* cancel)
+template <class Table> void WriteKeyed(RecordWriter_t& write, char type, const Table& table)
 {
     for (const auto& [key, value] : table)
-        WriteFileRecord(
-            out, type,
-            [&](doc::Output_t& body)
-            {
-                key.Write(body);
-                value.Write(body);
-            },
-            cancel);
+        write(type,
+              [&](doc::Output_t& body)
+              {
+                  key.Write(body);
+                  value.Write(body);
+              });
 }
 
 void CheckGood(const bin::istream& stream)
@@ -110,40 +131,33 @@ void Database_t::WriteRecords(doc::Output_t& out, const thr::CancelRequested_t* 
     }
     // Writing gives thumbnails and logs the paths of this folder.
     mWptFileUse.Forget();
-    WriteKeyed(out, 'W', mWaypoints, cancel);
-    WriteKeyed(out, 'R', mRoutes, cancel);
-    WriteKeyed(out, 'T', mTracks, cancel);
-    WriteKeyed(out, 'J', mJnxOverlays, cancel);
-    WriteKeyed(out, 'k', mGroundOverlays, cancel);
-    WriteKeyed(out, 'K', mKmlOverlays, cancel);
+    RecordWriter_t write(out, cancel);
+    WriteKeyed(write, 'W', mWaypoints);
+    WriteKeyed(write, 'R', mRoutes);
+    WriteKeyed(write, 'T', mTracks);
+    WriteKeyed(write, 'J', mJnxOverlays);
+    WriteKeyed(write, 'k', mGroundOverlays);
+    WriteKeyed(write, 'K', mKmlOverlays);
     for (const auto& [key, visit] : mVisits)
-        WriteFileRecord(
-            out, 'C',
-            [&](doc::Output_t& body)
-            {
-                body.Stream() << key;
-                visit.Write(body);
-            },
-            cancel);
+        write('C',
+              [&](doc::Output_t& body)
+              {
+                  body.Stream() << key;
+                  visit.Write(body);
+              });
     for (const auto& [key, vehicle] : mVehicles)
-        WriteFileRecord(
-            out, vehicle->RecordType(),
-            [&](doc::Output_t& body)
-            {
-                body.Stream() << key;
-                vehicle->Write(body);
-            },
-            cancel);
+        write(vehicle->RecordType(),
+              [&](doc::Output_t& body)
+              {
+                  body.Stream() << key;
+                  vehicle->Write(body);
+              });
     for (const Route0_t& route0 : mRoute0)
-        WriteFileRecord(
-            out, '0', [&](doc::Output_t& body) { route0.Write(body); }, cancel);
+        write('0', [&](doc::Output_t& body) { route0.Write(body); });
     for (const Map_t& map : mMaps)
-        WriteFileRecord(
-            out, 'L', [&](doc::Output_t& body) { map.Write(body); }, cancel);
-    WriteFileRecord(
-        out, 'V', [&](doc::Output_t& body) { mVolumes.front().Write(body); }, cancel);
-    WriteFileRecord(
-        out, 'X', [&](doc::Output_t& body) { body.Stream() << gcEndOfFile; }, cancel);
+        write('L', [&](doc::Output_t& body) { map.Write(body); });
+    write('V', [&](doc::Output_t& body) { mVolumes.front().Write(body); });
+    write('X', [&](doc::Output_t& body) { body.Stream() << gcEndOfFile; });
 }
 
 void Database_t::Save(const std::wstring& path, const thr::CancelRequested_t& cancel) const
@@ -309,7 +323,14 @@ void Database_t::ReadWaypoint(doc::Input_t& in)
     wpt.Read(in);
     CheckGood(in.Stream());
     mChanges.set(eWaypointTable);
-    if (mWaypoints.find(key) != mWaypoints.end())
+    // A file lists its waypoints in key order: a key after the last one stored is new without
+    // a search.
+    const auto stored = [this](const WaypointId_t& id)
+    {
+        return !mWaypoints.empty() && !(std::prev(mWaypoints.end())->first < id) &&
+               mWaypoints.find(id) != mWaypoints.end();
+    };
+    if (stored(key))
         wpt_unique_key(key);
     WaypointType_t::Type_t type = key.Type().Value();
     const bool geocache = wpt.GeocacheData() != nullptr;
@@ -336,7 +357,7 @@ void Database_t::ReadWaypoint(doc::Input_t& in)
         type = WaypointType_t::UserWaypoint;
     if (type != key.Type().Value())
         key = WaypointId_t(Name_t(key.Name()), type);
-    if (mWaypoints.find(key) != mWaypoints.end())
+    if (stored(key))
     {
         const Waypoint_t& old = mWaypoints.find(key)->second;
         for (const std::wstring& line :
@@ -352,7 +373,7 @@ void Database_t::ReadWaypoint(doc::Input_t& in)
         }
         glo::Assert(false, __FILE__, __LINE__);
     }
-    mWaypoints.insert(key, wpt);
+    mWaypoints.insert(mWaypoints.end(), std::move(key), std::move(wpt));
 }
 
 void Database_t::ResolveVias(Route_t& route)

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace odb
 {
@@ -109,12 +110,28 @@ Waypoint_t::Waypoint_t(const Waypoint_t& other)
     CopyStoredFields(other);
 }
 
+Waypoint_t::Waypoint_t(Waypoint_t&& other)
+    : glo::RefCounter_t(), glo::Extensible_t(other), mStackRole(other.mStackRole),
+      mStackId(other.mStackId)
+{
+    MoveStoredFields(other);
+}
+
 Waypoint_t& Waypoint_t::operator=(const Waypoint_t& other)
 {
     if (&other == this)
         return *this;
     glo::Extensible_t::operator=(other);
     CopyStoredFields(other);
+    return *this;
+}
+
+Waypoint_t& Waypoint_t::operator=(Waypoint_t&& other)
+{
+    if (&other == this)
+        return *this;
+    glo::Extensible_t::operator=(other);
+    MoveStoredFields(other);
     return *this;
 }
 
@@ -149,6 +166,38 @@ void Waypoint_t::CopyStoredFields(const Waypoint_t& other)
     mVideoUrl = other.mVideoUrl;
     mSourceName = other.mSourceName;
     mAdventureMetadata = other.mAdventureMetadata;
+}
+
+void Waypoint_t::MoveStoredFields(Waypoint_t& other)
+{
+    mPosition = other.mPosition;
+    mDescription = std::move(other.mDescription);
+    mProximity = other.mProximity;
+    mDisplayMode = other.mDisplayMode;
+    mSymbol = other.mSymbol;
+    mTemperature = other.mTemperature;
+    mCreationTime = other.mCreationTime;
+    mModificationTime = other.mModificationTime;
+    mCity = std::move(other.mCity);
+    mState = std::move(other.mState);
+    mAltitude = other.mAltitude;
+    mDepth = other.mDepth;
+    mStreetAddress = std::move(other.mStreetAddress);
+    mLinks = std::move(other.mLinks);
+    mCategories = other.mCategories;
+    mContactInfos = std::move(other.mContactInfos);
+    mCountry = std::move(other.mCountry);
+    mPostalCode = std::move(other.mPostalCode);
+    mGeocacheData = std::move(other.mGeocacheData);
+    mThumbnail = std::move(other.mThumbnail);
+    mSamples = other.mSamples;
+    mExpiration = other.mExpiration;
+    mDestinationMapIds = std::move(other.mDestinationMapIds);
+    mShapingMapIds = std::move(other.mShapingMapIds);
+    mPhotoPath = std::move(other.mPhotoPath);
+    mVideoUrl = std::move(other.mVideoUrl);
+    mSourceName = std::move(other.mSourceName);
+    mAdventureMetadata = std::move(other.mAdventureMetadata);
 }
 
 void Waypoint_t::UpdateTimeStamp()
@@ -609,7 +658,7 @@ void Waypoint_t::Read(doc::Input_t& in)
     if (!read.mCreationTime.IsKnown())
         read.mCreationTime = read.mModificationTime;
     if (!stream.fail())
-        *this = read;
+        *this = std::move(read);
 }
 
 void Waypoint_t::Write(doc::Output_t& out) const

@@ -62,8 +62,11 @@ public:
                const glo::Optional_t<double>& proximity, const DisplayMode_t& mode,
                const Symbol_t& symbol);
     Waypoint_t(const Waypoint_t& other);
+    // The moves take what the copies copy, leaving the other's texts and lists empty.
+    Waypoint_t(Waypoint_t&& other);
     // Every field but the stack role and id.
     Waypoint_t& operator=(const Waypoint_t& other);
+    Waypoint_t& operator=(Waypoint_t&& other);
     ~Waypoint_t() override = default;
 
     const geo::Position_t& Position() const { return mPosition; }
@@ -213,6 +216,7 @@ private:
     };
 
     void CopyStoredFields(const Waypoint_t& other);
+    void MoveStoredFields(Waypoint_t& other);
 
     geo::Position_t mPosition;
     std::wstring mDescription;

@@ -3,6 +3,8 @@
 #include "GLO/glo_Assert.h"
 #include "ODB/odb_Stream.h"
 
+#include <utility>
+
 namespace odb
 {
 std::wstring WaypointId_t::String() const
@@ -19,7 +21,7 @@ void WaypointId_t::Read(doc::Input_t& in)
     type.Read(in);
     if (in.Stream().fail())
         return;
-    mName = name;
+    mName = std::move(name);
     mType = type;
 }
 

@@ -219,22 +219,43 @@ TEST(StringStream, WideTextsGoThroughTheChosenEncoding)
     EXPECT_EQ(s.rdstate(), ios::gcEnd);
 }
 
-TEST(StringStream, WideTextsInUtf8GiveTheConvertersBytesOnEitherSideOfTheAsciiShortCut)
+TEST(StringStream, WideTextsAreWrittenAndReadAsTheConverterGivesThem)
 {
-    const std::wstring nul(L"ab\0c", 4);
-    for (const std::wstring& text :
-         {std::wstring(), std::wstring(L"A\x7f"), std::wstring(127, L'x'), std::wstring(128, L'x'),
-          std::wstring(127, L'x') + L"\u00e9", nul, nul + L"\u00e9", std::wstring(L"caf\u00e9"),
-          std::wstring(L"\xD800")})
-    {
-        bin::stringstream s;
-        s.encodingp(win::gcEncodingUtf8);
-        s << text;
-        const std::string converted = glo::string(text, win::gcEncodingUtf8);
-        Bytes_t expected(converted.begin(), converted.end());
-        expected.push_back(0);
-        EXPECT_EQ(s.Buffer(), expected) << text.size();
-    }
+    // ASCII in UTF-8 skips the converter when short: around its length limit, up to a NUL,
+    // beside non-ASCII text and another encoding; each read at the end of the data and before
+    // a further byte.
+    const std::wstring cases[] = {L"",
+                                  L"Trip",
+                                  std::wstring(255, L'a'),
+                                  std::wstring(256, L'b'),
+                                  std::wstring(L"ab\0cd", 5),
+                                  std::wstring(L"ab\0\u00e9", 4),
+                                  L"A\x7f",
+                                  L"Caf\u00e9 \u65e5",
+                                  L"\u00ff\u0100"};
+    for (const win::StringEncoding_t encoding : {win::gcEncodingUtf8, win::gcEncodingWindowsLatin1})
+        for (const std::wstring& text : cases)
+        {
+            const std::string bytes = glo::string(text, encoding);
+            for (const bool more : {false, true})
+            {
+                bin::stringstream s;
+                s.encodingp(encoding);
+                s << text;
+                if (more)
+                    s << char{'x'};
+                Bytes_t expected(bytes.begin(), bytes.end());
+                expected.push_back(0);
+                if (more)
+                    expected.push_back('x');
+                EXPECT_EQ(s.Buffer(), expected) << text.size() << " " << encoding;
+                s.encodingg(encoding);
+                std::wstring read(L"old");
+                s >> read;
+                EXPECT_EQ(read, glo::wstring(bytes, encoding)) << text.size() << " " << encoding;
+                EXPECT_EQ(s.rdstate(), more ? ios::gcGood : ios::gcEnd) << text.size();
+            }
+        }
 }
 
 TEST(StringStreamDeathTest, AWideTextNeedsAKnownEncoding)

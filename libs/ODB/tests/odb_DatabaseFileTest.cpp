@@ -454,4 +454,33 @@ TEST(DatabaseFile, ADatabaseRoundTripsByteForByteWithItsSideFolders)
     EXPECT_EQ(memory, Saved(inMemory));
     std::filesystem::remove_all(folder);
 }
+
+TEST(DatabaseFile, TheWrittenRecordsStayByteForByte)
+{
+    const auto fingerprint = [](const Bytes_t& bytes)
+    {
+        std::uint64_t hash = 0xcbf29ce484222325ULL;
+        for (const unsigned char byte : bytes)
+            hash = (hash ^ byte) * 0x100000001b3ULL;
+        return std::make_pair(bytes.size(), hash);
+    };
+    Database_t db = FreshTrip();
+    AddEveryKind(db);
+    Waypoint_t described(test::At(-7, 11), L"Caf\u00e9 \u65e5", glo::Optional_t<double>(12.5), 1,
+                         5);
+    described.CreationTime(glo::Time_t(123456L));
+    db.wpt_insert(Key(L"Caf\u00e9"), described);
+    Track_t timed;
+    for (int i = 0; i < 5; ++i)
+    {
+        Trackpoint_t point(test::At(i * 3, -i * 5));
+        point.mTime = glo::Time_t(1000L + i);
+        if (i % 2 == 0)
+            point.mAltitude = 100.25 * i;
+        timed.push_back(point);
+    }
+    db.trk_insert(test::TrackKey(L"Timed"), timed);
+    EXPECT_EQ(fingerprint(Saved(db)),
+              std::make_pair(std::size_t{1677}, std::uint64_t{12389001963133834964ULL}));
+}
 } // namespace odb
