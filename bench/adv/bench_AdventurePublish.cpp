@@ -13,7 +13,7 @@
 #include "GPXEX/gpxex_Constants.h"
 #include "GPXEX/gpxex_DocumentFactory.h"
 #include "MAP/map_MapCache.h"
-#include "MPL/mpl_MapFactory.h"
+#include "MPL/factory/mpl_MapFactory.h"
 #include "ODB/odb_Database.h"
 #include "ODB/odb_DegreesBox.h"
 #include "ODB/odb_KmlGroundOverlay.h"

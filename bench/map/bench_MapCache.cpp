@@ -9,7 +9,7 @@
 #include "MAP/map_MapCache.h"
 #include "MAP/tests/map_TestProduct.h"
 
-#include "MPL/mpl_MapFactory.h"
+#include "MPL/factory/mpl_MapFactory.h"
 #include "TDB/tdb_Product.h"
 
 #include <benchmark/benchmark.h>

@@ -14,8 +14,8 @@
 #include "MAP/map_Nearest.h"
 #include "MAP/map_PresetFilters.h"
 
-#include "MPL/mpl_FolderMapsDatabase.h"
-#include "MPL/mpl_Map.h"
+#include "MPL/databases/mpl_FolderMapsDatabase.h"
+#include "MPL/map/mpl_Map.h"
 #include "TDB/tdb_ProductDir.h"
 #include "TST/tst_ScratchFolder.h"
 #include "UNT/MDB/core/mdb_SearchWindow.h"

@@ -4,8 +4,8 @@
 // the program's read hook, put back when the host goes).
 #pragma once
 
-#include "MPL/mpl_FolderMapsDatabase.h"
-#include "MPL/mpl_HostFiles.h"
+#include "MPL/databases/mpl_FolderMapsDatabase.h"
+#include "MPL/host/mpl_HostFiles.h"
 #include "UNT/MDB/core/mdb_Hooks.h"
 
 #include "TST/tst_ScratchFolder.h"

@@ -5,8 +5,8 @@
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
-#include "MPL/mpl_GenericLabels.h"
-#include "MPL/mpl_LabelHooks.h"
+#include "MPL/labels/mpl_GenericLabels.h"
+#include "MPL/map/mpl_LabelHooks.h"
 
 #include <benchmark/benchmark.h>
 

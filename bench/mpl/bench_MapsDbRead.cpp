@@ -9,10 +9,10 @@
 #include "DSK/dsk_File.h"
 #include "DSK/dsk_Partition.h"
 #include "DSK/dsk_SizePlan.h"
+#include "MPL/databases/mpl_FolderMapsDatabase.h"
+#include "MPL/databases/mpl_ImgMapsDatabase.h"
+#include "MPL/host/mpl_HostFiles.h"
 #include "MPL/media/mpl_FileMedia.h"
-#include "MPL/mpl_FolderMapsDatabase.h"
-#include "MPL/mpl_HostFiles.h"
-#include "MPL/mpl_ImgMapsDatabase.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <benchmark/benchmark.h>

@@ -10,11 +10,11 @@
 #include "bench_Ratio.h"
 #include "bench_SyllableNames.h"
 
-#include "MPL/mpl_FolderMapsDatabase.h"
-#include "MPL/mpl_HostFiles.h"
-#include "MPL/mpl_MapDirectory.h"
-#include "MPL/mpl_MdrMapCache.h"
-#include "MPL/tests/mpl_TestFamily.h"
+#include "MPL/databases/mpl_FolderMapsDatabase.h"
+#include "MPL/directory/mpl_MapDirectory.h"
+#include "MPL/directory/tests/mpl_TestFamily.h"
+#include "MPL/factory/mpl_MdrMapCache.h"
+#include "MPL/host/mpl_HostFiles.h"
 
 #include "TST/tst_ScratchFolder.h"
 #include "UNT/MDB/core/mdb_Seams.h"

@@ -4,9 +4,9 @@
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
-#include "MPL/mpl_CustomDrawTypesCache.h"
-#include "MPL/mpl_FolderMapsDatabase.h"
-#include "MPL/mpl_Map.h"
+#include "MPL/databases/mpl_FolderMapsDatabase.h"
+#include "MPL/map/mpl_CustomDrawTypesCache.h"
+#include "MPL/map/mpl_Map.h"
 
 #include "FIL/fil_CachedReadFile.h"
 #include "TDB/tdb_ProductDir.h"

@@ -7,9 +7,9 @@
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
-#include "MPL/mpl_FolderMapsDatabase.h"
-#include "MPL/mpl_MapDirectory.h"
-#include "MPL/mpl_NameCompare.h"
+#include "MPL/databases/mpl_FolderMapsDatabase.h"
+#include "MPL/directory/mpl_MapDirectory.h"
+#include "MPL/labels/mpl_NameCompare.h"
 #include "TST/tst_ScratchFolder.h"
 #include "UNT/MDB/core/mdb_Hooks.h"
 #include "UNT/MDB/core/mdb_Srt.h"

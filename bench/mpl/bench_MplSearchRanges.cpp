@@ -5,8 +5,8 @@
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
-#include "MPL/mpl_Map.h"
-#include "MPL/tests/mpl_TestMaps.h"
+#include "MPL/host/tests/mpl_TestMaps.h"
+#include "MPL/map/mpl_Map.h"
 
 #include "UNT/MDB/tile/mdb_Japan.h"
 #include "UNT/MDB/tile/mdb_Lines.h"

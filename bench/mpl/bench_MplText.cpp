@@ -8,8 +8,8 @@
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
-#include "MPL/mpl_MapIndex.h"
-#include "MPL/mpl_TitleCase.h"
+#include "MPL/factory/mpl_MapIndex.h"
+#include "MPL/labels/mpl_TitleCase.h"
 
 #include "GLO/glo_String.h"
 #include "TDB/tdb_Family.h"

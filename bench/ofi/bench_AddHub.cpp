@@ -12,7 +12,7 @@
 #include "ART/art_DirectRouter.h"
 #include "GEO/geo_Position.h"
 #include "GLO/glo_TimeSpan.h"
-#include "MPL/mpl_StandardStrategy.h"
+#include "MPL/databases/mpl_StandardStrategy.h"
 #include "ODB/odb_Database.h"
 #include "ODB/odb_ExtFeatureId.h"
 #include "ODB/odb_Maneuver.h"

@@ -21,7 +21,7 @@
 #include "GPXEX/gpxex_Document11.h"
 #include "GPXEX/gpxex_TripMetaDataExtensionsv1.h"
 #include "GPXEX/gpxex_Utilities.h"
-#include "MPL/mpl_StandardStrategy.h"
+#include "MPL/databases/mpl_StandardStrategy.h"
 #include "ODB/odb_Database.h"
 #include "ODB/odb_Path.h"
 #include "ODB/odb_Route.h"

@@ -13,7 +13,7 @@
 #include "DSK/dsk_MemoryMedia.h"
 #include "DSK/dsk_Partition.h"
 #include "FIL/fil_Exception.h"
-#include "MPL/mpl_ImgMapsDatabase.h"
+#include "MPL/databases/mpl_ImgMapsDatabase.h"
 
 #include <algorithm>
 #include <cstddef>

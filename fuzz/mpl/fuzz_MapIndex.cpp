@@ -3,7 +3,7 @@
 // product catalogue's exception for a bad installation may leave the reader.
 #include "fuzz_Target.h"
 
-#include "MPL/mpl_MapIndex.h"
+#include "MPL/factory/mpl_MapIndex.h"
 
 #include "TDB/tdb_Exception.h"
 #include "TDB/tdb_Family.h"

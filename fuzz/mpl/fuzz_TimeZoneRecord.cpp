@@ -2,7 +2,7 @@
 // fifth the section flags, the sixth the record offset; the rest is the section.
 #include "fuzz_Target.h"
 
-#include "MPL/mpl_TimeZoneRecord.h"
+#include "MPL/timezone/mpl_TimeZoneRecord.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // UTF-8 stays valid UTF-8.
 #include "fuzz_Target.h"
 
-#include "MPL/mpl_TitleCase.h"
+#include "MPL/labels/mpl_TitleCase.h"
 
 #include <cstddef>
 #include <cstdint>

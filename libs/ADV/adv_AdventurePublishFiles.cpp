@@ -16,7 +16,7 @@
 #include "GPXEX/gpxex_DocumentFactory.h"
 #include "MAP/map_Elevation.h"
 #include "MAP/map_MapCache.h"
-#include "MPL/mpl_MapFactory.h"
+#include "MPL/factory/mpl_MapFactory.h"
 #include "NET/net_Utilities.h"
 #include "ODB/odb_DocInfo.h"
 #include "ODB/odb_Links.h"

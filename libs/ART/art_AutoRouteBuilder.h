@@ -21,8 +21,8 @@
 
 #include "GLO/glo_AutoPtr.h"
 #include "GLO/glo_Optional.h"
-#include "MPL/mpl_MapCaching.h"
-#include "MPL/mpl_MapFactory.h"
+#include "MPL/factory/mpl_MapCaching.h"
+#include "MPL/factory/mpl_MapFactory.h"
 #include "ODB/odb_Route.h"
 #include "ODB/odb_RouteTrail.h"
 #include "THR/thr_CancelRequested.h"

@@ -4,7 +4,7 @@
 // a map point's entry position.
 
 #include "GEO/geo_Position.h"
-#include "MPL/mpl_Map.h"
+#include "MPL/map/mpl_Map.h"
 #include "ODB/odb_Waypoint.h"
 #include "ODB/odb_WaypointId.h"
 

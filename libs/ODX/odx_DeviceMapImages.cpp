@@ -3,7 +3,7 @@
 #include "FIL/fil_File.h"
 #include "GLO/glo_Case.h"
 #include "GLO/glo_Exception.h"
-#include "MPL/mpl_NamedTrail.h"
+#include "MPL/core/mpl_NamedTrail.h"
 #include "ODB/odb_Map.h"
 #include "ODX/odx_ExcessText.h"
 #include "ODX/odx_Identifiers.h"

@@ -5,7 +5,7 @@
 #include "ART/art_AutoRouter.h"
 #include "ART/art_DirectRouter.h"
 #include "GLO/glo_Assert.h"
-#include "MPL/mpl_MapFactory.h"
+#include "MPL/factory/mpl_MapFactory.h"
 #include "ODB/odb_Key.h"
 #include "ODB/odb_UndoActions.h"
 #include "OFI/ofi_Error.h"

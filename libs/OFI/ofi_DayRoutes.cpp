@@ -5,7 +5,7 @@
 #include "ART/art_RouteAborted.h"
 #include "GEO/geo_Position.h"
 #include "GLO/glo_Exception.h"
-#include "MPL/mpl_TimeZone.h"
+#include "MPL/timezone/mpl_TimeZone.h"
 #include "ODB/odb_Database.h"
 #include "ODB/odb_Name.h"
 #include "ODB/odb_Path.h"

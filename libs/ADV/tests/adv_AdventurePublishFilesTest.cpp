@@ -11,7 +11,7 @@
 #include "GLO/glo_Exception.h"
 #include "GPXEX/gpxex_DocumentFactory.h"
 #include "MAP/map_MapCache.h"
-#include "MPL/mpl_MapFactory.h"
+#include "MPL/factory/mpl_MapFactory.h"
 #include "ODB/odb_GeocacheVisit.h"
 #include "ODB/odb_Links.h"
 #include "ODB/odb_RouteNode.h"

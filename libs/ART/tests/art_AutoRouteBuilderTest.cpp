@@ -7,7 +7,7 @@
 
 #include "art_TestLegs.h"
 
-#include "MPL/mpl_MapReference.h"
+#include "MPL/factory/mpl_MapReference.h"
 #include "ODB/tests/odb_TestRoutes.h"
 #include "THR/thr_CancelRequested.h"
 

@@ -5,7 +5,7 @@
 
 #include "ADV/adv_Adventure.h"
 #include "GUI/gui_AlertPresenter.h"
-#include "MPL/mpl_StandardStrategy.h"
+#include "MPL/databases/mpl_StandardStrategy.h"
 #include "ODB/odb_MapIds.h"
 #include "ODB/odb_Trackpoint.h"
 #include "OFI/ofi_DayRoutes.h"

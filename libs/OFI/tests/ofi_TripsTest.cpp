@@ -6,7 +6,7 @@
 
 #include "GLO/glo_Exception.h"
 #include "GUI/gui_AlertPresenter.h"
-#include "MPL/mpl_StandardStrategy.h"
+#include "MPL/databases/mpl_StandardStrategy.h"
 #include "ODB/odb_ExtFeatureId.h"
 #include "ODB/odb_MapIds.h"
 #include "ODB/tests/odb_TestRoutes.h"
