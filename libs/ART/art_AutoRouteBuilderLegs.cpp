@@ -18,7 +18,7 @@
 #include "MPL/mpl_Link.h"
 #include "MPL/mpl_MapReference.h"
 #include "MPL/mpl_SpatialAreaIndex.h"
-#include "ODB/odb_WaypointType.h"
+#include "ODB/waypoints/odb_WaypointType.h"
 #include "TDB/tdb_ProductDir.h"
 #include "WIN/win_ResourceString.h"
 
