@@ -79,14 +79,15 @@ function(kelvane_library target)
 endfunction()
 
 # kelvane_public_headers(<target> <folder> <header>... [<folder> <header>...]): the headers of
-# each folder of <target> (a word with a slash names the folder, from libs/) that the files of
-# other libraries may include; scripts/check-layering.py holds them to it. A header that does not
-# exist stops the configuration. The list becomes the target's property KELVANE_PUBLIC_HEADERS.
+# each folder of <target> (a word with a slash names the folder, from libs/; a folder right
+# below libs/ is written with a slash at its end, `PRO/`) that the files of other libraries may
+# include; scripts/check-layering.py holds them to it. A header that does not exist stops the
+# configuration. The list becomes the target's property KELVANE_PUBLIC_HEADERS.
 function(kelvane_public_headers target)
   set(headers)
   foreach(word IN LISTS ARGN)
     if(word MATCHES "/")
-      set(folder ${word})
+      string(REGEX REPLACE "/$" "" folder ${word})
     elseif(NOT EXISTS ${KELVANE_LIBS_DIR}/${folder}/${word})
       message(FATAL_ERROR "kelvane_public_headers(${target}): no header ${folder}/${word}")
     else()

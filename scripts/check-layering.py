@@ -56,11 +56,12 @@ def calls(path):
         words = m.group(2).split()
         args, key = {}, None
         if m.group(1) == "kelvane_public_headers":
-            # Folders (a word with a slash), each followed by its header names.
+            # Folders (a word with a slash; "PRO/" a folder right below libs/), each followed
+            # by its header names.
             args["HEADERS"] = []
             for w in words[1:]:
                 if "/" in w:
-                    key = w
+                    key = w.rstrip("/")
                 else:
                     args["HEADERS"].append(f"{key}/{w}")
             yield m.group(1), words[0], args

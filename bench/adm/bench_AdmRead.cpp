@@ -9,7 +9,7 @@
 #include "ADM/adm_FileReader.h"
 #include "ADM/adm_FileWriter.h"
 #include "ADM/tests/adm_MemoryFile.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "THR/thr_Progress.h"
 
 #include <benchmark/benchmark.h>

@@ -9,7 +9,7 @@
 
 #include "ADV/adv_Adventure.h"
 #include "JNL/jnl_Journal.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "TST/tst_ScratchFolder.h"
 #include "bench_Main.h"
 #include "bench_Ratio.h"

@@ -8,8 +8,8 @@
 
 #include "ADV/adv_PossibleAdventures.h"
 #include "GEO/geo_Box.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_Filter.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/database/odb_Filter.h"
 #include "TST/tst_Random.h"
 #include "TST/tst_ScratchFolder.h"
 #include "bench_Main.h"

@@ -6,9 +6,9 @@
 
 #include "ADV/adv_Adventure.h"
 #include "GLO/glo_String.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_Waypoint.h"
-#include "ODB/odb_WaypointId.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/waypoints/odb_Waypoint.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 #include "THR/thr_CancelRequested.h"
 #include "TST/tst_ScratchFolder.h"
 #include "bench_Main.h"

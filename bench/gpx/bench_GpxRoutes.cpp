@@ -4,7 +4,7 @@
 // inserted into a database).
 #include "GPXEX/gpxex_Document11.h"
 #include "GPXEX/gpxex_GPXv11.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "THR/thr_CancelRequested.h"
 #include "bench_Main.h"
 #include "bench_Ratio.h"

@@ -36,7 +36,7 @@
 #include "GLO/glo_Time.h"
 #include "GPXEX/gpxex_DocumentFactory.h"
 #include "GPXEX/gpxex_Namespaces.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_SmartTempFile.h"
 #include "XML/xml_XercesString.h"

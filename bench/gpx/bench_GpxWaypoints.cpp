@@ -29,7 +29,7 @@
 #include "GPXEX/gpxex_GPXv11.h"
 #include "GPXEX/gpxex_Namespaces.h"
 #include "GPXEX/gpxex_Symbols.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_Encoding.h"
 #include "WIN/win_SmartTempFile.h"

@@ -5,7 +5,7 @@
 #include "bench_Ratio.h"
 
 #include "JNX/jnx_File.h"
-#include "ODB/odb_JnxOverlayData.h"
+#include "ODB/overlays/odb_JnxOverlayData.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <QBuffer>

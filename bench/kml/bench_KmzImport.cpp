@@ -10,7 +10,7 @@
 #include "ZIP/zip_UnzipFile.h"
 #include "ZIP/zip_ZipFile.h"
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 
 #include <benchmark/benchmark.h>
 #include <libxslt/transform.h>

@@ -4,7 +4,7 @@
 // reduction with the same tolerance; the path store's compaction of 1000 and 10000 nodes of
 // which every other one is free, with the bytes it moved, beside one memmove of those bytes.
 #include "GEO/geo_GreatCircle.h"
-#include "ODB/odb_Track.h"
+#include "ODB/tracks/odb_Track.h"
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_Progress.h"
 #include "UNT/MDB/graph/mdb_RteConfig.h"

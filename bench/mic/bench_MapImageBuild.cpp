@@ -11,7 +11,7 @@
 #include "DSK/dsk_Geometry.h"
 #include "GLO/glo_String.h"
 #include "MPL/media/mpl_FileMedia.h"
-#include "ODB/odb_Volume.h"
+#include "ODB/maps/odb_Volume.h"
 #include "THR/thr_CancelRequested.h"
 
 #include <benchmark/benchmark.h>

@@ -9,7 +9,7 @@
 #include "MIC/mic_ProductSizeEstimateCache.h"
 #include "MIC/mic_SplitMapDatabase.h"
 
-#include "ODB/odb_Map.h"
+#include "ODB/maps/odb_Map.h"
 #include "WIN/tests/win_TestTree.h"
 
 #include <benchmark/benchmark.h>

@@ -6,9 +6,9 @@
 
 #include "DOC/doc_Input.h"
 #include "DOC/doc_Output.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_DatabaseInfo.h"
-#include "ODB/odb_Track.h"
+#include "ODB/core/odb_DatabaseInfo.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/tracks/odb_Track.h"
 #include "TST/tst_ScratchFolder.h"
 #include "bench_Main.h"
 #include "bench_Positions.h"

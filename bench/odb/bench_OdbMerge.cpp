@@ -3,8 +3,8 @@
 // database; and erasing 10,000 waypoints at once, beside erasing the same keys from a plain
 // ordered map of the waypoints.
 
-#include "ODB/odb_Database.h"
-#include "ODB/odb_Merge.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/operations/odb_Merge.h"
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 #include "bench_WaypointKey.h"

@@ -5,7 +5,7 @@
 // erase a record of another name after every numbered insert, as editing does. Both grow
 // linearly when the database keeps its hints, and an erase lowers only its own name's.
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 

@@ -6,9 +6,9 @@
 #include "BIN/bin_stringstream.h"
 #include "DOC/doc_Input.h"
 #include "DOC/doc_Output.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_Waypoint100to143.h"
-#include "ODB/odb_WaypointId100to143.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/legacy/odb_Waypoint100to143.h"
+#include "ODB/legacy/odb_WaypointId100to143.h"
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 

@@ -4,7 +4,7 @@
 // leg distance. Both grow linearly when push_back keeps the box and the schedule as it goes.
 
 #include "GEO/geo_Box.h"
-#include "ODB/odb_Route.h"
+#include "ODB/routes/odb_Route.h"
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 

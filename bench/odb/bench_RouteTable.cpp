@@ -8,8 +8,8 @@
 
 #include "GEO/geo_Line.h"
 #include "GEO/geo_Vector.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_OptimizeRoute.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/operations/odb_OptimizeRoute.h"
 #include "TST/tst_Random.h"
 #include "bench_Main.h"
 #include "bench_Positions.h"

@@ -1,7 +1,7 @@
 // Thumbnails of a folder of 200 photos of 4000 × 3000 through odb::Thumbnail_t, beside Qt's
 // own reduced decode (QImageReader::setScaledSize to the same 128-pixel box) of the same
 // files. After the runs the thumbnail time is printed as a multiple of Qt's.
-#include "ODB/odb_Thumbnail.h"
+#include "ODB/workspace/odb_Thumbnail.h"
 
 #include "bench_Main.h"
 #include "bench_Photo.h"

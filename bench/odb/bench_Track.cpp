@@ -2,8 +2,8 @@
 // and writing and reading a 100k-point track inline and with a segment file, beside
 // fwrite/fread of the same number of bytes.
 #include "BIN/bin_stringstream.h"
-#include "ODB/odb_DatabaseInfo.h"
-#include "ODB/odb_Track.h"
+#include "ODB/core/odb_DatabaseInfo.h"
+#include "ODB/tracks/odb_Track.h"
 #include "TST/tst_ScratchFolder.h"
 #include "bench_Main.h"
 #include "bench_Ratio.h"

@@ -7,8 +7,8 @@
 // scan of every point.
 #include "GEO/geo_GreatCircle.h"
 #include "GEO/geo_Line.h"
-#include "ODB/odb_Registry.h"
-#include "ODB/odb_Track.h"
+#include "ODB/settings/odb_Registry.h"
+#include "ODB/tracks/odb_Track.h"
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_Progress.h"
 #include "bench_Main.h"

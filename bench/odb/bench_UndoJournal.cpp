@@ -7,7 +7,7 @@
 
 #include "GEO/geo_SpatialMap.h"
 #include "JNL/jnl_Journal.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "TST/tst_Random.h"
 #include "bench_Main.h"
 #include "bench_Positions.h"

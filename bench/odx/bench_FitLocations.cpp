@@ -8,7 +8,7 @@
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "ODX/odx_FitFiles.h"
 #include "ODX/tests/odx_FitFixture.h"
 #include "THR/thr_CancelRequested.h"

@@ -4,8 +4,8 @@
 // fwrite of each file followed by its fsync, as the store's safe replace must; and the
 // removal of 5,000 and 50,000 unused side files beside a plain readdir and unlink loop.
 
-#include "ODB/odb_Database.h"
-#include "ODB/odb_Track.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/tracks/odb_Track.h"
 #include "OFI/ofi_AppDatabase.h"
 #include "OFI/ofi_List.h"
 #include "TST/tst_ScratchFolder.h"

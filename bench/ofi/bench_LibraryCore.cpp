@@ -9,7 +9,7 @@
 //   notification), against erasing the same pairs from the two multimaps: each from the
 //   waypoint's entries, then the list's entries at once.
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "OFI/ofi_Database.h"
 #include "OFI/ofi_List.h"
 #include "bench_Main.h"

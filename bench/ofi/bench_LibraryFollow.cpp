@@ -9,8 +9,8 @@
 // constructor, and one odb::MergeDatabase of the same records into an empty database.
 // Every timed change is undone untimed before the next iteration.
 
-#include "ODB/odb_Database.h"
-#include "ODB/odb_Merge.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/operations/odb_Merge.h"
 #include "OFI/ofi_Database.h"
 #include "OFI/ofi_Folder.h"
 #include "OFI/ofi_List.h"

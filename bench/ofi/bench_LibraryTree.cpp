@@ -8,7 +8,7 @@
 //   std::multimap (what a per-list rebuild of the key tables would repeat).
 // Every timed change is undone untimed before the next iteration.
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "OFI/ofi_Database.h"
 #include "OFI/ofi_Folder.h"
 #include "OFI/ofi_List.h"

@@ -7,7 +7,7 @@
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "SNR/snr_FileIndex.h"
 #include "SNR/snr_FileInfo.h"
 #include "SNR/snr_IndexFile.h"

@@ -26,7 +26,7 @@
 #include "XML/xml_Reader.h"
 
 #include "GLO/glo_Exception.h"
-#include "ODB/odb_Waypoint.h"
+#include "ODB/waypoints/odb_Waypoint.h"
 
 #include <cstdint>
 #include <string>

@@ -10,7 +10,7 @@
 
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_SmartTempFile.h"
 

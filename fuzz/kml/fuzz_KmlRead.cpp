@@ -8,7 +8,7 @@
 #include "XSLT/xslt_XsltException.h"
 
 #include "GLO/glo_String.h"
-#include "ODB/odb_KmlGroundOverlay.h"
+#include "ODB/overlays/odb_KmlGroundOverlay.h"
 #include "WIN/win_SmartTempFile.h"
 
 #include <cstdint>

@@ -6,8 +6,8 @@
 #include "BIN/bin_stringstream.h"
 #include "DOC/doc_Input.h"
 #include "GLO/glo_Exception.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_DatabaseInfo.h"
+#include "ODB/core/odb_DatabaseInfo.h"
+#include "ODB/database/odb_Database.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <cstddef>

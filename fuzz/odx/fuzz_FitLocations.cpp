@@ -9,7 +9,7 @@
 // the listener. Odd: the rest is the file as it is, CRC and all.
 #include "fuzz_Target.h"
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "ODX/odx_FitFiles.h"
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_Progress.h"

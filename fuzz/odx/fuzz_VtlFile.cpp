@@ -3,8 +3,8 @@
 #include "fuzz_Target.h"
 
 #include "BIN/bin_stringstream.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_Key.h"
+#include "ODB/core/odb_Key.h"
+#include "ODB/database/odb_Database.h"
 #include "ODX/odx_VtlFile.h"
 
 #include <cstddef>

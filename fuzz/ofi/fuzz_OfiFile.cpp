@@ -9,8 +9,8 @@
 #include "BIN/bin_stringstream.h"
 #include "DOC/doc_Info.h"
 #include "DOC/doc_Input.h"
-#include "ODB/odb_BadStream.h"
-#include "ODB/odb_Database.h"
+#include "ODB/core/odb_BadStream.h"
+#include "ODB/database/odb_Database.h"
 #include "OFI/ofi_Database.h"
 #include "OFI/ofi_Error.h"
 

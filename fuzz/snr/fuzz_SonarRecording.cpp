@@ -5,7 +5,7 @@
 #include "fuzz_Target.h"
 
 #include "FIL/fil_Exception.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "SNR/snr_BadRsdFile.h"
 #include "SNR/snr_IndexFile.h"
 #include "SNR/snr_SonarTracks.h"

@@ -18,7 +18,7 @@
 #include "MPL/factory/mpl_Link.h"
 #include "MPL/factory/mpl_MapReference.h"
 #include "MPL/filter/mpl_Filter.h"
-#include "ODB/odb_WaypointType.h"
+#include "ODB/waypoints/odb_WaypointType.h"
 #include "TDB/tdb_ProductDir.h"
 #include "WIN/win_ResourceString.h"
 

@@ -21,7 +21,7 @@
 #include "GEO/geo_Position.h"
 #include "MPL/factory/mpl_MapCachingIntf.h"
 #include "MPL/map/mpl_Map.h"
-#include "ODB/odb_Track.h"
+#include "ODB/tracks/odb_Track.h"
 #include "UNT/MDB/graph/mdb_Jcv.h"
 #include "UNT/MDB/route/mdb_RteCalc.h"
 

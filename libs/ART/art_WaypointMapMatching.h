@@ -5,8 +5,8 @@
 
 #include "GEO/geo_Position.h"
 #include "MPL/map/mpl_Map.h"
-#include "ODB/odb_Waypoint.h"
-#include "ODB/odb_WaypointId.h"
+#include "ODB/waypoints/odb_Waypoint.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 
 namespace art
 {

@@ -4,7 +4,7 @@
 #include "GLO/glo_Case.h"
 #include "GLO/glo_Exception.h"
 #include "MPL/core/mpl_NamedTrail.h"
-#include "ODB/odb_Map.h"
+#include "ODB/maps/odb_Map.h"
 #include "ODX/odx_ExcessText.h"
 #include "ODX/odx_Identifiers.h"
 #include "TDB/tdb_ProductDir.h"
