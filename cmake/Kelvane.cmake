@@ -366,7 +366,7 @@ endfunction()
 
 # kelvane_bench_check(): with KELVANE_BENCH=CHECK (CI, which runs no benchmark), the one program
 # that proves the benchmarks build: the sources of all kelvane_bench calls and bench_Check.cpp,
-# compiled in batches without optimization and linked once, instead of a program per benchmark,
+# compiled without optimization and linked once, instead of a program per benchmark,
 # each reading Google Benchmark and the standard headers again. Called at the end of
 # bench/CMakeLists.txt (deferred), after the last kelvane_bench of its folders.
 function(kelvane_bench_check)
@@ -381,9 +381,9 @@ function(kelvane_bench_check)
   find_package(benchmark REQUIRED)
   set(main ${CMAKE_SOURCE_DIR}/bench/bench_Check.cpp)
   add_executable(bench_check ${main} ${sources})
-  # Its main defines the peak-heap benchmarks' operator new once (bench_PeakHeap.h), which a
-  # batch whose sources had read that header already would leave out.
-  set_source_files_properties(${main} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  # Source by source also in a build with batches, as CI compiles it: file-local names repeat
+  # from one benchmark to the next.
+  set_target_properties(bench_check PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(bench_check PRIVATE ${links} benchmark::benchmark)
   target_include_directories(bench_check PRIVATE ${CMAKE_SOURCE_DIR}/bench ${includes})
   target_compile_definitions(bench_check PRIVATE KELVANE_BENCH_CHECK)
