@@ -1,7 +1,7 @@
 // The key of a benchmark database's n-th user waypoint, named "W<n>".
 #pragma once
 
-#include "ODB/odb_WaypointId.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 
 #include <string>
 

@@ -79,14 +79,15 @@ function(kelvane_library target)
 endfunction()
 
 # kelvane_public_headers(<target> <folder> <header>... [<folder> <header>...]): the headers of
-# each folder of <target> (a word with a slash names the folder, from libs/) that the files of
-# other libraries may include; scripts/check-layering.py holds them to it. A header that does not
-# exist stops the configuration. The list becomes the target's property KELVANE_PUBLIC_HEADERS.
+# each folder of <target> (a word with a slash names the folder, from libs/; a folder right
+# below libs/ is written with a slash at its end, `PRO/`) that the files of other libraries may
+# include; scripts/check-layering.py holds them to it. A header that does not exist stops the
+# configuration. The list becomes the target's property KELVANE_PUBLIC_HEADERS.
 function(kelvane_public_headers target)
   set(headers)
   foreach(word IN LISTS ARGN)
     if(word MATCHES "/")
-      set(folder ${word})
+      string(REGEX REPLACE "/$" "" folder ${word})
     elseif(NOT EXISTS ${KELVANE_LIBS_DIR}/${folder}/${word})
       message(FATAL_ERROR "kelvane_public_headers(${target}): no header ${folder}/${word}")
     else()
@@ -327,9 +328,11 @@ endfunction()
 
 # kelvane_bench(<name> SOURCES <file>... LINKS <lib>... [RESOURCES] [INCLUDES <dir>...]
 #               [OPTIONS <option>...]): a Google Benchmark, whose sources define its entry point
-# with KELVANE_BENCH_MAIN(<name>) (bench_Main.h). With KELVANE_BENCH=ON it is an optimized
-# program of its own, bench_<name>, which `make bench` runs; with CHECK its sources join the one
-# check program (kelvane_bench_check). RESOURCES: it reads the build's resource folder
+# with KELVANE_BENCH_MAIN(<name>) (bench_Main.h). Declared in the folder of bench/ of the
+# library it measures, whose sources include the headers shared by several folders (at the top
+# of bench/) by name. With KELVANE_BENCH=ON it is an optimized program of its own,
+# bench_<name>, which `make bench` runs; with CHECK its sources join the one check program
+# (kelvane_bench_check). RESOURCES: it reads the build's resource folder
 # (KELVANE_RESOURCES_DIR); INCLUDES: more include folders; OPTIONS: more compile options. The
 # check program takes the links, folders and options of every benchmark.
 function(kelvane_bench name)
@@ -352,7 +355,7 @@ function(kelvane_bench name)
   find_package(benchmark REQUIRED)
   add_executable(bench_${name} ${K_SOURCES})
   target_link_libraries(bench_${name} PRIVATE ${K_LINKS} benchmark::benchmark)
-  target_include_directories(bench_${name} PRIVATE ${K_INCLUDES})
+  target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench ${K_INCLUDES})
   target_compile_options(bench_${name} PRIVATE ${K_OPTIONS})
   kelvane_precompiled_headers(bench_${name} PROGRAM)
   if(K_RESOURCES)
@@ -363,9 +366,9 @@ endfunction()
 
 # kelvane_bench_check(): with KELVANE_BENCH=CHECK (CI, which runs no benchmark), the one program
 # that proves the benchmarks build: the sources of all kelvane_bench calls and bench_Check.cpp,
-# compiled in batches without optimization and linked once, instead of a program per benchmark,
+# compiled without optimization and linked once, instead of a program per benchmark,
 # each reading Google Benchmark and the standard headers again. Called at the end of
-# bench/CMakeLists.txt (deferred), after its last kelvane_bench.
+# bench/CMakeLists.txt (deferred), after the last kelvane_bench of its folders.
 function(kelvane_bench_check)
   if(NOT KELVANE_BENCH STREQUAL "CHECK")
     return()
@@ -378,11 +381,11 @@ function(kelvane_bench_check)
   find_package(benchmark REQUIRED)
   set(main ${CMAKE_SOURCE_DIR}/bench/bench_Check.cpp)
   add_executable(bench_check ${main} ${sources})
-  # Its main defines the peak-heap benchmarks' operator new once (bench_PeakHeap.h), which a
-  # batch whose sources had read that header already would leave out.
-  set_source_files_properties(${main} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  # Source by source also in a build with batches, as CI compiles it: file-local names repeat
+  # from one benchmark to the next.
+  set_target_properties(bench_check PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(bench_check PRIVATE ${links} benchmark::benchmark)
-  target_include_directories(bench_check PRIVATE ${includes})
+  target_include_directories(bench_check PRIVATE ${CMAKE_SOURCE_DIR}/bench ${includes})
   target_compile_definitions(bench_check PRIVATE KELVANE_BENCH_CHECK)
   # Only the sources that read the resource folder are told its path: a path of the build folder
   # on the command line of every source would keep a build in another folder from finding any of
@@ -394,24 +397,27 @@ function(kelvane_bench_check)
   # A precompiled header of its own, with Google Benchmark, which every benchmark reads; so the
   # header check compiles each of the benchmarks' headers on its own.
   target_precompile_headers(bench_check PRIVATE ${KELVANE_PCH_STANDARD} <benchmark/benchmark.h>)
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.h)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.h)
   kelvane_header_sources(header_sources ${CMAKE_SOURCE_DIR}/bench ${headers})
   kelvane_header_objects(bench_headers SOURCES ${header_sources}
     LINKS ${links} benchmark::benchmark INCLUDES ${includes} ${CMAKE_SOURCE_DIR}/bench)
 endfunction()
 
 # kelvane_fuzz(<name> SOURCES <file>... LINKS <lib>... [RESOURCES]): a libFuzzer target, whose
-# sources define its entry point with KELVANE_FUZZ_TARGET(<name>, data, size) (fuzz_Target.h).
-# With KELVANE_FUZZ it is a libFuzzer program (scripts/run-fuzzers.sh runs it, `make fuzz`);
-# without, its sources join the one replay program (kelvane_fuzz_replay). Either way CTest
-# replays fuzz/corpus/<name> through it. RESOURCES: it reads the build's resource folder.
+# sources define its entry point with KELVANE_FUZZ_TARGET(<name>, data, size) (fuzz_Target.h,
+# at the top of fuzz/, included by name). Declared in the folder of fuzz/ of the library it
+# reads, with its seed corpus in corpus/<name>/ of that folder. With KELVANE_FUZZ it is a
+# libFuzzer program (scripts/run-fuzzers.sh runs it, `make fuzz`); without, its sources join
+# the one replay program (kelvane_fuzz_replay). Either way CTest replays the corpus through it.
+# RESOURCES: it reads the build's resource folder.
 function(kelvane_fuzz name)
   cmake_parse_arguments(K "RESOURCES" "" "SOURCES;LINKS" ${ARGN})
-  set(corpus ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+  set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
   if(KELVANE_FUZZ)
     add_executable(fuzz_${name} ${K_SOURCES})
     kelvane_precompiled_headers(fuzz_${name} PROGRAM)
     target_link_libraries(fuzz_${name} PRIVATE ${K_LINKS})
+    target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     if(K_RESOURCES)
       target_compile_definitions(fuzz_${name} PRIVATE
@@ -441,7 +447,7 @@ endfunction()
 # (it is a test) and linked once, instead of a program per target. Its sources are compiled one
 # by one also in a build with batches: CI compiles them in no other build, and each must
 # compile on its own as its libFuzzer program does. Called at the end of fuzz/CMakeLists.txt
-# (deferred), after its last kelvane_fuzz.
+# (deferred), after the last kelvane_fuzz of its folders.
 function(kelvane_fuzz_replay)
   if(KELVANE_FUZZ)
     return()
@@ -451,6 +457,7 @@ function(kelvane_fuzz_replay)
   list(REMOVE_DUPLICATES links)
   add_executable(fuzz_replay ${CMAKE_SOURCE_DIR}/fuzz/fuzz_Replay.cpp ${sources})
   target_link_libraries(fuzz_replay PRIVATE ${links})
+  target_include_directories(fuzz_replay PRIVATE ${CMAKE_SOURCE_DIR}/fuzz)
   target_compile_definitions(fuzz_replay PRIVATE KELVANE_FUZZ_REPLAY)
   # As in the benchmarks' check program: the resource folder's path only where it is read.
   get_property(resource_sources GLOBAL PROPERTY KELVANE_FUZZ_RESOURCE_SOURCES)

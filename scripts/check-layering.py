@@ -10,8 +10,9 @@ own target's earlier folders and itself (besides what the target links). Where a
 its public headers (kelvane_public_headers), the files of other libraries and their tests may
 include only those of its headers (and the headers of its folders' tests/); benchmarks and fuzz
 targets may include all. A
-benchmark or fuzz program (bench/ and fuzz/, kelvane_bench and kelvane_fuzz) follows the rows
-of the targets it links.
+benchmark or fuzz program (kelvane_bench and kelvane_fuzz in bench/ and fuzz/ and the folders
+their CMakeLists.txt add, one per library) follows the rows of the targets it links; its sources'
+paths are its rows.
 A top-level folder of classes above the libraries (Pentavel/) follows the rows of the targets
 its CMakeLists.txt names in `target_link_libraries(<its library> PUBLIC ...)`.
 Prints the table with --table.
@@ -31,6 +32,7 @@ TEST_SUPPORT = "tst"
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 # A CMake file that libs/CMakeLists.txt reads in place (a library's generated sources).
 INCLUDE_FILE = re.compile(r"\binclude\(\s*([^)\s$]+)\s*\)")
+SUBDIRECTORY = re.compile(r"\badd_subdirectory\(\s*([^)\s$]+)\s*\)")
 # Top-level folders holding one library each, with the name of that library's target.
 TOP_FOLDERS = {"Pentavel": "pentavel"}
 
@@ -54,11 +56,12 @@ def calls(path):
         words = m.group(2).split()
         args, key = {}, None
         if m.group(1) == "kelvane_public_headers":
-            # Folders (a word with a slash), each followed by its header names.
+            # Folders (a word with a slash; "PRO/" a folder right below libs/), each followed
+            # by its header names.
             args["HEADERS"] = []
             for w in words[1:]:
                 if "/" in w:
-                    key = w
+                    key = w.rstrip("/")
                 else:
                     args["HEADERS"].append(f"{key}/{w}")
             yield m.group(1), words[0], args
@@ -70,6 +73,16 @@ def calls(path):
             elif key:
                 args[key].append(w)
         yield m.group(1), words[0], args
+
+
+def build_files(folder):
+    """The CMakeLists.txt of folder, then those of the folders it adds, in their order."""
+    path = os.path.join(folder, "CMakeLists.txt")
+    if not os.path.exists(path):
+        return
+    yield path
+    for m in SUBDIRECTORY.finditer(text_of(path, folder)):
+        yield from build_files(os.path.join(folder, m.group(1)))
 
 
 def table():
@@ -89,11 +102,11 @@ def table():
             if "ONE_WAY" in args:
                 one_way.add(name)
     for sub in ("bench", "fuzz"):
-        path = os.path.join(ROOT, sub, "CMakeLists.txt")
-        if os.path.exists(path):
+        for path in build_files(os.path.join(ROOT, sub)):
+            folder = os.path.relpath(os.path.dirname(path), ROOT)
             for kind, name, args in calls(path):
                 for source in args.get("SOURCES", []):
-                    programs[f"{sub}/{source}"] = args.get("LINKS", [])
+                    programs[f"{folder}/{source}"] = args.get("LINKS", [])
 
     def reach(targets, seen):
         for t in targets:

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer program of a fuzz build (`make fuzz`) for the given seconds each, JOBS at
-# a time, starting from its seeds in fuzz/corpus/<name>/ (read only: what a run finds is kept
-# in <build>/fuzz-runs/<name>/, never in the repository; the run's temporary folder lies there
-# too and goes when the run ends). Prints the executions, the inputs the run added and its
+# a time, starting from its seeds in fuzz/<library>/corpus/<name>/ (read only: what a run finds
+# is kept in <build>/fuzz-runs/<name>/, never in the repository; the run's temporary folder lies
+# there too and goes when the run ends). Prints the executions, the inputs the run added and its
 # findings per target; fails when a target found anything (crash, leak, time-out or memory
 # limit), whose input lies in <build>/fuzz-runs/<name>/findings/. A target goes on fuzzing
 # after a finding (libFuzzer's fork mode, one job at a time), so that a run lasts its seconds
@@ -25,11 +25,13 @@ run_one() {
   local name=${program##*/fuzz_}
   local out="$runs/$name"
   mkdir -p "$out/corpus" "$out/findings" "$out/tmp"
+  # The seeds lie in the folder of the library the target reads; target names are unique.
+  local seeds=("$root"/fuzz/*/corpus/"$name")
   # The summary reads the log and the findings. A finding can end a process before the target's
   # own clean-up: what the target made in its temporary folder goes with that folder here.
   TMPDIR="$out/tmp" "$program" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$out/findings/" "$out/corpus" "$root/fuzz/corpus/$name" \
+    -artifact_prefix="$out/findings/" "$out/corpus" "${seeds[0]}" \
     >"$out/log.txt" 2>&1 || true
   rm -rf "$out/tmp"
 }

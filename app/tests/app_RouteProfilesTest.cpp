@@ -3,7 +3,7 @@
 #include "app_RouteProfiles.h"
 
 #include "GPXEX/gpxex_DocumentFactory.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "PRO/pro_Profile.h"
 #include "PRO/pro_ProfileManager.h"
 #include "THR/thr_CancelRequested.h"

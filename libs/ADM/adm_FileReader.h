@@ -5,7 +5,7 @@
 // the database's previous journal when it is destroyed.
 
 #include "FIL/fil_FileIntf.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "THR/thr_Progress.h"
 
 #include <memory>

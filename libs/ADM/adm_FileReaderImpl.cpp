@@ -9,9 +9,9 @@
 #include "ADM/adm_Waypoint.h"
 #include "GEO/geo_Line.h"
 #include "GLO/glo_Assert.h"
-#include "ODB/odb_Path.h"
-#include "ODB/odb_Route.h"
-#include "ODB/odb_RouteWaypoint.h"
+#include "ODB/routes/odb_Path.h"
+#include "ODB/routes/odb_Route.h"
+#include "ODB/routes/odb_RouteWaypoint.h"
 
 #include <algorithm>
 #include <optional>

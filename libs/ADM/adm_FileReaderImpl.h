@@ -3,9 +3,9 @@
 
 #include "FIL/fil_FileIntf.h"
 #include "JNL/jnl_UndoJournal.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_Waypoint.h"
-#include "ODB/odb_WaypointId.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/waypoints/odb_Waypoint.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 #include "THR/thr_Progress.h"
 
 #include <cstdint>

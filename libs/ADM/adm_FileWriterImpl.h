@@ -4,7 +4,7 @@
 #include "ADM/adm_Descriptor.h"
 #include "ADM/adm_Waypoint.h"
 #include "FIL/fil_FileIntf.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "THR/thr_Progress.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // The class and display bytes of ADM waypoints and the geographic values they stand for.
 
 #include "GLO/glo_TwoWayLookupTable.h"
-#include "ODB/odb_Waypoint.h"
-#include "ODB/odb_WaypointType.h"
+#include "ODB/waypoints/odb_Waypoint.h"
+#include "ODB/waypoints/odb_WaypointType.h"
 
 #include <array>
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include "ADM/adm_Fields.h"
 #include "ADM/adm_Items.h"
 #include "GLO/glo_Assert.h"
-#include "ODB/odb_Key.h"
-#include "ODB/odb_Name.h"
+#include "ODB/core/odb_Key.h"
+#include "ODB/core/odb_Name.h"
 
 namespace adm
 {

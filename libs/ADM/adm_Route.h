@@ -5,9 +5,9 @@
 #include "ADM/adm_Descriptor.h"
 #include "ADM/adm_Waypoint.h"
 #include "FIL/fil_FileIntf.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_Route.h"
-#include "ODB/odb_RouteId.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/routes/odb_Route.h"
+#include "ODB/routes/odb_RouteId.h"
 
 #include <cstdint>
 #include <string>

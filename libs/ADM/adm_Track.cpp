@@ -3,7 +3,7 @@
 #include "ADM/adm_Fields.h"
 #include "ADM/adm_Items.h"
 #include "GLO/glo_Assert.h"
-#include "ODB/odb_Name.h"
+#include "ODB/core/odb_Name.h"
 #include "WIN/win_ResourceString.h"
 
 #include <limits>

@@ -7,9 +7,9 @@
 #include "FIL/fil_FileIntf.h"
 #include "GEO/geo_Position.h"
 #include "IOG/iog_Colors.h"
-#include "ODB/odb_Track.h"
-#include "ODB/odb_TrackId.h"
-#include "ODB/odb_Trackpoint.h"
+#include "ODB/tracks/odb_Track.h"
+#include "ODB/tracks/odb_TrackId.h"
+#include "ODB/tracks/odb_Trackpoint.h"
 
 #include <cstdint>
 #include <string>

@@ -9,9 +9,9 @@
 #include "FIL/fil_FileIntf.h"
 #include "GEO/geo_Position.h"
 #include "IOG/iog_Symbols.h"
-#include "ODB/odb_ExtFeatureId.h"
-#include "ODB/odb_Waypoint.h"
-#include "ODB/odb_WaypointId.h"
+#include "ODB/core/odb_ExtFeatureId.h"
+#include "ODB/waypoints/odb_Waypoint.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 
 #include <cstdint>
 #include <string>

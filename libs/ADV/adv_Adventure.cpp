@@ -12,8 +12,8 @@
 #include "ADV/adv_TrackDistances.h"
 #include "ADV/adv_WaypointOrder.h"
 #include "GLO/glo_Exception.h"
-#include "ODB/odb_Key.h"
-#include "ODB/odb_Registry.h"
+#include "ODB/core/odb_Key.h"
+#include "ODB/settings/odb_Registry.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_PathNames.h"
 

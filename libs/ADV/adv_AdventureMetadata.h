@@ -3,8 +3,8 @@
 // database, and the title, description, activity type, tags and difficulty the user gives.
 // A plain value: nothing is checked, limited or announced here.
 
-#include "ODB/odb_TrackId.h"
-#include "ODB/odb_WaypointId.h"
+#include "ODB/tracks/odb_TrackId.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 
 #include "GLO/glo_Optional.h"
 

@@ -9,7 +9,7 @@
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_NoCaseCompare.h"
 #include "KML/kml_Utilities.h"
-#include "ODB/odb_WorkspaceFolders.h"
+#include "ODB/workspace/odb_WorkspaceFolders.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_Descriptor.h"
 #include "WIN/win_FileOperations.h"

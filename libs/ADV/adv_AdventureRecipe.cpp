@@ -2,7 +2,7 @@
 
 #include "ADV/adv_DatabaseScore.h"
 #include "ADV/adv_Synopsis.h"
-#include "ODB/odb_Registry.h"
+#include "ODB/settings/odb_Registry.h"
 
 namespace adv
 {

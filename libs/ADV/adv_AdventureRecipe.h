@@ -10,8 +10,8 @@
 
 #include "GLO/glo_Optional.h"
 #include "GLO/glo_RefCounter.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_TrackId.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/tracks/odb_TrackId.h"
 
 #include <cstdint>
 #include <memory>

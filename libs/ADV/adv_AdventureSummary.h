@@ -13,7 +13,7 @@
 #include "GLO/glo_RefCounter.h"
 #include "GLO/glo_Time.h"
 #include "GLO/glo_TimeSpan.h"
-#include "ODB/odb_Track.h"
+#include "ODB/tracks/odb_Track.h"
 
 #include <cstdint>
 #include <string>

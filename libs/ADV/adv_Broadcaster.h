@@ -4,7 +4,7 @@
 // are adventure observers (adv::Observer_t), checked at run time, the others skipped.
 
 #include "ADV/adv_MetadataType.h"
-#include "ODB/odb_Broadcaster.h"
+#include "ODB/database/odb_Broadcaster.h"
 
 namespace adv
 {

@@ -3,7 +3,7 @@
 // the check of one custom map against them. The warnings (Adventure_t::GetCustomMapWarnings)
 // and the publishing of custom maps (Adventure_t::CreatePublishKmls) share the check.
 
-#include "ODB/odb_Observer.h"
+#include "ODB/database/odb_Observer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "ADV/adv_DatabaseScore.h"
 
 #include "GEO/geo_GreatCircle.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_TrackId.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/tracks/odb_TrackId.h"
 
 #include <algorithm>
 

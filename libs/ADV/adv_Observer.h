@@ -4,7 +4,7 @@
 // database changed or that metadata of a kind changed. Attach it with Adventure_t::Attach.
 
 #include "ADV/adv_MetadataType.h"
-#include "ODB/odb_Observer.h"
+#include "ODB/database/odb_Observer.h"
 
 namespace adv
 {

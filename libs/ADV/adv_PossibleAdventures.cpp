@@ -2,7 +2,7 @@
 
 #include "GEO/geo_Box.h"
 #include "GLO/glo_Assert.h"
-#include "ODB/odb_Filter.h"
+#include "ODB/database/odb_Filter.h"
 
 namespace adv
 {

@@ -4,7 +4,7 @@
 // (adv_AdventureRecipe.h), so that the set reads from the lowest score to the highest.
 
 #include "ADV/adv_AdventureRecipe.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 
 #include <cstdint>
 #include <set>

@@ -4,8 +4,8 @@
 // extension, in the database's table order, so that the copies, their previews and the
 // publish GPX file agree on one name per photo.
 
-#include "ODB/odb_Database.h"
-#include "ODB/odb_WaypointId.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 #include "ADV/adv_RouteRegeneration.h"
 
 #include "ART/art_AutoRouter.h"
-#include "MPL/mpl_MapFactory.h"
+#include "MPL/factory/mpl_MapFactory.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #include "ADV/adv_Synopsis.h"
 
 #include "MAT/mat_Units.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_TrackId.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/tracks/odb_TrackId.h"
 #include "WIN/win_ResourceId.h"
 #include "WIN/win_ResourceString.h"
 

@@ -3,10 +3,10 @@
 #include "GEO/geo_Box.h"
 #include "GEO/geo_GreatCircle.h"
 #include "GLO/glo_Vector3.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_Track.h"
-#include "ODB/odb_TrackId.h"
-#include "ODB/odb_Waypoint.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/tracks/odb_Track.h"
+#include "ODB/tracks/odb_TrackId.h"
+#include "ODB/waypoints/odb_Waypoint.h"
 
 #include <algorithm>
 #include <cmath>

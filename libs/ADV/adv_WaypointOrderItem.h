@@ -2,7 +2,7 @@
 // One entry of an adventure's waypoint order, and the tags of the order's two indexes
 // (adv_WaypointOrder.h).
 
-#include "ODB/odb_WaypointId.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "ART/art_AbstNode.h"
 
 #include "GEO/geo_GreatCircle.h"
-#include "MPL/mpl_Exception.h"
+#include "MPL/core/mpl_Exception.h"
 #include "UNT/MDB/core/mdb_ObjectId.h"
 
 #include <cmath>

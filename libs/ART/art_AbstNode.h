@@ -8,8 +8,8 @@
 
 #include "GEO/geo_MapEngineTypes.h"
 #include "GEO/geo_Position.h"
-#include "MPL/mpl_Link.h"
-#include "MPL/mpl_Map.h"
+#include "MPL/factory/mpl_Link.h"
+#include "MPL/map/mpl_Map.h"
 
 #include <cstdint>
 #include <string>

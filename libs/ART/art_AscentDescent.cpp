@@ -3,8 +3,8 @@
 #include "GEO/geo_AscentDescent.h"
 #include "GEO/geo_Line.h"
 #include "GEO/geo_Vector.h"
-#include "MPL/mpl_MapReference.h"
-#include "MPL/mpl_SpatialAreaIndex.h"
+#include "MPL/core/mpl_SpatialAreaIndex.h"
+#include "MPL/factory/mpl_MapReference.h"
 #include "TDB/tdb_ProductDir.h"
 #include "WIN/win_ResourceString.h"
 

@@ -6,10 +6,10 @@
 
 #include "GEO/geo_Position.h"
 #include "GLO/glo_Optional.h"
-#include "MPL/mpl_MapCaching.h"
-#include "MPL/mpl_MapFactory.h"
-#include "ODB/odb_Path.h"
-#include "ODB/odb_Route.h"
+#include "MPL/factory/mpl_MapCaching.h"
+#include "MPL/factory/mpl_MapFactory.h"
+#include "ODB/routes/odb_Path.h"
+#include "ODB/routes/odb_Route.h"
 
 namespace art
 {

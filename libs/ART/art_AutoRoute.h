@@ -12,8 +12,8 @@
 #include "ART/art_NodeList.h"
 
 #include "GLO/glo_AutoPtr.h"
-#include "MPL/mpl_Link.h"
-#include "MPL/mpl_MapCachingIntf.h"
+#include "MPL/factory/mpl_Link.h"
+#include "MPL/factory/mpl_MapCachingIntf.h"
 #include "UNT/MDB/graph/mdb_RteRecords.h"
 #include "WIN/win_ResourceId.h"
 

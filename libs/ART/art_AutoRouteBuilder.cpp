@@ -1,7 +1,7 @@
 #include "ART/art_AutoRouteBuilder.h"
 
 #include "GLO/glo_Assert.h"
-#include "MPL/mpl_MapsDataFactory.h"
+#include "MPL/databases/mpl_MapsDataFactory.h"
 #include "TDB/tdb_Product.h"
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_DebugServer.h"

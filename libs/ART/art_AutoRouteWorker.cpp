@@ -7,9 +7,9 @@
 #include "FIL/fil_Exception.h"
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_ReportError.h"
-#include "MPL/mpl_MapCaching.h"
-#include "MPL/mpl_MapFactory.h"
-#include "MPL/mpl_NamedTrail.h"
+#include "MPL/core/mpl_NamedTrail.h"
+#include "MPL/factory/mpl_MapCaching.h"
+#include "MPL/factory/mpl_MapFactory.h"
 #include "TDB/tdb_ProductUtilities.h"
 #include "THR/thr_Thread.h"
 

@@ -9,7 +9,7 @@
 #include "ART/art_AutoRouterImpl.h"
 
 #include "GLO/glo_Optional.h"
-#include "ODB/odb_RouteTrail.h"
+#include "ODB/routes/odb_RouteTrail.h"
 #include "THR/thr_Interface.h"
 #include "THR/thr_LocalReference.h"
 #include "THR/thr_Object.h"

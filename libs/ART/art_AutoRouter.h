@@ -10,7 +10,7 @@
 #include "ART/art_DirectRouter.h"
 #include "ART/art_RouteCompletionIntf.h"
 
-#include "MPL/mpl_MapFactory.h"
+#include "MPL/factory/mpl_MapFactory.h"
 
 #include <cstdint>
 #include <string>

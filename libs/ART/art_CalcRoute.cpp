@@ -4,7 +4,7 @@
 #include "UNT/MDB/core/mdb_CallbackException.h"
 
 #include "GLO/glo_Assert.h"
-#include "MPL/mpl_Exception.h"
+#include "MPL/core/mpl_Exception.h"
 #include "TDB/tdb_ProductDir.h"
 #include "UNT/MDB/core/mdb_Status.h"
 #include "UNT/MDB/route/mdb_RteMapCache.h"

@@ -19,9 +19,9 @@
 #include "ART/art_AutoRoute.h"
 
 #include "GEO/geo_Position.h"
-#include "MPL/mpl_Map.h"
-#include "MPL/mpl_MapCachingIntf.h"
-#include "ODB/odb_Track.h"
+#include "MPL/factory/mpl_MapCachingIntf.h"
+#include "MPL/map/mpl_Map.h"
+#include "ODB/tracks/odb_Track.h"
 #include "UNT/MDB/graph/mdb_Jcv.h"
 #include "UNT/MDB/route/mdb_RteCalc.h"
 

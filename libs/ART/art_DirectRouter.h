@@ -5,8 +5,8 @@
 // that owns the route and the database. Exceptions of odb::Route_t and odb::Path_t pass
 // through.
 
-#include "ODB/odb_Database.h"
-#include "ODB/odb_Route.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/routes/odb_Route.h"
 
 namespace art
 {

@@ -6,7 +6,7 @@
 
 #include "ART/art_AbstNode.h"
 
-#include "MPL/mpl_Map.h"
+#include "MPL/map/mpl_Map.h"
 #include "UNT/MDB/graph/mdb_RteRecords.h"
 #include "UNT/MDB/guidance/mdb_RteGuidanceRecords.h"
 

@@ -3,8 +3,8 @@
 // the routing worker never reads the profiles: the route's (its profile's, its own, or those
 // of profile 1) and, by profile number, those of every profile a via of the range names.
 
-#include "ODB/odb_RoutePreferences.h"
-#include "ODB/odb_RouteWaypoint.h"
+#include "ODB/routes/odb_RouteWaypoint.h"
+#include "ODB/settings/odb_RoutePreferences.h"
 
 #include <cstdint>
 #include <map>

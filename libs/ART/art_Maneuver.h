@@ -3,7 +3,7 @@
 // byte (bits 0-4) and the bits above it, whose meaning depends on the kind. Reading a bit on a
 // kind that has no such bit is a programming error and halts (glo::Assert).
 
-#include "ODB/odb_Maneuver.h"
+#include "ODB/routes/odb_Maneuver.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "ART/art_Node.h"
 
-#include "MPL/mpl_Exception.h"
+#include "MPL/core/mpl_Exception.h"
 #include "UNT/MDB/graph/mdb_RteAdjList.h"
 
 namespace art

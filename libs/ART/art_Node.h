@@ -11,7 +11,7 @@
 
 #include "ART/art_AbstNode.h"
 
-#include "MPL/mpl_MapReference.h"
+#include "MPL/factory/mpl_MapReference.h"
 #include "UNT/MDB/graph/mdb_LinkRoute.h"
 #include "UNT/MDB/graph/mdb_RteNod.h"
 #include "UNT/MDB/graph/mdb_RteRecords.h"

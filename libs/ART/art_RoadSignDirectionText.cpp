@@ -2,8 +2,8 @@
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_String.h"
-#include "MPL/mpl_Exception.h"
-#include "MPL/mpl_Link.h"
+#include "MPL/core/mpl_Exception.h"
+#include "MPL/factory/mpl_Link.h"
 #include "UNT/MDB/core/mdb_Status.h"
 #include "WIN/win_ResourceString.h"
 

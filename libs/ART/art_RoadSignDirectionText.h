@@ -6,7 +6,7 @@
 
 #include "ART/art_Maneuver.h"
 
-#include "MPL/mpl_MapReference.h"
+#include "MPL/factory/mpl_MapReference.h"
 #include "UNT/MDB/guidance/mdb_RoadSign.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 #include "ART/art_RoadSignDirectionText.h"
 #include "UNT/MDB/core/mdb_Status.h"
 
-#include "MPL/mpl_Exception.h"
+#include "MPL/core/mpl_Exception.h"
 #include "UNT/MDB/guidance/mdb_RoadSign.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // The target of a finished calculation: the route that receives the calculated route and the
 // database whose waypoints take the map matching done meanwhile.
 
-#include "ODB/odb_Database.h"
-#include "ODB/odb_Route.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/routes/odb_Route.h"
 
 namespace art
 {

@@ -1,6 +1,6 @@
 #include "ART/art_RouteConfig.h"
 
-#include "ODB/odb_RouteUtilities.h"
+#include "ODB/routes/odb_RouteUtilities.h"
 #include "TDB/tdb_ProductDir.h"
 #include "WIN/win_DebugServer.h"
 

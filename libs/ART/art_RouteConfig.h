@@ -8,7 +8,7 @@
 // field and starts without blocks, so that no block is ever released twice.
 
 #include "GLO/glo_AutoPtr.h"
-#include "ODB/odb_RoutePreferencesIntf.h"
+#include "ODB/settings/odb_RoutePreferencesIntf.h"
 #include "UNT/MDB/graph/mdb_RteConfig.h"
 
 namespace art

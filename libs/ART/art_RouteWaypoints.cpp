@@ -1,6 +1,6 @@
 #include "ART/art_RouteWaypoints.h"
 
-#include "ODB/odb_Key.h"
+#include "ODB/core/odb_Key.h"
 
 namespace art
 {

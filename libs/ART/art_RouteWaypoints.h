@@ -3,9 +3,9 @@
 // of the route copy's points. Made on the owner's thread, it travels to the routing worker,
 // where map matching updates the copies, and comes back with the finished route.
 
-#include "ODB/odb_RoutePointPositionIntf.h"
-#include "ODB/odb_Waypoint.h"
-#include "ODB/odb_WaypointId.h"
+#include "ODB/routes/odb_RoutePointPositionIntf.h"
+#include "ODB/waypoints/odb_Waypoint.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 
 #include <map>
 

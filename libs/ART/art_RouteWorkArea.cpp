@@ -1,6 +1,6 @@
 #include "ART/art_RouteWorkArea.h"
 
-#include "MPL/mpl_Exception.h"
+#include "MPL/core/mpl_Exception.h"
 #include "UNT/MDB/graph/mdb_RteNod.h"
 #include "UNT/MDB/route/mdb_RteDriver.h"
 

@@ -2,7 +2,7 @@
 // The routing graph of one map as the engine reads it (a routing-node work area), owned for a
 // calculation or a leg's directions.
 
-#include "MPL/mpl_Map.h"
+#include "MPL/map/mpl_Map.h"
 #include "UNT/MDB/graph/mdb_LinkRoute.h"
 
 namespace art

@@ -4,9 +4,9 @@
 // a map point's entry position.
 
 #include "GEO/geo_Position.h"
-#include "MPL/mpl_Map.h"
-#include "ODB/odb_Waypoint.h"
-#include "ODB/odb_WaypointId.h"
+#include "MPL/map/mpl_Map.h"
+#include "ODB/waypoints/odb_Waypoint.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 
 namespace art
 {

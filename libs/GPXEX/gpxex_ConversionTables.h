@@ -8,8 +8,8 @@
 #include "GLO/glo_NoCaseCompare.h"
 #include "GLO/glo_Optional.h"
 #include "GLO/glo_TwoWayLookupTable.h"
-#include "ODB/odb_Route.h"
-#include "ODB/odb_RoutePreferencesIntf.h"
+#include "ODB/routes/odb_Route.h"
+#include "ODB/settings/odb_RoutePreferencesIntf.h"
 #include "PRO/pro_ProfileManager.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 
 #include "GLO/glo_NonCopyable.h"
 #include "GLO/glo_Optional.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "WIN/win_Encoding.h"
 
 #include <string>

@@ -13,7 +13,7 @@
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_Time.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_AppMetaData.h"
 

@@ -16,11 +16,11 @@
 #include "XML/xml_XercesFwd.h"
 
 #include "GLO/glo_AutoPtr.h"
-#include "ODB/odb_Route.h"
-#include "ODB/odb_RouteId.h"
-#include "ODB/odb_Track.h"
-#include "ODB/odb_TrackId.h"
-#include "ODB/odb_WaypointId.h"
+#include "ODB/routes/odb_Route.h"
+#include "ODB/routes/odb_RouteId.h"
+#include "ODB/tracks/odb_Track.h"
+#include "ODB/tracks/odb_TrackId.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 
 #include <iosfwd>
 #include <map>

@@ -19,8 +19,8 @@
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_Uri.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_Registry.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/settings/odb_Registry.h"
 #include "WIN/win_ResourceString.h"
 
 #include <xercesc/dom/DOMDocument.hpp>

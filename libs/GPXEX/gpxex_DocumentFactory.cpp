@@ -16,7 +16,7 @@
 #include "XSLT/xslt_XsltException.h"
 
 #include "GLO/glo_String.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_Encoding.h"

@@ -9,8 +9,8 @@
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Case.h"
 #include "GLO/glo_String.h"
-#include "ODB/odb_GeocacheData.h"
-#include "ODB/odb_Waypoint.h"
+#include "ODB/geocaches/odb_GeocacheData.h"
+#include "ODB/waypoints/odb_Waypoint.h"
 #include "WIN/win_Encoding.h"
 
 #include <xercesc/dom/DOMDocument.hpp>

@@ -7,7 +7,7 @@
 
 #include "GPXEX/gpxex_Document.h"
 
-#include "ODB/odb_Trackpoint.h"
+#include "ODB/tracks/odb_Trackpoint.h"
 
 #include <deque>
 #include <exception>

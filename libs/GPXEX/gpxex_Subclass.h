@@ -7,8 +7,8 @@
 //  10  8  extended feature id, byte for byte
 
 #include "GPXEX/gpxex_RedAvuvirudozv3.h"
-#include "ODB/odb_ExtFeatureId.h"
-#include "ODB/odb_MapIds.h"
+#include "ODB/core/odb_ExtFeatureId.h"
+#include "ODB/maps/odb_MapIds.h"
 
 #include <cstdint>
 

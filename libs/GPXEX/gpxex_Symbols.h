@@ -2,7 +2,7 @@
 // The GPX names of waypoint symbols ("sym"): the built-in symbols 0 to 253 and the custom
 // symbols 500 to 563 ("Custom 0" to "Custom 63"). No two names are equal ignoring case.
 
-#include "ODB/odb_Symbol.h"
+#include "ODB/symbols/odb_Symbol.h"
 
 #include <map>
 #include <string>

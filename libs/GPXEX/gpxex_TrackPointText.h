@@ -7,7 +7,7 @@
 #include "GPXEX/gpxex_Constants.h"
 
 #include "GLO/glo_Optional.h"
-#include "ODB/odb_Trackpoint.h"
+#include "ODB/tracks/odb_Trackpoint.h"
 
 #include <cstdint>
 #include <string>

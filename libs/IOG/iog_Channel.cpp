@@ -10,7 +10,7 @@
 #include "IOG/iog_TrackHeader.h"
 #include "IOG/iog_TrackPoint.h"
 #include "IOL/iol_Exception.h"
-#include "ODB/odb_Route.h"
+#include "ODB/routes/odb_Route.h"
 #include "WIN/win_Encoding.h"
 #include "WIN/win_SafeReplace.h"
 

@@ -6,7 +6,7 @@
 
 #include "IOA/ioa_Channel.h"
 #include "IOG/iog_SaveTrack.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The colour codes of the D107 and D108 waypoints and of the D310 and D312 track headers.
 
 #include "IOG/iog_CodedField.h"
-#include "ODB/odb_Route.h"
+#include "ODB/routes/odb_Route.h"
 
 #include <array>
 

@@ -10,7 +10,7 @@
 #include "IOG/iog_Symbols.h"
 #include "IOG/iog_Waypoint.h"
 #include "IOG/iog_WaypointClasses.h"
-#include "ODB/odb_ExtFeatureId.h"
+#include "ODB/core/odb_ExtFeatureId.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 // colour code (D109, D110).
 
 #include "IOG/iog_CodedField.h"
-#include "ODB/odb_Route.h"
-#include "ODB/odb_Waypoint.h"
+#include "ODB/routes/odb_Route.h"
+#include "ODB/waypoints/odb_Waypoint.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 // The codes of the D210 route link: the kind of leg and its direction.
 
 #include "IOG/iog_CodedField.h"
-#include "ODB/odb_Path.h"
+#include "ODB/routes/odb_Path.h"
 
 namespace iog
 {

@@ -5,7 +5,7 @@
 #include "IOA/ioa_Protocols.h"
 #include "IOG/iog_IoString.h"
 #include "IOG/iog_Record.h"
-#include "ODB/odb_RouteId.h"
+#include "ODB/routes/odb_RouteId.h"
 
 #include <cstdint>
 #include <memory>

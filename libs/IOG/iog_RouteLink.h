@@ -5,8 +5,8 @@
 #include "IOA/ioa_Protocols.h"
 #include "IOG/iog_LinkCodes.h"
 #include "IOG/iog_Record.h"
-#include "ODB/odb_ExtFeatureId.h"
-#include "ODB/odb_Path.h"
+#include "ODB/core/odb_ExtFeatureId.h"
+#include "ODB/routes/odb_Path.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 // How a waypoint received as part of a route enters the database.
 
-#include "ODB/odb_Database.h"
-#include "ODB/odb_Waypoint.h"
-#include "ODB/odb_WaypointId.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/waypoints/odb_Waypoint.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 
 namespace iog
 {

@@ -2,9 +2,9 @@
 // Storing a track received with A301 or A302 in the geographic database.
 
 #include "IOA/ioa_Protocols.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_Track.h"
-#include "ODB/odb_TrackId.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/tracks/odb_Track.h"
+#include "ODB/tracks/odb_TrackId.h"
 
 #include <list>
 #include <string>

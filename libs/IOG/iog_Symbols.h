@@ -4,7 +4,7 @@
 // received code without a row becomes 18 (Waypoint), a symbol without a row is sent as 36.
 
 #include "IOG/iog_CodedField.h"
-#include "ODB/odb_Symbol.h"
+#include "ODB/symbols/odb_Symbol.h"
 
 #include <array>
 

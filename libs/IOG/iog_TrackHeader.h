@@ -5,8 +5,8 @@
 #include "IOA/ioa_Protocols.h"
 #include "IOG/iog_Colors.h"
 #include "IOG/iog_Record.h"
-#include "ODB/odb_Track.h"
-#include "ODB/odb_TrackId.h"
+#include "ODB/tracks/odb_Track.h"
+#include "ODB/tracks/odb_TrackId.h"
 
 #include <cstdint>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "IOA/ioa_Protocols.h"
 #include "IOG/iog_Record.h"
 #include "IOG/iog_Waypoint.h"
-#include "ODB/odb_Trackpoint.h"
+#include "ODB/tracks/odb_Trackpoint.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "GLO/glo_Assert.h"
 #include "IOG/iog_Exception.h"
-#include "ODB/odb_Maneuver.h"
+#include "ODB/routes/odb_Maneuver.h"
 
 namespace iog
 {

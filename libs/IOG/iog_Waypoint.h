@@ -5,10 +5,10 @@
 
 #include "IOA/ioa_Protocols.h"
 #include "IOG/iog_Record.h"
-#include "ODB/odb_Route.h"
-#include "ODB/odb_RouteNode.h"
-#include "ODB/odb_Waypoint.h"
-#include "ODB/odb_WaypointId.h"
+#include "ODB/routes/odb_Route.h"
+#include "ODB/routes/odb_RouteNode.h"
+#include "ODB/waypoints/odb_Waypoint.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // record holds. Codes a class accepts without a row read as a user waypoint.
 
 #include "IOG/iog_CodedField.h"
-#include "ODB/odb_WaypointType.h"
+#include "ODB/waypoints/odb_WaypointType.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 #include "JNX/jnx_Exception.h"
 #include "JNX/jnx_FileReader.h"
 
-#include "ODB/odb_JnxTile.h"
+#include "ODB/overlays/odb_JnxTile.h"
 
 #include "GLO/glo_Assert.h"
 #include "THR/thr_Progress.h"

@@ -6,7 +6,7 @@
 
 #include "JNX/jnx_Records.h"
 
-#include "ODB/odb_JnxOverlayData.h"
+#include "ODB/overlays/odb_JnxOverlayData.h"
 
 #include "GLO/glo_SmartPtr.h"
 

@@ -3,9 +3,9 @@
 #include "JNX/jnx_Exception.h"
 #include "JNX/jnx_File.h"
 
-#include "ODB/odb_Database.h"
-#include "ODB/odb_JnxTile.h"
-#include "ODB/odb_WorkspaceFolders.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/overlays/odb_JnxTile.h"
+#include "ODB/workspace/odb_WorkspaceFolders.h"
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_String.h"

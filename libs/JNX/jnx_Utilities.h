@@ -7,8 +7,8 @@
 // supplemental record's name, an overlay's name) is made one safe file-name component and
 // the path is checked to stay inside its folder.
 
-#include "ODB/odb_JnxOverlayData.h"
-#include "ODB/odb_OverlayIds.h"
+#include "ODB/overlays/odb_JnxOverlayData.h"
+#include "ODB/overlays/odb_OverlayIds.h"
 
 #include "GLO/glo_Optional.h"
 #include "THR/thr_PhasedProgress.h"

@@ -6,7 +6,7 @@
 #include "XML/xml_Reader.h"
 
 #include "GLO/glo_Exception.h"
-#include "ODB/odb_KmlGroundOverlay.h"
+#include "ODB/overlays/odb_KmlGroundOverlay.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_PathContainment.h"
 #include "WIN/win_PathNames.h"

@@ -3,9 +3,9 @@
 
 #include "XML/xml_Vector.h"
 
-#include "ODB/odb_KmlGroundOverlay.h"
-#include "ODB/odb_Observer.h"
-#include "ODB/odb_OverlayIds.h"
+#include "ODB/database/odb_Observer.h"
+#include "ODB/overlays/odb_KmlGroundOverlay.h"
+#include "ODB/overlays/odb_OverlayIds.h"
 
 #include <iosfwd>
 #include <set>

@@ -19,8 +19,8 @@
 #include "ZIP/zip_ZipFile.h"
 
 #include "GLO/glo_String.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_WorkspaceFolders.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/workspace/odb_WorkspaceFolders.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_DiskSpace.h"

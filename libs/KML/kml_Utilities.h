@@ -12,8 +12,8 @@
 
 #include "GLO/glo_AutoPtr.h"
 #include "GLO/glo_Optional.h"
-#include "ODB/odb_Observer.h"
-#include "ODB/odb_OverlayIds.h"
+#include "ODB/database/odb_Observer.h"
+#include "ODB/overlays/odb_OverlayIds.h"
 
 #include <cstdint>
 #include <iosfwd>

@@ -5,9 +5,9 @@
 #include "MAP/map_Nearest.h"
 #include "MAP/map_PresetFilters.h"
 
+#include "MPL/core/mpl_Exception.h"
+#include "MPL/factory/mpl_MapFactory.h"
 #include "MPL/filter/mpl_Filter.h"
-#include "MPL/mpl_Exception.h"
-#include "MPL/mpl_MapFactory.h"
 #include "WIN/win_DebugServer.h"
 
 #include <memory>

@@ -10,7 +10,7 @@
 
 #include "GEO/geo_Box.h"
 #include "GLO/glo_SmartPtr.h"
-#include "MPL/mpl_Map.h"
+#include "MPL/map/mpl_Map.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // features (with its subcategories) or a subcategory, its label, its symbol image and whether
 // it is shown. Copies are deep.
 
-#include "MPL/mpl_Items.h"
+#include "MPL/parameters/mpl_Items.h"
 
 #include <cstdint>
 #include <string>

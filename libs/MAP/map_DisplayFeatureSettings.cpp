@@ -5,8 +5,8 @@
 #include "MAP/map_SymbolTables.h"
 
 #include "GLO/glo_Assert.h"
-#include "MPL/mpl_ItemLabel.h"
-#include "MPL/mpl_SearchParameters.h"
+#include "MPL/parameters/mpl_ItemLabel.h"
+#include "MPL/parameters/mpl_SearchParameters.h"
 #include "PRO/pro_Profile.h"
 #include "PRO/pro_ProfileManager.h"
 #include "WIN/win_RegValue.h"

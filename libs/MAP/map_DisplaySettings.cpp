@@ -4,7 +4,7 @@
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Exception.h"
-#include "MPL/mpl_SearchParametersInstance.h"
+#include "MPL/parameters/mpl_SearchParametersInstance.h"
 #include "PRO/pro_ProfileManager.h"
 
 #include <atomic>

@@ -1,10 +1,10 @@
 #include "MAP/map_Elevation.h"
 
+#include "MPL/core/mpl_Criteria.h"
+#include "MPL/core/mpl_Exception.h"
+#include "MPL/factory/mpl_MapFactory.h"
 #include "MPL/filter/mpl_Filter.h"
-#include "MPL/mpl_Criteria.h"
-#include "MPL/mpl_Exception.h"
-#include "MPL/mpl_Map.h"
-#include "MPL/mpl_MapFactory.h"
+#include "MPL/map/mpl_Map.h"
 
 #include "FIL/fil_Exception.h"
 #include "GEO/geo_Box.h"

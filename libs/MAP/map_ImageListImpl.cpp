@@ -5,9 +5,9 @@
 #include "MAP/map_SymbolRecolour.h"
 #include "MAP/map_SymbolTables.h"
 
-#include "MPL/mpl_CustomDrawTypes.h"
-#include "MPL/mpl_CustomDrawTypesCache.h"
-#include "MPL/mpl_Map.h"
+#include "MPL/map/mpl_CustomDrawTypes.h"
+#include "MPL/map/mpl_CustomDrawTypesCache.h"
+#include "MPL/map/mpl_Map.h"
 
 #include "GDI/gdi_DibSection.h"
 #include "GDI/gdi_ImageResource.h"

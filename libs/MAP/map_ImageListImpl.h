@@ -9,8 +9,8 @@
 // The list is guarded by the base's read-write lock and may be shared by threads, though each
 // thread normally has its own (map_ImageList.h).
 
-#include "MPL/mpl_Features.h"
-#include "MPL/mpl_Navaid.h"
+#include "MPL/core/mpl_Features.h"
+#include "MPL/map/mpl_Navaid.h"
 
 #include "GDI/gdi_DynamicImageList.h"
 #include "GLO/glo_Optional.h"

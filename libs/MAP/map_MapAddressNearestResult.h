@@ -6,8 +6,8 @@
 #include "MAP/map_MapNearestResultIntf.h"
 #include "MAP/map_NearestMapAccess.h"
 
-#include "MPL/mpl_Features.h"
-#include "MPL/mpl_Map.h"
+#include "MPL/core/mpl_Features.h"
+#include "MPL/map/mpl_Map.h"
 
 #include <string>
 

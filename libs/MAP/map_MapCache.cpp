@@ -2,7 +2,7 @@
 
 #include "MAP/map_MapCachingTile.h"
 
-#include "MPL/mpl_MapCaching.h"
+#include "MPL/factory/mpl_MapCaching.h"
 
 #include "GLO/glo_Assert.h"
 #include "TDB/tdb_ProductDir.h"

@@ -9,10 +9,10 @@
 // returned, or the owner of a cache made directly. Listeners are told synchronously, in the
 // order of their addresses.
 
-#include "MPL/mpl_MapCachingIntf.h"
-#include "MPL/mpl_MapFactory.h"
-#include "MPL/mpl_MapReference.h"
-#include "MPL/mpl_SpatialAreaIndex.h"
+#include "MPL/core/mpl_SpatialAreaIndex.h"
+#include "MPL/factory/mpl_MapCachingIntf.h"
+#include "MPL/factory/mpl_MapFactory.h"
+#include "MPL/factory/mpl_MapReference.h"
 
 #include "GEO/geo_Box.h"
 #include "GLO/glo_AutoPtr.h"

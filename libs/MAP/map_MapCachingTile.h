@@ -4,7 +4,7 @@
 // A map stays open as long as its reference exists in either level; a reference that falls out
 // of the second level is deleted with its map.
 
-#include "MPL/mpl_MapCaching.h"
+#include "MPL/factory/mpl_MapCaching.h"
 
 namespace map
 {

@@ -4,7 +4,7 @@
 #include "MAP/map_PresetFilters.h"
 
 #include "GLO/glo_Assert.h"
-#include "MPL/mpl_CustomDrawTypesCache.h"
+#include "MPL/map/mpl_CustomDrawTypesCache.h"
 #include "TDB/tdb_Exception.h"
 #include "TDB/tdb_Product.h"
 #include "TDB/tdb_ProductSelection.h"

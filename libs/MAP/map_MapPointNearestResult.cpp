@@ -4,7 +4,7 @@
 #include "MAP/map_NearestProperties.h"
 #include "MAP/map_SymbolChoice.h"
 
-#include "MPL/mpl_Exception.h"
+#include "MPL/core/mpl_Exception.h"
 
 namespace map
 {

@@ -7,8 +7,8 @@
 
 #include "GDI/gdi_DynamicImageList.h"
 #include "GLO/glo_SmartPtr.h"
-#include "MPL/mpl_Features.h"
-#include "MPL/mpl_Map.h"
+#include "MPL/core/mpl_Features.h"
+#include "MPL/map/mpl_Map.h"
 
 #include <cstdint>
 #include <string>

@@ -4,8 +4,8 @@
 
 #include "MAP/map_MapNearestResultIntf.h"
 
-#include "MPL/mpl_Features.h"
-#include "MPL/mpl_Map.h"
+#include "MPL/core/mpl_Features.h"
+#include "MPL/map/mpl_Map.h"
 
 #include <string>
 

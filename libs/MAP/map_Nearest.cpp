@@ -5,7 +5,7 @@
 #include "MAP/map_PresetFilters.h"
 #include "UNT/MDB/core/mdb_Status.h"
 
-#include "MPL/mpl_MapUnits.h"
+#include "MPL/core/mpl_MapUnits.h"
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Case.h"

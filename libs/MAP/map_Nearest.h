@@ -11,9 +11,9 @@
 
 #include "MAP/map_NearestMapAccess.h"
 
+#include "MPL/core/mpl_Features.h"
 #include "MPL/filter/mpl_Filter.h"
-#include "MPL/mpl_Features.h"
-#include "MPL/mpl_Map.h"
+#include "MPL/map/mpl_Map.h"
 
 #include "GEO/geo_Box.h"
 #include "GEO/geo_Position.h"

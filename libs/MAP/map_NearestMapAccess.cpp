@@ -1,9 +1,9 @@
 #include "MAP/map_NearestMapAccess.h"
 
-#include "MPL/mpl_CustomDrawTypes.h"
-#include "MPL/mpl_CustomDrawTypesCache.h"
-#include "MPL/mpl_Exception.h"
-#include "MPL/mpl_SearchCriteria.h"
+#include "MPL/core/mpl_Exception.h"
+#include "MPL/map/mpl_CustomDrawTypes.h"
+#include "MPL/map/mpl_CustomDrawTypesCache.h"
+#include "MPL/map/mpl_SearchCriteria.h"
 
 #include "GLO/glo_Assert.h"
 

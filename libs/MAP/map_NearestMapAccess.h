@@ -3,7 +3,7 @@
 // each, so that a test can answer for engine failures and feature kinds its written maps
 // cannot hold. NearestMapAccess() forwards every call to mpl::Map_t unchanged.
 
-#include "MPL/mpl_Map.h"
+#include "MPL/map/mpl_Map.h"
 
 #include "GEO/geo_Box.h"
 #include "GLO/glo_Optional.h"

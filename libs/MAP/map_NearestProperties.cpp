@@ -1,6 +1,6 @@
 #include "MAP/map_NearestProperties.h"
 
-#include "MPL/mpl_Exception.h"
+#include "MPL/core/mpl_Exception.h"
 
 #include "FIL/fil_Exception.h"
 

@@ -17,8 +17,8 @@
 #include "MAT/mat_UnitConverterTable.h"
 #include "MAT/mat_Units.h"
 #include "MPL/filter/mpl_Filter.h"
-#include "MPL/mpl_CustomDrawTypesCache.h"
-#include "MPL/mpl_TitleCase.h"
+#include "MPL/labels/mpl_TitleCase.h"
+#include "MPL/map/mpl_CustomDrawTypesCache.h"
 
 namespace map
 {

@@ -2,7 +2,7 @@
 
 #include "MAP/map_SymbolTables.h"
 
-#include "MPL/mpl_Map.h"
+#include "MPL/map/mpl_Map.h"
 
 #include <array>
 

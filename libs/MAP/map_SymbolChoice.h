@@ -6,7 +6,7 @@
 
 #include "MAP/map_ImageList.h"
 
-#include "MPL/mpl_Features.h"
+#include "MPL/core/mpl_Features.h"
 
 #include "GDI/gdi_Geometry.h"
 #include "GLO/glo_SmartPtr.h"

@@ -1,6 +1,6 @@
 #include "MAP/map_TrailImageList.h"
 
-#include "MPL/mpl_NamedTrail.h"
+#include "MPL/core/mpl_NamedTrail.h"
 
 #include "GLO/glo_Assert.h"
 

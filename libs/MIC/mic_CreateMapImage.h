@@ -2,7 +2,7 @@
 // The build of one device map image: size and space checks, the index, traffic and type
 // builders, and the map builder filling a new disk image in a host file.
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_Progress.h"
 #include "TUI/tui_MessageBox.h"

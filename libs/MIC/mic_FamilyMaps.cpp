@@ -1,7 +1,7 @@
 #include "MIC/mic_FamilyMaps.h"
 
 #include "GLO/glo_Exception.h"
-#include "MPL/mpl_MapIndex.h"
+#include "MPL/factory/mpl_MapIndex.h"
 
 #include <cwchar>
 #include <utility>

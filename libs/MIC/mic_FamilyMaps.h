@@ -2,7 +2,7 @@
 // A map set's maps grouped by map family (the high 16 bits of a product id), for the
 // builders of a map image's per-family files.
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "THR/thr_CancelRequested.h"
 
 #include <cstdint>

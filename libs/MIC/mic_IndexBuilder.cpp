@@ -7,9 +7,9 @@
 
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
-#include "MPL/mpl_MapDirectory.h"
-#include "MPL/mpl_MapsDataFactory.h"
-#include "MPL/mpl_MdrMapCache.h"
+#include "MPL/databases/mpl_MapsDataFactory.h"
+#include "MPL/directory/mpl_MapDirectory.h"
+#include "MPL/factory/mpl_MdrMapCache.h"
 #include "TDB/tdb_ProductDir.h"
 #include "WIN/win_Delay.h"
 #include "WIN/win_Event.h"

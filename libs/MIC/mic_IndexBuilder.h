@@ -4,7 +4,7 @@
 // the application's private temporary folder. The work happens in the constructor; the
 // builder then owns the files it lists and deletes them when it goes.
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_Progress.h"
 

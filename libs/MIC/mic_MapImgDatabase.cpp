@@ -2,7 +2,7 @@
 
 #include "MIC/mic_ProductSizeEstimateCache.h"
 
-#include "ODB/odb_Registry.h"
+#include "ODB/settings/odb_Registry.h"
 #include "WIN/win_DebugServer.h"
 
 namespace mic

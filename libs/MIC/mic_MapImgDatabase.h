@@ -1,8 +1,8 @@
 #pragma once
 // The map set of one map image, which keeps its own size estimate until its maps change.
 
-#include "ODB/odb_Database.h"
-#include "ODB/odb_Observer.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/database/odb_Observer.h"
 
 #include <cstdint>
 #include <memory>

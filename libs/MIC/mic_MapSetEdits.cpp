@@ -4,8 +4,8 @@
 #include "MIC/mic_SizeEstimate.h"
 #include "MIC/mic_SplitMapDatabase.h"
 
-#include "ODB/odb_Key.h"
-#include "ODB/odb_Map.h"
+#include "ODB/core/odb_Key.h"
+#include "ODB/maps/odb_Map.h"
 #include "ODX/odx_MapImageServices.h"
 #include "TDB/tdb_Region.h"
 #include "TDB/tdb_RegionDir.h"

@@ -2,7 +2,7 @@
 // Map sets edited by product: a product's maps added whole or by region, or taken out; and
 // the map image builder's services installed for the device layer.
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "TDB/tdb_Product.h"
 
 #include <cstdint>

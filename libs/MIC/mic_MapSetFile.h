@@ -5,8 +5,8 @@
 // names of every product of the map set. odx::ReadVtlFile reads it back.
 
 #include "BIN/bin_ostream.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_Map.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/maps/odb_Map.h"
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include "MIC/mic_SplitMapDatabase.h"
 
 #include "DSK/dsk_Exception.h"
-#include "ODB/odb_Map.h"
-#include "ODB/odb_Registry.h"
+#include "ODB/maps/odb_Map.h"
+#include "ODB/settings/odb_Registry.h"
 #include "TDB/tdb_Region.h"
 #include "TDB/tdb_RegionDir.h"
 

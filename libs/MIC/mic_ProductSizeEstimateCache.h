@@ -2,7 +2,7 @@
 // The process-wide cache of map image size estimates: whole products by product id, and the
 // map sets of one product by their maps.
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "TDB/tdb_Product.h"
 
 #include <cstdint>

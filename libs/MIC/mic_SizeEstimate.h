@@ -2,7 +2,7 @@
 // Size estimates of a map image before it is built: the whole image, the partition of its
 // maps alone, and the additional files a device keeps for the map set's products.
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "ODX/odx_Device.h"
 
 #include <cstdint>

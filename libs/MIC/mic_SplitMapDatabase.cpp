@@ -1,7 +1,7 @@
 #include "MIC/mic_SplitMapDatabase.h"
 
 #include "GLO/glo_Exception.h"
-#include "ODB/odb_Map.h"
+#include "ODB/maps/odb_Map.h"
 #include "TDB/tdb_Exception.h"
 
 #include <map>

@@ -4,7 +4,7 @@
 
 #include "MIC/mic_MapImgDatabase.h"
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 
 #include <cstdint>
 #include <vector>

@@ -7,7 +7,7 @@
 
 #include "FIL/fil_Exception.h"
 #include "GLO/glo_Exception.h"
-#include "MPL/mpl_TrafficMessaging.h"
+#include "MPL/map/mpl_TrafficMessaging.h"
 #include "TDB/tdb_ProductDir.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_SpecialFolders.h"

@@ -2,7 +2,7 @@
 // The draw-type files of a map image: the TYP file of each map family of the map set that
 // names one that exists. The files belong to the products; nothing is deleted.
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "THR/thr_CancelRequested.h"
 
 #include <string>

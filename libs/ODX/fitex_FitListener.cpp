@@ -3,11 +3,11 @@
 #include "GEO/geo_Position.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_GpsTime.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_Name.h"
-#include "ODB/odb_Trackpoint.h"
-#include "ODB/odb_Waypoint.h"
-#include "ODB/odb_WaypointId.h"
+#include "ODB/core/odb_Name.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/tracks/odb_Trackpoint.h"
+#include "ODB/waypoints/odb_Waypoint.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 
 #include <array>
 #include <cmath>

@@ -5,8 +5,8 @@
 // names that track.
 
 #include "GLO/glo_Optional.h"
-#include "ODB/odb_Symbol.h"
-#include "ODB/odb_Track.h"
+#include "ODB/symbols/odb_Symbol.h"
+#include "ODB/tracks/odb_Track.h"
 #include "fit-decoder/fit_MesgListeners.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "ODX/fitex_ReadFitFiles.h"
 
 #include "GLO/glo_String.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "ODX/fitex_FitListener.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_Descriptor.h"

@@ -13,7 +13,7 @@
 #include "FIL/fil_Exception.h"
 #include "GLO/glo_Exception.h"
 #include "MPL/media/mpl_FileMedia.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "ODX/odx_Exception.h"
 #include "ODX/odx_WholeRead.h"
 #include "THR/thr_Progress.h"

@@ -5,7 +5,7 @@
 // interface are relative to the device root.
 
 #include "GLO/glo_Optional.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "ODX/odx_Capability.h"
 #include "ODX/odx_DeviceXferIntf.h"
 #include "ODX/odx_XferDirection.h"

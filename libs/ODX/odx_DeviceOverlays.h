@@ -2,8 +2,8 @@
 // KML and JNX overlays between the computer and a device's file interface: an overlay's file
 // sent by the upload rule, a device file fetched by the download rule and imported.
 
-#include "ODB/odb_JnxOverlayData.h"
-#include "ODB/odb_KmlOverlayData.h"
+#include "ODB/overlays/odb_JnxOverlayData.h"
+#include "ODB/overlays/odb_KmlOverlayData.h"
 #include "ODX/odx_DeviceXferIntf.h"
 
 #include <string>

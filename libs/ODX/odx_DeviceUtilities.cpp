@@ -2,7 +2,7 @@
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Text.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "ODX/odx_DeviceXfer.h"
 #include "ODX/odx_OrveltDeviceFileIntf.h"
 #include "WIN/win_FileOperations.h"

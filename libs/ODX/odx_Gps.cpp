@@ -8,7 +8,7 @@
 #include "IOG/iog_Channel.h"
 #include "IOG/iog_Exception.h"
 #include "IOL/iol_Exception.h"
-#include "ODB/odb_TrackDeviceInfo.h"
+#include "ODB/operations/odb_TrackDeviceInfo.h"
 #include "ODX/odx_IOAProgressAdapter.h"
 #include "PRO/pro_ProfileManager.h"
 #include "THR/thr_CancelRequested.h"

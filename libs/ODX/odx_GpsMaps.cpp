@@ -6,7 +6,7 @@
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "IOG/iog_Channel.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "ODX/odx_Exception.h"
 #include "ODX/odx_ExcessText.h"
 #include "ODX/odx_Gps.h"

@@ -3,7 +3,7 @@
 #include "GLO/glo_Exception.h"
 #include "GPXEX/gpxex_Document11.h"
 #include "GPXEX/gpxex_DocumentFactory.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "ODX/odx_WholeRead.h"
 #include "OFI/ofi_Database.h"
 #include "OFI/ofi_TripExtensions.h"

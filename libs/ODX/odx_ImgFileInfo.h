@@ -3,7 +3,7 @@
 // regions its map-set file names, a process-wide cache of those records, and the questions
 // asked of them (full installs, descriptions, recognised products, files to remove).
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "TDB/tdb_Product.h"
 
 #include "GLO/glo_Optional.h"

@@ -3,7 +3,7 @@
 // functions that the builder installs at start-up (mic::InstallMapImageServices). An entry
 // that was never installed throws glo::Exception_t naming it.
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "ODX/odx_DeviceXferIntf.h"
 #include "TDB/tdb_Product.h"
 #include "THR/thr_TransferPhase.h"

@@ -5,7 +5,7 @@
 
 #include "ODX/odx_ImgFileInfo.h"
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "TDB/tdb_VersionedProduct.h"
 #include "TUI/tui_MessageBox.h"
 #include "WIN/win_UniqueDeviceId.h"

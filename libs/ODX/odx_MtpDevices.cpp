@@ -2,7 +2,7 @@
 
 #include "FIL/fil_File.h"
 #include "GLO/glo_Assert.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "ODX/odx_Drives.h"
 #include "ODX/odx_Identifiers.h"
 #include "ODX/odx_MtpXfer.h"

@@ -1,7 +1,7 @@
 #include "ODX/odx_OrveltMassStorage.h"
 
 #include "GLO/glo_TimeSpan.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "ODX/odx_DeviceXfer.h"
 #include "ODX/odx_Identifiers.h"
 #include "ODX/odx_ProxyOrveltMassStorageFinder.h"

@@ -1,6 +1,6 @@
 // Overlays and adventures on a described device.
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "ODX/odx_DeviceAdventures.h"
 #include "ODX/odx_DeviceOverlays.h"
 #include "ODX/odx_OrveltXmlDevice.h"

@@ -4,7 +4,7 @@
 
 #include "DSK/dsk_Media.h"
 #include "GLO/glo_Exception.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "ODX/odx_DeviceMapImages.h"
 #include "ODX/odx_Exception.h"
 #include "ODX/odx_Identifiers.h"

@@ -1,6 +1,6 @@
 // Overlays, sonar recordings and adventures on a plain card.
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "ODX/odx_DeviceAdventures.h"
 #include "ODX/odx_DeviceOverlays.h"
 #include "ODX/odx_RemovableMedia.h"

@@ -1,9 +1,9 @@
 // Photos on a plain card.
 
-#include "ODB/odb_Database.h"
-#include "ODB/odb_Links.h"
-#include "ODB/odb_Waypoint.h"
-#include "ODB/odb_WaypointId.h"
+#include "ODB/core/odb_Links.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/waypoints/odb_Waypoint.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 #include "ODX/odx_DevicePhotos.h"
 #include "ODX/odx_Identifiers.h"
 #include "ODX/odx_RemovableMedia.h"

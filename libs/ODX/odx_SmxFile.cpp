@@ -3,7 +3,7 @@
 #include "GLO/glo_Exception.h"
 #include "GPXEX/gpxex_DocumentFactory.h"
 #include "GUI/gui_Alert.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "ODX/odx_WholeRead.h"
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_Progress.h"

@@ -10,7 +10,7 @@
 #include "BIN/bin_istream.h"
 #include "DSK/dsk_Media.h"
 #include "GLO/glo_SmartPtr.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "ODX/odx_WholeRead.h"
 
 #include "JNL/jnl_UndoJournal.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 
 namespace odx
 {

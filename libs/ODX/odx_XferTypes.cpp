@@ -1,6 +1,6 @@
 #include "ODX/odx_XferTypes.h"
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 
 namespace odx
 {

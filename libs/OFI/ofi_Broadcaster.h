@@ -9,7 +9,7 @@
 // Observers detach through this class, never through its bases, so that a detach during a
 // notification is seen.
 
-#include "ODB/odb_Broadcaster.h"
+#include "ODB/database/odb_Broadcaster.h"
 #include "OFI/ofi_Observer.h"
 
 #include <cstdint>

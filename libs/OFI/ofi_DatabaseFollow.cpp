@@ -3,7 +3,7 @@
 // on, and the smart lists brought up to date when a transaction completes.
 #include "OFI/ofi_Database.h"
 
-#include "ODB/odb_Route.h"
+#include "ODB/routes/odb_Route.h"
 #include "OFI/ofi_Error.h"
 #include "OFI/ofi_Guards.h"
 #include "OFI/ofi_TripDayList.h"

@@ -6,10 +6,10 @@
 
 #include "GLO/glo_Optional.h"
 #include "GLO/glo_Time.h"
-#include "ODB/odb_Route.h"
-#include "ODB/odb_RouteId.h"
-#include "ODB/odb_RouteWaypoint.h"
-#include "ODB/odb_WaypointId.h"
+#include "ODB/routes/odb_Route.h"
+#include "ODB/routes/odb_RouteId.h"
+#include "ODB/routes/odb_RouteWaypoint.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 
 #include <cstdint>
 #include <utility>

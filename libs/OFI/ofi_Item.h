@@ -3,7 +3,7 @@
 // root folder, for a new item; the root folder is its own parent).
 
 #include "GLO/glo_RefCounter.h"
-#include "ODB/odb_Name.h"
+#include "ODB/core/odb_Name.h"
 #include "OFI/ofi_ItemId.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "OFI/ofi_ListCriteria.h"
 
-#include "ODB/odb_Waypoint.h"
-#include "ODB/odb_WaypointId.h"
+#include "ODB/waypoints/odb_Waypoint.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 
 namespace ofi
 {

@@ -4,9 +4,9 @@
 // outlive them.
 
 #include "GLO/glo_TimeSpan.h"
-#include "ODB/odb_GeocacheNames.h"
-#include "ODB/odb_Name.h"
-#include "ODB/odb_Symbol.h"
+#include "ODB/core/odb_Name.h"
+#include "ODB/geocaches/odb_GeocacheNames.h"
+#include "ODB/symbols/odb_Symbol.h"
 #include "OFI/ofi_ListCriteria.h"
 
 namespace ofi

@@ -3,7 +3,7 @@
 #include "BIN/bin_stringstream.h"
 #include "DOC/doc_Output.h"
 #include "GLO/glo_TimeSpan.h"
-#include "ODB/odb_GeocacheNames.h"
+#include "ODB/geocaches/odb_GeocacheNames.h"
 #include "OFI/ofi_Database.h"
 #include "OFI/ofi_Error.h"
 #include "OFI/ofi_ListCriteriaFactories.h"

@@ -1,8 +1,8 @@
 #include "OFI/ofi_ListDataCriteria.h"
 
 #include "GLO/glo_Exception.h"
-#include "ODB/odb_Waypoint.h"
-#include "ODB/odb_WaypointId.h"
+#include "ODB/waypoints/odb_Waypoint.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 #include "OFI/ofi_Types.h"
 
 namespace ofi

@@ -3,7 +3,7 @@
 //
 // Stored records: i32 1, i32 data type; i32 5, i32 symbol, i32 comparison.
 
-#include "ODB/odb_Symbol.h"
+#include "ODB/symbols/odb_Symbol.h"
 #include "OFI/ofi_ListCriteria.h"
 
 namespace ofi

@@ -2,7 +2,7 @@
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Exception.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "OFI/ofi_Database.h"
 #include "OFI/ofi_Types.h"
 #include "WIN/win_ResourceId.h"

@@ -2,8 +2,8 @@
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Exception.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_GeocacheData.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/geocaches/odb_GeocacheData.h"
 #include "OFI/ofi_Database.h"
 #include "OFI/ofi_Types.h"
 

@@ -6,7 +6,7 @@
 // Stored records: i32 criteria type, then the value (f32 rating, or i32 size, type or
 // status) and i32 comparison.
 
-#include "ODB/odb_GeocacheNames.h"
+#include "ODB/geocaches/odb_GeocacheNames.h"
 #include "OFI/ofi_ListCriteria.h"
 
 #include <string>

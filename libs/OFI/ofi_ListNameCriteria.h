@@ -5,7 +5,7 @@
 // Stored records: i32 6, the list name as a text of the stream's encoding, i32 the list id
 // as last resolved (-1 when none); i32 9.
 
-#include "ODB/odb_Name.h"
+#include "ODB/core/odb_Name.h"
 #include "OFI/ofi_ListCriteria.h"
 #include "OFI/ofi_OdbKeys.h"
 

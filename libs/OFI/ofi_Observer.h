@@ -4,11 +4,11 @@
 // does nothing unless overridden. Folder ids, record keys and sets are valid during the call
 // only.
 
-#include "ODB/odb_Observer.h"
-#include "ODB/odb_OverlayIds.h"
-#include "ODB/odb_RouteId.h"
-#include "ODB/odb_TrackId.h"
-#include "ODB/odb_WaypointId.h"
+#include "ODB/database/odb_Observer.h"
+#include "ODB/overlays/odb_OverlayIds.h"
+#include "ODB/routes/odb_RouteId.h"
+#include "ODB/tracks/odb_TrackId.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 
 #include <bitset>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #pragma once
 // Sets of record keys of a geographic database, one per kind of listable record.
 
-#include "ODB/odb_OverlayIds.h"
-#include "ODB/odb_RouteId.h"
-#include "ODB/odb_TrackId.h"
-#include "ODB/odb_WaypointId.h"
+#include "ODB/overlays/odb_OverlayIds.h"
+#include "ODB/routes/odb_RouteId.h"
+#include "ODB/tracks/odb_TrackId.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 
 #include <set>
 

@@ -7,7 +7,7 @@
 // between an action and its clones.
 
 #include "JNL/jnl_Action.h"
-#include "ODB/odb_Name.h"
+#include "ODB/core/odb_Name.h"
 #include "OFI/ofi_Database.h"
 #include "OFI/ofi_Folder.h"
 #include "OFI/ofi_List.h"

@@ -8,7 +8,7 @@
 #include "GLO/glo_Optional.h"
 #include "GLO/glo_Time.h"
 #include "JNL/jnl_Action.h"
-#include "ODB/odb_Name.h"
+#include "ODB/core/odb_Name.h"
 #include "OFI/ofi_Database.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "OFI/ofi_TripDayList.h"
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "OFI/ofi_AppDatabase.h"
 #include "OFI/ofi_Stream.h"
 

@@ -11,7 +11,7 @@
 #include "DOC/doc_Output.h"
 #include "GLO/glo_Optional.h"
 #include "GLO/glo_Time.h"
-#include "ODB/odb_RouteId.h"
+#include "ODB/routes/odb_RouteId.h"
 #include "OFI/ofi_List.h"
 
 #include <cstdint>

@@ -7,9 +7,9 @@
 #include "GLO/glo_Optional.h"
 #include "GLO/glo_Time.h"
 #include "GLO/glo_TimeSpan.h"
-#include "ODB/odb_Route.h"
-#include "ODB/odb_RouteWaypoint.h"
-#include "ODB/odb_WaypointId.h"
+#include "ODB/routes/odb_Route.h"
+#include "ODB/routes/odb_RouteWaypoint.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 
 #include <cstdint>
 #include <string>

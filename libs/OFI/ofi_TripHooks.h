@@ -4,8 +4,8 @@
 // behaviour.
 
 #include "GLO/glo_Optional.h"
-#include "ODB/odb_RouteWaypoint.h"
-#include "ODB/odb_WaypointId.h"
+#include "ODB/routes/odb_RouteWaypoint.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 
 #include <cstdint>
 

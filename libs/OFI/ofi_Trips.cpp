@@ -2,8 +2,8 @@
 #include "OFI/ofi_Trips.h"
 
 #include "GLO/glo_Exception.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_Name.h"
+#include "ODB/core/odb_Name.h"
+#include "ODB/database/odb_Database.h"
 #include "OFI/ofi_Database.h"
 #include "OFI/ofi_Folder.h"
 #include "OFI/ofi_ItemId.h"

@@ -1,7 +1,7 @@
 #include "OFI/ofi_Types.h"
 
 #include "GLO/glo_Exception.h"
-#include "MPL/mpl_TitleCase.h"
+#include "MPL/labels/mpl_TitleCase.h"
 #include "WIN/win_Encoding.h"
 #include "WIN/win_ResourceId.h"
 #include "WIN/win_ResourceString.h"

@@ -6,10 +6,10 @@
 // every journal that holds it.
 
 #include "JNL/jnl_Action.h"
-#include "ODB/odb_OverlayIds.h"
-#include "ODB/odb_RouteId.h"
-#include "ODB/odb_TrackId.h"
-#include "ODB/odb_WaypointId.h"
+#include "ODB/overlays/odb_OverlayIds.h"
+#include "ODB/routes/odb_RouteId.h"
+#include "ODB/tracks/odb_TrackId.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 #include "OFI/ofi_Database.h"
 
 #include <cstdint>

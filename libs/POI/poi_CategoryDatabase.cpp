@@ -3,7 +3,7 @@
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Case.h"
 #include "GLO/glo_String.h"
-#include "ODB/odb_Name.h"
+#include "ODB/core/odb_Name.h"
 #include "POI/poi_CsvReader.h"
 #include "POI/poi_OpfFormat.h"
 #include "POI/poi_Utf8.h"

@@ -9,7 +9,7 @@
 // Other parts keep settings of their own below the profile's key (SubKey, DeleteSubKey);
 // "Routing" holds the profile's route preferences.
 
-#include "ODB/odb_RoutePreferencesIntf.h"
+#include "ODB/settings/odb_RoutePreferencesIntf.h"
 #include "PRO/pro_ProfileVehicleType.h"
 #include "WIN/win_RegValue.h"
 

@@ -16,7 +16,7 @@
 // made it (the application's main thread) and nothing here locks. Other threads, such as a
 // routing worker, get value copies of the preferences made on that thread.
 
-#include "ODB/odb_RoutePreferences.h"
+#include "ODB/settings/odb_RoutePreferences.h"
 #include "PRO/pro_ProfileVehicleType.h"
 
 #include <memory>

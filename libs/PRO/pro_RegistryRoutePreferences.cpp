@@ -1,7 +1,7 @@
 #include "PRO/pro_RegistryRoutePreferences.h"
 
 #include "GLO/glo_Assert.h"
-#include "ODB/odb_RoutePreferences.h"
+#include "ODB/settings/odb_RoutePreferences.h"
 #include "PRO/pro_Utilities.h"
 
 #include <cmath>

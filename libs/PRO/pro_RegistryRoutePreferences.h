@@ -12,7 +12,7 @@
 // Threads: made and changed on the thread that owns the profile manager; other threads get
 // value copies (odb::RoutePreferences_t).
 
-#include "ODB/odb_RoutePreferencesIntf.h"
+#include "ODB/settings/odb_RoutePreferencesIntf.h"
 #include "PRO/pro_ProfileVehicleType.h"
 #include "WIN/win_RegValue.h"
 

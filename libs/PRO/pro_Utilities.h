@@ -3,7 +3,7 @@
 // mappings between a preference's vehicle type and the way of travel, and which preference a
 // user may change for which vehicle type.
 
-#include "ODB/odb_RoutePreferencesIntf.h"
+#include "ODB/settings/odb_RoutePreferencesIntf.h"
 #include "PRO/pro_ProfileVehicleType.h"
 
 namespace pro

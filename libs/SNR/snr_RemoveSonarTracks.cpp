@@ -1,4 +1,4 @@
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "SNR/snr_SonarTracks.h"
 
 #include <vector>

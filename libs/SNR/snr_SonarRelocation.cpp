@@ -1,5 +1,5 @@
 #include "GLO/glo_ReportError.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "SNR/snr_FileInfo.h"
 #include "SNR/snr_SonarTracks.h"
 #include "WIN/win_FileOperations.h"

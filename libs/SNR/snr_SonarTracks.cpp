@@ -1,6 +1,6 @@
 #include "SNR/snr_SonarTracks.h"
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "SNR/snr_FileInfo.h"
 #include "SNR/snr_SonarRecordingReader.h"
 #include "WIN/win_FileOperations.h"

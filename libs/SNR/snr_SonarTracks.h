@@ -2,7 +2,7 @@
 // Sonar recordings as tracks of a database: a sonar track has the track type 1 and the full
 // path of its recording as its sonar file name. Paths use "/"; folder arguments end in "/".
 
-#include "ODB/odb_TrackId.h"
+#include "ODB/tracks/odb_TrackId.h"
 #include "WIN/win_Descriptor.h"
 
 #include <cstdint>

@@ -4,10 +4,10 @@
 #include "GEO/geo_Position.h"
 #include "GLO/glo_Optional.h"
 #include "GLO/glo_Time.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_Track.h"
-#include "ODB/odb_Waypoint.h"
-#include "ODB/odb_WaypointId.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/tracks/odb_Track.h"
+#include "ODB/waypoints/odb_Waypoint.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 
 #include <cstdint>
 #include <string>

@@ -7,8 +7,8 @@
 #include "GLO/glo_AutoPtr.h"
 #include "GLO/glo_Optional.h"
 #include "GLO/glo_Time.h"
-#include "ODB/odb_Waypoint.h"
-#include "ODB/odb_WaypointId.h"
+#include "ODB/waypoints/odb_Waypoint.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 
 #include <string>
 #include <utility>

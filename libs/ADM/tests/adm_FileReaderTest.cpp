@@ -2,8 +2,8 @@
 #include "ADM/adm_Exception.h"
 #include "ADM/adm_FileRecords.h"
 #include "ADM/adm_FileWriter.h"
-#include "ODB/odb_RouteWaypoint.h"
-#include "ODB/tests/odb_TestDatabase.h"
+#include "ODB/database/tests/odb_TestDatabase.h"
+#include "ODB/routes/odb_RouteWaypoint.h"
 #include "adm_TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "ADM/adm_Exception.h"
 #include "ADM/adm_Fields.h"
 #include "ADM/adm_FileRecords.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "adm_TestSupport.h"
 
 #include <gtest/gtest.h>

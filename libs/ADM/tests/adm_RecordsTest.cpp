@@ -4,9 +4,9 @@
 #include "ADM/adm_Track.h"
 #include "IOG/iog_Colors.h"
 #include "IOG/iog_Symbols.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_RouteWaypoint.h"
-#include "ODB/tests/odb_TestDatabase.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/database/tests/odb_TestDatabase.h"
+#include "ODB/routes/odb_RouteWaypoint.h"
 #include "adm_TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "ADM/adm_FileReader.h"
 #include "ADM/adm_FileWriter.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "THR/thr_Progress.h"
 #include "adm_AdmBuilder.h"
 #include "adm_MemoryFile.h"

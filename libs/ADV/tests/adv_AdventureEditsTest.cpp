@@ -5,7 +5,7 @@
 #include "ADV/adv_Exception.h"
 #include "ADV/tests/adv_ItemTestSupport.h"
 #include "ADV/tests/adv_PackageTestSupport.h"
-#include "ODB/odb_Key.h"
+#include "ODB/core/odb_Key.h"
 #include "TDB/tdb_ProductDir.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "ADV/adv_Adventure.h"
 
 #include "ADV/tests/adv_ItemTestSupport.h"
-#include "ODB/odb_Key.h"
-#include "ODB/odb_WorkspaceFolders.h"
+#include "ODB/core/odb_Key.h"
+#include "ODB/workspace/odb_WorkspaceFolders.h"
 #include "WIN/win_SpecialFolders.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "GLO/glo_String.h"
 #include "GPXEX/gpxex_DocumentFactory.h"
 #include "MAP/map_MapCache.h"
-#include "MPL/mpl_MapFactory.h"
+#include "MPL/factory/mpl_MapFactory.h"
 #include "TDB/tdb_ProductDir.h"
 #include "XIF/xif_Image.h"
 

@@ -11,10 +11,10 @@
 #include "GLO/glo_Exception.h"
 #include "GPXEX/gpxex_DocumentFactory.h"
 #include "MAP/map_MapCache.h"
-#include "MPL/mpl_MapFactory.h"
-#include "ODB/odb_GeocacheVisit.h"
-#include "ODB/odb_Links.h"
-#include "ODB/odb_RouteNode.h"
+#include "MPL/factory/mpl_MapFactory.h"
+#include "ODB/core/odb_Links.h"
+#include "ODB/geocaches/odb_GeocacheVisit.h"
+#include "ODB/routes/odb_RouteNode.h"
 #include "TDB/tdb_ProductDir.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "ADV/adv_DatabaseScore.h"
 #include "ADV/adv_Synopsis.h"
 #include "ADV/tests/adv_TestRecords.h"
-#include "ODB/odb_Registry.h"
+#include "ODB/settings/odb_Registry.h"
 
 #include <gtest/gtest.h>
 

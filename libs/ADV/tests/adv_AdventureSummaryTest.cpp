@@ -7,9 +7,9 @@
 
 #include "DOC/doc_Output.h"
 #include "GLO/glo_SmartPtr.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_DocInfo.h"
-#include "ODB/odb_TrackId.h"
+#include "ODB/core/odb_DocInfo.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/tracks/odb_TrackId.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "ADV/tests/adv_ItemTestSupport.h"
 #include "ADV/tests/adv_TestRecords.h"
 #include "ADV/tests/adv_TestSettings.h"
-#include "ODB/odb_WaypointType.h"
+#include "ODB/waypoints/odb_WaypointType.h"
 #include "XIF/xif_Exception.h"
 
 #include <gtest/gtest.h>

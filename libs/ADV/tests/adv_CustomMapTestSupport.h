@@ -3,11 +3,11 @@
 // overlays naming them, and custom maps of such images put straight into a database.
 
 #include "GLO/glo_String.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_DegreesBox.h"
-#include "ODB/odb_KmlGroundOverlay.h"
-#include "ODB/odb_KmlOverlayData.h"
-#include "ODB/tests/odb_TestOverlays.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/database/tests/odb_TestOverlays.h"
+#include "ODB/overlays/odb_DegreesBox.h"
+#include "ODB/overlays/odb_KmlGroundOverlay.h"
+#include "ODB/overlays/odb_KmlOverlayData.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -7,7 +7,7 @@
 #include "ADV/tests/adv_PackageTestSupport.h"
 #include "KML/kml_Utilities.h"
 #include "KML/tests/kml_TestSupport.h"
-#include "ODB/odb_JnxOverlayData.h"
+#include "ODB/overlays/odb_JnxOverlayData.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -10,11 +10,11 @@
 #include "ART/art_DirectRouter.h"
 #include "ART/art_RouteAborted.h"
 #include "GLO/glo_String.h"
-#include "ODB/odb_DegreesBox.h"
-#include "ODB/odb_JnxOverlayData.h"
-#include "ODB/odb_KmlGroundOverlay.h"
-#include "ODB/odb_KmlOverlayData.h"
-#include "ODB/tests/odb_TestOverlays.h"
+#include "ODB/database/tests/odb_TestOverlays.h"
+#include "ODB/overlays/odb_DegreesBox.h"
+#include "ODB/overlays/odb_JnxOverlayData.h"
+#include "ODB/overlays/odb_KmlGroundOverlay.h"
+#include "ODB/overlays/odb_KmlOverlayData.h"
 #include "WIN/tests/win_TestTree.h"
 
 #include <QBuffer>

@@ -10,7 +10,7 @@
 #include "ADV/tests/adv_TestRecords.h"
 #include "ADV/tests/oadv1_TestSupport.h"
 #include "DOC/doc_Output.h"
-#include "ODB/odb_DatabaseInfo.h"
+#include "ODB/core/odb_DatabaseInfo.h"
 #include "TST/tst_FreshProcess.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/tests/win_TestTree.h"

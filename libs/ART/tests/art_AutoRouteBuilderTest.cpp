@@ -7,8 +7,8 @@
 
 #include "art_TestLegs.h"
 
-#include "MPL/mpl_MapReference.h"
-#include "ODB/tests/odb_TestRoutes.h"
+#include "MPL/factory/mpl_MapReference.h"
+#include "ODB/database/tests/odb_TestRoutes.h"
 #include "THR/thr_CancelRequested.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "TDB/tdb_ProductUtilities.h"
 
 #include "FIL/fil_Exception.h"
-#include "ODB/tests/odb_TestRoutes.h"
+#include "ODB/database/tests/odb_TestRoutes.h"
 #include "TDB/tdb_ProductDir.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/tests/win_TestTree.h"

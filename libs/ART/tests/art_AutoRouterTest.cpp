@@ -9,7 +9,7 @@
 #include "art_TestLegs.h"
 #include "art_TestMaps.h"
 
-#include "ODB/tests/odb_TestRoutes.h"
+#include "ODB/database/tests/odb_TestRoutes.h"
 #include "TDB/tdb_ProductDir.h"
 #include "TST/tst_Threads.h"
 

@@ -7,8 +7,8 @@
 
 #include "art_TestLegs.h"
 
-#include "MPL/mpl_Exception.h"
-#include "ODB/odb_Track.h"
+#include "MPL/core/mpl_Exception.h"
+#include "ODB/tracks/odb_Track.h"
 #include "UNT/MDB/route/mdb_RteCalc.h"
 #include "UNT/MDB/track/mdb_TrkRoute.h"
 

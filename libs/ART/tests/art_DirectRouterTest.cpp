@@ -3,8 +3,8 @@
 #include "ART/art_DirectRouter.h"
 
 #include "ART/art_RouteWaypoints.h"
-#include "ODB/odb_Key.h"
-#include "ODB/tests/odb_TestRoutes.h"
+#include "ODB/core/odb_Key.h"
+#include "ODB/database/tests/odb_TestRoutes.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "art_TestMaps.h"
 
-#include "MPL/mpl_Exception.h"
+#include "MPL/core/mpl_Exception.h"
 #include "UNT/MDB/core/mdb_ObjectId.h"
 
 #include <gtest/gtest.h>

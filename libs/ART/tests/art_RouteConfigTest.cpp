@@ -5,7 +5,7 @@
 
 #include "art_TestProducts.h"
 
-#include "ODB/odb_RoutePreferences.h"
+#include "ODB/settings/odb_RoutePreferences.h"
 #include "TDB/tdb_ProductDir.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_Registry.h"

@@ -2,10 +2,10 @@
 
 #include "ART/art_RouteWorkArea.h"
 
-#include "MPL/mpl_CoverageStrategy.h"
-#include "MPL/mpl_HostFiles.h"
-#include "MPL/mpl_StandardStrategy.h"
-#include "MPL/tests/mpl_MapsDatabaseFixture.h"
+#include "MPL/databases/mpl_CoverageStrategy.h"
+#include "MPL/databases/mpl_StandardStrategy.h"
+#include "MPL/databases/tests/mpl_MapsDatabaseFixture.h"
+#include "MPL/host/mpl_HostFiles.h"
 
 #include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_Label.h"

@@ -6,9 +6,9 @@
 // routing record naming the link's two routing nodes) and a NOD subfile holding the routing
 // graph (one format-2 block) with the road data. Positions are given in 24-bit map units.
 
-#include "MPL/mpl_MapCaching.h"
-#include "MPL/mpl_MapFactory.h"
-#include "MPL/mpl_MapReference.h"
+#include "MPL/factory/mpl_MapCaching.h"
+#include "MPL/factory/mpl_MapFactory.h"
+#include "MPL/factory/mpl_MapReference.h"
 #include "TST/tst_ScratchFolder.h"
 #include "UNT/MDB/graph/mdb_LinkRoute.h"
 #include "UNT/MDB/graph/mdb_RteRecords.h"

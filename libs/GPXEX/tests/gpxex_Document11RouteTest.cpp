@@ -6,7 +6,7 @@
 
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "PRO/pro_ProfileManager.h"
 #include "THR/thr_CancelRequested.h"
 

@@ -8,7 +8,7 @@
 
 #include "GEO/geo_Semicircle.h"
 #include "GLO/glo_Time.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_FileException.h"

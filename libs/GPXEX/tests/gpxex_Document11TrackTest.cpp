@@ -5,8 +5,8 @@
 #include "GPXEX/gpxex_DocumentFactory.h"
 
 #include "GLO/glo_String.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_Registry.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/settings/odb_Registry.h"
 #include "THR/thr_CancelRequested.h"
 
 #include "gpxex_TestGpx.h"

@@ -12,7 +12,7 @@
 #include "XML/xml_IStream.h"
 #include "XML/xml_Reader.h"
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_SmartTempFile.h"
 

@@ -1,7 +1,7 @@
 // What GPX documents share: link addresses and storing a read waypoint beside those stored.
 #include "GPXEX/gpxex_Document11.h"
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 // shadow memory would count against the cap.
 #include "GPXEX/gpxex_DocumentFactory.h"
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "THR/thr_CancelRequested.h"
 
 #include "gpxex_TestGpx.h"

@@ -5,7 +5,7 @@
 #include "GPXEX/gpxex_Constants.h"
 #include "GPXEX/gpxex_Document11.h"
 #include "GPXEX/gpxex_GPXv11.h"
-#include "ODB/odb_WaypointId.h"
+#include "ODB/waypoints/odb_WaypointId.h"
 #include "THR/thr_CancelRequested.h"
 #include "TST/tst_ScratchFolder.h"
 #include "XML/xml_XercesString.h"

@@ -6,7 +6,7 @@
 #include "IOL/iol_Exception.h"
 #include "IOL/iol_FrameCodec.h"
 #include "IOL/tests/iol_FakeLink.h"
-#include "ODB/odb_Route.h"
+#include "ODB/routes/odb_Route.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>

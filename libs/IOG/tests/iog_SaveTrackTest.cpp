@@ -1,8 +1,8 @@
 #include "IOG/iog_SaveTrack.h"
 
 #include "IOA/ioa_Exception.h"
-#include "ODB/odb_Key.h"
-#include "ODB/odb_Observer.h"
+#include "ODB/core/odb_Key.h"
+#include "ODB/database/odb_Observer.h"
 #include "WIN/win_Error.h"
 
 #include <gtest/gtest.h>

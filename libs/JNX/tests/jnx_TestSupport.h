@@ -5,8 +5,8 @@
 
 #include "JNX/jnx_File.h"
 
-#include "ODB/odb_JnxOverlayData.h"
-#include "ODB/odb_JnxTile.h"
+#include "ODB/overlays/odb_JnxOverlayData.h"
+#include "ODB/overlays/odb_JnxTile.h"
 #include "THR/thr_Progress.h"
 #include "TST/tst_LeBytes.h"
 #include "WIN/tests/win_TestTree.h"

@@ -7,7 +7,7 @@
 #include "JNX/tests/jnx_TestSupport.h"
 
 #include "GLO/glo_String.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_FileException.h"
 

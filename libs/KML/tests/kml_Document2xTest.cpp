@@ -4,7 +4,7 @@
 #include "KML/tests/kml_TestSupport.h"
 #include "XSLT/xslt_XsltException.h"
 
-#include "ODB/odb_KmlGroundOverlay.h"
+#include "ODB/overlays/odb_KmlGroundOverlay.h"
 #include "WIN/win_WPath.h"
 
 #include <gtest/gtest.h>

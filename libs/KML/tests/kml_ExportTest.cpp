@@ -3,7 +3,7 @@
 #include "KML/tests/kml_TestSupport.h"
 #include "ZIP/zip_UnzipFile.h"
 
-#include "ODB/odb_KmlGroundOverlay.h"
+#include "ODB/overlays/odb_KmlGroundOverlay.h"
 
 #include <gtest/gtest.h>
 

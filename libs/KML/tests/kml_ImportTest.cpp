@@ -2,7 +2,7 @@
 #include "KML/kml_Utilities.h"
 #include "KML/tests/kml_TestSupport.h"
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "WIN/win_FoundFile.h"
 
 #include <gtest/gtest.h>

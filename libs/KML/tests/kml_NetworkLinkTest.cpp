@@ -1,8 +1,8 @@
 #include "KML/kml_Utilities.h"
 #include "KML/tests/kml_TestSupport.h"
 
-#include "ODB/odb_Database.h"
-#include "ODB/odb_WorkspaceFolders.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/workspace/odb_WorkspaceFolders.h"
 #include "TST/tst_HttpServer.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "map_TestProduct.h"
 
-#include "MPL/mpl_MapFactory.h"
+#include "MPL/factory/mpl_MapFactory.h"
 #include "TDB/tdb_Product.h"
 
 #include <gtest/gtest.h>

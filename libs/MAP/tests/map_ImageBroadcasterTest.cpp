@@ -2,7 +2,7 @@
 // icons, fetched from a named-trail database made with the engine's schema.
 #include "MAP/linux/map_ImageBroadcaster.h"
 
-#include "MPL/mpl_NamedTrail.h"
+#include "MPL/core/mpl_NamedTrail.h"
 
 #include "GLO/glo_Exception.h"
 #include "TDB/tdb_ProductDir.h"

@@ -3,8 +3,8 @@
 
 #include "map_TestProduct.h"
 
-#include "MPL/mpl_MapCaching.h"
-#include "MPL/mpl_MapFactory.h"
+#include "MPL/factory/mpl_MapCaching.h"
+#include "MPL/factory/mpl_MapFactory.h"
 #include "TDB/tdb_Product.h"
 
 #include <gtest/gtest.h>

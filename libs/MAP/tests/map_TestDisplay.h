@@ -5,10 +5,10 @@
 
 #include "MAP/map_DisplaySettings.h"
 
-#include "MPL/mpl_Category.h"
-#include "MPL/mpl_ItemComposite.h"
-#include "MPL/mpl_ItemLeaf.h"
-#include "MPL/mpl_SearchParameters.h"
+#include "MPL/parameters/mpl_Category.h"
+#include "MPL/parameters/mpl_ItemComposite.h"
+#include "MPL/parameters/mpl_ItemLeaf.h"
+#include "MPL/parameters/mpl_SearchParameters.h"
 #include "PRO/pro_Profile.h"
 #include "PRO/pro_ProfileManager.h"
 #include "WIN/tests/win_TestTree.h"

@@ -1,6 +1,6 @@
 #include "map_TestNearest.h"
 
-#include "MPL/tests/mpl_TestMaps.h"
+#include "MPL/host/tests/mpl_TestMaps.h"
 
 #include "TST/tst_ScratchFolder.h"
 #include "UNT/MDB/core/mdb_SearchWindow.h"

@@ -7,7 +7,7 @@
 #include "MAP/map_Nearest.h"
 #include "MAP/map_NearestMapAccess.h"
 
-#include "MPL/mpl_Exception.h"
+#include "MPL/core/mpl_Exception.h"
 #include "TDB/tdb_ProductDir.h"
 #include "WIN/tests/win_TestTree.h"
 

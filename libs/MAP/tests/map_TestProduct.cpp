@@ -1,10 +1,10 @@
 #include "map_TestProduct.h"
 
-#include "MPL/mpl_CoverageStrategy.h"
-#include "MPL/mpl_FolderMapsDatabase.h"
-#include "MPL/mpl_HostFiles.h"
-#include "MPL/mpl_MapsDataFactory.h"
-#include "MPL/mpl_StandardStrategy.h"
+#include "MPL/databases/mpl_CoverageStrategy.h"
+#include "MPL/databases/mpl_FolderMapsDatabase.h"
+#include "MPL/databases/mpl_MapsDataFactory.h"
+#include "MPL/databases/mpl_StandardStrategy.h"
+#include "MPL/host/mpl_HostFiles.h"
 
 #include "FIL/fil_Exception.h"
 #include "FIL/fil_Path.h"

@@ -1,6 +1,6 @@
 #include "map_TestSymbols.h"
 
-#include "MPL/mpl_FolderMapsDatabase.h"
+#include "MPL/databases/mpl_FolderMapsDatabase.h"
 
 #include "TDB/tdb_ProductDir.h"
 #include "UNT/MDB/sidefiles/mdb_Typ.h"

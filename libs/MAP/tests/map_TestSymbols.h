@@ -7,8 +7,8 @@
 #include "MAP/map_ImageList.h"
 #include "MAP/map_ImageListImpl.h"
 
-#include "MPL/mpl_Features.h"
-#include "MPL/mpl_Map.h"
+#include "MPL/core/mpl_Features.h"
+#include "MPL/map/mpl_Map.h"
 
 #include "TST/tst_ScratchFolder.h"
 

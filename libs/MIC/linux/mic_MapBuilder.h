@@ -4,7 +4,7 @@
 // builders; and the sizes the image's estimates count.
 
 #include "DSK/dsk_Disk.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_Progress.h"
 #include "TUI/tui_MessageBox.h"

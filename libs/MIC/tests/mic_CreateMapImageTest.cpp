@@ -10,8 +10,8 @@
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "MPL/media/mpl_FileMedia.h"
-#include "ODB/odb_Map.h"
-#include "ODB/odb_Volume.h"
+#include "ODB/maps/odb_Map.h"
+#include "ODB/maps/odb_Volume.h"
 #include "ODX/odx_ExcessText.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
-#include "ODB/odb_Map.h"
+#include "ODB/maps/odb_Map.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_SpecialFolders.h"

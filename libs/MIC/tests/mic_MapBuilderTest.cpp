@@ -12,7 +12,7 @@
 #include "FIL/fil_Exception.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
-#include "ODB/odb_Volume.h"
+#include "ODB/maps/odb_Volume.h"
 #include "ODX/odx_VtlFile.h"
 #include "TDB/tdb_ProductDir.h"
 #include "THR/thr_CancelRequested.h"

@@ -2,7 +2,7 @@
 
 #include "BIN/bin_stringstream.h"
 #include "GLO/glo_Exception.h"
-#include "ODB/odb_Volume.h"
+#include "ODB/maps/odb_Volume.h"
 #include "ODX/odx_VtlFile.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "MIC/mic_SplitMapDatabase.h"
 #include "MIC/mic_ProductSizeEstimateCache.h"
 
-#include "ODB/odb_Map.h"
+#include "ODB/maps/odb_Map.h"
 #include "WIN/tests/win_TestTree.h"
 
 #include <gtest/gtest.h>

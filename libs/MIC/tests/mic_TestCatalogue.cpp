@@ -1,6 +1,6 @@
 #include "mic_TestCatalogue.h"
 
-#include "MPL/mpl_StandardStrategy.h"
+#include "MPL/databases/mpl_StandardStrategy.h"
 #include "TDB/tdb_ProductDir.h"
 #include "TDB/tdb_RegionDir.h"
 

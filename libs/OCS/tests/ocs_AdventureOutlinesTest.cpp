@@ -4,8 +4,8 @@
 
 #include "DOC/doc_Output.h"
 #include "OCS/tests/ocs_AdventureFactoryFixture.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_DocInfo.h"
+#include "ODB/core/odb_DocInfo.h"
+#include "ODB/database/odb_Database.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "GLO/glo_String.h"
 #include "GPXEX/gpxex_DocumentFactory.h"
 #include "MPL/media/mpl_FileMedia.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "ODX/odx_Exception.h"
 #include "ODX/tests/odx_CardTestSupport.h"
 #include "ODX/tests/odx_UserDataFixture.h"

@@ -2,7 +2,7 @@
 #include "ODX/odx_XferTypes.h"
 
 #include "IOA/ioa_Protocols.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 
 #include <gtest/gtest.h>
 

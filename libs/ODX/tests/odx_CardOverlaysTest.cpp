@@ -7,7 +7,7 @@
 
 #include "JNX/tests/jnx_TestSupport.h"
 #include "KML/tests/kml_TestSupport.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "WIN/win_FileTimes.h"
 
 #include <gtest/gtest.h>

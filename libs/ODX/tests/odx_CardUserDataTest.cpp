@@ -12,7 +12,7 @@
 
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_Time.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "OFI/ofi_Database.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_FileTimes.h"

@@ -23,7 +23,7 @@
 
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
-#include "ODB/odb_Map.h"
+#include "ODB/maps/odb_Map.h"
 #include "TST/tst_ScratchFolder.h"
 #include "TUI/tui_MessageBox.h"
 #include "WIN/win_SmartTempFile.h"

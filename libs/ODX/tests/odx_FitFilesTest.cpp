@@ -3,7 +3,7 @@
 #include "GLO/glo_GpsTime.h"
 #include "GLO/glo_String.h"
 #include "GPXEX/gpxex_Symbols.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "ODX/fitex_FitListener.h"
 #include "ODX/tests/odx_FitFixture.h"
 #include "ODX/tests/odx_UserDataFixture.h"

@@ -1,6 +1,6 @@
 #include "ODX/odx_DeviceUtilities.h"
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "WIN/tests/win_TestTree.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "IOG/iog_Channel.h"
 #include "IOG/iog_Exception.h"
 #include "IOL/iol_Exception.h"
-#include "ODB/odb_Route.h"
+#include "ODB/routes/odb_Route.h"
 #include "ODX/tests/odx_CardTestSupport.h"
 #include "ODX/tests/odx_FakeGps.h"
 #include "ODX/tests/odx_RecordingDialog.h"

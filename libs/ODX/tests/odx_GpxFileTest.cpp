@@ -11,7 +11,7 @@
 #include "GPXEX/gpxex_GPXv11.h"
 #include "GPXEX/gpxex_TripMetaDataExtensionsv1.h"
 #include "GPXEX/gpxex_Utilities.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "ODX/tests/odx_TestSupport.h"
 #include "ODX/tests/odx_UserDataFixture.h"
 #include "OFI/ofi_Database.h"

@@ -16,7 +16,7 @@
 #include "DSK/dsk_SizePlan.h"
 #include "GLO/glo_String.h"
 #include "MPL/media/mpl_FileMedia.h"
-#include "ODB/odb_Map.h"
+#include "ODB/maps/odb_Map.h"
 #include "TDB/tdb_ProductDir.h"
 #include "TDB/tdb_RegionDir.h"
 #include "THR/thr_CancelRequested.h"

@@ -1,7 +1,7 @@
 // User data on the card storage of an MTP device: sent as objects, received through the
 // storage's mirror folder.
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "ODX/odx_GpxFile.h"
 #include "ODX/odx_MtpDeviceFinder.h"
 #include "ODX/odx_MtpDevices.h"

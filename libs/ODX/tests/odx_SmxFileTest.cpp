@@ -4,7 +4,7 @@
 #include "GLO/glo_String.h"
 #include "GPXEX/gpxex_Exception.h"
 #include "GUI/gui_AlertPresenter.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "ODX/odx_Identifiers.h"
 #include "ODX/tests/odx_TestSupport.h"
 #include "ODX/tests/odx_UserDataFixture.h"

@@ -11,7 +11,7 @@
 
 #include "GLO/glo_AutoPtr.h"
 #include "GLO/glo_String.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "WIN/tests/win_TestTree.h"
 
 #include <gtest/gtest.h>

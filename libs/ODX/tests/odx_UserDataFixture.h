@@ -3,7 +3,7 @@
 // first and a point of its own, and a track, as GPX 1.1; and the contents of a database in
 // one line.
 
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "ODX/odx_XferTypes.h"
 
 #include <string>

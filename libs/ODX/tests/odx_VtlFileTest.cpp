@@ -2,7 +2,7 @@
 
 #include "BIN/bin_stringstream.h"
 #include "JNL/jnl_Journal.h"
-#include "ODB/odb_Key.h"
+#include "ODB/core/odb_Key.h"
 #include "TST/tst_LeBytes.h"
 #include "TST/tst_ScratchFolder.h"
 

@@ -2,7 +2,7 @@
 
 #include "GDI/gdi_CoreGraphicsImage.h"
 #include "GUI/gui_AltImageMenu.h"
-#include "ODB/odb_ImageBroadcaster.h"
+#include "ODB/symbols/odb_ImageBroadcaster.h"
 
 #include <QIcon>
 #include <QList>

@@ -19,7 +19,7 @@
 //
 // Main thread only.
 
-#include "ODB/linux/picker/odb_WaypointSymbolPicker.h"
+#include "ODB/symbols/linux/picker/odb_WaypointSymbolPicker.h"
 #include "OFI/ofi_ListCriteria.h"
 
 #include <QPointer>

@@ -13,7 +13,7 @@
 #include "GLO/glo_Exception.h"
 #include "GUI/gui_AlertPresenter.h"
 #include "JNX/tests/jnx_TestSupport.h"
-#include "ODB/odb_DatabaseInfo.h"
+#include "ODB/core/odb_DatabaseInfo.h"
 #include "OFI/ofi_TripDayList.h"
 #include "OFI/tests/ofi_TestLibrary.h"
 #include "TST/tst_FreshProcess.h"

@@ -3,9 +3,9 @@
 #include "OFI/ofi_ListCriteria.h"
 
 #include "GLO/glo_Exception.h"
-#include "ODB/odb_DatabaseInfo.h"
-#include "ODB/odb_GeocacheData.h"
-#include "ODB/odb_GeocacheVisit.h"
+#include "ODB/core/odb_DatabaseInfo.h"
+#include "ODB/geocaches/odb_GeocacheData.h"
+#include "ODB/geocaches/odb_GeocacheVisit.h"
 #include "OFI/ofi_ListCriteriaFactories.h"
 #include "OFI/ofi_ListDataCriteria.h"
 #include "OFI/ofi_ListDateCriteria.h"

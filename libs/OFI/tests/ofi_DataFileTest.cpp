@@ -4,9 +4,9 @@
 
 #include "BIN/bin_record.h"
 #include "BIN/bin_stringstream.h"
-#include "ODB/odb_BadStream.h"
-#include "ODB/odb_DatabaseInfo.h"
-#include "ODB/odb_WaypointId100to143.h"
+#include "ODB/core/odb_BadStream.h"
+#include "ODB/core/odb_DatabaseInfo.h"
+#include "ODB/legacy/odb_WaypointId100to143.h"
 #include "OFI/ofi_Error.h"
 #include "OFI/ofi_ListNameCriteria.h"
 #include "OFI/ofi_TripDayList.h"

@@ -2,7 +2,7 @@
 #include "OFI/ofi_Database.h"
 
 #include "JNL/jnl_Action.h"
-#include "ODB/odb_UndoActions.h"
+#include "ODB/database/odb_UndoActions.h"
 #include "OFI/ofi_Error.h"
 #include "OFI/tests/ofi_TestLibrary.h"
 

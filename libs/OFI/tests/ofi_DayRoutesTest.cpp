@@ -6,7 +6,7 @@
 #include "ADV/adv_RouteRegeneration.h"
 #include "ART/art_DirectRouter.h"
 #include "ART/art_RouteAborted.h"
-#include "MPL/mpl_StandardStrategy.h"
+#include "MPL/databases/mpl_StandardStrategy.h"
 #include "OFI/ofi_Folder.h"
 #include "OFI/ofi_TripDayList.h"
 #include "OFI/tests/ofi_TestLibrary.h"

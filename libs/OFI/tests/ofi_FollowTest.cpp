@@ -3,7 +3,7 @@
 // transaction changed.
 #include "OFI/ofi_Database.h"
 
-#include "ODB/odb_UndoActions.h"
+#include "ODB/database/odb_UndoActions.h"
 #include "OFI/ofi_Error.h"
 #include "OFI/ofi_ListDataCriteria.h"
 #include "OFI/ofi_TripDayList.h"

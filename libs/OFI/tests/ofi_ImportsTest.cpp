@@ -5,7 +5,7 @@
 
 #include "ADV/adv_Adventure.h"
 #include "GUI/gui_AlertPresenter.h"
-#include "ODB/odb_Route.h"
+#include "ODB/routes/odb_Route.h"
 #include "OFI/ofi_ListDataCriteria.h"
 #include "OFI/ofi_ListNameCriteria.h"
 #include "OFI/ofi_TripDayActions.h"

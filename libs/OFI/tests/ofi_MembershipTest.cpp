@@ -2,8 +2,8 @@
 // days and their routes, the routes of a list losing waypoints, and the set forms.
 #include "OFI/ofi_Database.h"
 
-#include "ODB/odb_Key.h"
-#include "ODB/odb_UndoActions.h"
+#include "ODB/core/odb_Key.h"
+#include "ODB/database/odb_UndoActions.h"
 #include "OFI/ofi_Error.h"
 #include "OFI/ofi_TripDayList.h"
 #include "OFI/ofi_TripHooks.h"

@@ -8,13 +8,13 @@
 #include "GEO/geo_Position.h"
 #include "GEO/geo_Semicircle.h"
 #include "GLO/glo_TimeSpan.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_ExtFeatureId.h"
-#include "ODB/odb_Maneuver.h"
-#include "ODB/odb_Path.h"
-#include "ODB/odb_Route.h"
-#include "ODB/odb_RouteNode.h"
-#include "ODB/odb_WaypointType.h"
+#include "ODB/core/odb_ExtFeatureId.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/routes/odb_Maneuver.h"
+#include "ODB/routes/odb_Path.h"
+#include "ODB/routes/odb_Route.h"
+#include "ODB/routes/odb_RouteNode.h"
+#include "ODB/waypoints/odb_WaypointType.h"
 
 #include <cmath>
 #include <memory>

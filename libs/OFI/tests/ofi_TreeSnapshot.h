@@ -5,7 +5,7 @@
 // the tree, the memberships, the criteria and the geographic records are.
 
 #include "ADV/adv_Adventure.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "OFI/ofi_Database.h"
 #include "OFI/ofi_DeviceAdventureList.h"
 #include "OFI/ofi_TripDayList.h"

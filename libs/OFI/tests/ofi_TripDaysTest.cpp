@@ -2,7 +2,7 @@
 // renumbered and renamed; dates across a change of daylight saving; the basic stop.
 #include "OFI/ofi_TripDays.h"
 
-#include "MPL/mpl_StandardStrategy.h"
+#include "MPL/databases/mpl_StandardStrategy.h"
 #include "OFI/ofi_DayRoutes.h"
 #include "OFI/ofi_Folder.h"
 #include "OFI/ofi_TripDayList.h"

@@ -5,9 +5,9 @@
 
 #include "ADV/adv_Adventure.h"
 #include "GUI/gui_AlertPresenter.h"
-#include "MPL/mpl_StandardStrategy.h"
-#include "ODB/odb_MapIds.h"
-#include "ODB/odb_Trackpoint.h"
+#include "MPL/databases/mpl_StandardStrategy.h"
+#include "ODB/maps/odb_MapIds.h"
+#include "ODB/tracks/odb_Trackpoint.h"
 #include "OFI/ofi_DayRoutes.h"
 #include "OFI/ofi_Folder.h"
 #include "OFI/ofi_TripDayList.h"

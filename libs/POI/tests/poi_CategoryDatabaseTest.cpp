@@ -5,7 +5,7 @@
 #include "POI/poi_CsvReader.h"
 
 #include "GLO/glo_String.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "PRO/pro_Utilities.h"
 
-#include "ODB/odb_RoutePreferences.h"
+#include "ODB/settings/odb_RoutePreferences.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "SNR/snr_SonarTracks.h"
 
 #include "GLO/glo_Exception.h"
-#include "ODB/odb_Database.h"
-#include "ODB/tests/odb_TestDatabase.h"
+#include "ODB/database/odb_Database.h"
+#include "ODB/database/tests/odb_TestDatabase.h"
 #include "TST/tst_ScratchFolder.h"
 #include "snr_TestRecording.h"
 

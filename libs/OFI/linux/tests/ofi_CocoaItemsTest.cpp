@@ -8,7 +8,7 @@
 
 #include "BIN/bin_stringstream.h"
 #include "GLO/glo_Exception.h"
-#include "ODB/odb_Database.h"
+#include "ODB/database/odb_Database.h"
 #include "OFI/ofi_Database.h"
 #include "OFI/ofi_Error.h"
 

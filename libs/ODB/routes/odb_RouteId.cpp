@@ -1,0 +1,27 @@
+#include "ODB/routes/odb_RouteId.h"
+
+namespace odb
+{
+std::wstring RouteId_t::String() const
+{
+    return L"Route: " + mName.Str();
+}
+
+void RouteId_t::Read(doc::Input_t& in)
+{
+    Name_t name;
+    bool autoName = false;
+    name.Read(in);
+    in.Stream() >> autoName;
+    if (in.Stream().fail())
+        return;
+    mName = name;
+    mAutoName = autoName;
+}
+
+void RouteId_t::Write(doc::Output_t& out) const
+{
+    mName.Write(out);
+    out.Stream() << mAutoName;
+}
+} // namespace odb
