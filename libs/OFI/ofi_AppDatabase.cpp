@@ -203,8 +203,8 @@ void WriteStoreDocument(const std::wstring& path, const doc::Info_t& info, Write
     if (!bytes.good())
         throw win::FileError_t(__FILE__, __LINE__, path);
     const std::vector<unsigned char>& written = bytes.Buffer();
-    win::SafeReplaceBytes(path, std::string_view(reinterpret_cast<const char*>(written.data()),
-                                                 written.size()));
+    win::SafeReplaceBytes(
+        path, std::string_view(reinterpret_cast<const char*>(written.data()), written.size()));
 }
 
 // The number a wide text stream reads from the text; unknown when none reads.

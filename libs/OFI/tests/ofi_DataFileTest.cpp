@@ -198,8 +198,9 @@ TEST_F(DataFileTest, TheWrittenRecordsStayByteForByte)
     Bytes_t memberships;
     for (std::size_t at = 0; at + 5 <= written.size();)
     {
-        const std::size_t end = at + 5 + (written[at] | written[at + 1] << 8 |
-                                          written[at + 2] << 16 | std::size_t{written[at + 3]} << 24);
+        const std::size_t end = at + 5 +
+                                (written[at] | written[at + 1] << 8 | written[at + 2] << 16 |
+                                 std::size_t{written[at + 3]} << 24);
         if (std::string("RTWKJ").find(static_cast<char>(written[at + 4])) != std::string::npos)
             memberships.insert(memberships.end(), written.begin() + at, written.begin() + end);
         at = end;
