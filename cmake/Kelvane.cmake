@@ -29,7 +29,14 @@ target_precompile_headers(kelvane_pch_tests PRIVATE ${KELVANE_PCH_STANDARD} <gte
 # kelvane_precompiled_headers(<target> LIBRARY|PROGRAM|TESTS): the sources of <target> read the
 # precompiled headers of their kind (above). LIBRARY: sources with headers of their own, which
 # read the optimized set only in batches; PROGRAM: optimized sources without such headers.
+# With clang, only the libFuzzer programs read sets: clang names the set by its path in the build
+# folder behind -Xclang, where the compiler cache leaves it absolute, so a build in another folder
+# would find no source that reads one in the cache; in the sanitizer build's batches of 64 a set
+# saves only about a sixth.
 function(kelvane_precompiled_headers target kind)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT KELVANE_FUZZ)
+    return()
+  endif()
   if(kind STREQUAL "TESTS")
     target_precompile_headers(${target} REUSE_FROM kelvane_pch_tests)
   elseif(kind STREQUAL "PROGRAM" OR KELVANE_UNITY)
