@@ -254,7 +254,8 @@ std::string Adventure_t::AdvDocument(const WaypointOrder_t& order,
         if (!comment.Reviewer().empty())
             out.Element("Reviewer", Text(comment.Reviewer()));
         if (comment.TimeStamp().IsKnown())
-            out.Element("TimeStamp", xml::dateTimeConverter_t::DataToText(comment.TimeStamp().Value()));
+            out.Element("TimeStamp",
+                        xml::dateTimeConverter_t::DataToText(comment.TimeStamp().Value()));
         if (!comment.Title().empty())
             out.Element("Title", Text(comment.Title()));
         out.Element("Text", Text(comment.Text()));

@@ -33,17 +33,21 @@ bool IsLowSurrogate(char32_t unit)
                           std::wstring(code) + L" cannot be written in XML.");
 }
 
-// For a text of XML white space alone that holds a line break, the number of blanks after
-// its last break; unknown for any other text.
+// For a text of XML white space alone that holds a line break, the number of characters
+// after its last line feed, or after its last carriage return when it has no line feed;
+// unknown for any other text.
 glo::Optional_t<std::size_t> BlankAfterBreak(const XercesString_t& text)
 {
-    glo::Optional_t<std::size_t> blanks;
+    glo::Optional_t<std::size_t> afterFeed;
+    glo::Optional_t<std::size_t> afterReturn;
     for (std::size_t i = 0; i < text.size(); ++i)
         switch (text[i])
         {
         case u'\n':
+            afterFeed = text.size() - i - 1;
+            break;
         case u'\r':
-            blanks = text.size() - i - 1;
+            afterReturn = text.size() - i - 1;
             break;
         case u' ':
         case u'\t':
@@ -51,7 +55,7 @@ glo::Optional_t<std::size_t> BlankAfterBreak(const XercesString_t& text)
         default:
             return glo::Optional_t<std::size_t>();
         }
-    return blanks;
+    return afterFeed.IsKnown() ? afterFeed : afterReturn;
 }
 
 void AppendUtf8(char32_t c, std::string& bytes)
@@ -87,7 +91,7 @@ TextWriter_t::TextWriter_t(std::string_view root, const XercesString_t& nameSpac
     mBytes += " xmlns=\"";
     AppendEscaped(nameSpace, true);
     mBytes += "\">\n";
-    mOpen.push_back(root);
+    mOpen.emplace_back(root);
 }
 
 void TextWriter_t::LineAndIndent(std::size_t level)
@@ -117,7 +121,7 @@ void TextWriter_t::Start(std::string_view name)
 {
     StartTag(name);
     mBytes += '>';
-    mOpen.push_back(name);
+    mOpen.emplace_back(name);
 }
 
 void TextWriter_t::Start(std::string_view name, std::string_view attribute,
@@ -129,7 +133,7 @@ void TextWriter_t::Start(std::string_view name, std::string_view attribute,
     mBytes += "=\"";
     AppendEscaped(value, true);
     mBytes += "\">";
-    mOpen.push_back(name);
+    mOpen.emplace_back(name);
 }
 
 void TextWriter_t::Element(std::string_view name, const XercesString_t& text)
@@ -148,11 +152,10 @@ void TextWriter_t::Element(std::string_view name, const XercesString_t& text)
 void TextWriter_t::End()
 {
     glo::Assert(mOpen.size() > 1, __FILE__, __LINE__);
-    const std::string_view name = mOpen.back();
-    mOpen.pop_back();
-    LineAndIndent(mOpen.size());
+    LineAndIndent(mOpen.size() - 1);
     mBytes += "</";
-    mBytes += name;
+    mBytes += mOpen.back();
+    mOpen.pop_back();
     mBytes += '>';
     if (mOpen.size() == 1)
         mBytes += '\n';

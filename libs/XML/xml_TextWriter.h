@@ -3,8 +3,11 @@
 // pretty-prints the same document built as a DOM: UTF-8 without byte-order mark, the
 // declaration with standalone="no", each element on a line of its own indented by two spaces
 // a level, a blank line after each child of the root. No tree is built, so a document of
-// many elements costs the writing of its bytes. An element holds either text or elements.
-// Names are the program's own; texts and attribute values may come from anywhere.
+// many elements costs the writing of its bytes. An element holds either text or at least
+// one element. Names are the program's own; texts and attribute values may come from
+// anywhere. A text or value holding a character that XML 1.0 cannot carry (a control
+// character other than tab, line feed and carriage return, a lone surrogate, U+FFFE,
+// U+FFFF) throws Exception_t, as Writer_t fails for it.
 
 #include "XML/xml_XercesString.h"
 
@@ -34,10 +37,6 @@ public:
     // Ends the root element and gives the whole document.
     std::string Finish();
 
-    // A text or value holding a character that XML 1.0 cannot carry (a control character
-    // other than tab, line feed and carriage return, a lone surrogate, U+FFFE, U+FFFF)
-    // throws Exception_t, as Writer_t fails for it; nothing of the document is given then.
-
 private:
     // The line break and indentation before a tag at the level (the root's children are at
     // level 1).
@@ -46,7 +45,7 @@ private:
     void AppendEscaped(const XercesString_t& text, bool attribute);
 
     std::string mBytes;
-    std::vector<std::string_view> mOpen;
+    std::vector<std::string> mOpen;
     // Known after an element whose text is white space with a line break: the serializer
     // takes the text's break for the next line's and its blanks after the break for as much
     // of the next indentation, and writes no blank line after such a child of the root.

@@ -84,7 +84,8 @@ const std::string gcEveryElement =
     "<Title>&lt;Great&gt;</Title><Text>Lovely\nwalk</Text><URL>http://example.invalid/c?a=1&amp;b"
     "</URL></Comment>"
     "<Comment><Text/></Comment><Comment><Text>&#xA;</Text></Comment>"
-    "<Comment><Text> &#xA;   </Text><URL>u</URL></Comment><DatePosted>1999-12-31T23:59:59Z</DatePosted>";
+    "<Comment><Text> &#xA;   "
+    "</Text><URL>u</URL></Comment><DatePosted>1999-12-31T23:59:59Z</DatePosted>";
 
 const std::string gcEveryElementWritten =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n"
