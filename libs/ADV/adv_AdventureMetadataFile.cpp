@@ -1,6 +1,6 @@
-// The package's metadata document "metadata.adv": the adventure written into the binding of
-// the adventure schema (libs/ADV/OADV1) and read back from it. Layout and field rules:
-// docs/adventure-package.md.
+// The package's metadata document "metadata.adv": the adventure written as the text of the
+// adventure schema's document, in the layout of its binding (libs/ADV/OADV1), and read back
+// through the binding. Layout and field rules: docs/adventure-package.md.
 
 #include "ADV/adv_Adventure.h"
 
@@ -20,6 +20,8 @@
 #include "XML/xml_Document.h"
 #include "XML/xml_IStream.h"
 #include "XML/xml_TextWriter.h"
+#include "XML/xml_TypeConverters.h"
+#include "XML/xml_XercesString.h"
 
 #include <string>
 #include <unordered_set>
@@ -159,8 +161,9 @@ std::string Adventure_t::AdvDocument(const WaypointOrder_t& order,
 {
     xml::TextWriter_t out("Adventure", oadv1::gXmlNamespace);
     out.Element("GlobalId", Text(glo::FromUtf8(mId)));
-    if (!mServerId.empty())
-        out.Element("ServerId", Text(glo::FromUtf8(mServerId)));
+    const std::wstring serverId = glo::FromUtf8(mServerId);
+    if (!serverId.empty())
+        out.Element("ServerId", Text(serverId));
     out.Element("Name", Text(mMetadata.Title()));
     for (const UserDataFile_t& file : files)
     {
