@@ -4,7 +4,7 @@
 
 #include "GLO/glo_Assert.h"
 
-#include <cstdio>
+#include <cwchar>
 #include <utility>
 
 namespace xml

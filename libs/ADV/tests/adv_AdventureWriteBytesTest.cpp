@@ -4,6 +4,7 @@
 // with many waypoints, so that a change of writer cannot change a byte.
 #include "ADV/adv_Adventure.h"
 #include "ADV/tests/adv_PackageTestSupport.h"
+#include "ADV/tests/adv_TestRecords.h"
 
 #include <gtest/gtest.h>
 
