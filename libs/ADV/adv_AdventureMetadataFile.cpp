@@ -1,6 +1,6 @@
-// The package's metadata document "metadata.adv": the adventure written into the binding of
-// the adventure schema (libs/ADV/OADV1) and read back from it. Layout and field rules:
-// docs/adventure-package.md.
+// The package's metadata document "metadata.adv": the adventure written as the text of the
+// adventure schema's document, in the layout of its binding (libs/ADV/OADV1), and read back
+// through the binding. Layout and field rules: docs/adventure-package.md.
 
 #include "ADV/adv_Adventure.h"
 
@@ -19,7 +19,9 @@
 #include "WIN/win_WPath.h"
 #include "XML/xml_Document.h"
 #include "XML/xml_IStream.h"
-#include "XML/xml_OutputStream.h"
+#include "XML/xml_TextWriter.h"
+#include "XML/xml_TypeConverters.h"
+#include "XML/xml_XercesString.h"
 
 #include <string>
 #include <unordered_set>
@@ -46,12 +48,12 @@ constexpr WptTypeText_t gcWptTypeTexts[] = {
 };
 
 // No text for any other type: the attribute is left out.
-xml::Optional_t<String_t> AdventureWptTypeString(const odb::WaypointType_t& type)
+const wchar_t* AdventureWptTypeText(const odb::WaypointType_t& type)
 {
     for (const WptTypeText_t& entry : gcWptTypeTexts)
         if (entry.mType == type.Value())
-            return String_t(std::wstring(entry.mText));
-    return {};
+            return entry.mText;
+    return nullptr;
 }
 
 // Any other text is a plain waypoint.
@@ -70,17 +72,10 @@ const xml::Namespaces_t& AdventureNamespaces()
     return scTable;
 }
 
-template <class Value, class Converter>
-xml::Optional_t<xml::SchemaBuiltIn_t<Converter>> KnownValue(const glo::Optional_t<Value>& value)
+// The text of a string element.
+xml::XercesString_t Text(const std::wstring& text)
 {
-    if (!value.IsKnown())
-        return {};
-    return xml::SchemaBuiltIn_t<Converter>(value.Value());
-}
-
-xml::Optional_t<String_t> NonEmptyText(const std::wstring& text)
-{
-    return text.empty() ? xml::Optional_t<String_t>() : xml::Optional_t<String_t>(String_t(text));
+    return xml::stringConverter_t::DataToText(text);
 }
 
 std::wstring TextOrAbsent(const xml::Optional_t<String_t>& value, const std::wstring& absent)
@@ -159,39 +154,68 @@ void Adventure_t::WritePackageAdvFile(const std::wstring& path, const WaypointOr
                    { win::ReplacePackageFile(mRootFolderPath, path, AdvDocument(order, files)); });
 }
 
+// Written straight as text, in the order and form of the binding's elements (oadv1): the
+// document of an adventure with thousands of waypoints costs no tree of them.
 std::string Adventure_t::AdvDocument(const WaypointOrder_t& order,
                                      const UserDataFiles_t& files) const
 {
-    xml::Vector_t<oadv1::Item_t> items;
+    xml::TextWriter_t out("Adventure", oadv1::gXmlNamespace);
+    out.Element("GlobalId", Text(glo::FromUtf8(mId)));
+    const std::wstring serverId = glo::FromUtf8(mServerId);
+    if (!serverId.empty())
+        out.Element("ServerId", Text(serverId));
+    out.Element("Name", Text(mMetadata.Title()));
     for (const UserDataFile_t& file : files)
-        items.push_back(
-            oadv1::Item_t(oadv1::NonZeroToken_t(String_t(file.first)), String_t(file.second), {}));
-
-    xml::Optional_t<String_t> author;
+    {
+        // The type's check refuses an empty one.
+        const oadv1::NonZeroToken_t dataType{String_t(file.first)};
+        out.Start("Item");
+        out.Element("DataType", Text(dataType.Value()));
+        out.Element("Location", Text(file.second));
+        out.End();
+    }
     if (mAuthorDisplayName.empty() && !mAuthorId.empty())
-        author = String_t(mAuthorId);
+        out.Element("Author", Text(mAuthorId));
+    if (!mAuthorDisplayName.empty())
+        out.Element("AuthorDisplayName", Text(mAuthorDisplayName));
+    out.Element("Description", Text(mMetadata.Description()));
 
-    const oadv1::StartPosition_t start(
-        oadv1::LatitudeType_t(oadv1::Decimal_t(mStartPosition.LatDegrees())),
-        oadv1::LongitudeType_t(oadv1::Decimal_t(mStartPosition.LonDegrees())), {});
+    const oadv1::LatitudeType_t lat(oadv1::Decimal_t(mStartPosition.LatDegrees()));
+    const oadv1::LongitudeType_t lon(oadv1::Decimal_t(mStartPosition.LonDegrees()));
+    out.Start("StartPosition");
+    out.Element("Lat", xml::decimalConverter_t::DataToText(lat.Value()));
+    out.Element("Lon", lon.Text());
+    out.End();
 
-    xml::Optional_t<oadv1::Decimal_t> duration;
+    out.Element("Activity", Text(mMetadata.Type()));
+    out.Element("Distance", xml::unsignedIntConverter_t::DataToText(mLength));
     if (mDuration.IsKnown())
-        duration = oadv1::Decimal_t(mDuration.Value().Seconds());
+        out.Element("Duration", xml::decimalConverter_t::DataToText(mDuration.Value().Seconds()));
+    if (mAscent.IsKnown())
+        out.Element("Ascent", xml::decimalConverter_t::DataToText(mAscent.Value()));
+    if (mDescent.IsKnown())
+        out.Element("Descent", xml::decimalConverter_t::DataToText(mDescent.Value()));
+    // The type's check refuses 0.
+    const oadv1::PositiveInteger_t difficulty(mMetadata.Difficulty());
+    out.Element("Difficulty", xml::positiveIntegerConverter_t::DataToText(difficulty.Value()));
+    if (mOverallRating.IsKnown())
+        out.Element("Rating", xml::floatConverter_t::DataToText(mOverallRating.Value()));
+    out.Element("NumRatings", xml::unsignedIntConverter_t::DataToText(mRatingsCount));
+    out.Element("MainTrackId", Text(mMetadata.MainTrackId().Name()));
 
-    xml::Optional_t<oadv1::Tags_t> tags;
     if (!mMetadata.Tags().empty())
     {
-        xml::Vector_t<String_t> tagValues;
+        out.Start("Tags");
         for (const std::wstring& tag : mMetadata.Tags())
-            tagValues.push_back(String_t(tag));
-        tags = oadv1::Tags_t(tagValues, {});
+            out.Element("Tag", Text(tag));
+        out.End();
     }
+    if (!mDeviceName.empty())
+        out.Element("DeviceName", Text(mDeviceName));
 
-    xml::Optional_t<oadv1::Order_t> waypointOrder;
     if (!order.empty())
     {
-        xml::Vector_t<oadv1::Waypoint_t> waypoints;
+        out.Start("WaypointOrder");
         for (const WaypointOrderItem_t& item : order.get<WaypointOrderByIndexTag_t>())
         {
             odb::WaypointType_t type = item.mWptId.Type();
@@ -203,47 +227,48 @@ std::string Adventure_t::AdvDocument(const WaypointOrder_t& order,
                 if (stored != mDatabase.wpt_end())
                     type = stored->first.Type();
             }
-            waypoints.push_back(oadv1::Waypoint_t(String_t(item.mWptId.Name()),
-                                                  oadv1::UnsignedInt_t(item.mOrder), {},
-                                                  AdventureWptTypeString(type)));
+            const wchar_t* const kind = AdventureWptTypeText(type);
+            if (kind != nullptr)
+                out.Start("Waypoints", "WptType", xml::WideToXerces(kind));
+            else
+                out.Start("Waypoints");
+            out.Element("ID", Text(item.mWptId.Name()));
+            out.Element("DistanceFromOrigin", xml::unsignedIntConverter_t::DataToText(item.mOrder));
+            out.End();
         }
-        waypointOrder = oadv1::Order_t(waypoints, {});
+        out.End();
     }
 
-    xml::Optional_t<oadv1::CoverPhoto_t> coverPhoto;
     if (mMetadata.CoverPhotoId().IsKnown())
     {
         const auto cover = mDatabase.wpt_find(mMetadata.CoverPhotoId().Value());
         if (cover != mDatabase.wpt_end() && cover->second.HasPhoto())
-            coverPhoto = oadv1::CoverPhoto_t(
-                String_t(mMetadata.CoverPhotoId().Value().Name()),
-                String_t(win::WPath_t(cover->second.PhotoPath()).BaseExtension()), {});
+        {
+            out.Start("CoverPhoto");
+            out.Element("ID", Text(mMetadata.CoverPhotoId().Value().Name()));
+            out.Element("FileName", Text(win::WPath_t(cover->second.PhotoPath()).BaseExtension()));
+            out.End();
+        }
     }
 
-    xml::Vector_t<oadv1::Comment_t> comments;
     for (const Comment_t& comment : mComments)
-        comments.push_back(
-            oadv1::Comment_t(NonEmptyText(comment.Reviewer()),
-                             KnownValue<glo::Time_t, xml::dateTimeConverter_t>(comment.TimeStamp()),
-                             NonEmptyText(comment.Title()), String_t(comment.Text()),
-                             NonEmptyText(comment.URL()), {}));
-
-    const oadv1::Adventure_t root(
-        String_t(glo::FromUtf8(mId)), NonEmptyText(glo::FromUtf8(mServerId)),
-        String_t(mMetadata.Title()), items, author, NonEmptyText(mAuthorDisplayName),
-        String_t(mMetadata.Description()), start, String_t(mMetadata.Type()),
-        oadv1::UnsignedInt_t(mLength), duration,
-        KnownValue<double, xml::decimalConverter_t>(mAscent),
-        KnownValue<double, xml::decimalConverter_t>(mDescent),
-        oadv1::PositiveInteger_t(mMetadata.Difficulty()),
-        KnownValue<float, xml::floatConverter_t>(mOverallRating),
-        oadv1::UnsignedInt_t(mRatingsCount), String_t(mMetadata.MainTrackId().Name()), tags,
-        NonEmptyText(mDeviceName), waypointOrder, coverPhoto, comments,
-        KnownValue<glo::Time_t, xml::dateTimeConverter_t>(mDatePosted), {});
-
-    xml::OStringStream_t stream;
-    root.Write(stream);
-    return stream.Str();
+    {
+        out.Start("Comment");
+        if (!comment.Reviewer().empty())
+            out.Element("Reviewer", Text(comment.Reviewer()));
+        if (comment.TimeStamp().IsKnown())
+            out.Element("TimeStamp",
+                        xml::dateTimeConverter_t::DataToText(comment.TimeStamp().Value()));
+        if (!comment.Title().empty())
+            out.Element("Title", Text(comment.Title()));
+        out.Element("Text", Text(comment.Text()));
+        if (!comment.URL().empty())
+            out.Element("URL", Text(comment.URL()));
+        out.End();
+    }
+    if (mDatePosted.IsKnown())
+        out.Element("DatePosted", xml::dateTimeConverter_t::DataToText(mDatePosted.Value()));
+    return out.Finish();
 }
 
 void Adventure_t::ReadAdvFileImpl(const std::wstring& path)

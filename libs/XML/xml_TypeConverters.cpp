@@ -6,6 +6,7 @@
 #include "WIN/win_Encoding.h"
 #include "XML/xml_Exception.h"
 
+#include <charconv>
 #include <iomanip>
 #include <limits>
 #include <locale>
@@ -25,12 +26,12 @@ template <typename T> T ReadNumber(const XercesString_t& text)
     return stream.fail() ? T(0) : value;
 }
 
+// Decimal digits after a "-" for a negative value, as the classic locale formats them.
 template <typename T> XercesString_t WriteNumber(T value)
 {
-    std::wostringstream stream;
-    stream.imbue(std::locale::classic());
-    stream << value;
-    return WideToXerces(stream.str());
+    char digits[std::numeric_limits<T>::digits10 + 3];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    return XercesString_t(digits, end.ptr);
 }
 
 XercesString_t WriteFixed(double value, int decimals)

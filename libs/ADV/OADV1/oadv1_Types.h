@@ -51,8 +51,7 @@ public:
 
     void AttachNodeTree(xml::DomElement_t& parent, const std::wstring& name) const override;
     void MakeAttributeNode(xml::DomElement_t& element, const std::wstring& name) const override;
-
-private:
+    // The text written for the value.
     xml::XercesString_t Text() const;
 };
 
