@@ -23,8 +23,8 @@ constexpr std::uint16_t gcClimbDataVersion = 151;
 Path_t::Path_t(Type_t type, std::uint32_t linkId, const ExtFeatureId_t& extFeatureId,
                std::uint32_t mapId, std::uint16_t linkType, Direction_t direction,
                const geo::Polyline_t& polyline)
-    : mType(type), mLinkId(linkId), mExtFeatureId(extFeatureId), mMapId(mapId), mLinkType(linkType),
-      mDirection(direction), mPolyline(polyline), mBox(polyline)
+    : mPolyline(polyline), mType(type), mLinkId(linkId), mExtFeatureId(extFeatureId), mMapId(mapId),
+      mLinkType(linkType), mDirection(direction), mBox(polyline)
 {
 }
 

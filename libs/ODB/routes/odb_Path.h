@@ -97,6 +97,9 @@ public:
     void Write(doc::Output_t& out) const;
 
 private:
+    // The polyline first, so that releasing a route node finds its storage in the cache line
+    // of the node's other released members (RouteNode_t).
+    geo::Polyline_t mPolyline;
     std::wstring mText;
     Type_t mType = Direct;
     std::uint32_t mLinkId = gcNoLink;
@@ -104,7 +107,6 @@ private:
     std::uint32_t mMapId = 0;
     std::uint16_t mLinkType = 0;
     Direction_t mDirection = NoDirection;
-    geo::Polyline_t mPolyline;
     geo::Box_t mBox;
     glo::Optional_t<double> mAscent;
     glo::Optional_t<double> mDescent;

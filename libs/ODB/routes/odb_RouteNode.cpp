@@ -35,8 +35,8 @@ RouteNode_t::RouteNode_t(const geo::Position_t& position, const glo::Optional_t<
                          const odb::ExtFeatureId_t& extFeatureId, const unsigned short& linkType,
                          const glo::TimeSpan_t& travelTime, const std::wstring& turnDirections,
                          const Maneuver_t& maneuver)
-    : mPosition(position), mType(type), mMapId(mapId), mLinkId(linkId), mExtFeatureId(extFeatureId),
-      mLinkType(linkType), mTravelTime(travelTime), mTurnDirections(turnDirections),
+    : mTravelTime(travelTime), mTurnDirections(turnDirections), mPosition(position), mType(type),
+      mMapId(mapId), mLinkId(linkId), mExtFeatureId(extFeatureId), mLinkType(linkType),
       mManeuver(maneuver), mNodeId(nodeId), mAltitude(altitude)
 {
 }

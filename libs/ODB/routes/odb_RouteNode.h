@@ -62,16 +62,18 @@ public:
     void Write(doc::Output_t& out) const;
 
 private:
+    // What a walk over the route's times and the node's release read, together at the start:
+    // the nodes of a long route are mostly out of the cache, and each further line is a miss.
+    glo::TimeSpan_t mTravelTime;
+    std::wstring mTurnDirections;
+    odb::Path_t mPath;
     geo::Position_t mPosition;
     WaypointType_t mType = WaypointType_t::MapPoint;
     std::uint32_t mMapId = 0;
     std::uint32_t mLinkId = gcNoId;
     odb::ExtFeatureId_t mExtFeatureId;
     std::uint16_t mLinkType = 0;
-    glo::TimeSpan_t mTravelTime;
-    std::wstring mTurnDirections;
     Maneuver_t mManeuver;
-    odb::Path_t mPath;
     std::uint32_t mNodeId = gcNoId;
     glo::Optional_t<double> mAltitude;
 };
