@@ -326,10 +326,11 @@ TEST(StringStream, AFieldReaderEndsOnTheLastByteAsTheStreamDoes)
 
 TEST(StringStream, KeepsEveryByteWrittenWhateverIsAskedBetweenTheWrites)
 {
-    // Writes of each width and blocks up to 300 bytes, over many times the room the typed
-    // operators write into, with the position asked, a byte patched behind, a value read and
+    // Writes of each width, blocks up to 300 bytes and texts, over many times the room the
+    // typed operators write into, with the position asked, a byte patched behind, a value read and
     // the buffer shown between them, beside the bytes they must give.
     bin::stringstream s;
+    s.encodingp(win::gcEncodingUtf8);
     Bytes_t model;
     std::size_t get = 0;
     const auto append = [&](const void* bytes, std::size_t n)
@@ -364,6 +365,11 @@ TEST(StringStream, KeepsEveryByteWrittenWhateverIsAskedBetweenTheWrites)
             const Bytes_t block(i % 300, static_cast<unsigned char>(i));
             s.write(block.data(), static_cast<std::uint32_t>(block.size()));
             append(block.data(), block.size());
+            // ASCII goes straight into the room, other text through the converter.
+            const std::wstring text = i % 2 == 0 ? L"W" + std::to_wstring(i) : L"Caf\u00e9";
+            s << text;
+            const std::string bytes = glo::string(text, win::gcEncodingUtf8);
+            append(bytes.c_str(), bytes.size() + 1);
             break;
         }
         case 4:
