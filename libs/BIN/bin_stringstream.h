@@ -80,8 +80,8 @@ private:
         mView = &mBuffer;
         mViewIsAll = true;
     }
-    // While the room is open, the buffer goes on past the bytes written, with 0 bytes up to
-    // the room's end, and it is hidden from the typed reads; the put position is mPut.
+    // While the room is open, the buffer goes on past the bytes written, with bytes of no
+    // meaning up to the room's end, hidden from the typed reads; the put position is mPut.
     void OpenRoom();
     // Takes the bytes past the put position off the buffer and shows it again.
     void CloseRoom()
