@@ -78,8 +78,7 @@ bool ofstream::Flush()
 
 std::uint32_t ofstream::size() const
 {
-    return static_cast<std::uint32_t>(
-        std::max(mFile.Size(), mFile.CurrentPosition() + Buffered()));
+    return static_cast<std::uint32_t>(std::max(mFile.Size(), mFile.CurrentPosition() + Buffered()));
 }
 
 void ofstream::seekp(std::uint32_t pos)
