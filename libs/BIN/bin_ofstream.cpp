@@ -4,6 +4,7 @@
 #include "FIL/fil_Exception.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace bin
 {
@@ -13,6 +14,7 @@ ofstream::ofstream(const std::wstring& path, fil::FileIntf_t::ShareMode_t share)
 }
 
 ofstream::ofstream(const std::wstring& path, fil::FileIntf_t::ShareMode_t share, Overridden_t)
+    : mOverridden(true)
 {
     open(path, share);
 }
@@ -29,7 +31,9 @@ void ofstream::open(const std::wstring& path, fil::FileIntf_t::ShareMode_t share
     try
     {
         detail::OpenFile(mFile, path, fil::FileIntf_t::eWrite, share);
-        mSinkLimit = gcBlockSize;
+        mBlock.resize(gcBlockSize);
+        mPut = mBlock.data();
+        EndRoom();
     }
     catch (const fil::FileError_t&)
     {
@@ -42,7 +46,8 @@ void ofstream::close()
     if (!mFile.IsOpen())
         return;
     const bool written = Flush();
-    mSinkLimit = 0;
+    mPut = nullptr;
+    mPutEnd = nullptr;
     detail::CloseFile(mFile, *this);
     if (!written)
         setstate(gcBad);
@@ -51,11 +56,11 @@ void ofstream::close()
 bool ofstream::Flush()
 {
     bool written = true;
-    if (!mBlock.empty())
+    if (Buffered() > 0)
     {
         try
         {
-            mFile.Write(mBlock.data(), mBlock.size());
+            mFile.Write(mBlock.data(), Buffered());
         }
         catch (const fil::FileError_t&)
         {
@@ -63,15 +68,17 @@ bool ofstream::Flush()
             written = false;
         }
     }
-    mBlock.clear();
-    mSinkPos = 0;
+    if (mPut != nullptr)
+    {
+        mPut = mBlock.data();
+        EndRoom();
+    }
     return written;
 }
 
 std::uint32_t ofstream::size() const
 {
-    return static_cast<std::uint32_t>(
-        std::max(mFile.Size(), mFile.CurrentPosition() + mBlock.size()));
+    return static_cast<std::uint32_t>(std::max(mFile.Size(), mFile.CurrentPosition() + Buffered()));
 }
 
 void ofstream::seekp(std::uint32_t pos)
@@ -93,20 +100,21 @@ std::uint32_t ofstream::tellp()
 {
     return !mFile.IsOpen() || fail()
                ? gcNoPosition
-               : static_cast<std::uint32_t>(mFile.CurrentPosition() + mBlock.size());
+               : static_cast<std::uint32_t>(mFile.CurrentPosition() + Buffered());
 }
 
 void ofstream::BinOutput(const void* src, std::uint32_t n)
 {
     if (!mFile.IsOpen() || fail())
         return;
-    if (mBlock.size() + n > gcBlockSize && !Flush())
+    if (Buffered() + n > gcBlockSize && !Flush())
         return;
     if (n < gcBlockSize)
     {
-        const auto* bytes = static_cast<const unsigned char*>(src);
-        mBlock.insert(mBlock.end(), bytes, bytes + n);
-        mSinkPos = static_cast<std::uint32_t>(mBlock.size());
+        if (n > 0)
+            std::memcpy(mPut, src, n);
+        mPut += n;
+        EndRoom();
         return;
     }
     try

@@ -7,6 +7,7 @@
 #include "FIL/fil_File.h"
 #include "GLO/glo_NonCopyable.h"
 
+#include <cstddef>
 #include <ios>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ namespace bin
 class ofstream : private glo::NonCopyable_t, public ostream
 {
 public:
-    ofstream() { mSink = &mBlock; }
+    ofstream() = default;
     ofstream(const std::wstring& path, fil::FileIntf_t::ShareMode_t share);
     // Writes what is left, ignoring errors: call close() to learn of them.
     ~ofstream() override;
@@ -52,10 +53,14 @@ private:
     // Writes the block at the file's position and empties it; false, with the bad bit set,
     // when the file took it not.
     bool Flush();
+    std::size_t Buffered() const { return mPut == nullptr ? 0 : mPut - mBlock.data(); }
+    // The typed operators store in the rest of the block, unless BinOutput is overridden.
+    void EndRoom() { mPutEnd = mOverridden ? mPut : mBlock.data() + mBlock.size(); }
 
     fil::File_t mFile;
-    // The bytes written since the last flush, to go to the file at its position; the sink
-    // position is its size.
+    // While the file is open: the bytes written since the last flush, up to mPut, to go to
+    // the file at its position.
     std::vector<unsigned char> mBlock;
+    bool mOverridden = false;
 };
 } // namespace bin

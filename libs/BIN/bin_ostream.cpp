@@ -25,18 +25,27 @@ ostream& ostream::operator<<(const std::string& text)
 ostream& ostream::operator<<(const std::wstring& text)
 {
     glo::Assert(mEncoding.IsKnown(), __FILE__, __LINE__);
-    // Short ASCII text, the usual case, is its own UTF-8: it goes out without a converter.
+    // Short ASCII text, the usual case, is its own UTF-8: it goes out without a converter,
+    // copied in the one pass that checks it.
     constexpr std::size_t shortText = 256;
-    const auto end = std::find(text.begin(), text.end(), L'\0');
-    const auto length = static_cast<std::size_t>(end - text.begin());
-    if (mEncoding.Value() == win::gcEncodingUtf8 && length < shortText &&
-        std::all_of(text.begin(), end, [](wchar_t c) { return c >= 0 && c < 0x80; }))
+    if (mEncoding.Value() == win::gcEncodingUtf8)
     {
         char bytes[shortText];
-        std::transform(text.begin(), end, bytes, [](wchar_t c) { return static_cast<char>(c); });
-        bytes[length] = '\0';
-        Output(bytes, length + 1);
-        return *this;
+        const std::size_t most = std::min(text.size(), shortText);
+        std::size_t length = 0;
+        for (; length < most; ++length)
+        {
+            const wchar_t c = text[length];
+            if (c <= 0 || c >= 0x80)
+                break;
+            bytes[length] = static_cast<char>(c);
+        }
+        if (length < shortText && (length == text.size() || text[length] == L'\0'))
+        {
+            bytes[length] = '\0';
+            Output(bytes, length + 1);
+            return *this;
+        }
     }
     return *this << glo::string(text, mEncoding.Value());
 }

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace bin
 {
@@ -63,28 +62,19 @@ public:
 protected:
     ostream() = default;
 
-    // A stream that writes into a byte buffer of its own shows it here, and the typed
-    // operators then append to it without calling BinOutput: while the sink position is at
-    // the end of the sink, the sink stays within its limit and the stream has not failed.
-    std::vector<unsigned char>* mSink = nullptr;
-    std::uint32_t mSinkPos = 0;
-    std::uint32_t mSinkLimit = 0;
+    // A stream that writes into a byte buffer of its own keeps the room it has ready there:
+    // the typed operators store at mPut and move it on while the bytes fit before mPutEnd and
+    // the stream has not failed, and call BinOutput otherwise. Null while there is no room.
+    unsigned char* mPut = nullptr;
+    unsigned char* mPutEnd = nullptr;
 
 private:
     void Output(const void* src, std::size_t n)
     {
-        if (n > 0 && mSink != nullptr && mSinkPos == mSink->size() && mSinkPos + n <= mSinkLimit &&
-            !fail())
+        if (n > 0 && n <= static_cast<std::size_t>(mPutEnd - mPut) && !fail())
         {
-            // Appended without zeroing first; a scalar's bytes one by one, which stays inline
-            // while the buffer has room.
-            const auto* bytes = static_cast<const unsigned char*>(src);
-            if (n <= sizeof(std::uint64_t))
-                for (std::size_t i = 0; i < n; ++i)
-                    mSink->push_back(bytes[i]);
-            else
-                mSink->insert(mSink->end(), bytes, bytes + n);
-            mSinkPos += static_cast<std::uint32_t>(n);
+            std::memcpy(mPut, src, n);
+            mPut += n;
         }
         else
             BinOutput(src, static_cast<std::uint32_t>(n));

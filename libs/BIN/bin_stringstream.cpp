@@ -25,6 +25,7 @@ void stringstream::Advance(std::size_t pos)
 
 void stringstream::ignore(std::uint32_t n)
 {
+    CloseRoom();
     if (fail() || n == 0)
         return;
     if (eof())
@@ -37,6 +38,7 @@ void stringstream::ignore(std::uint32_t n)
 
 void stringstream::ignore_string()
 {
+    CloseRoom();
     if (fail())
         return;
     if (const unsigned char* nul = TextEnd())
@@ -45,11 +47,13 @@ void stringstream::ignore_string()
 
 int stringstream::peek()
 {
+    CloseRoom();
     return rdstate() == gcGood && Remaining() > 0 ? mBuffer[mViewPos] : -1;
 }
 
 void stringstream::seekg(std::uint32_t pos)
 {
+    CloseRoom();
     if (fail())
         return;
     if (pos > mBuffer.size())
@@ -60,6 +64,7 @@ void stringstream::seekg(std::uint32_t pos)
 
 void stringstream::BinInput(void* dst, std::uint32_t n)
 {
+    CloseRoom();
     if (fail())
         return;
     if (eof() || n > Remaining())
@@ -74,6 +79,7 @@ void stringstream::BinInput(void* dst, std::uint32_t n)
 
 void stringstream::StringInput(std::string& text)
 {
+    CloseRoom();
     if (fail())
         return;
     if (const unsigned char* nul = TextEnd())
@@ -86,16 +92,20 @@ void stringstream::StringInput(std::string& text)
 
 void stringstream::seekp(std::uint32_t pos)
 {
+    if (mPut != nullptr && pos == PutOffset())
+        return;
+    CloseRoom();
     if (pos > mBuffer.size())
         mBuffer.resize(pos);
-    mSinkPos = pos;
+    mPutPos = pos;
 }
 
 void stringstream::BinOutput(const void* src, std::uint32_t n)
 {
+    CloseRoom();
     if (fail())
         return;
-    const std::uint64_t end = std::uint64_t{mSinkPos} + n;
+    const std::uint64_t end = std::uint64_t{mPutPos} + n;
     // Positions are 32-bit: a buffer cannot grow past them.
     if (end > std::numeric_limits<std::uint32_t>::max())
     {
@@ -103,7 +113,7 @@ void stringstream::BinOutput(const void* src, std::uint32_t n)
         return;
     }
     const auto* bytes = static_cast<const unsigned char*>(src);
-    if (mSinkPos == mBuffer.size())
+    if (mPutPos == mBuffer.size())
         // Appending, the common case: the bytes are copied once, not zeroed first.
         mBuffer.insert(mBuffer.end(), bytes, bytes + n);
     else
@@ -111,8 +121,42 @@ void stringstream::BinOutput(const void* src, std::uint32_t n)
         if (end > mBuffer.size())
             mBuffer.resize(end);
         if (n > 0)
-            std::memcpy(mBuffer.data() + mSinkPos, src, n);
+            std::memcpy(mBuffer.data() + mPutPos, src, n);
     }
-    mSinkPos = static_cast<std::uint32_t>(end);
+    mPutPos = static_cast<std::uint32_t>(end);
+    if (mPutPos == mBuffer.size())
+        OpenRoom();
+}
+
+void stringstream::Empty()
+{
+    mViewPos = 0;
+    if (mPut != nullptr)
+    {
+        // The room now starts at 0: what it held is past the put position and goes when it
+        // closes.
+        mPut = mBuffer.data();
+        mRoomStart = 0;
+        return;
+    }
+    mBuffer.clear();
+    mPutPos = 0;
+}
+
+void stringstream::OpenRoom()
+{
+    // Twice what the last room took, so that zeroing the room costs at most twice the bytes
+    // written in it, however often the room closes; within the 32-bit positions.
+    constexpr std::uint64_t minRoom = 64;
+    const std::uint64_t room =
+        std::min(std::max(minRoom, std::uint64_t{mRoomStreak} * 2),
+                 std::uint64_t{std::numeric_limits<std::uint32_t>::max()} - mPutPos);
+    if (room == 0)
+        return;
+    mBuffer.resize(mPutPos + room);
+    mView = nullptr;
+    mRoomStart = mPutPos;
+    mPut = mBuffer.data() + mPutPos;
+    mPutEnd = mBuffer.data() + mBuffer.size();
 }
 } // namespace bin

@@ -3,6 +3,7 @@
 #include "OFI/ofi_Database.h"
 
 #include "BIN/bin_record.h"
+#include "BIN/bin_stringstream.h"
 #include "ODB/core/odb_BadStream.h"
 #include "ODB/core/odb_DatabaseInfo.h"
 #include "ODB/legacy/odb_OldOverlayData.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,28 +46,34 @@ template <class Body> void WriteRecord(doc::Output_t& out, char type, Body body)
     out.Stream() << record;
 }
 
-// Records of one type, one after another, through one record and one output over it: the
-// body starts empty for each, so that a table of many small records allocates nothing per
-// record. The bodies must set the encodings of the texts they write.
+// Records of one type, one after another, framed as bin::record_t frames them, through one
+// body stream and one output over it: the body starts empty and good for each, so that a
+// table of many small records allocates nothing per record. The bodies must set the
+// encodings of the texts they write.
 class RecordWriter_t
 {
 public:
     RecordWriter_t(doc::Output_t& out, char type)
-        : mOut(out), mRecord(type), mBody(mRecord, out.Info(), out.Folder())
+        : mOut(out), mType(type), mBodyOut(mBody, out.Info(), out.Folder())
     {
     }
     template <class Body> void Write(Body body)
     {
-        mRecord.Buffer().clear();
-        mRecord.seekp(0);
-        body(mBody);
-        mOut.Stream() << mRecord;
+        mBody.Empty();
+        mBody.clear();
+        body(mBodyOut);
+        const std::span<const unsigned char> bytes = mBody.Written();
+        const auto length = static_cast<std::uint32_t>(bytes.size());
+        mOut.Stream() << length << mType;
+        if (length > 0)
+            mOut.Stream().write(bytes.data(), length);
     }
 
 private:
     doc::Output_t& mOut;
-    bin::record_t mRecord;
-    doc::Output_t mBody;
+    char mType;
+    bin::stringstream mBody;
+    doc::Output_t mBodyOut;
 };
 
 bool IsSmartType(std::int32_t type)

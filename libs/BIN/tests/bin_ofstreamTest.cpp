@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 using bin::ios;
 
 namespace
@@ -76,4 +78,27 @@ TEST(OutputFileStream, AClosedStreamWritesNothingAndSetsNoBit)
     out.expand(4, 0);
     EXPECT_EQ(out.rdstate(), ios::gcGood);
     EXPECT_EQ(out.tellp(), ios::gcNoPosition);
+}
+
+TEST(OutputFileStream, TypedValuesOverManyBlocksLandInOrder)
+{
+    // 100,000 values, six blocks' worth, with the position asked and a value patched behind
+    // on the way.
+    TestFolder_t folder;
+    bin::ofstream out(folder.Path("f"), fil::FileIntf_t::eShareNone);
+    Bytes_t expected;
+    for (std::uint32_t i = 0; i < 100000; ++i)
+    {
+        out << i;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&i);
+        expected.insert(expected.end(), bytes, bytes + sizeof i);
+        if (i % 9999 == 0)
+            ASSERT_EQ(out.tellp(), expected.size());
+    }
+    out.seekp(6);
+    out << std::uint8_t{0xEE};
+    expected[6] = 0xEE;
+    out.close();
+    EXPECT_EQ(out.rdstate(), ios::gcGood);
+    EXPECT_EQ(folder.Contents("f"), expected);
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -320,5 +321,106 @@ TEST(StringStream, AFieldReaderEndsOnTheLastByteAsTheStreamDoes)
         EXPECT_EQ(byFields.tellg(), own.tellg());
         bin::FieldReader_t(byFields) >> bytes[1];
         EXPECT_TRUE(byFields.fail());
+    }
+}
+
+TEST(StringStream, KeepsEveryByteWrittenWhateverIsAskedBetweenTheWrites)
+{
+    // Writes of each width, blocks up to 300 bytes and texts, over many times the room the
+    // typed operators write into, with the position asked, a byte patched behind, a value read and
+    // the buffer shown between them, beside the bytes they must give.
+    bin::stringstream s;
+    s.encodingp(win::gcEncodingUtf8);
+    Bytes_t model;
+    std::size_t get = 0;
+    const auto append = [&](const void* bytes, std::size_t n)
+    {
+        const auto* begin = static_cast<const unsigned char*>(bytes);
+        model.insert(model.end(), begin, begin + n);
+    };
+    for (std::uint32_t i = 0; i < 20000; ++i)
+    {
+        switch (i % 7)
+        {
+        case 0:
+            s << i;
+            append(&i, sizeof i);
+            break;
+        case 1:
+        {
+            const auto byte = static_cast<std::uint8_t>(i);
+            s << byte;
+            append(&byte, 1);
+            break;
+        }
+        case 2:
+        {
+            const double value = i / 3.0;
+            s << value;
+            append(&value, sizeof value);
+            break;
+        }
+        case 3:
+        {
+            const Bytes_t block(i % 300, static_cast<unsigned char>(i));
+            s.write(block.data(), static_cast<std::uint32_t>(block.size()));
+            append(block.data(), block.size());
+            // ASCII goes straight into the room, other text through the converter.
+            const std::wstring text = i % 2 == 0 ? L"W" + std::to_wstring(i) : L"Caf\u00e9";
+            s << text;
+            const std::string bytes = glo::string(text, win::gcEncodingUtf8);
+            append(bytes.c_str(), bytes.size() + 1);
+            break;
+        }
+        case 4:
+            ASSERT_EQ(s.tellp(), model.size());
+            break;
+        case 5:
+        {
+            const auto patch = static_cast<std::uint8_t>(i >> 3);
+            s.seekp(static_cast<std::uint32_t>(model.size() / 2));
+            s << patch;
+            model[model.size() / 2] = patch;
+            s.seekp(static_cast<std::uint32_t>(model.size()));
+            break;
+        }
+        case 6:
+            // Never up to the end, which would set the end bit.
+            if (get + 4 < model.size())
+            {
+                std::uint32_t read = 0;
+                s >> read;
+                std::uint32_t expected = 0;
+                std::memcpy(&expected, model.data() + get, 4);
+                ASSERT_EQ(read, expected) << i;
+                get += 4;
+            }
+            break;
+        }
+        if (i % 1000 == 999)
+            ASSERT_EQ(s.Buffer(), model) << i;
+    }
+    EXPECT_EQ(s.rdstate(), ios::gcGood);
+    EXPECT_EQ(s.Buffer(), model);
+    EXPECT_EQ(s.str().size(), model.size());
+    EXPECT_EQ(s.RemainingSize(), model.size() - get);
+
+    // Emptied, with its room open or closed, it holds only what comes next.
+    for (const bool shown : {false, true})
+    {
+        s << std::uint16_t{0x0102};
+        if (shown)
+            EXPECT_EQ(s.Buffer().size(), model.size() + 2);
+        s.Empty();
+        EXPECT_EQ(s.Written().size(), 0u);
+        s << std::uint8_t{5};
+        EXPECT_EQ(s.tellp(), 1u);
+        EXPECT_EQ(s.Written().size(), 1u);
+        EXPECT_EQ(s.Buffer(), Bytes_t{5});
+        EXPECT_EQ(s.get(), 5);
+        EXPECT_EQ(s.rdstate(), ios::gcEnd);
+        s.clear();
+        s.Empty();
+        s.write(model.data(), static_cast<std::uint32_t>(model.size()));
     }
 }

@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <iterator>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,12 +59,11 @@ public:
         if (mCancel != nullptr && (*mCancel)())
             throw glo::Terminate_t(__FILE__, __LINE__);
         // Each body starts as a record of its own does: empty, good, no text encoding.
-        mBody.Buffer().clear();
-        mBody.seekp(0);
+        mBody.Empty();
         mBody.clear();
         mBody.encodingp(glo::Optional_t<win::StringEncoding_t>());
         body(mBodyOut);
-        const std::vector<unsigned char>& bytes = mBody.Buffer();
+        const std::span<const unsigned char> bytes = mBody.Written();
         const auto length = static_cast<std::uint32_t>(bytes.size());
         mOut.Stream() << length << type;
         if (length > 0)
