@@ -31,6 +31,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -172,7 +173,9 @@ void Database_t::Save(const std::wstring& path, const thr::CancelRequested_t& ca
         throw win::FileError_t(__FILE__, __LINE__, path);
     if (cancel())
         throw glo::Terminate_t(__FILE__, __LINE__);
-    win::SafeReplaceBytes(path, bytes.str());
+    const std::vector<unsigned char>& written = bytes.Buffer();
+    win::SafeReplaceBytes(
+        path, std::string_view(reinterpret_cast<const char*>(written.data()), written.size()));
     DeleteDroppedSideFiles(folder);
 }
 
