@@ -246,4 +246,28 @@ std::wstring FromUtf8(const std::string& text)
         return std::wstring(text.begin(), end);
     return wstring(text, win::gcEncodingUtf8);
 }
+
+void AppendUtf8(char32_t c, std::string& bytes)
+{
+    if (c < 0x80)
+        bytes += static_cast<char>(c);
+    else if (c < 0x800)
+    {
+        bytes += static_cast<char>(0xC0 | (c >> 6));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    else if (c < 0x10000)
+    {
+        bytes += static_cast<char>(0xE0 | (c >> 12));
+        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    else
+    {
+        bytes += static_cast<char>(0xF0 | (c >> 18));
+        bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
 } // namespace glo

@@ -22,4 +22,7 @@ std::wstring wstring(const std::string& text, const win::StringEncoding_t& encod
 // up to the first NUL is kept; an invalid code point or invalid bytes give an empty result.
 std::string Utf8(const std::wstring& text);
 std::wstring FromUtf8(const std::string& text);
+
+// Appends the UTF-8 bytes of one Unicode scalar value (no surrogate, at most U+10FFFF).
+void AppendUtf8(char32_t c, std::string& bytes);
 } // namespace glo

@@ -1,6 +1,7 @@
 #include "WIN/win_PropertyList.h"
 
 #include "GLO/glo_Base64.h"
+#include "GLO/glo_String.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,28 +25,7 @@ bool IsScalarValue(char32_t c)
 
 void AppendUtf8(std::string& out, char32_t c)
 {
-    if (!IsScalarValue(c))
-        c = gcReplacement;
-    if (c < 0x80)
-        out += static_cast<char>(c);
-    else if (c < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    glo::AppendUtf8(IsScalarValue(c) ? c : gcReplacement, out);
 }
 
 // Whether an XML 1.0 document can hold the character, literally or as a reference. Values

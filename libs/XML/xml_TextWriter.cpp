@@ -3,6 +3,7 @@
 #include "XML/xml_Exception.h"
 
 #include "GLO/glo_Assert.h"
+#include "GLO/glo_String.h"
 
 #include <cwchar>
 #include <utility>
@@ -56,30 +57,6 @@ glo::Optional_t<std::size_t> BlankAfterBreak(const XercesString_t& text)
             return glo::Optional_t<std::size_t>();
         }
     return afterFeed.IsKnown() ? afterFeed : afterReturn;
-}
-
-void AppendUtf8(char32_t c, std::string& bytes)
-{
-    if (c < 0x80)
-        bytes += static_cast<char>(c);
-    else if (c < 0x800)
-    {
-        bytes += static_cast<char>(0xC0 | (c >> 6));
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
-        bytes += static_cast<char>(0xE0 | (c >> 12));
-        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else
-    {
-        bytes += static_cast<char>(0xF0 | (c >> 18));
-        bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 } // namespace
 
@@ -212,10 +189,10 @@ void TextWriter_t::AppendEscaped(const XercesString_t& text, bool attribute)
             if (i + 1 == text.size() || !IsLowSurrogate(text[i + 1]))
                 Unwritable(unit);
             const char32_t low = text[++i];
-            AppendUtf8(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), mBytes);
+            glo::AppendUtf8(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), mBytes);
             continue;
         }
-        AppendUtf8(unit, mBytes);
+        glo::AppendUtf8(unit, mBytes);
     }
 }
 } // namespace xml
