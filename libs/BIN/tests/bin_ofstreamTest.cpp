@@ -93,7 +93,9 @@ TEST(OutputFileStream, TypedValuesOverManyBlocksLandInOrder)
         const auto* bytes = reinterpret_cast<const unsigned char*>(&i);
         expected.insert(expected.end(), bytes, bytes + sizeof i);
         if (i % 9999 == 0)
+        {
             ASSERT_EQ(out.tellp(), expected.size());
+        }
     }
     out.seekp(6);
     out << std::uint8_t{0xEE};

@@ -398,7 +398,9 @@ TEST(StringStream, KeepsEveryByteWrittenWhateverIsAskedBetweenTheWrites)
             break;
         }
         if (i % 1000 == 999)
+        {
             ASSERT_EQ(s.Buffer(), model) << i;
+        }
     }
     EXPECT_EQ(s.rdstate(), ios::gcGood);
     EXPECT_EQ(s.Buffer(), model);
@@ -410,7 +412,9 @@ TEST(StringStream, KeepsEveryByteWrittenWhateverIsAskedBetweenTheWrites)
     {
         s << std::uint16_t{0x0102};
         if (shown)
+        {
             EXPECT_EQ(s.Buffer().size(), model.size() + 2);
+        }
         s.Empty();
         EXPECT_EQ(s.Written().size(), 0u);
         s << std::uint8_t{5};
