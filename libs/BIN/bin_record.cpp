@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace bin
@@ -77,15 +78,20 @@ istream& operator>>(istream& in, record_t& record)
     return in;
 }
 
+void WriteRecord(ostream& out, char type, std::span<const unsigned char> body)
+{
+    const auto length = static_cast<std::uint32_t>(body.size());
+    out << length << type;
+    if (length > 0)
+        out.write(body.data(), length);
+}
+
 ostream& operator<<(ostream& out, record_t& record)
 {
     const std::vector<unsigned char>& body = record.Buffer();
-    const auto length = static_cast<std::uint32_t>(body.size());
-    out << length << record.Type();
-    if (length > 0)
-        out.write(body.data(), length);
+    WriteRecord(out, record.Type(), body);
     record.clear();
-    record.Positions(length, 0);
+    record.Positions(static_cast<std::uint32_t>(body.size()), 0);
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include "BIN/bin_stringstream.h"
 
 #include <cstdint>
+#include <span>
 
 namespace bin
 {
@@ -33,6 +34,10 @@ protected:
 private:
     char mType;
 };
+
+// Writes a body as a record: length, type, body. For bodies built elsewhere, such as one
+// stream emptied for each of many records.
+void WriteRecord(ostream& out, char type, std::span<const unsigned char> body);
 
 class record_t : public FramedRecord_t
 {

@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <map>
 #include <set>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,11 +61,7 @@ public:
         mBody.Empty();
         mBody.clear();
         body(mBodyOut);
-        const std::span<const unsigned char> bytes = mBody.Written();
-        const auto length = static_cast<std::uint32_t>(bytes.size());
-        mOut.Stream() << length << mType;
-        if (length > 0)
-            mOut.Stream().write(bytes.data(), length);
+        bin::WriteRecord(mOut.Stream(), mType, mBody.Written());
     }
 
 private:

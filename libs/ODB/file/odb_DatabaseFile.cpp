@@ -29,7 +29,6 @@
 #include <filesystem>
 #include <iterator>
 #include <set>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,11 +63,7 @@ public:
         mBody.clear();
         mBody.encodingp(glo::Optional_t<win::StringEncoding_t>());
         body(mBodyOut);
-        const std::span<const unsigned char> bytes = mBody.Written();
-        const auto length = static_cast<std::uint32_t>(bytes.size());
-        mOut.Stream() << length << type;
-        if (length > 0)
-            mOut.Stream().write(bytes.data(), length);
+        bin::WriteRecord(mOut.Stream(), type, mBody.Written());
     }
 
 private:
