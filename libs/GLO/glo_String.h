@@ -25,4 +25,14 @@ std::wstring FromUtf8(const std::string& text);
 
 // Appends the UTF-8 bytes of one Unicode scalar value (no surrogate, at most U+10FFFF).
 void AppendUtf8(char32_t c, std::string& bytes);
+
+// The two halves of a UTF-16 surrogate pair.
+constexpr bool IsHighSurrogate(char32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char32_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 } // namespace glo

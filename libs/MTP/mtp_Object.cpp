@@ -1,6 +1,7 @@
 #include "MTP/mtp_Object.h"
 
 #include "GLO/glo_Case.h"
+#include "GLO/glo_String.h"
 #include "MTP/mtp_Codes.h"
 #include "MTP/mtp_Text.h"
 #include "WIN/win_PathNames.h"
@@ -55,13 +56,13 @@ std::wstring HandleText(std::uint32_t handle)
 bool IsAcceptableObjectName(const std::wstring& name)
 {
     // A half of a surrogate pair, or no character at all, has no UTF-8 form for the mirror.
-    const bool encodable =
-        std::none_of(name.begin(), name.end(),
-                     [](wchar_t c)
-                     {
-                         const auto code = static_cast<char32_t>(c);
-                         return code > 0x10FFFF || IsHighSurrogate(code) || IsLowSurrogate(code);
-                     });
+    const bool encodable = std::none_of(name.begin(), name.end(),
+                                        [](wchar_t c)
+                                        {
+                                            const auto code = static_cast<char32_t>(c);
+                                            return code > 0x10FFFF || glo::IsHighSurrogate(code) ||
+                                                   glo::IsLowSurrogate(code);
+                                        });
     return encodable && name != L"." && name != L".." &&
            name.find_first_of(L"/\\") == std::wstring::npos &&
            name.find(L'\0') == std::wstring::npos;

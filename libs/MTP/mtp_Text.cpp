@@ -1,5 +1,7 @@
 #include "MTP/mtp_Text.h"
 
+#include "GLO/glo_String.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -17,16 +19,6 @@ int FieldValue(const std::wstring& text, std::size_t at, std::size_t width)
     return value;
 }
 } // namespace
-
-bool IsHighSurrogate(char32_t code)
-{
-    return code >= 0xD800 && code <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char32_t code)
-{
-    return code >= 0xDC00 && code <= 0xDFFF;
-}
 
 std::size_t MtpStringSize(const std::uint8_t* data, std::size_t available)
 {
@@ -50,7 +42,7 @@ std::size_t ReadMtpString(const std::uint8_t* data, std::size_t available, std::
     {
         const char32_t first = unit(i);
         // A pair of surrogates is one character; a half without its partner stays as it is.
-        if (IsHighSurrogate(first) && i + 1 < units && IsLowSurrogate(unit(i + 1)))
+        if (glo::IsHighSurrogate(first) && i + 1 < units && glo::IsLowSurrogate(unit(i + 1)))
         {
             text.push_back(
                 static_cast<wchar_t>(0x10000 + ((first - 0xD800) << 10) + (unit(i + 1) - 0xDC00)));

@@ -24,9 +24,6 @@ namespace mtp
 // The most code units a written string holds, the terminator not counted.
 constexpr std::uint32_t gcMaxMtpStringLength = 254;
 
-bool IsHighSurrogate(char32_t code);
-bool IsLowSurrogate(char32_t code);
-
 // Appends the elements of the array (a u32 count, then the elements) that starts at data,
 // of which available bytes are present; returns the bytes consumed. Throws mtp::Exception_t
 // when the count needs more elements than the bytes hold.

@@ -1,5 +1,7 @@
 #include "SQL/sql_Text.h"
 
+#include "GLO/glo_String.h"
+
 namespace sql
 {
 namespace
@@ -7,19 +9,9 @@ namespace
 constexpr char32_t gcReplacement = 0xFFFD;
 constexpr char32_t gcLastCodePoint = 0x10FFFF;
 
-bool IsHighSurrogate(char32_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char32_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 void Append(std::u16string& units, char32_t c)
 {
-    if (c > gcLastCodePoint || IsHighSurrogate(c) || IsLowSurrogate(c))
+    if (c > gcLastCodePoint || glo::IsHighSurrogate(c) || glo::IsLowSurrogate(c))
         c = gcReplacement;
     if (c < 0x10000)
     {
@@ -55,13 +47,13 @@ std::wstring SqlToWide(const char16_t* units)
     for (; *units != u'\0'; ++units)
     {
         const char32_t unit = *units;
-        if (IsHighSurrogate(unit) && IsLowSurrogate(units[1]))
+        if (glo::IsHighSurrogate(unit) && glo::IsLowSurrogate(units[1]))
         {
             text.push_back(
                 static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (units[1] - 0xDC00)));
             ++units;
         }
-        else if (IsHighSurrogate(unit) || IsLowSurrogate(unit))
+        else if (glo::IsHighSurrogate(unit) || glo::IsLowSurrogate(unit))
             text.push_back(static_cast<wchar_t>(gcReplacement));
         else
             text.push_back(static_cast<wchar_t>(unit));

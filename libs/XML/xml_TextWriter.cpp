@@ -15,16 +15,6 @@ namespace
 constexpr std::string_view gcDeclaration =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n";
 
-bool IsHighSurrogate(char32_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char32_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 [[noreturn]] void Unwritable(char32_t unit)
 {
     wchar_t code[16];
@@ -182,11 +172,11 @@ void TextWriter_t::AppendEscaped(const XercesString_t& text, bool attribute)
         default:
             break;
         }
-        if (unit < 0x20 || unit == 0xFFFE || unit == 0xFFFF || IsLowSurrogate(unit))
+        if (unit < 0x20 || unit == 0xFFFE || unit == 0xFFFF || glo::IsLowSurrogate(unit))
             Unwritable(unit);
-        if (IsHighSurrogate(unit))
+        if (glo::IsHighSurrogate(unit))
         {
-            if (i + 1 == text.size() || !IsLowSurrogate(text[i + 1]))
+            if (i + 1 == text.size() || !glo::IsLowSurrogate(text[i + 1]))
                 Unwritable(unit);
             const char32_t low = text[++i];
             glo::AppendUtf8(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), mBytes);

@@ -1,26 +1,18 @@
 #include "XML/xml_XercesString.h"
 
+#include "GLO/glo_String.h"
+
 namespace xml
 {
 namespace
 {
-bool IsHighSurrogate(XMLCh unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(XMLCh unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 std::wstring ToWide(const XMLCh* text, std::size_t length)
 {
     std::wstring wide;
     wide.reserve(length);
     for (std::size_t i = 0; i < length; ++i)
     {
-        if (IsHighSurrogate(text[i]) && i + 1 < length && IsLowSurrogate(text[i + 1]))
+        if (glo::IsHighSurrogate(text[i]) && i + 1 < length && glo::IsLowSurrogate(text[i + 1]))
         {
             wide.push_back(static_cast<wchar_t>(0x10000 + ((text[i] - 0xD800) << 10) +
                                                 (text[i + 1] - 0xDC00)));
