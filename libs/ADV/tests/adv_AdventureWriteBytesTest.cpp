@@ -5,24 +5,15 @@
 #include "ADV/adv_Adventure.h"
 #include "ADV/tests/adv_PackageTestSupport.h"
 #include "ADV/tests/adv_TestRecords.h"
+#include "TST/tst_Fnv1a.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 
 namespace
 {
 using namespace adv::test;
-
-// FNV-1a over the bytes, for the documents too long to spell out.
-std::uint64_t Digest(const std::string& bytes)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const unsigned char c : bytes)
-        hash = (hash ^ c) * 1099511628211ull;
-    return hash;
-}
 
 // A package folder holding the document and a database with the main track "Main" of the
 // points (rising and falling, one every 10 s), and the photo waypoint "P&1" with a photo.
@@ -300,6 +291,6 @@ TEST(AdventureWriteBytes, ManyWaypointsAreWrittenAsBefore)
     const PackageFolder_t package;
     const std::string written = Written(package, Package(package, ManyElements(), 20000));
     EXPECT_EQ(written.size(), 856750u);
-    EXPECT_EQ(Digest(written), 11795321320797981614ull);
+    EXPECT_EQ(tst::Fnv1a(written), 11795321320797981614ull);
 }
 } // namespace

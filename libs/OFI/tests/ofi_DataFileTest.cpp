@@ -12,6 +12,7 @@
 #include "OFI/ofi_TripDayList.h"
 #include "OFI/ofi_UserSmartList.h"
 #include "OFI/tests/ofi_TestLibrary.h"
+#include "TST/tst_Fnv1a.h"
 #include "WIN/win_Encoding.h"
 
 #include <gtest/gtest.h>
@@ -163,12 +164,7 @@ TEST_F(DataFileTest, AWrittenLibraryReadsBackAsItWas)
 TEST_F(DataFileTest, TheWrittenRecordsStayByteForByte)
 {
     const auto fingerprint = [](const Bytes_t& bytes)
-    {
-        std::uint64_t hash = 0xcbf29ce484222325ULL;
-        for (const unsigned char byte : bytes)
-            hash = (hash ^ byte) * 0x100000001b3ULL;
-        return std::make_pair(bytes.size(), hash);
-    };
+    { return std::make_pair(bytes.size(), tst::Fnv1a(bytes)); };
     geographic.wpt_insert(Key(L"Caf\u00e9 \u65e5"), odb::Waypoint_t(At(5, 5)));
     geographic.transaction_complete();
     const std::int32_t trips = AddNamedFolder(library, L"Trips \u00e9t\u00e9");

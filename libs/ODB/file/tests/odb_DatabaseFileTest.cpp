@@ -12,6 +12,7 @@
 #include "ODB/tracks/odb_Track.h"
 #include "ODB/workspace/odb_Thumbnail.h"
 #include "THR/thr_CancelRequested.h"
+#include "TST/tst_Fnv1a.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_Registry.h"
@@ -458,12 +459,7 @@ TEST(DatabaseFile, ADatabaseRoundTripsByteForByteWithItsSideFolders)
 TEST(DatabaseFile, TheWrittenRecordsStayByteForByte)
 {
     const auto fingerprint = [](const Bytes_t& bytes)
-    {
-        std::uint64_t hash = 0xcbf29ce484222325ULL;
-        for (const unsigned char byte : bytes)
-            hash = (hash ^ byte) * 0x100000001b3ULL;
-        return std::make_pair(bytes.size(), hash);
-    };
+    { return std::make_pair(bytes.size(), tst::Fnv1a(bytes)); };
     Database_t db = FreshTrip();
     AddEveryKind(db);
     Waypoint_t described(test::At(-7, 11), L"Caf\u00e9 \u65e5", glo::Optional_t<double>(12.5), 1,
