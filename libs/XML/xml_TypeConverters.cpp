@@ -7,6 +7,7 @@
 #include "XML/xml_Exception.h"
 
 #include <charconv>
+#include <concepts>
 #include <iomanip>
 #include <limits>
 #include <locale>
@@ -26,8 +27,9 @@ template <typename T> T ReadNumber(const XercesString_t& text)
     return stream.fail() ? T(0) : value;
 }
 
-// Decimal digits after a "-" for a negative value, as the classic locale formats them.
-template <typename T> XercesString_t WriteNumber(T value)
+// Decimal digits after a "-" for a negative value, as the classic locale formats them; the
+// buffer holds those of any whole number.
+template <std::integral T> XercesString_t WriteNumber(T value)
 {
     char digits[std::numeric_limits<T>::digits10 + 3];
     const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
