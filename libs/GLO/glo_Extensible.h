@@ -1,6 +1,6 @@
 #pragma once
 // Records that carry extra typed values by numeric key. Copying a record clones its
-// extensions: two records never share one.
+// extensions: two records never share one. A move hands them over.
 
 #include "GLO/glo_RefCounter.h"
 #include "GLO/glo_SmartPtr.h"
@@ -44,6 +44,8 @@ public:
             CloneFrom(other);
         return *this;
     }
+    Extensible_t(Extensible_t&&) noexcept = default;
+    Extensible_t& operator=(Extensible_t&&) noexcept = default;
     virtual ~Extensible_t() = default;
 
     // Stores the extension under the key, replacing any other.

@@ -1,6 +1,8 @@
 #pragma once
 // A value that is known or unknown, never a sentinel. Reading an unknown value halts the
-// program: ask IsKnown() first. Copies are deep.
+// program: ask IsKnown() first. Copies are deep; a move hands a value on the heap over whole
+// (its object, type and all), leaving the moved-from optional unknown, and copies a value
+// kept in place.
 
 #include "GLO/glo_Assert.h"
 
@@ -51,6 +53,8 @@ public:
     {
     }
     OptionalHeapStorageBase_t& operator=(const OptionalHeapStorageBase_t&) = delete;
+    OptionalHeapStorageBase_t(OptionalHeapStorageBase_t&&) noexcept = default;
+    OptionalHeapStorageBase_t& operator=(OptionalHeapStorageBase_t&&) noexcept = default;
 
     bool IsKnown() const { return mValue != nullptr; }
     const T& Value() const
@@ -93,6 +97,7 @@ public:
     {
     }
     Optional_t(const Optional_t& other) = default;
+    Optional_t(Optional_t&& other) = default;
 
     void Assign(const Optional_t& other)
     {
@@ -108,6 +113,7 @@ public:
         Assign(other);
         return *this;
     }
+    Optional_t& operator=(Optional_t&& other) = default;
     Optional_t& operator=(const T& value)
     {
         Value(value);

@@ -1,8 +1,11 @@
 #pragma once
 // A duration in seconds; fractions and negative values are allowed.
 
+#include "GLO/glo_Optional.h"
+
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace win
 {
@@ -71,5 +74,9 @@ public:
 
 private:
     double mSeconds;
+};
+
+template <> struct OptionalStoresInternally<TimeSpan_t> : std::true_type
+{
 };
 } // namespace glo

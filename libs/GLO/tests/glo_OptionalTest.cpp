@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace
 {
@@ -90,6 +92,35 @@ TEST(Optional, AdoptsAHeapObjectAndKeepsItsType)
     EXPECT_EQ(adopted.Value().mValue, 3);
 
     EXPECT_FALSE(glo::Optional_t<Base_t>(static_cast<Base_t*>(nullptr)).IsKnown());
+}
+
+TEST(Optional, AMoveHandsAHeapValueOverAndCopiesAValueInPlace)
+{
+    glo::Optional_t<std::wstring> text(std::wstring(L"a text longer than a short string holds"));
+    const std::wstring* const held = &text.Value();
+    glo::Optional_t<std::wstring> moved(std::move(text));
+    EXPECT_FALSE(text.IsKnown());
+    EXPECT_EQ(&moved.Value(), held);
+
+    glo::Optional_t<std::wstring> assigned(std::wstring(L"old"));
+    assigned = std::move(moved);
+    EXPECT_EQ(&assigned.Value(), held);
+    EXPECT_FALSE(moved.IsKnown());
+    assigned = std::move(moved);
+    EXPECT_FALSE(assigned.IsKnown());
+
+    glo::Optional_t<Base_t> adopted(static_cast<Base_t*>(new Derived_t));
+    glo::Optional_t<Base_t> taker;
+    taker = std::move(adopted);
+    EXPECT_NE(dynamic_cast<const Derived_t*>(&taker.Value()), nullptr);
+
+    glo::Optional_t<double> number(2.5);
+    glo::Optional_t<double> copied(std::move(number));
+    EXPECT_EQ(number.Value(), 2.5);
+    EXPECT_EQ(copied.Value(), 2.5);
+
+    static_assert(std::is_nothrow_move_constructible_v<glo::Optional_t<std::wstring>> &&
+                  std::is_nothrow_move_assignable_v<glo::Optional_t<std::wstring>>);
 }
 
 TEST(OptionalDeathTest, ReadingAnUnknownValueHalts)

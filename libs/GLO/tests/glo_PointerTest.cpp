@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -77,6 +78,28 @@ TEST(SmartPtr, SettingTheHeldPointerKeepsTheObject)
     holder = same;
     EXPECT_EQ(deletions, 0);
     EXPECT_EQ((*holder).mValue, 1);
+}
+
+TEST(SmartPtr, AMoveHandsTheReferenceOver)
+{
+    std::atomic<int> deletions = 0;
+    glo::SmartPtr_t<Shared_t> first(new Shared_t(1, deletions));
+    Shared_t* const object = first.Get();
+    glo::SmartPtr_t<Shared_t> second(std::move(first));
+    EXPECT_EQ(first.Get(), nullptr);
+    EXPECT_EQ(second.Get(), object);
+
+    // The assigned holder's old object goes with its only reference; the moved one stays.
+    glo::SmartPtr_t<Shared_t> third(new Shared_t(3, deletions));
+    third = std::move(second);
+    EXPECT_EQ(deletions, 1);
+    EXPECT_EQ(second.Get(), nullptr);
+    EXPECT_EQ(third->mValue, 1);
+    auto& same = third; // through a reference: the move to itself is the point
+    third = std::move(same);
+    EXPECT_EQ(third->mValue, 1);
+    third = glo::SmartPtr_t<Shared_t>();
+    EXPECT_EQ(deletions, 2);
 }
 
 TEST(SmartPtr, ACopiedObjectStartsWithItsOwnCount)

@@ -31,6 +31,8 @@ public:
                 const Maneuver_t& maneuver);
     RouteNode_t(const RouteNode_t&) = default;
     RouteNode_t& operator=(const RouteNode_t&) = default;
+    RouteNode_t(RouteNode_t&&) = default;
+    RouteNode_t& operator=(RouteNode_t&&) = default;
 
     // Same position, waypoint type, map id, link id, feature id and link type.
     bool Equal(const RouteNode_t& other) const;

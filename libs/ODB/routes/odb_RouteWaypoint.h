@@ -32,6 +32,8 @@ public:
     RouteWaypoint_t(const WaypointId_t& id, const Path_t& path);
     RouteWaypoint_t(const RouteWaypoint_t&) = default;
     RouteWaypoint_t& operator=(const RouteWaypoint_t&) = default;
+    RouteWaypoint_t(RouteWaypoint_t&&) = default;
+    RouteWaypoint_t& operator=(RouteWaypoint_t&&) = default;
 
     // Same name (the waypoint type is not compared), via type, user times, layover (within
     // 0.0001 s), stored values, planned stop (within 0.0001 s) and profile id. Neither the

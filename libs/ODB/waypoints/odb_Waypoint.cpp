@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 #include <utility>
 
 namespace odb
@@ -110,8 +111,8 @@ Waypoint_t::Waypoint_t(const Waypoint_t& other)
     CopyStoredFields(other);
 }
 
-Waypoint_t::Waypoint_t(Waypoint_t&& other)
-    : glo::RefCounter_t(), glo::Extensible_t(other), mStackRole(other.mStackRole),
+Waypoint_t::Waypoint_t(Waypoint_t&& other) noexcept
+    : glo::RefCounter_t(), glo::Extensible_t(std::move(other)), mStackRole(other.mStackRole),
       mStackId(other.mStackId)
 {
     MoveStoredFields(other);
@@ -126,11 +127,11 @@ Waypoint_t& Waypoint_t::operator=(const Waypoint_t& other)
     return *this;
 }
 
-Waypoint_t& Waypoint_t::operator=(Waypoint_t&& other)
+Waypoint_t& Waypoint_t::operator=(Waypoint_t&& other) noexcept
 {
     if (&other == this)
         return *this;
-    glo::Extensible_t::operator=(other);
+    glo::Extensible_t::operator=(std::move(other));
     MoveStoredFields(other);
     return *this;
 }
@@ -168,7 +169,17 @@ void Waypoint_t::CopyStoredFields(const Waypoint_t& other)
     mAdventureMetadata = other.mAdventureMetadata;
 }
 
-void Waypoint_t::MoveStoredFields(Waypoint_t& other)
+// What the move takes over must move without throwing, as the moves promise.
+static_assert(std::is_nothrow_move_assignable_v<Links_t> &&
+              std::is_nothrow_move_assignable_v<std::vector<ContactInfo_t>> &&
+              std::is_nothrow_move_assignable_v<Thumbnail_t> &&
+              std::is_nothrow_move_assignable_v<MapIds_t> &&
+              std::is_nothrow_move_assignable_v<glo::Optional_t<std::wstring>> &&
+              std::is_nothrow_move_assignable_v<glo::Optional_t<AdventureMetadata_t>> &&
+              std::is_nothrow_move_constructible_v<glo::Extensible_t> &&
+              std::is_nothrow_move_assignable_v<glo::Extensible_t>);
+
+void Waypoint_t::MoveStoredFields(Waypoint_t& other) noexcept
 {
     mPosition = other.mPosition;
     mDescription = std::move(other.mDescription);

@@ -63,10 +63,10 @@ public:
                const Symbol_t& symbol);
     Waypoint_t(const Waypoint_t& other);
     // The moves take what the copies copy, leaving the other's texts and lists empty.
-    Waypoint_t(Waypoint_t&& other);
+    Waypoint_t(Waypoint_t&& other) noexcept;
     // Every field but the stack role and id.
     Waypoint_t& operator=(const Waypoint_t& other);
-    Waypoint_t& operator=(Waypoint_t&& other);
+    Waypoint_t& operator=(Waypoint_t&& other) noexcept;
     ~Waypoint_t() override = default;
 
     const geo::Position_t& Position() const { return mPosition; }
@@ -216,7 +216,7 @@ private:
     };
 
     void CopyStoredFields(const Waypoint_t& other);
-    void MoveStoredFields(Waypoint_t& other);
+    void MoveStoredFields(Waypoint_t& other) noexcept;
 
     geo::Position_t mPosition;
     std::wstring mDescription;

@@ -3,10 +3,16 @@
 #include "GLO/glo_Exception.h"
 #include "ODB/core/tests/odb_TestDocument.h"
 #include "ODB/database/tests/odb_TestRoutes.h"
+#include "ODB/routes/odb_RouteNode.h"
+#include "ODB/routes/odb_RouteWaypoint.h"
+#include "ODB/tracks/odb_Track.h"
+#include "ODB/waypoints/odb_Waypoint.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace odb
@@ -79,6 +85,25 @@ TEST(Route, IteratesViaPointsAndNodesBothWays)
     Route_t::const_iterator constQ2 = q2;
     EXPECT_TRUE(constQ2 == q2);
     EXPECT_NO_THROW(route.DebugPrint());
+}
+
+// A router, a merge or a growing vector hands these over by move: a move that could throw would
+// make a vector copy every element as it grows.
+template <class T> constexpr bool MovesWithoutThrowing()
+{
+    return std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_assignable_v<T>;
+}
+static_assert(MovesWithoutThrowing<Route_t>() && MovesWithoutThrowing<RouteNode_t>() &&
+              MovesWithoutThrowing<RouteWaypoint_t>() && MovesWithoutThrowing<Waypoint_t>() &&
+              MovesWithoutThrowing<Track_t>());
+
+TEST(Route, AMoveTakesThePointsOverWhereTheyLie)
+{
+    Route_t route = Pqr();
+    const RoutePointIntf_t* const first = &*route.begin();
+    Route_t moved(std::move(route));
+    EXPECT_EQ(&*moved.begin(), first);
+    EXPECT_EQ(PointNames(moved), (std::vector<std::wstring>{L"P", L"Q", L"Q1", L"Q2", L"R"}));
 }
 
 TEST(Route, AnEmptyRouteHasNothingAndNeedsRouting)
