@@ -299,31 +299,13 @@ private:
             mText += static_cast<char>(c);
             return;
         }
-        if (c >= 0xD800 && c <= 0xDBFF)
+        if (glo::IsHighSurrogate(c))
         {
             mHighSurrogate = c;
             return;
         }
-        char32_t code = c;
-        if (c >= 0xDC00 && c <= 0xDFFF)
-            code =
-                0x10000 + ((static_cast<char32_t>(mHighSurrogate) - 0xD800) << 10) + (c - 0xDC00);
-        if (code < 0x800)
-        {
-            mText += static_cast<char>(0xC0 | (code >> 6));
-        }
-        else if (code < 0x10000)
-        {
-            mText += static_cast<char>(0xE0 | (code >> 12));
-            mText += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        }
-        else
-        {
-            mText += static_cast<char>(0xF0 | (code >> 18));
-            mText += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            mText += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        }
-        mText += static_cast<char>(0x80 | (code & 0x3F));
+        glo::AppendUtf8(glo::IsLowSurrogate(c) ? glo::CombineSurrogates(mHighSurrogate, c) : c,
+                        mText);
     }
     void Flush(bool all)
     {

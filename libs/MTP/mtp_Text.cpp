@@ -44,8 +44,7 @@ std::size_t ReadMtpString(const std::uint8_t* data, std::size_t available, std::
         // A pair of surrogates is one character; a half without its partner stays as it is.
         if (glo::IsHighSurrogate(first) && i + 1 < units && glo::IsLowSurrogate(unit(i + 1)))
         {
-            text.push_back(
-                static_cast<wchar_t>(0x10000 + ((first - 0xD800) << 10) + (unit(i + 1) - 0xDC00)));
+            text.push_back(static_cast<wchar_t>(glo::CombineSurrogates(first, unit(i + 1))));
             ++i;
         }
         else

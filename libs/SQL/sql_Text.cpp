@@ -49,8 +49,7 @@ std::wstring SqlToWide(const char16_t* units)
         const char32_t unit = *units;
         if (glo::IsHighSurrogate(unit) && glo::IsLowSurrogate(units[1]))
         {
-            text.push_back(
-                static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (units[1] - 0xDC00)));
+            text.push_back(static_cast<wchar_t>(glo::CombineSurrogates(unit, units[1])));
             ++units;
         }
         else if (glo::IsHighSurrogate(unit) || glo::IsLowSurrogate(unit))

@@ -179,7 +179,7 @@ void TextWriter_t::AppendEscaped(const XercesString_t& text, bool attribute)
             if (i + 1 == text.size() || !glo::IsLowSurrogate(text[i + 1]))
                 Unwritable(unit);
             const char32_t low = text[++i];
-            glo::AppendUtf8(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), mBytes);
+            glo::AppendUtf8(glo::CombineSurrogates(unit, low), mBytes);
             continue;
         }
         glo::AppendUtf8(unit, mBytes);

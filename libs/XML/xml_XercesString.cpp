@@ -14,8 +14,7 @@ std::wstring ToWide(const XMLCh* text, std::size_t length)
     {
         if (glo::IsHighSurrogate(text[i]) && i + 1 < length && glo::IsLowSurrogate(text[i + 1]))
         {
-            wide.push_back(static_cast<wchar_t>(0x10000 + ((text[i] - 0xD800) << 10) +
-                                                (text[i + 1] - 0xDC00)));
+            wide.push_back(static_cast<wchar_t>(glo::CombineSurrogates(text[i], text[i + 1])));
             ++i;
         }
         else
