@@ -19,10 +19,12 @@ void Name_t::Str(const std::wstring& text)
     if (display.empty())
     {
         mText.reset();
+        mKey = {};
         return;
     }
     std::wstring key = glo::toupperstr(display, win::SystemEncoding());
     mText = std::make_shared<const Text_t>(Text_t{std::move(display), std::move(key)});
+    mKey = mText->mKey;
 }
 
 const std::wstring& Name_t::Empty()

@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace odb
 {
@@ -21,14 +23,27 @@ class Name_t
 public:
     Name_t() = default;
     explicit Name_t(const std::wstring& text);
+    Name_t(const Name_t&) = default;
+    Name_t& operator=(const Name_t&) = default;
+    // The moved-from name is empty.
+    Name_t(Name_t&& other) noexcept
+        : mText(std::move(other.mText)), mKey(std::exchange(other.mKey, {}))
+    {
+    }
+    Name_t& operator=(Name_t&& other) noexcept
+    {
+        mText = std::move(other.mText);
+        mKey = std::exchange(other.mKey, {});
+        return *this;
+    }
 
     const std::wstring& Str() const { return mText ? mText->mDisplay : Empty(); }
     void Str(const std::wstring& text);
 
     // Same key: same length and characters.
-    bool Equals(const Name_t& other) const { return mText == other.mText || Key() == other.Key(); }
+    bool Equals(const Name_t& other) const { return mText == other.mText || mKey == other.mKey; }
     // The keys by character code, a proper prefix first.
-    bool LessThan(const Name_t& other) const { return mText != other.mText && Key() < other.Key(); }
+    bool LessThan(const Name_t& other) const { return mText != other.mText && mKey < other.mKey; }
     bool operator==(const Name_t& other) const { return Equals(other); }
     bool operator<(const Name_t& other) const { return LessThan(other); }
 
@@ -45,9 +60,10 @@ private:
         std::wstring mKey;
     };
     static const std::wstring& Empty();
-    const std::wstring& Key() const { return mText ? mText->mKey : Empty(); }
 
     // None for the empty name.
     std::shared_ptr<const Text_t> mText;
+    // The key of mText, held beside it so that a comparison reads the characters at once.
+    std::wstring_view mKey;
 };
 } // namespace odb

@@ -7,8 +7,10 @@
 #include "DOC/doc_Input.h"
 #include "ODB/core/odb_Name.h"
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace odb
 {
@@ -20,7 +22,13 @@ public:
     void Read(doc::Input_t& in, Name_t& name);
 
 private:
-    std::unordered_map<std::wstring, Name_t> mNames;
+    // The names in the order their texts were first read, and each text's place there.
+    std::vector<Name_t> mNames;
+    std::unordered_map<std::wstring, std::size_t> mPlaces;
+    // The place after the name last read: the list file names the records of one list after
+    // another in the same order, so the next text is most often that name's, and is then
+    // found without a look-up.
+    std::size_t mNext = 0;
     // The text last read; its room serves the next.
     std::wstring mText;
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -95,31 +96,30 @@ TEST(Name, CopiesStayApartWhenOneChanges)
 
 TEST(NameTable, EachStoredTextKeepsItsOwnDisplayAndAFailedReadKeepsTheTarget)
 {
-    const Bytes_t bytes = LeBytes_t()
-                              .CText(" home ")
-                              .CText("HOME")
-                              .CText(" home ")
-                              .CText("Z\xC3\xBCrich")
-                              .Text("Cut")
-                              .Vector();
-    bin::stringstream stream(bytes);
+    // Three texts, then the same three again, as a second list names them; then a cut text.
+    LeBytes_t bytes;
+    for (int pass = 0; pass < 2; ++pass)
+        bytes.CText(" home ").CText("HOME").CText("Z\xC3\xBCrich");
+    bin::stringstream stream(bytes.Text("Cut").Vector());
     doc::Input_t in(stream, Header(182), L"");
     odb::NameTable_t names;
-    std::vector<odb::Name_t> read(5, odb::Name_t(L"Old"));
+    std::vector<odb::Name_t> read(7, odb::Name_t(L"Old"));
     for (odb::Name_t& name : read)
         name.Read(in, &names);
     EXPECT_TRUE(stream.fail());
     // Texts that give one key are one name, but each shows what was stored.
-    EXPECT_EQ(read[0].Str(), L"home");
-    EXPECT_EQ(read[1].Str(), L"HOME");
-    EXPECT_EQ(read[2].Str(), L"home");
-    EXPECT_TRUE(read[0] == read[1]);
-    EXPECT_EQ(read[3].Str(), L"Zürich");
-    EXPECT_TRUE(read[3] == odb::Name_t(L"ZÜRICH"));
-    EXPECT_EQ(read[4].Str(), L"Old");
+    for (const std::size_t first : {std::size_t{0}, std::size_t{3}})
+    {
+        EXPECT_EQ(read[first].Str(), L"home");
+        EXPECT_EQ(read[first + 1].Str(), L"HOME");
+        EXPECT_TRUE(read[first] == read[first + 1]);
+        EXPECT_EQ(read[first + 2].Str(), L"Zürich");
+        EXPECT_TRUE(read[first + 2] == odb::Name_t(L"ZÜRICH"));
+    }
+    EXPECT_EQ(read[6].Str(), L"Old");
 
     // A name read through the table is a value of its own.
-    read[2].Str(L"Away");
+    read[3].Str(L"Away");
     EXPECT_EQ(read[0].Str(), L"home");
 }
 
