@@ -6,6 +6,7 @@
 #include "BIN/bin_stringstream.h"
 #include "ODB/core/odb_BadStream.h"
 #include "ODB/core/odb_DatabaseInfo.h"
+#include "ODB/core/odb_NameTable.h"
 #include "ODB/legacy/odb_OldOverlayData.h"
 #include "ODB/legacy/odb_WaypointId100to143.h"
 #include "OFI/ofi_ListCriteriaRecord.h"
@@ -212,6 +213,8 @@ void Database_t::ReadListTablesFromStream(doc::Input_t& in)
     std::vector<std::pair<std::int32_t, odb::JnxOverlayDataId_t>> jovlPairs;
     const auto addPair = [](auto& pairs, std::int32_t list, auto&& item)
     { pairs.emplace_back(list, std::forward<decltype(item)>(item)); };
+    // A record the file lists many times is read into one copy of its name.
+    odb::NameTable_t names;
     // One record and one input over it for every record: reading a record resets its body,
     // state, positions and encoding.
     bin::record_t record(' ');
@@ -322,7 +325,7 @@ void Database_t::ReadListTablesFromStream(doc::Input_t& in)
             if (type == 'R')
             {
                 odb::RouteId_t id(odb::Name_t(), false);
-                id.Read(body);
+                id.Read(body, &names);
                 checkGood(stream);
                 if (mLists.count(list) != 0)
                     addPair(rtePairs, list, std::move(id));
@@ -330,7 +333,7 @@ void Database_t::ReadListTablesFromStream(doc::Input_t& in)
             else if (type == 'T')
             {
                 odb::TrackId_t id(odb::Name_t(), odb::TrackType_t::Type_t{});
-                id.Read(body);
+                id.Read(body, &names);
                 checkGood(stream);
                 if (mLists.count(list) != 0)
                     addPair(trkPairs, list, std::move(id));
@@ -345,7 +348,7 @@ void Database_t::ReadListTablesFromStream(doc::Input_t& in)
                     id = odb::WaypointId_t(old.name, odb::WaypointType_t::UserWaypoint);
                 }
                 else
-                    id.Read(body);
+                    id.Read(body, &names);
                 checkGood(stream);
                 if (mLists.count(list) != 0)
                     addPair(wptPairs, list, std::move(id));
@@ -367,7 +370,7 @@ void Database_t::ReadListTablesFromStream(doc::Input_t& in)
             else if (type == 'K')
             {
                 odb::KmlOverlayDataId_t id{odb::Name_t()};
-                id.Read(body);
+                id.Read(body, &names);
                 checkGood(stream);
                 if (mLists.count(list) != 0)
                     addPair(kovlPairs, list, std::move(id));
@@ -375,7 +378,7 @@ void Database_t::ReadListTablesFromStream(doc::Input_t& in)
             else
             {
                 odb::JnxOverlayDataId_t id{odb::Name_t()};
-                id.Read(body);
+                id.Read(body, &names);
                 checkGood(stream);
                 if (mLists.count(list) != 0)
                     addPair(jovlPairs, list, std::move(id));

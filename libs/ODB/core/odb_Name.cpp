@@ -1,6 +1,7 @@
 #include "ODB/core/odb_Name.h"
 
 #include "GLO/glo_Case.h"
+#include "ODB/core/odb_NameTable.h"
 #include "ODB/core/odb_String.h"
 #include "UTL/utl_Trim.h"
 
@@ -15,12 +16,30 @@ void Name_t::Str(const std::wstring& text)
 {
     std::wstring display = text;
     utl::TrimBeginEndSpace(display, win::SystemEncoding());
-    mKey = glo::toupperstr(display, win::SystemEncoding());
-    mDisplay = std::move(display);
+    if (display.empty())
+    {
+        mText.reset();
+        mKey = {};
+        return;
+    }
+    std::wstring key = glo::toupperstr(display, win::SystemEncoding());
+    mText = std::make_shared<const Text_t>(Text_t{std::move(display), std::move(key)});
+    mKey = mText->mKey;
 }
 
-void Name_t::Read(doc::Input_t& in)
+const std::wstring& Name_t::Empty()
 {
+    static const std::wstring empty;
+    return empty;
+}
+
+void Name_t::Read(doc::Input_t& in, NameTable_t* names)
+{
+    if (names != nullptr)
+    {
+        names->Read(in, *this);
+        return;
+    }
     String_t text;
     text.Read(in);
     if (!in.Stream().fail())
@@ -29,6 +48,6 @@ void Name_t::Read(doc::Input_t& in)
 
 void Name_t::Write(doc::Output_t& out) const
 {
-    WriteString(out, mDisplay);
+    WriteString(out, Str());
 }
 } // namespace odb

@@ -15,8 +15,13 @@ const win::StringEncoding_t& TextEncoding(std::uint16_t dataVersion)
 
 void String_t::Read(doc::Input_t& in)
 {
+    ReadString(in, mText);
+}
+
+void ReadString(doc::Input_t& in, std::wstring& text)
+{
     in.Stream().encodingg(TextEncoding(DataVersion(in)));
-    in.Stream() >> mText;
+    in.Stream() >> text;
 }
 
 void String_t::Write(doc::Output_t& out) const

@@ -28,6 +28,8 @@ private:
     std::wstring mText;
 };
 
+// Reads a text as a String_t reads itself, into the string, whose room is kept.
+void ReadString(doc::Input_t& in, std::wstring& text);
 // Writes the text as a String_t holding it writes itself.
 void WriteString(doc::Output_t& out, const std::wstring& text);
 

@@ -70,7 +70,7 @@ public:
     bool LessThan(const NamedOverlayId_t& other) const { return mName.LessThan(other.mName); }
 
     // The name, assigned only when the stream has not failed.
-    void Read(doc::Input_t& in) { mName.Read(in); }
+    void Read(doc::Input_t& in, NameTable_t* names = nullptr) { mName.Read(in, names); }
     void Write(doc::Output_t& out) const { mName.Write(out); }
 
 private:

@@ -1,5 +1,7 @@
 #include "ODB/routes/odb_RouteId.h"
 
+#include <utility>
+
 namespace odb
 {
 std::wstring RouteId_t::String() const
@@ -7,15 +9,15 @@ std::wstring RouteId_t::String() const
     return L"Route: " + mName.Str();
 }
 
-void RouteId_t::Read(doc::Input_t& in)
+void RouteId_t::Read(doc::Input_t& in, NameTable_t* names)
 {
     Name_t name;
     bool autoName = false;
-    name.Read(in);
+    name.Read(in, names);
     in.Stream() >> autoName;
     if (in.Stream().fail())
         return;
-    mName = name;
+    mName = std::move(name);
     mAutoName = autoName;
 }
 

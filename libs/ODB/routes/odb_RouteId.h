@@ -24,7 +24,7 @@ public:
 
     // The name, then the flag byte; reading assigns both only when the stream has not failed
     // after the flag.
-    void Read(doc::Input_t& in);
+    void Read(doc::Input_t& in, NameTable_t* names = nullptr);
     void Write(doc::Output_t& out) const;
 
 private:

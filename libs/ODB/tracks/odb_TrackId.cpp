@@ -2,6 +2,8 @@
 
 #include "ODB/core/odb_Stream.h"
 
+#include <utility>
+
 namespace odb
 {
 namespace
@@ -15,16 +17,16 @@ std::wstring TrackId_t::String() const
     return L"Track: " + mName.Str();
 }
 
-void TrackId_t::Read(doc::Input_t& in)
+void TrackId_t::Read(doc::Input_t& in, NameTable_t* names)
 {
     Name_t name;
     TrackType_t type;
-    name.Read(in);
+    name.Read(in, names);
     if (DataVersion(in) > gcUntypedTrackDataVersion)
         type.Read(in);
     if (in.Stream().fail())
         return;
-    mName = name;
+    mName = std::move(name);
     mType = type;
 }
 

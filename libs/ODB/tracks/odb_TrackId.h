@@ -30,7 +30,7 @@ public:
     bool operator<(const TrackId_t& other) const { return LessThan(other); }
 
     // Assigns name and type only when the stream has not failed at the end.
-    void Read(doc::Input_t& in);
+    void Read(doc::Input_t& in, NameTable_t* names = nullptr);
     void Write(doc::Output_t& out) const;
 
 private:

@@ -12,12 +12,12 @@ std::wstring WaypointId_t::String() const
     return L"Waypoint: " + mName.Str();
 }
 
-void WaypointId_t::Read(doc::Input_t& in)
+void WaypointId_t::Read(doc::Input_t& in, NameTable_t* names)
 {
     glo::Assert(DataVersion(in) >= gcCurrentLayoutDataVersion, __FILE__, __LINE__);
     Name_t name;
     WaypointType_t type;
-    name.Read(in);
+    name.Read(in, names);
     type.Read(in);
     if (in.Stream().fail())
         return;

@@ -35,7 +35,7 @@ public:
 
     // The name, then the type; from data version 1.44 only (an assertion below). Reading
     // assigns both only when the stream has not failed after the type.
-    void Read(doc::Input_t& in);
+    void Read(doc::Input_t& in, NameTable_t* names = nullptr);
     void Write(doc::Output_t& out) const;
 
 private:

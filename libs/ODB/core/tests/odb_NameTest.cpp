@@ -1,10 +1,15 @@
 #include "ODB/core/odb_Name.h"
+#include "ODB/core/odb_NameTable.h"
 #include "ODB/core/odb_String.h"
 
 #include "DOC/doc_Optional.h"
 #include "ODB/core/tests/odb_TestDocument.h"
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -65,6 +70,57 @@ TEST(Name, ReadTrimsAndKeepsTargetOnFailure)
     EXPECT_FALSE(ReadWhole(kept, LeBytes_t().Text("Hom").Vector(), 182));
     EXPECT_EQ(kept.Str(), L"Old");
     EXPECT_TRUE(kept == odb::Name_t(L"OLD"));
+}
+
+TEST(Name, CopiesStayApartWhenOneChanges)
+{
+    odb::Name_t first(L"Home");
+    odb::Name_t copy = first;
+    first.Str(L"Work");
+    EXPECT_EQ(copy.Str(), L"Home");
+    EXPECT_TRUE(copy == odb::Name_t(L"HOME"));
+    EXPECT_TRUE(odb::Name_t(L"WORK") == first);
+
+    odb::Name_t moved = std::move(copy);
+    EXPECT_EQ(moved.Str(), L"Home");
+    copy = odb::Name_t(L"Again");
+    EXPECT_EQ(moved.Str(), L"Home");
+
+    // An empty or blank name equals the initial one and orders first.
+    const odb::Name_t blank(L"  ");
+    EXPECT_EQ(blank.Str(), L"");
+    EXPECT_TRUE(blank == odb::Name_t());
+    EXPECT_TRUE(odb::Name_t() < odb::Name_t(L"A"));
+    EXPECT_FALSE(odb::Name_t(L"A") < odb::Name_t());
+}
+
+TEST(NameTable, EachStoredTextKeepsItsOwnDisplayAndAFailedReadKeepsTheTarget)
+{
+    // Three texts, then the same three again, as a second list names them; then a cut text.
+    LeBytes_t bytes;
+    for (int pass = 0; pass < 2; ++pass)
+        bytes.CText(" home ").CText("HOME").CText("Z\xC3\xBCrich");
+    bin::stringstream stream(bytes.Text("Cut").Vector());
+    doc::Input_t in(stream, Header(182), L"");
+    odb::NameTable_t names;
+    std::vector<odb::Name_t> read(7, odb::Name_t(L"Old"));
+    for (odb::Name_t& name : read)
+        name.Read(in, &names);
+    EXPECT_TRUE(stream.fail());
+    // Texts that give one key are one name, but each shows what was stored.
+    for (const std::size_t first : {std::size_t{0}, std::size_t{3}})
+    {
+        EXPECT_EQ(read[first].Str(), L"home");
+        EXPECT_EQ(read[first + 1].Str(), L"HOME");
+        EXPECT_TRUE(read[first] == read[first + 1]);
+        EXPECT_EQ(read[first + 2].Str(), L"Zürich");
+        EXPECT_TRUE(read[first + 2] == odb::Name_t(L"ZÜRICH"));
+    }
+    EXPECT_EQ(read[6].Str(), L"Old");
+
+    // A name read through the table is a value of its own.
+    read[3].Str(L"Away");
+    EXPECT_EQ(read[0].Str(), L"home");
 }
 
 TEST(OptionalString, PlaceholderOnlyUpToHeaderVersion101)
