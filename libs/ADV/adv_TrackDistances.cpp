@@ -34,6 +34,15 @@ std::uint32_t WholeMetres(double metres)
     return metres >= scTop ? std::numeric_limits<std::uint32_t>::max()
                            : static_cast<std::uint32_t>(metres);
 }
+
+// The point the waypoint's creation time falls on; the end without a time or such a point.
+odb::Track_t::const_iterator PointAtCreationTime(const odb::Waypoint_t& waypoint,
+                                                 const odb::Track_t& track)
+{
+    if (!waypoint.CreationTime().IsKnown())
+        return track.end();
+    return track.ClosestPoint(waypoint.Position(), waypoint.CreationTime().Value());
+}
 } // namespace
 
 std::uint32_t FindDistanceIntoTrack(const odb::Waypoint_t& waypoint, const odb::Track_t& track)
@@ -45,13 +54,8 @@ std::uint32_t FindDistanceIntoTrack(const odb::Waypoint_t& waypoint, const odb::
 std::uint32_t FindDistanceIntoTrackByTime(const odb::Waypoint_t& waypoint,
                                           const odb::Track_t& track)
 {
-    if (!waypoint.CreationTime().IsKnown())
-        return 0;
-    const odb::Track_t::const_iterator found =
-        track.ClosestPoint(waypoint.Position(), waypoint.CreationTime().Value());
-    if (found.IsEnd())
-        return 0;
-    return WholeMetres(LengthBefore(track, found));
+    const odb::Track_t::const_iterator found = PointAtCreationTime(waypoint, track);
+    return found.IsEnd() ? 0 : WholeMetres(LengthBefore(track, found));
 }
 
 std::uint32_t FindDistanceIntoTrackByLocation(const geo::Position_t& position,
@@ -88,6 +92,13 @@ public:
     {
         const geo::Position_t& centre = circle.Centre();
         const glo::Vector3_t q = centre.Cartesian();
+        // Without a chord shorter than the circle's radius, every exact distance is at least
+        // scMargin * that radius, which is refused below: a waypoint far from the track is
+        // answered without measuring the points.
+        const double radius = circle.Radius().Value() * geo::gcMetresPerSemicircle;
+        const double reach = radius / geo::gcEarthRadius;
+        if (!AnyWithin(q, reach * reach, 0, mPoints.size(), 0))
+            return nullptr;
         // The nearest by chord gives a first exact distance, then every point whose chord
         // could beat it is measured.
         double bestChord2 = std::numeric_limits<double>::max();
@@ -116,7 +127,6 @@ public:
         }
         geo::Box_t box(centre, centre);
         box.InitBox(centre, circle.Radius(), circle.Radius());
-        const double radius = circle.Radius().Value() * geo::gcMetresPerSemicircle;
         if (tie || !(best < scMargin * radius) || !box.Contains(mIterators[found]->Position()))
             return nullptr;
         return &mIterators[found];
@@ -183,6 +193,21 @@ private:
                            best);
     }
 
+    // Whether some point's chord to q is shorter than the limit.
+    bool AnyWithin(const glo::Vector3_t& q, double limit2, std::size_t lo, std::size_t hi,
+                   int depth) const
+    {
+        if (lo >= hi)
+            return false;
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (Chord2(q, mPoints[mid].mVector) < limit2)
+            return true;
+        const double diff = Axis(q, depth % 3) - Axis(mPoints[mid].mVector, depth % 3);
+        if ((diff <= 0 || diff * diff < limit2) && AnyWithin(q, limit2, lo, mid, depth + 1))
+            return true;
+        return (diff >= 0 || diff * diff < limit2) && AnyWithin(q, limit2, mid + 1, hi, depth + 1);
+    }
+
     void Within(const glo::Vector3_t& q, double limit2, std::size_t lo, std::size_t hi, int depth,
                 std::vector<std::size_t>& found) const
     {
@@ -235,7 +260,8 @@ public:
 
     double Before(const odb::Track_t::const_iterator& point) const
     {
-        if (point == mTrack.begin())
+        // Up to the end the track's own length answers, which a device may have given.
+        if (point == mTrack.begin() || point.IsEnd())
             return LengthBefore(mTrack, point);
         odb::Track_t::const_iterator previous = point;
         --previous;
@@ -270,16 +296,15 @@ TrackPlacement_t::~TrackPlacement_t() = default;
 
 std::uint32_t TrackPlacement_t::Distance(const odb::Waypoint_t& waypoint) const
 {
-    const std::uint32_t byTime = FindDistanceIntoTrackByTime(waypoint, mTrack);
+    const odb::Track_t::const_iterator atTime = PointAtCreationTime(waypoint, mTrack);
+    const std::uint32_t byTime = atTime.IsEnd() ? 0 : WholeMetres(mLengths->Before(atTime));
     if (byTime != 0)
         return byTime;
-    if (mIndex->Empty())
-        return FindDistanceIntoTrackByLocation(waypoint.Position(), mTrack);
     const geo::Circle_t circle(waypoint.Position(), geo::Semidiff_t(gcLocationSearchRadius));
-    const odb::Track_t::const_iterator* nearest = mIndex->Nearest(circle);
-    if (nearest == nullptr)
-        return FindDistanceIntoTrackByLocation(waypoint.Position(), mTrack);
-    return WholeMetres(mLengths->Before(*nearest));
+    const odb::Track_t::const_iterator* nearest =
+        mIndex->Empty() ? nullptr : mIndex->Nearest(circle);
+    return WholeMetres(
+        mLengths->Before(nearest != nullptr ? *nearest : mTrack.ClosestPoint(circle)));
 }
 
 glo::Optional_t<double> FindDistanceIntoMainTrackByTime(const odb::Database_t& database,

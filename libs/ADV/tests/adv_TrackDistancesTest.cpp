@@ -2,6 +2,7 @@
 // elapsed time on a database's main track.
 #include "ADV/adv_TrackDistances.h"
 #include "ADV/tests/adv_TestRecords.h"
+#include "ODB/tracks/odb_Track.h"
 #include "TST/tst_Random.h"
 
 #include <gtest/gtest.h>
@@ -196,11 +197,23 @@ TEST(TrackPlacement, PlacesEveryWaypointAsTheSearchOverEveryPointDoes)
         WaypointAt(AtSemicircles(0, 5 * gcDistanceLeg), glo::Time_t(gcDistanceStart + 50));
     EXPECT_EQ(adv::TrackPlacement_t(timed).Distance(dated),
               adv::FindDistanceIntoTrack(dated, timed));
+    // Far off a track of several chunks whose length a device gave: that length, as the walk
+    // gives it.
+    std::vector<geo::Position_t> along;
+    for (int i = 0; i < 300; ++i)
+        along.push_back(AtSemicircles(0, i * gcDistanceLeg));
+    odb::Track_t measured = TrackThrough(along);
+    odb::DeviceTrackStats_t device;
+    device.Distance = 12345.0;
+    measured.DeviceStats(device);
+    const odb::Waypoint_t farOff = WaypointAt(AtSemicircles(-400000000, 0));
+    EXPECT_EQ(adv::TrackPlacement_t(measured).Distance(farOff), 12345u);
+    EXPECT_EQ(adv::FindDistanceIntoTrack(farOff, measured), 12345u);
 }
 TEST(TrackPlacement, AWaypointOnEachPointIsPlacedAsTheWalkAlongTheTrackPlacesIt)
 {
-    // Several chunks of points, uneven legs and a new segment: each point before the one found
-    // may end a chunk, start one or lie inside one.
+    // Several chunks of points 10 s apart, uneven legs and a new segment: each point before
+    // the one found may end a chunk, start one or lie inside one.
     tst::Random_t random(222);
     odb::Track_t track;
     std::int64_t lon = 0;
@@ -208,15 +221,21 @@ TEST(TrackPlacement, AWaypointOnEachPointIsPlacedAsTheWalkAlongTheTrackPlacesIt)
     {
         odb::Trackpoint_t point(AtSemicircles(random(-3000, 3000), lon));
         point.mNewSegment = i == 150;
+        point.mTime = glo::Time_t(gcDistanceStart + 10L * i);
         track.push_back(point);
         lon += random(500, 20000);
     }
     const adv::TrackPlacement_t placement(track);
-    for (auto point = track.begin(); point != track.end(); ++point)
+    const geo::Position_t farOff = AtSemicircles(500000000, 0);
+    long seconds = gcDistanceStart;
+    for (auto point = track.begin(); point != track.end(); ++point, seconds += 10)
     {
-        const odb::Waypoint_t waypoint = WaypointAt(point->Position());
-        ASSERT_EQ(placement.Distance(waypoint), adv::FindDistanceIntoTrack(waypoint, track))
-            << point->Position().Lon().Value();
+        // By position, then by a time on the point and one inside the interval after it.
+        for (const odb::Waypoint_t& waypoint :
+             {WaypointAt(point->Position()), WaypointAt(farOff, glo::Time_t(seconds)),
+              WaypointAt(farOff, glo::Time_t(seconds + 4))})
+            ASSERT_EQ(placement.Distance(waypoint), adv::FindDistanceIntoTrack(waypoint, track))
+                << point->Position().Lon().Value() << " " << seconds;
     }
 }
 } // namespace

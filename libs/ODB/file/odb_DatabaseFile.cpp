@@ -246,13 +246,15 @@ void Database_t::read(doc::Input_t& in)
 
     bool ended = false;
     bool sawData = false;
+    // One record and one input over it for every record: reading a record resets its body,
+    // state, positions and encoding.
+    bin::record_t record(' ');
+    doc::Input_t body(record, in.Info(), in.Folder());
     for (;;)
     {
-        bin::record_t record(' ');
         in.Stream() >> record;
         if (in.Stream().fail())
             break;
-        doc::Input_t body(record, in.Info(), in.Folder());
         bool data = true;
         switch (record.Type())
         {
