@@ -2,18 +2,22 @@
 
 #include "GEO/geo_Box.h"
 #include "GEO/geo_GreatCircle.h"
+#include "GLO/glo_Time.h"
 #include "GLO/glo_Vector3.h"
 #include "ODB/database/odb_Database.h"
 #include "ODB/tracks/odb_Track.h"
 #include "ODB/tracks/odb_TrackId.h"
+#include "ODB/tracks/odb_Trackpoint.h"
 #include "ODB/waypoints/odb_Waypoint.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace adv
@@ -34,15 +38,6 @@ std::uint32_t WholeMetres(double metres)
     return metres >= scTop ? std::numeric_limits<std::uint32_t>::max()
                            : static_cast<std::uint32_t>(metres);
 }
-
-// The point the waypoint's creation time falls on; the end without a time or such a point.
-odb::Track_t::const_iterator PointAtCreationTime(const odb::Waypoint_t& waypoint,
-                                                 const odb::Track_t& track)
-{
-    if (!waypoint.CreationTime().IsKnown())
-        return track.end();
-    return track.ClosestPoint(waypoint.Position(), waypoint.CreationTime().Value());
-}
 } // namespace
 
 std::uint32_t FindDistanceIntoTrack(const odb::Waypoint_t& waypoint, const odb::Track_t& track)
@@ -54,8 +49,13 @@ std::uint32_t FindDistanceIntoTrack(const odb::Waypoint_t& waypoint, const odb::
 std::uint32_t FindDistanceIntoTrackByTime(const odb::Waypoint_t& waypoint,
                                           const odb::Track_t& track)
 {
-    const odb::Track_t::const_iterator found = PointAtCreationTime(waypoint, track);
-    return found.IsEnd() ? 0 : WholeMetres(LengthBefore(track, found));
+    if (!waypoint.CreationTime().IsKnown())
+        return 0;
+    const odb::Track_t::const_iterator found =
+        track.ClosestPoint(waypoint.Position(), waypoint.CreationTime().Value());
+    if (found.IsEnd())
+        return 0;
+    return WholeMetres(LengthBefore(track, found));
 }
 
 std::uint32_t FindDistanceIntoTrackByLocation(const geo::Position_t& position,
@@ -92,9 +92,9 @@ public:
     {
         const geo::Position_t& centre = circle.Centre();
         const glo::Vector3_t q = centre.Cartesian();
-        // Without a chord shorter than the circle's radius, every exact distance is at least
-        // scMargin * that radius, which is refused below: a waypoint far from the track is
-        // answered without measuring the points.
+        // When no point's chord is shorter than the circle's radius, every exact distance is
+        // at least scMargin * that radius, which is refused below: a waypoint far from the
+        // track is answered without measuring the points.
         const double radius = circle.Radius().Value() * geo::gcMetresPerSemicircle;
         const double reach = radius / geo::gcEarthRadius;
         if (!AnyWithin(q, reach * reach, 0, mPoints.size(), 0))
@@ -286,9 +286,76 @@ private:
     std::unordered_map<const odb::TrackSegment_t*, Chunk_t> mChunks;
 };
 
+// The chunks whose points' known times span a time, found through a tree over the chunks in
+// track order that keeps each subtree's earliest and latest time: a search leaves out every
+// subtree whose times cannot hold it, so a track whose times run on finds its chunk at once.
+class TrackPlacement_t::Times_t
+{
+public:
+    using Chunk_t = odb::Track_t::Chunks_t::const_iterator;
+
+    explicit Times_t(const odb::Track_t& track)
+    {
+        std::vector<std::pair<std::int32_t, std::int32_t>> spans;
+        for (auto chunk = track.Chunks().begin(); chunk != track.Chunks().end(); ++chunk)
+        {
+            std::pair<std::int32_t, std::int32_t> span(std::numeric_limits<std::int32_t>::max(),
+                                                       std::numeric_limits<std::int32_t>::min());
+            for (const odb::Trackpoint_t& point : *chunk)
+                if (point.mTime.IsKnown())
+                {
+                    span.first = std::min(span.first, point.mTime.Value().Get());
+                    span.second = std::max(span.second, point.mTime.Value().Get());
+                }
+            if (chunk->size() >= 2 && span.first <= span.second)
+            {
+                mChunks.push_back(chunk);
+                spans.push_back(span);
+            }
+        }
+        while (mLeaves < mChunks.size())
+            mLeaves *= 2;
+        mSpans.assign(2 * mLeaves, {std::numeric_limits<std::int32_t>::max(),
+                                    std::numeric_limits<std::int32_t>::min()});
+        std::copy(spans.begin(), spans.end(),
+                  mSpans.begin() + static_cast<std::ptrdiff_t>(mLeaves));
+        for (std::size_t node = mLeaves - 1; node > 0; --node)
+            mSpans[node] = {std::min(mSpans[2 * node].first, mSpans[2 * node + 1].first),
+                            std::max(mSpans[2 * node].second, mSpans[2 * node + 1].second)};
+    }
+
+    // In track order.
+    std::vector<Chunk_t> Spanning(glo::Time_t t) const
+    {
+        std::vector<Chunk_t> found;
+        std::vector<std::size_t> open{1};
+        while (!open.empty())
+        {
+            const std::size_t node = open.back();
+            open.pop_back();
+            if (t.Get() < mSpans[node].first || mSpans[node].second < t.Get())
+                continue;
+            if (node >= mLeaves)
+                found.push_back(mChunks[node - mLeaves]);
+            else
+            {
+                open.push_back(2 * node + 1);
+                open.push_back(2 * node);
+            }
+        }
+        return found;
+    }
+
+private:
+    std::vector<Chunk_t> mChunks;
+    std::size_t mLeaves = 1;
+    // The earliest and latest time below each node; a node without times has none between.
+    std::vector<std::pair<std::int32_t, std::int32_t>> mSpans;
+};
+
 TrackPlacement_t::TrackPlacement_t(const odb::Track_t& track)
     : mTrack(track), mIndex(std::make_unique<Index_t>(track)),
-      mLengths(std::make_unique<Lengths_t>(track))
+      mLengths(std::make_unique<Lengths_t>(track)), mTimes(std::make_unique<Times_t>(track))
 {
 }
 
@@ -296,7 +363,11 @@ TrackPlacement_t::~TrackPlacement_t() = default;
 
 std::uint32_t TrackPlacement_t::Distance(const odb::Waypoint_t& waypoint) const
 {
-    const odb::Track_t::const_iterator atTime = PointAtCreationTime(waypoint, mTrack);
+    const odb::Track_t::const_iterator atTime =
+        waypoint.CreationTime().IsKnown()
+            ? mTrack.ClosestPoint(waypoint.Position(), waypoint.CreationTime().Value(),
+                                  mTimes->Spanning(waypoint.CreationTime().Value()))
+            : mTrack.end();
     const std::uint32_t byTime = atTime.IsEnd() ? 0 : WholeMetres(mLengths->Before(atTime));
     if (byTime != 0)
         return byTime;

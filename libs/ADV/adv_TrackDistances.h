@@ -59,9 +59,11 @@ public:
 private:
     class Index_t;
     class Lengths_t;
+    class Times_t;
     const odb::Track_t& mTrack;
     std::unique_ptr<Index_t> mIndex;
     std::unique_ptr<Lengths_t> mLengths;
+    std::unique_ptr<Times_t> mTimes;
 };
 
 // Metres up to the first point at or after the offset from the start of the database's track

@@ -239,3 +239,38 @@ TEST(TrackPlacement, AWaypointOnEachPointIsPlacedAsTheWalkAlongTheTrackPlacesIt)
     }
 }
 } // namespace
+
+namespace
+{
+TEST(TrackPlacement, AWaypointTakenAtAnyTimeIsPlacedAsTheSearchOverEveryChunkPlacesIt)
+{
+    // Times out of order and some unknown, so that the legs of many chunks hold a time, on
+    // legs short enough that a waypoint's box meets several chunks: the first chunk in track
+    // order that holds the time and meets the box decides.
+    tst::Random_t random(223);
+    odb::Track_t track;
+    std::int64_t lon = 0;
+    for (int i = 0; i < 400; ++i)
+    {
+        odb::Trackpoint_t point(AtSemicircles(random(-300, 300), lon));
+        if (i % 5 != 0)
+            point.mTime = glo::Time_t(gcDistanceStart + random(0, 2000));
+        point.mNewSegment = i == 230;
+        track.push_back(point);
+        lon += random(20, 400);
+    }
+    const adv::TrackPlacement_t placement(track);
+    // On each point at its time and a second either side, or at any time when it has none.
+    for (auto point = track.begin(); point != track.end(); ++point)
+    {
+        const long at = point->mTime.IsKnown() ? point->mTime.Value().Get()
+                                               : gcDistanceStart + random(-5, 2005);
+        for (long t = at - 1; t <= at + 1; ++t)
+        {
+            const odb::Waypoint_t waypoint = WaypointAt(point->Position(), glo::Time_t(t));
+            ASSERT_EQ(placement.Distance(waypoint), adv::FindDistanceIntoTrack(waypoint, track))
+                << t;
+        }
+    }
+}
+} // namespace

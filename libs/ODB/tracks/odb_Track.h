@@ -269,6 +269,10 @@ public:
     // Geometry and time queries (odb_TrackGeometry.cpp). None returns an iterator on a
     // continuation copy.
     const_iterator ClosestPoint(const geo::Position_t& pos, glo::Time_t t) const;
+    // The same search over only the chunks given, in track order: the same answer when they
+    // hold every chunk whose points' known times span t.
+    const_iterator ClosestPoint(const geo::Position_t& pos, glo::Time_t t,
+                                const std::vector<Chunks_t::const_iterator>& among) const;
     std::vector<Chunks_t::const_iterator> ClosestPoints(const geo::Position_t& pos,
                                                         geo::Semidiff_t extent) const;
     const_iterator ClosestPoint(const geo::Circle_t& circle) const;

@@ -12,6 +12,8 @@
 
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace odb
 {
@@ -154,29 +156,57 @@ std::vector<Track_t::Chunks_t::const_iterator> Track_t::ClosestPoints(const geo:
     return chunks;
 }
 
+namespace
+{
+// The point of the chunk's first leg whose times hold t: of a leg that t falls strictly
+// inside, the end nearer the position in whole metres (the first on a tie); of a leg that
+// starts at t, its end. The chunk's end when no leg holds it.
+TrackSegment_t::const_iterator PointAtTime(const TrackSegment_t& chunk, const geo::Position_t& pos,
+                                           glo::Time_t t)
+{
+    if (chunk.size() < 2)
+        return chunk.end();
+    for (auto a = chunk.begin(), b = std::next(a); b != chunk.end(); ++a, ++b)
+    {
+        if (!a->mTime.IsKnown() || !b->mTime.IsKnown())
+            continue;
+        if (a->mTime.Value() < t && t < b->mTime.Value())
+        {
+            const double toA = std::trunc(geo::Distance(a->Position(), pos));
+            const double toB = std::trunc(geo::Distance(b->Position(), pos));
+            return toB < toA ? b : a;
+        }
+        if (a->mTime.Value() == t)
+            return b;
+    }
+    return chunk.end();
+}
+} // namespace
+
 Track_t::const_iterator Track_t::ClosestPoint(const geo::Position_t& pos, glo::Time_t t) const
 {
     for (const Chunks_t::const_iterator chunk :
          ClosestPoints(pos, geo::Semidiff_t(gcClosestExtent)))
     {
-        if (chunk->size() < 2)
+        const auto found = PointAtTime(*chunk, pos, t);
+        if (found != chunk->end())
+            return OffCopy(const_iterator(&mChunks, this, chunk, found));
+    }
+    return end();
+}
+
+Track_t::const_iterator
+Track_t::ClosestPoint(const geo::Position_t& pos, glo::Time_t t,
+                      const std::vector<Chunks_t::const_iterator>& among) const
+{
+    const geo::Box_t box = BoxAround(pos, geo::Semidiff_t(gcClosestExtent / 2));
+    for (const Chunks_t::const_iterator chunk : among)
+    {
+        if (!chunk->Stats().mBox.Overlaps(box))
             continue;
-        for (auto a = chunk->begin(), b = std::next(a); b != chunk->end(); ++a, ++b)
-        {
-            if (!a->mTime.IsKnown() || !b->mTime.IsKnown())
-                continue;
-            auto found = chunk->end();
-            if (a->mTime.Value() < t && t < b->mTime.Value())
-            {
-                const double toA = std::trunc(geo::Distance(a->Position(), pos));
-                const double toB = std::trunc(geo::Distance(b->Position(), pos));
-                found = toB < toA ? b : a;
-            }
-            else if (a->mTime.Value() == t)
-                found = b;
-            if (found != chunk->end())
-                return OffCopy(const_iterator(&mChunks, this, chunk, found));
-        }
+        const auto found = PointAtTime(*chunk, pos, t);
+        if (found != chunk->end())
+            return OffCopy(const_iterator(&mChunks, this, chunk, found));
     }
     return end();
 }
