@@ -212,64 +212,51 @@ TEST(TrackPlacement, PlacesEveryWaypointAsTheSearchOverEveryPointDoes)
 }
 TEST(TrackPlacement, AWaypointOnEachPointIsPlacedAsTheWalkAlongTheTrackPlacesIt)
 {
-    // Several chunks of points 10 s apart, uneven legs and a new segment: each point before
-    // the one found may end a chunk, start one or lie inside one.
+    // Several chunks, uneven legs and a new segment: each point before the one found may end a
+    // chunk, start one or lie inside one. Times 10 s apart on long legs, or out of order and
+    // some unknown on legs short enough that a waypoint's box meets several chunks, so that
+    // the first chunk in track order that holds the time and meets the box decides.
+    const struct
+    {
+        const char* name;
+        int points, newSegment;
+        std::int64_t spread, shortest, longest;
+        bool ordered;
+    } cases[] = {
+        {"times in order", 350, 150, 3000, 500, 20000, true},
+        {"times out of order", 400, 230, 300, 20, 400, false},
+    };
     tst::Random_t random(222);
-    odb::Track_t track;
-    std::int64_t lon = 0;
-    for (int i = 0; i < 350; ++i)
-    {
-        odb::Trackpoint_t point(AtSemicircles(random(-3000, 3000), lon));
-        point.mNewSegment = i == 150;
-        point.mTime = glo::Time_t(gcDistanceStart + 10L * i);
-        track.push_back(point);
-        lon += random(500, 20000);
-    }
-    const adv::TrackPlacement_t placement(track);
     const geo::Position_t farOff = AtSemicircles(500000000, 0);
-    long seconds = gcDistanceStart;
-    for (auto point = track.begin(); point != track.end(); ++point, seconds += 10)
+    for (const auto& c : cases)
     {
-        // By position, then by a time on the point and one inside the interval after it.
-        for (const odb::Waypoint_t& waypoint :
-             {WaypointAt(point->Position()), WaypointAt(farOff, glo::Time_t(seconds)),
-              WaypointAt(farOff, glo::Time_t(seconds + 4))})
-            ASSERT_EQ(placement.Distance(waypoint), adv::FindDistanceIntoTrack(waypoint, track))
-                << point->Position().Lon().Value() << " " << seconds;
-    }
-}
-} // namespace
-
-namespace
-{
-TEST(TrackPlacement, AWaypointTakenAtAnyTimeIsPlacedAsTheSearchOverEveryChunkPlacesIt)
-{
-    // Times out of order and some unknown, so that the legs of many chunks hold a time, on
-    // legs short enough that a waypoint's box meets several chunks: the first chunk in track
-    // order that holds the time and meets the box decides.
-    tst::Random_t random(223);
-    odb::Track_t track;
-    std::int64_t lon = 0;
-    for (int i = 0; i < 400; ++i)
-    {
-        odb::Trackpoint_t point(AtSemicircles(random(-300, 300), lon));
-        if (i % 5 != 0)
-            point.mTime = glo::Time_t(gcDistanceStart + random(0, 2000));
-        point.mNewSegment = i == 230;
-        track.push_back(point);
-        lon += random(20, 400);
-    }
-    const adv::TrackPlacement_t placement(track);
-    // On each point at its time and a second either side, or at any time when it has none.
-    for (auto point = track.begin(); point != track.end(); ++point)
-    {
-        const long at = point->mTime.IsKnown() ? point->mTime.Value().Get()
-                                               : gcDistanceStart + random(-5, 2005);
-        for (long t = at - 1; t <= at + 1; ++t)
+        odb::Track_t track;
+        std::int64_t lon = 0;
+        for (int i = 0; i < c.points; ++i)
         {
-            const odb::Waypoint_t waypoint = WaypointAt(point->Position(), glo::Time_t(t));
-            ASSERT_EQ(placement.Distance(waypoint), adv::FindDistanceIntoTrack(waypoint, track))
-                << t;
+            odb::Trackpoint_t point(AtSemicircles(random(-c.spread, c.spread), lon));
+            point.mNewSegment = i == c.newSegment;
+            if (c.ordered)
+                point.mTime = glo::Time_t(gcDistanceStart + 10L * i);
+            else if (i % 5 != 0)
+                point.mTime = glo::Time_t(gcDistanceStart + random(0, 2000));
+            track.push_back(point);
+            lon += random(c.shortest, c.longest);
+        }
+        const adv::TrackPlacement_t placement(track);
+        for (auto point = track.begin(); point != track.end(); ++point)
+        {
+            // By position; then on the point at its time and a second either side (at any
+            // time when it has none), and far off at its time and inside the interval after.
+            const long at = point->mTime.IsKnown() ? point->mTime.Value().Get()
+                                                   : gcDistanceStart + random(-5, 2005);
+            for (const odb::Waypoint_t& waypoint :
+                 {WaypointAt(point->Position()), WaypointAt(point->Position(), glo::Time_t(at - 1)),
+                  WaypointAt(point->Position(), glo::Time_t(at)),
+                  WaypointAt(point->Position(), glo::Time_t(at + 1)),
+                  WaypointAt(farOff, glo::Time_t(at)), WaypointAt(farOff, glo::Time_t(at + 4))})
+                ASSERT_EQ(placement.Distance(waypoint), adv::FindDistanceIntoTrack(waypoint, track))
+                    << c.name << " " << point->Position().Lon().Value() << " " << at;
         }
     }
 }
