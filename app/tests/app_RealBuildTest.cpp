@@ -9,6 +9,8 @@
 #include "ODX/odx_Drives.h"
 #include "ODX/tests/odx_CardTestSupport.h"
 #include "ODX/tests/odx_DescriptionFixtures.h"
+#include "POI/poi_OpfFormat.h"
+#include "WIN/win_FsPath.h"
 
 #include <filesystem>
 
@@ -27,7 +29,7 @@ protected:
         Click("mForward");
         Find<QLineEdit>("mDirectoryField")->setText(Q(source));
         NextFromSource();
-        mDialogs.mFolder = mSave.Path().wstring();
+        mDialogs.mFolder = win::WidePath(mSave.Path());
         Click("mForward");
         EXPECT_EQ(Page(), L"Mode");
         Find<QComboBox>("mInputSelection")->setCurrentIndex(1);
@@ -64,6 +66,33 @@ TEST_F(RealBuild, ABadLineIsShownBesideThePointsLoaded)
                                         L"\n\nThese lines could not be read and were skipped:\n" +
                                         parks + L":2: the latitude 91 is outside -90 to 90");
     EXPECT_TRUE(mReported.empty());
+}
+
+// The folder a user names as people name things: the window goes through to the saved file,
+// named after the folder, and the categories take their files' names.
+TEST_F(RealBuild, AnAccentedFolderIsBuiltAndSaved)
+{
+    const std::string folder = "Reise 2026 \u2013 \u00fcbersicht";
+    mSource.Write(folder + "/Caf\u00e9s_0.25mi.csv",
+                  "13.4,52.5,Caf\u00e9 \u00dcmit\n13.5,52.6,B\n");
+    mSource.Write(folder + "/\u010cevapi ob poti.gpx",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                  "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"t\">"
+                  "<wpt lat=\"45.8\" lon=\"15.9\"><name>\u0106evap\u010di\u0107i</name></wpt>"
+                  "</gpx>\n");
+
+    ASSERT_TRUE(SaveToFolder(mSource.W(folder))) << TextOf("mFinishMsg");
+    EXPECT_EQ(TextOf("mFinishMsg"), L"Congratulations. You have successfully saved 3 Points of "
+                                    L"Interest to " +
+                                        win::WidePath(mSave.Path()) + L".");
+    const std::filesystem::path saved = mSave.Path(folder + ".opf");
+    ASSERT_TRUE(std::filesystem::is_regular_file(saved));
+    const poi::OpfContents_t read = poi::ReadOpfFile(win::WidePath(saved), false);
+    ASSERT_EQ(read.mCategories.size(), 2u);
+    EXPECT_EQ(read.mCategories[0].mName, L"Caf\u00e9s");
+    EXPECT_EQ(read.mCategories[1].mName, L"\u010cevapi ob poti");
+    EXPECT_TRUE(mReported.empty());
+    EXPECT_TRUE(mDialogs.mTold.empty());
 }
 
 // CTest also runs this with KELVANE_RESOURCES unset: the GPX schemas then come from the

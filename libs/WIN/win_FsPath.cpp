@@ -1,5 +1,6 @@
 #include "WIN/win_FsPath.h"
 
+#include "GLO/glo_ReportError.h"
 #include "GLO/glo_String.h"
 #include "WIN/win_FileException.h"
 
@@ -38,6 +39,19 @@ std::wstring WidePath(const std::filesystem::path& path)
     if (wide.empty())
         throw FileNameNotUtf8_t(__FILE__, __LINE__, PathForMessage(path));
     return wide;
+}
+
+std::optional<std::wstring> ListedPath(const std::filesystem::path& path)
+{
+    try
+    {
+        return WidePath(path);
+    }
+    catch (const FileNameNotUtf8_t&)
+    {
+        glo::ReportError("Left out, as its name is not UTF-8: " + glo::Utf8(PathForMessage(path)));
+        return std::nullopt;
+    }
 }
 
 std::wstring PathForMessage(const std::filesystem::path& path)

@@ -5,6 +5,7 @@
 // ASCII whatever the user's locale; scripts/check-wide-paths.sh finds any that come back.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace win
@@ -16,6 +17,10 @@ std::filesystem::path FsPath(const std::wstring& path);
 // The wide text of the path. Throws win::FileNameNotUtf8_t when its bytes are not UTF-8, as
 // names made on another system can be.
 std::wstring WidePath(const std::filesystem::path& path);
+
+// For listings, which leave out what they cannot hand on: the wide text of the path, or none,
+// with a line in the debug log naming it, when its bytes are not UTF-8.
+std::optional<std::wstring> ListedPath(const std::filesystem::path& path);
 
 // The path for a message or a log line: its UTF-8 as it is, each byte that is not part of a
 // UTF-8 character written as "\xNN".

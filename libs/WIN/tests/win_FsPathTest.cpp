@@ -1,12 +1,16 @@
 #include "WIN/win_FsPath.h"
 
+#include "GLO/glo_ReportError.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_FileException.h"
+#include "WIN/win_FoundFile.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -80,6 +84,34 @@ TEST(FsPath, WideTextThatNamesNoPathIsRefused)
     };
     for (const std::wstring& wide : cases)
         EXPECT_THROW(win::FsPath(wide), win::FileError_t);
+}
+
+std::vector<std::string> gReports;
+
+void Collect(const std::string& line)
+{
+    gReports.push_back(line);
+}
+
+TEST(FsPath, ListingsLeaveOutNamesThatAreNotUtf8WithALineNamingThem)
+{
+    const tst::ScratchFolder_t folder;
+    std::ofstream(folder.Path("ok.csv")) << "1";
+    std::ofstream(folder.Path("Caf\xE9s.csv")) << "2";
+    gReports.clear();
+    const glo::ErrorReportHook_t previous = glo::SetErrorReportHook(&Collect);
+    std::vector<std::wstring> names;
+    for (win::FoundFile_t found(folder.W() + L"*.csv"); found.IsValid(); ++found)
+        names.push_back(found.Name());
+    const std::optional<std::wstring> listed = win::ListedPath(folder.Path("Caf\xE9s.csv"));
+    glo::SetErrorReportHook(previous);
+
+    EXPECT_EQ(names, std::vector<std::wstring>{L"ok.csv"});
+    EXPECT_FALSE(listed.has_value());
+    const std::string line =
+        "Left out, as its name is not UTF-8: " + folder.Path().native() + "/Caf\\xE9s.csv";
+    EXPECT_EQ(gReports, (std::vector<std::string>{line, line}));
+    EXPECT_EQ(win::ListedPath(folder.Path("ok.csv")), folder.W() + L"ok.csv");
 }
 
 TEST(FsPath, AFileNamedOutsideAsciiIsMadeAndFoundAgain)
