@@ -36,7 +36,7 @@ constexpr std::uint32_t gcIndexFolderRetryDelay = 100;
 bool IndexFolderRemoved(const std::wstring& folder)
 {
     std::error_code error;
-    std::filesystem::remove_all(std::filesystem::path(glo::Utf8(folder)).parent_path(), error);
+    std::filesystem::remove_all(win::FsPath(folder).parent_path(), error);
     return !error;
 }
 

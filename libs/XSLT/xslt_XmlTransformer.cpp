@@ -7,6 +7,7 @@
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_Encoding.h"
 #include "WIN/win_FileException.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_ResourceFolder.h"
 #include "WIN/win_SafeReplace.h"
 #include "XSLT/xslt_XsltException.h"
@@ -490,8 +491,7 @@ std::filesystem::path ResourceStylesheet(const std::wstring& url)
     const std::filesystem::path folder = std::filesystem::canonical(win::ResourceFolder(), error);
     if (error || folder.empty())
         return {};
-    const std::filesystem::path file =
-        std::filesystem::canonical(std::filesystem::path(Utf8(path)), error);
+    const std::filesystem::path file = std::filesystem::canonical(win::FsPath(path), error);
     if (error)
         return {};
     const std::filesystem::path relative = file.lexically_relative(folder);
@@ -516,7 +516,7 @@ namespace
 std::pair<std::string, std::string> ResourceText(const win::ResourceId_t& stylesheet)
 {
     return {win::LoadCustomResource(stylesheet),
-            (win::ResourceFolder() / Utf8(stylesheet.Name())).string()};
+            (win::ResourceFolder() / win::FsPath(stylesheet.Name())).string()};
 }
 
 void TransformWithResource(const std::wstring& input, const std::wstring& output,
