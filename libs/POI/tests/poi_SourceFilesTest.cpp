@@ -2,6 +2,7 @@
 
 #include "POI/poi_SourceFiles.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ TEST(SourceFiles, ListsTheFolderAndItsDirectSubFoldersByPathWithoutLeavingIt)
     std::filesystem::create_directory_symlink(folder.Path(), folder.Path("self"));
     std::filesystem::create_symlink(folder.Path("a.csv"), folder.Path("sub/inside.csv"));
 
-    const std::wstring root = folder.Path().wstring();
+    const std::wstring root = win::WidePath(folder.Path());
     const std::vector<std::wstring> expected = {root + L"/a.csv", root + L"/b.GPX",
                                                 root + L"/sub/c.Csv", root + L"/sub/inside.csv"};
     EXPECT_EQ(ListSourceFiles(root), expected);
