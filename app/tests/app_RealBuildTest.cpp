@@ -39,7 +39,7 @@ protected:
     std::wstring SavedText(int points) const
     {
         return L"Congratulations. You have successfully saved " + std::to_wstring(points) +
-               L" Points of Interest to " + mSave.Path().wstring() + L".";
+               L" Points of Interest to " + win::WidePath(mSave.Path()) + L".";
     }
 };
 
@@ -48,11 +48,10 @@ TEST_F(RealBuild, ARealBuildIsSavedIntoTheFolder)
     mSource.Write("Cameras.csv", "lon,lat,name\n13.4,52.5,A\n13.5,52.6,B,note\n");
     mSource.Write("Parks.csv", "1,2,Q\n");
 
-    ASSERT_TRUE(SaveToFolder(mSource.Path().wstring()));
+    ASSERT_TRUE(SaveToFolder(win::WidePath(mSource.Path())));
     EXPECT_EQ(TextOf("mFinishMsg"), SavedText(3));
-    const std::wstring name = mSource.Path().filename().wstring();
-    EXPECT_TRUE(std::filesystem::is_regular_file(
-        mSave.Path(std::string(name.begin(), name.end()) + ".opf")));
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(mSave.Path(mSource.Path().filename().string() + ".opf")));
     EXPECT_TRUE(mReported.empty());
 }
 
@@ -61,7 +60,7 @@ TEST_F(RealBuild, ABadLineIsShownBesideThePointsLoaded)
 {
     const std::wstring parks = mSource.Write("Parks.csv", "1,2,Q\n3,91,R\n5,6,S\n");
 
-    ASSERT_TRUE(SaveToFolder(mSource.Path().wstring()));
+    ASSERT_TRUE(SaveToFolder(win::WidePath(mSource.Path())));
     EXPECT_EQ(TextOf("mFinishMsg"), SavedText(3) +
                                         L"\n\nThese lines could not be read and were skipped:\n" +
                                         parks + L":2: the latitude 91 is outside -90 to 90");
@@ -125,9 +124,9 @@ TEST_F(Wizard, ADescribedVolumeTakesTheFileAndGivesItBack)
     source->volumes.push_back({volume.W(), L"TRAIL", true, ""});
     const auto old = iom::SetVolumeSource(source);
     // The folder plays a mounted volume.
-    const odx::MountPointCheck_t oldMount =
-        odx::SetMountPointCheck([&volume](const std::wstring& folder)
-                                { return std::filesystem::equivalent(folder, volume.Path()); });
+    const odx::MountPointCheck_t oldMount = odx::SetMountPointCheck(
+        [&volume](const std::wstring& folder)
+        { return std::filesystem::equivalent(win::FsPath(folder), volume.Path()); });
     odx::Drives().Clear();
     mRealFinders = true;
     mSource.Write("Parks.csv", "1,2,Q\n");
@@ -135,7 +134,7 @@ TEST_F(Wizard, ADescribedVolumeTakesTheFileAndGivesItBack)
     mMakeSender = PoiSenderMaker();
 
     Click("mForward");
-    Find<QLineEdit>("mDirectoryField")->setText(Q(mSource.Path().wstring() + L"/Parks.csv"));
+    Find<QLineEdit>("mDirectoryField")->setText(Q(win::WidePath(mSource.Path()) + L"/Parks.csv"));
     NextFromSource();
     ASSERT_EQ(Page(), L"Destination");
     Choose("mDeviceSelection", L"My Trail");

@@ -273,7 +273,7 @@ TEST_F(OpenBrowserTest, OpensOnlyWebAddressesAsOneArgument)
     // Shell syntax in the address stays text: no shell sees it.
     const std::string url =
         "HTTPS://orvelt.example/a;$(touch$IFS" + mFolder.Path("x").string() + ")&b='1'";
-    net::OpenBrowser(std::wstring(url.begin(), url.end()));
+    net::OpenBrowser(glo::FromUtf8(url));
     EXPECT_EQ(Opened(), url + "\n");
     EXPECT_FALSE(std::filesystem::exists(mFolder.Path("x")));
 }

@@ -26,6 +26,7 @@
 #include "ODB/maps/odb_Map.h"
 #include "TST/tst_ScratchFolder.h"
 #include "TUI/tui_MessageBox.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_SmartTempFile.h"
 
 #include <gtest/gtest.h>
@@ -126,7 +127,7 @@ MiReadDescription(const tst::ScratchFolder_t& scratch, const std::string& file,
 std::unique_ptr<win::SmartTempFile_t> MiImage(const std::string& bytes)
 {
     auto image = std::make_unique<win::SmartTempFile_t>(L"img", 0);
-    std::ofstream(std::filesystem::path(image->Path()), std::ios::binary) << bytes;
+    std::ofstream(win::FsPath(image->Path()), std::ios::binary) << bytes;
     return image;
 }
 
@@ -325,7 +326,7 @@ TEST_F(DeviceMapImages, AnImageMustFitTheFreeSpaceAtItsPlace)
     const auto image = MiImage(bytes);
     // Sizes are 64-bit: an image of 4 GiB and a byte does not wrap to a byte.
     auto huge = std::make_unique<win::SmartTempFile_t>(L"img", 0);
-    std::filesystem::resize_file(std::filesystem::path(huge->Path()), (1ull << 32) + 1);
+    std::filesystem::resize_file(win::FsPath(huge->Path()), (1ull << 32) + 1);
     const struct
     {
         std::uint64_t space;

@@ -9,6 +9,7 @@
 #include "THR/thr_RunLoop.h"
 #include "TST/tst_ScratchFolder.h"
 #include "TST/tst_Threads.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +68,8 @@ std::size_t TempFiles()
 {
     const std::string prefix = "opf" + std::to_string(::getpid());
     std::size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(
-             std::filesystem::path(win::SmartTempFile_t::RootPath())))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(win::FsPath(win::SmartTempFile_t::RootPath())))
         count += entry.path().filename().string().rfind(prefix, 0) == 0 ? 1 : 0;
     return count;
 }
@@ -104,7 +105,7 @@ TEST_F(BuilderTest, BuildsOneCategoryPerSourceWithAlertsSymbolsAndSounds)
     mFolder.Write("Quiet.csv", "1,2,Q\n");
     mFolder.Write("Quiet.wav", Wav(1, 1, 16));
     mFolder.Write("sub/Schools_300m.csv", "3,4,S\n");
-    const std::wstring root = mFolder.Path().wstring();
+    const std::wstring root = win::WidePath(mFolder.Path());
 
     OpfFileBuilder_t builder(mClient);
     builder.InitializeOpfFile(root);
@@ -150,7 +151,7 @@ TEST_F(BuilderTest, GpxSourcesBuildBesideCsvSources)
     mFolder.Write("Cafes.csv", "13.4,52.5,Cafe\n13.5,52.6,Cafe\n");
     mFolder.Write("Towers.gpx", TwoWaypoints());
     mFolder.Write("sub/Huts.csv", "3,4,Hut\n");
-    const std::wstring root = mFolder.Path().wstring();
+    const std::wstring root = win::WidePath(mFolder.Path());
 
     OpfFileBuilder_t builder(mClient);
     builder.InitializeOpfFile(root);
@@ -183,7 +184,7 @@ TEST_F(BuilderTest, ABadLineIsSkippedAndListedWithItsFileAndLine)
     const std::wstring bad = mFolder.Write("b.csv", "1,2,B\n3,91,C\n,,,\n5,6,\"D\"x\n7,8,E\n");
     const std::wstring none = mFolder.Write("c.csv", "lon,lat\n1,\n2,x\n");
     OpfFileBuilder_t builder(mClient);
-    builder.InitializeOpfFile(mFolder.Path().wstring());
+    builder.InitializeOpfFile(win::WidePath(mFolder.Path()));
     builder.CreateOpfFile();
     Serve(builder);
     ASSERT_EQ(mClient.ends, std::vector<std::wstring>{L"succeeded"});
@@ -219,7 +220,7 @@ TEST_F(BuilderTest, OneBadFileDoesNotSinkTheFolder)
     mFolder.Write("HeaderOnly.csv", "lon,lat,name\r\n");
     std::filesystem::create_symlink(mFolder.Path("missing.csv"), mFolder.Path("Gone.csv"));
     ASSERT_EQ(::mkfifo(mFolder.Path("Pipe.csv").c_str(), 0600), 0);
-    const std::wstring root = mFolder.Path().wstring();
+    const std::wstring root = win::WidePath(mFolder.Path());
 
     OpfFileBuilder_t builder(mClient);
     builder.InitializeOpfFile(root);
@@ -257,7 +258,7 @@ TEST_F(BuilderTest, NoSourceWithAPointFailsSayingWhy)
     mFolder.Write("Empty.csv", "\xEF\xBB\xBF");
     mFolder.Write("Tracks.gpx", "<gpx><trk/></gpx>");
     mFolder.Write("Wrong.gpx", "<kml/>");
-    const std::wstring root = mFolder.Path().wstring();
+    const std::wstring root = win::WidePath(mFolder.Path());
     OpfFileBuilder_t builder(mClient);
     builder.InitializeOpfFile(root);
     builder.CreateOpfFile();
@@ -287,10 +288,10 @@ TEST_F(BuilderTest, APipeNamedLikeACompanionFailsTheBuild)
     mFolder.Write("Cafes.csv", "1,2,A\n");
     ASSERT_EQ(::mkfifo(mFolder.Path("Cafes.wav").c_str(), 0600), 0);
     OpfFileBuilder_t builder(mClient);
-    builder.InitializeOpfFile(mFolder.Path().wstring());
+    builder.InitializeOpfFile(win::WidePath(mFolder.Path()));
     builder.CreateOpfFile();
     Serve(builder);
-    EXPECT_EQ(mClient.ends, std::vector<std::wstring>{L"failed: " + mFolder.Path().wstring() +
+    EXPECT_EQ(mClient.ends, std::vector<std::wstring>{L"failed: " + win::WidePath(mFolder.Path()) +
                                                       L"/Cafes.wav is not a file"});
 }
 
@@ -298,7 +299,7 @@ TEST_F(BuilderTest, NothingToBuildFails)
 {
     OpfFileBuilder_t builder(mClient);
     const std::wstring before = Registry().mDirectory.Get();
-    builder.InitializeOpfFile(mFolder.Path().wstring());
+    builder.InitializeOpfFile(win::WidePath(mFolder.Path()));
     EXPECT_TRUE(builder.Files().empty());
     EXPECT_EQ(Registry().mDirectory.Get(), before);
     builder.CreateOpfFile();
@@ -312,7 +313,7 @@ TEST_F(BuilderTest, ACancelWhileIdleDoesNothing)
 {
     mFolder.Write("Cafes.csv", "13.4,52.5,A\n13.5,52.6,B\n");
     OpfFileBuilder_t builder(mClient);
-    builder.InitializeOpfFile(mFolder.Path().wstring());
+    builder.InitializeOpfFile(win::WidePath(mFolder.Path()));
     builder.CancelRequest();
     thr::ProcessMessageWithNoWait();
     EXPECT_TRUE(mClient.ends.empty());
@@ -475,7 +476,7 @@ protected:
         for (int i = 0; i < 100000; ++i)
             lines += "13.4,52.5,Point " + std::to_string(i) + "\n";
         mFolder.Write("big.csv", lines);
-        mBuilder.InitializeOpfFile(mFolder.Path().wstring());
+        mBuilder.InitializeOpfFile(win::WidePath(mFolder.Path()));
     }
 
     OpfFileBuilder_t mBuilder{mClient};
