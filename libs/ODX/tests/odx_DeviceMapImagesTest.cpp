@@ -31,7 +31,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -587,10 +586,9 @@ TEST_F(DeviceMapImages, ADescribedDeviceListsItsImagesWithoutItsBaseMaps)
     scratch.Write("volume/Orvelt/OrveltDevice.xml", MiDescription(entries));
     OrveltMassStorage_t volume(root, root + L"Orvelt/OrveltDevice.xml",
                                OrveltDeviceFileFactory_t());
-    std::wstring upper = root + L"ORVELT/MAPS/BASEMAP.IMG";
-    for (wchar_t& c : upper)
-        c = static_cast<wchar_t>(std::towupper(c));
-    EXPECT_EQ(volume.BaseMapLocations(), std::vector<std::wstring>{upper});
+    // Upper-cased below the volume's root; the root, named outside ASCII here, as it is.
+    EXPECT_EQ(volume.BaseMapLocations(),
+              std::vector<std::wstring>{root + L"ORVELT/MAPS/BASEMAP.IMG"});
     EXPECT_EQ(volume.MapLocations(),
               (std::vector<std::wstring>{root + L"map/x.IMG", root + L"orvelt/gmap.img",
                                          root + L"orvelt/maps/supp.img"}));
