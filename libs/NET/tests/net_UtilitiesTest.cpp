@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -271,18 +270,13 @@ TEST_F(OpenBrowserTest, OpensOnlyWebAddressesAsOneArgument)
     for (const wchar_t* ignored :
          {L"file:///etc/passwd", L"javascript:alert(1)", L"ftp://orvelt.example/x", L"not a url"})
         net::OpenBrowser(ignored);
-    // Shell syntax in the address stays text: no shell sees it. The scratch folder's name,
-    // outside ASCII, is percent-encoded, as an address holds it.
-    std::string marker;
-    for (const char c : mFolder.Path("x").string())
-    {
-        char escaped[4];
-        std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
-        marker += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : escaped;
-    }
-    const std::string url = "HTTPS://orvelt.example/a;$(touch$IFS" + marker + ")&b='1'";
+    // Shell syntax in the address stays text: no shell sees it. The file a shell would make
+    // is named through the environment, since its folder's name is no text an address holds.
+    ::setenv("KELVANE_TOUCHED", mFolder.Path("x").c_str(), 1);
+    const std::string url = "HTTPS://orvelt.example/a;$(touch$IFS$KELVANE_TOUCHED)&b='1'";
     net::OpenBrowser(glo::FromUtf8(url));
     EXPECT_EQ(Opened(), url + "\n");
     EXPECT_FALSE(std::filesystem::exists(mFolder.Path("x")));
+    ::unsetenv("KELVANE_TOUCHED");
 }
 } // namespace
