@@ -17,6 +17,7 @@
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_Encoding.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_RegKey.h"
 #include "WIN/win_RegValue.h"
 #include "WIN/win_ResourceId.h"
@@ -140,7 +141,7 @@ private:
 void RemoveDatabase(const std::wstring& path)
 {
     std::error_code error;
-    std::filesystem::remove(std::filesystem::path(path), error);
+    std::filesystem::remove(win::FsPath(path), error);
     if (error)
         Log(L"Cannot delete " + path);
 }
@@ -375,12 +376,12 @@ void PVAnalyticsReporter::Upload()
     const std::lock_guard lock(mUploadLock);
     const QueuePause_t pause;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::path(mDBFilePathName), error))
+    if (!std::filesystem::is_regular_file(win::FsPath(mDBFilePathName), error))
     {
         Log(L"sendUsageReport NO UsageDB: " + mDBFilePathName);
         return;
     }
-    std::ifstream file(std::filesystem::path(mDBFilePathName), std::ios::binary);
+    std::ifstream file(win::FsPath(mDBFilePathName), std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                           std::istreambuf_iterator<char>());
     std::string report;

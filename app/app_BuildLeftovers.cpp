@@ -1,4 +1,5 @@
 #include "app_BuildLeftovers.h"
+#include "WIN/win_FsPath.h"
 
 #include <sys/types.h>
 
@@ -50,7 +51,7 @@ void RemoveBuildLeftovers(const std::wstring& folder, bool ownToo)
     namespace fs = std::filesystem;
     const pid_t self = ::getpid();
     std::error_code error;
-    for (fs::directory_iterator entry(fs::path(folder), error), end; !error && entry != end;
+    for (fs::directory_iterator entry(win::FsPath(folder), error), end; !error && entry != end;
          entry.increment(error))
     {
         const std::optional<pid_t> pid = BuildFileProcess(entry->path().filename().native());

@@ -30,13 +30,14 @@ void Poll(const std::function<bool()>& stop)
 SourceCheck_t CheckSource(const std::wstring& path, const std::function<bool()>& stop)
 {
     SourceCheck_t check;
-    const std::vector<std::wstring> sources = poi::ListSourceFiles(path);
-    if (sources.empty())
+    const poi::SourceFiles_t sources = poi::ListSourceFiles(path);
+    if (sources.mFiles.empty() && sources.mLeftOut.empty())
     {
         check.mFinding = SourceCheck_t::eNoSourceFile;
         return check;
     }
-    for (const std::wstring& source : sources)
+    check.mReasons = sources.mLeftOut;
+    for (const std::wstring& source : sources.mFiles)
     {
         Poll(stop);
         const std::wstring whyNone =

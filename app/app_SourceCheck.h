@@ -25,7 +25,7 @@ struct SourceCheck_t
     };
     Finding_t mFinding = eHasPoint;
     // eNoPoint: why each source gives none, as the build words it when it leaves the source
-    // out ("<file> is empty", "<file>:<line>: <reason>", ...).
+    // out ("<file> is empty", "<file>:<line>: <reason>", ...), and the files it cannot name.
     std::vector<std::wstring> mReasons;
 };
 

@@ -3,6 +3,9 @@
 #include "app_Dialogs.h"
 #include "app_Texts.h"
 
+#include "GLO/glo_Exception.h"
+#include "GLO/glo_ReportError.h"
+#include "GLO/glo_String.h"
 #include "MAT/mat_Units.h"
 #include "ODX/odx_Device.h"
 #include "ODX/odx_Registry.h"
@@ -15,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+
+#include <exception>
 
 namespace app
 {
@@ -124,6 +129,8 @@ void AppController::forwardClicked()
 
 void AppController::RunStep(const std::function<void()>& step)
 {
+    const Page_t* from = CurrentPage();
+    const bool sendStarted = mOpfSendStarted;
     try
     {
         step();
@@ -133,6 +140,28 @@ void AppController::RunStep(const std::function<void()>& step)
         mServices.reportException(error);
         mServices.exit(1);
     }
+    catch (const std::exception& error)
+    {
+        const std::wstring reason = glo::FromUtf8(error.what());
+        StepFailed(from, sendStarted, reason.empty() ? Text(L"an unknown error") : reason);
+    }
+    catch (...)
+    {
+        StepFailed(from, sendStarted, Text(L"an unknown error"));
+    }
+}
+
+void AppController::StepFailed(const Page_t* from, bool sendStarted, const std::wstring& reason)
+{
+    glo::ReportError("A step of the wizard failed: " + glo::Utf8(reason));
+    if (from != nullptr)
+        SelectPage(from->mId);
+    mOpfSendStarted = sendStarted;
+    updateButtons();
+    mServices.dialogs->Tell(
+        TextWith(L"Kelvane could not go on: %1$@\n\nYour choices are kept; you can change them "
+                 L"and try again.",
+                 {reason}));
 }
 
 void AppController::ForwardStep()

@@ -6,6 +6,7 @@
 #include "USG/usg_Settings.h"
 #include "USG/usg_TableOperations.h"
 #include "WIN/tests/win_TestTree.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ protected:
     static void Reset()
     {
         usg::AppUsageDatabase()->Close();
-        std::filesystem::remove(usg::DatabaseFilePath());
+        std::filesystem::remove(win::FsPath(usg::DatabaseFilePath()));
     }
 
     PVAppUsageDBManager& manager = PVAppUsageDBManager::sharedInstance();

@@ -19,10 +19,12 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace app::test
@@ -36,6 +38,9 @@ public:
     {
         if (mThrowOnInitialize)
             throw glo::Exception_t(__FILE__, __LINE__, L"listing failed", "", false);
+        if (mThrowUnexpectedOnInitialize)
+            throw std::filesystem::filesystem_error("listing failed unexpectedly",
+                                                    std::make_error_code(std::errc::io_error));
         mListedPath = path;
         mFiles.clear();
         mFiles.assign(mSources.begin(), mSources.end());
@@ -80,7 +85,9 @@ public:
 
     poi::OpfFileBuilderBridge_t& mClient;
     std::vector<poi::FileInfo_t> mSources; // what InitializeOpfFile lists
+    // InitializeOpfFile throws a failure of the libraries, or one no step expects.
     bool mThrowOnInitialize = false;
+    bool mThrowUnexpectedOnInitialize = false;
     std::wstring mListedPath;
     std::list<poi::FileInfo_t> mFiles;
     int mBuilds = 0;

@@ -396,6 +396,28 @@ TEST_F(Wizard, AFailedStepIsReportedAndEndsTheProgram)
     EXPECT_EQ(mExits, std::vector<int>{1});
 }
 
+// An exception no step expects (here the file system's own) is told to the user, who stays
+// with every choice made and may go on.
+TEST_F(Wizard, AStepMeetingAnExceptionItDoesNotExpectTellsItAndGoesBackToItsPage)
+{
+    ToModeSaving();
+    mBuilder->mThrowUnexpectedOnInitialize = true;
+    Click("mForward");
+    EXPECT_EQ(Page(), L"Mode");
+    EXPECT_EQ(mDialogs.mTold, std::vector<std::wstring>{
+                                  L"Kelvane could not go on: filesystem error: listing failed "
+                                  L"unexpectedly: Input/output error\n\nYour choices are "
+                                  L"kept; you can change them and try again."});
+    EXPECT_TRUE(mReported.empty());
+    EXPECT_TRUE(mExits.empty());
+    EXPECT_TRUE(Find<QPushButton>("mForward")->isEnabled());
+
+    mBuilder->mThrowUnexpectedOnInitialize = false;
+    Click("mForward");
+    EXPECT_EQ(Page(), L"Progress");
+    EXPECT_EQ(mBuilder->mBuilds, 1);
+}
+
 TEST_F(Wizard, DoneClosesTheWindow)
 {
     ToModeSaving();

@@ -9,6 +9,8 @@
 #include "ODX/odx_Drives.h"
 #include "ODX/tests/odx_CardTestSupport.h"
 #include "ODX/tests/odx_DescriptionFixtures.h"
+#include "POI/poi_OpfFormat.h"
+#include "WIN/win_FsPath.h"
 
 #include <filesystem>
 
@@ -27,7 +29,7 @@ protected:
         Click("mForward");
         Find<QLineEdit>("mDirectoryField")->setText(Q(source));
         NextFromSource();
-        mDialogs.mFolder = mSave.Path().wstring();
+        mDialogs.mFolder = win::WidePath(mSave.Path());
         Click("mForward");
         EXPECT_EQ(Page(), L"Mode");
         Find<QComboBox>("mInputSelection")->setCurrentIndex(1);
@@ -37,7 +39,7 @@ protected:
     std::wstring SavedText(int points) const
     {
         return L"Congratulations. You have successfully saved " + std::to_wstring(points) +
-               L" Points of Interest to " + mSave.Path().wstring() + L".";
+               L" Points of Interest to " + win::WidePath(mSave.Path()) + L".";
     }
 };
 
@@ -46,11 +48,10 @@ TEST_F(RealBuild, ARealBuildIsSavedIntoTheFolder)
     mSource.Write("Cameras.csv", "lon,lat,name\n13.4,52.5,A\n13.5,52.6,B,note\n");
     mSource.Write("Parks.csv", "1,2,Q\n");
 
-    ASSERT_TRUE(SaveToFolder(mSource.Path().wstring()));
+    ASSERT_TRUE(SaveToFolder(win::WidePath(mSource.Path())));
     EXPECT_EQ(TextOf("mFinishMsg"), SavedText(3));
-    const std::wstring name = mSource.Path().filename().wstring();
-    EXPECT_TRUE(std::filesystem::is_regular_file(
-        mSave.Path(std::string(name.begin(), name.end()) + ".opf")));
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(mSave.Path(mSource.Path().filename().string() + ".opf")));
     EXPECT_TRUE(mReported.empty());
 }
 
@@ -59,11 +60,38 @@ TEST_F(RealBuild, ABadLineIsShownBesideThePointsLoaded)
 {
     const std::wstring parks = mSource.Write("Parks.csv", "1,2,Q\n3,91,R\n5,6,S\n");
 
-    ASSERT_TRUE(SaveToFolder(mSource.Path().wstring()));
+    ASSERT_TRUE(SaveToFolder(win::WidePath(mSource.Path())));
     EXPECT_EQ(TextOf("mFinishMsg"), SavedText(3) +
                                         L"\n\nThese lines could not be read and were skipped:\n" +
                                         parks + L":2: the latitude 91 is outside -90 to 90");
     EXPECT_TRUE(mReported.empty());
+}
+
+// The folder a user names as people name things: the window goes through to the saved file,
+// named after the folder, and the categories take their files' names.
+TEST_F(RealBuild, AnAccentedFolderIsBuiltAndSaved)
+{
+    const std::string folder = "Reise 2026 \u2013 \u00fcbersicht";
+    mSource.Write(folder + "/Caf\u00e9s_0.25mi.csv",
+                  "13.4,52.5,Caf\u00e9 \u00dcmit\n13.5,52.6,B\n");
+    mSource.Write(folder + "/\u010cevapi ob poti.gpx",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                  "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"t\">"
+                  "<wpt lat=\"45.8\" lon=\"15.9\"><name>\u0106evap\u010di\u0107i</name></wpt>"
+                  "</gpx>\n");
+
+    ASSERT_TRUE(SaveToFolder(mSource.W(folder))) << TextOf("mFinishMsg");
+    EXPECT_EQ(TextOf("mFinishMsg"), L"Congratulations. You have successfully saved 3 Points of "
+                                    L"Interest to " +
+                                        win::WidePath(mSave.Path()) + L".");
+    const std::filesystem::path saved = mSave.Path(folder + ".opf");
+    ASSERT_TRUE(std::filesystem::is_regular_file(saved));
+    const poi::OpfContents_t read = poi::ReadOpfFile(win::WidePath(saved), false);
+    ASSERT_EQ(read.mCategories.size(), 2u);
+    EXPECT_EQ(read.mCategories[0].mName, L"Caf\u00e9s");
+    EXPECT_EQ(read.mCategories[1].mName, L"\u010cevapi ob poti");
+    EXPECT_TRUE(mReported.empty());
+    EXPECT_TRUE(mDialogs.mTold.empty());
 }
 
 // CTest also runs this with KELVANE_RESOURCES unset: the GPX schemas then come from the
@@ -96,9 +124,9 @@ TEST_F(Wizard, ADescribedVolumeTakesTheFileAndGivesItBack)
     source->volumes.push_back({volume.W(), L"TRAIL", true, ""});
     const auto old = iom::SetVolumeSource(source);
     // The folder plays a mounted volume.
-    const odx::MountPointCheck_t oldMount =
-        odx::SetMountPointCheck([&volume](const std::wstring& folder)
-                                { return std::filesystem::equivalent(folder, volume.Path()); });
+    const odx::MountPointCheck_t oldMount = odx::SetMountPointCheck(
+        [&volume](const std::wstring& folder)
+        { return std::filesystem::equivalent(win::FsPath(folder), volume.Path()); });
     odx::Drives().Clear();
     mRealFinders = true;
     mSource.Write("Parks.csv", "1,2,Q\n");
@@ -106,7 +134,7 @@ TEST_F(Wizard, ADescribedVolumeTakesTheFileAndGivesItBack)
     mMakeSender = PoiSenderMaker();
 
     Click("mForward");
-    Find<QLineEdit>("mDirectoryField")->setText(Q(mSource.Path().wstring() + L"/Parks.csv"));
+    Find<QLineEdit>("mDirectoryField")->setText(Q(win::WidePath(mSource.Path()) + L"/Parks.csv"));
     NextFromSource();
     ASSERT_EQ(Page(), L"Destination");
     Choose("mDeviceSelection", L"My Trail");

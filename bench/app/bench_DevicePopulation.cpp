@@ -13,6 +13,7 @@
 #include "ODX/tests/odx_DescriptionFixtures.h"
 #include "TUI/tui_MessageBox.h"
 #include "WIN/win_CustomResource.h"
+#include "WIN/win_FsPath.h"
 
 #include "bench_Main.h"
 #include "bench_Ratio.h"
@@ -93,7 +94,7 @@ public:
             std::ofstream(volume / "Orvelt" / "OrveltDevice.xml")
                 << odx::test::Description(odx::test::gcCustomPoi);
             source->volumes.push_back(
-                {volume.wstring() + L"/", L"v" + std::to_wstring(n), true, ""});
+                {win::WidePath(volume) + L"/", L"v" + std::to_wstring(n), true, ""});
         }
         return source;
     }
@@ -138,7 +139,7 @@ void BM_StatAndParse(benchmark::State& state)
     const std::string schema = win::LoadCustomResource(win::ResourceId_t(L"OrveltDevicev2.xsd"));
     std::vector<std::string> roots;
     for (const iom::Volume_t& volume : source->volumes)
-        roots.push_back(fs::path(volume.path).string());
+        roots.push_back(win::FsPath(volume.path).string());
     xercesc::XMLPlatformUtils::Initialize();
     for (auto _ : state)
         for (const std::string& root : roots)

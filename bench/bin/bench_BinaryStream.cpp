@@ -39,6 +39,7 @@
 #include "BIN/bin_ifstream.h"
 #include "BIN/bin_ofstream.h"
 #include "BIN/bin_record.h"
+#include "WIN/win_FsPath.h"
 
 #include "bench_Main.h"
 #include "bench_Ratio.h"
@@ -171,7 +172,7 @@ void ReadValuesByFields(benchmark::State& state, bin::istream& s)
 
 std::wstring FilePath()
 {
-    return (std::filesystem::temp_directory_path() / "kelvane-bench-binarystream.bin").wstring();
+    return win::WidePath(std::filesystem::temp_directory_path() / "kelvane-bench-binarystream.bin");
 }
 
 void BM_WriteValuesToFile(benchmark::State& state)
@@ -184,7 +185,7 @@ void BM_WriteValuesToFile(benchmark::State& state)
         if (file.fail())
             state.SkipWithError("write failed");
     }
-    std::filesystem::remove(FilePath());
+    std::filesystem::remove(win::FsPath(FilePath()));
     Finish(state, Bytes(WriteValues).size());
 }
 
@@ -199,7 +200,7 @@ void BM_ReadValuesFromFile(benchmark::State& state)
         bin::ifstream file(FilePath(), fil::FileIntf_t::eShareNone);
         ReadValues(state, file);
     }
-    std::filesystem::remove(FilePath());
+    std::filesystem::remove(win::FsPath(FilePath()));
     Finish(state, Bytes(WriteValues).size());
 }
 
@@ -421,7 +422,7 @@ void BM_HandWrittenRecordRead(benchmark::State& state)
 // The memory stream, then the whole buffer in one fwrite.
 void BM_WriteValuesThenFwrite(benchmark::State& state)
 {
-    const std::string path = std::filesystem::path(FilePath()).string();
+    const std::string path = win::FsPath(FilePath()).string();
     for (auto _ : state)
     {
         bin::stringstream s;
@@ -439,7 +440,7 @@ void BM_WriteValuesThenFwrite(benchmark::State& state)
 // The whole file in one fread, then the memory stream.
 void BM_FreadThenReadValues(benchmark::State& state)
 {
-    const std::string path = std::filesystem::path(FilePath()).string();
+    const std::string path = win::FsPath(FilePath()).string();
     const auto& bytes = Bytes(WriteValues);
     {
         std::FILE* file = std::fopen(path.c_str(), "wb");

@@ -2,6 +2,7 @@
 // beside a full decode of the same file with Qt alone followed by QImage::scaled. After the
 // runs the reduced load's time is printed as a multiple of the full decode.
 #include "GDI/gdi_CoreGraphicsImage.h"
+#include "WIN/win_FsPath.h"
 
 #include "bench_Main.h"
 #include "bench_Photo.h"
@@ -67,7 +68,7 @@ void BM_FullDecodeAndScale(benchmark::State& state)
 
 void BM_ReducedLoad(benchmark::State& state)
 {
-    const std::wstring path = Photo().Path().wstring();
+    const std::wstring path = win::WidePath(Photo().Path());
     for (auto _ : state)
     {
         const gdi::CoreGraphicsImage_t image(path, gcSize);

@@ -11,6 +11,7 @@
 
 #include "MIC/MDR/md2_Builder.h"
 #include "MIC/MDR/mdr_Bloom.h"
+#include "WIN/win_FsPath.h"
 
 #include "md2_TestIndex.h"
 
@@ -164,7 +165,7 @@ KELVANE_BENCH_MAIN(Md2Build)
     std::printf("\nProgress calls of one build:\n");
     for (const auto& [records, calls] : gBenchMd2Calls)
         std::printf("  %u records: %u\n", records, calls);
-    std::filesystem::remove(BenchMd2Output());
+    std::filesystem::remove(win::FsPath(BenchMd2Output()));
     benchmark::Shutdown();
     return 0;
 }

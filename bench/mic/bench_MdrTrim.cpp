@@ -20,6 +20,7 @@
 #include "MIC/MDR/mdr_Trimmer.h"
 
 #include "UNT/MDB/index/mdb_MdrLabels.h"
+#include "WIN/win_FsPath.h"
 #include "mapwriter/mdbw_Mdr.h"
 #include "mapwriter/mdbw_MdrSpell.h"
 
@@ -103,7 +104,7 @@ std::filesystem::path BenchMdrOut()
 void BM_MdrTrim_Ours(benchmark::State& state)
 {
     BenchMdrSource_t& s = BenchMdrSource(static_cast<std::uint32_t>(state.range(0)));
-    const std::wstring out = BenchMdrOut().wstring();
+    const std::wstring out = win::WidePath(BenchMdrOut());
     // One trimmer for every run: each trim starts again from the source header.
     BenchMdrTrimmer_t trimmer(*s.opened->Wa());
     for (auto _ : state)
@@ -167,7 +168,7 @@ void BM_MdrTrimFeat_Ours(benchmark::State& state)
 {
     BenchMdrSource_t& s = BenchFeatSource(static_cast<std::uint32_t>(state.range(0)),
                                           static_cast<std::uint32_t>(state.range(1)));
-    const std::wstring out = BenchMdrOut().wstring();
+    const std::wstring out = win::WidePath(BenchMdrOut());
     mdr::Trimmer_t trimmer(*s.opened->Wa());
     for (auto _ : state)
         trimmer.TrimMdr(out, s.kept, nullptr, nullptr);
@@ -271,7 +272,7 @@ BenchMdrV2Source_t& BenchMdrV2Source(std::uint32_t count)
 void BM_MdrTrimV2City_Ours(benchmark::State& state)
 {
     BenchMdrV2Source_t& s = BenchMdrV2Source(static_cast<std::uint32_t>(state.range(0)));
-    const std::wstring out = BenchMdrOut().wstring();
+    const std::wstring out = win::WidePath(BenchMdrOut());
     mdr::Trimmer_t trimmer(*s.opened->Wa());
     for (auto _ : state)
         trimmer.TrimMdr(out, s.kept, nullptr, nullptr);
@@ -340,7 +341,7 @@ void BM_MdrTrimV2Feat_Ours(benchmark::State& state)
 {
     BenchMdrV2Feat_t& s =
         BenchMdrV2FeatSource(static_cast<std::uint32_t>(state.range(0)), state.range(1) != 0);
-    const std::wstring out = BenchMdrOut().wstring();
+    const std::wstring out = win::WidePath(BenchMdrOut());
     mdr::Trimmer_t trimmer(*s.opened->Wa());
     for (auto _ : state)
         trimmer.TrimMdr(out, {101}, nullptr, nullptr);

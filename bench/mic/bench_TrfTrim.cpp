@@ -12,6 +12,7 @@
 
 #include "MIC/TRF/trf_Trimmer.h"
 #include "UNT/MDB/sidefiles/mdb_Trf.h"
+#include "WIN/win_FsPath.h"
 
 #include "mapwriter/mdbw_TileHost.h"
 #include "trfwriter/trfw_Encoder.h"
@@ -297,7 +298,7 @@ KELVANE_BENCH_MAIN(TrfTrim)
     std::printf("\nPeak resident memory of one trim in a process of its own:\n");
     BenchTrimPrintRss(argv[0], gcBenchTrimPoints);
     BenchTrimPrintRss(argv[0], 10 * gcBenchTrimPoints);
-    std::filesystem::remove(BenchTrimOutput());
+    std::filesystem::remove(win::FsPath(BenchTrimOutput()));
     benchmark::Shutdown();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
+#include "GLO/glo_String.h"
 #include "MPL/core/mpl_NamedTrail.h"
 #include "MPL/databases/mpl_FolderMapsDatabase.h"
 #include "MPL/databases/mpl_StandardStrategy.h"
@@ -248,8 +249,7 @@ void BM_TrailSearch(benchmark::State& state)
     const auto familyId = static_cast<std::uint16_t>(0xF000 + trails % 0xFFF);
     tdb::Family_t family;
     family.mId = familyId;
-    family.mExtraFiles =
-        tdb::Family_t::ExtraFiles_t{{tdb::gcTrailsKey, std::wstring(path.begin(), path.end())}};
+    family.mExtraFiles = tdb::Family_t::ExtraFiles_t{{tdb::gcTrailsKey, glo::FromUtf8(path)}};
     tdb::Product_t product(L"Trails", L"", L"", L"", {}, {}, {}, false, 0, tdb::eBundle, {}, false);
     product.mId = static_cast<std::uint32_t>(familyId) << 16 | 1;
     tdb::ProductDir().AddProduct(family, product);

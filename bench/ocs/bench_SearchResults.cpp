@@ -52,7 +52,9 @@ const std::string& SearchAnswer(int results, bool accented)
         metadata.set_create_timestamp(1300000000 + 3600 * i);
         pa::MMetadata& editable = *metadata.mutable_mod_metadata();
         editable.set_name("Along the ridge to the lak" + accent + ", day " + std::to_string(i));
-        editable.set_description(std::string(300, 'd') + " " + accent + "t" + accent);
+        std::string description(300, 'd');
+        description.append(" ").append(accent).append("t").append(accent);
+        editable.set_description(description);
         editable.set_owner("TRAIL.WALKER" + std::to_string(i));
         editable.set_activity_type("Hiking");
         editable.set_difficulty(3);

@@ -10,6 +10,7 @@
 #include "ODB/database/odb_Database.h"
 #include "ODB/tracks/odb_Track.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FsPath.h"
 #include "bench_Main.h"
 #include "bench_Positions.h"
 #include "bench_Ratio.h"
@@ -80,7 +81,7 @@ struct Fixture_t
 {
     explicit Fixture_t(int waypoints) : db(Filled(waypoints)), path(folder.Path("bench.odb"))
     {
-        doc::Output_t out(odb::DatabaseInfo(), path.wstring());
+        doc::Output_t out(odb::DatabaseInfo(), win::WidePath(path));
         out << *db;
     }
     std::uintmax_t Bytes() const { return std::filesystem::file_size(path); }
@@ -109,7 +110,7 @@ void BM_Save_Database(benchmark::State& state)
     Fixture_t& f = Shared(state);
     for (auto _ : state)
     {
-        doc::Output_t out(odb::DatabaseInfo(), f.path.wstring());
+        doc::Output_t out(odb::DatabaseInfo(), win::WidePath(f.path));
         out << *f.db;
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.Bytes()));
@@ -120,7 +121,7 @@ void BM_Load_Database(benchmark::State& state)
     Fixture_t& f = Shared(state);
     for (auto _ : state)
     {
-        doc::Input_t in(f.path.wstring());
+        doc::Input_t in(win::WidePath(f.path));
         odb::Database_t db(odb::Name_t(L"Bench"), 32);
         db.read(in);
         benchmark::DoNotOptimize(db.wpt_size());
@@ -136,7 +137,7 @@ void BM_Walk_UnloadedTracks(benchmark::State& state)
         state.PauseTiming();
         auto db = std::make_unique<odb::Database_t>(odb::Name_t(L"Bench"), 32);
         {
-            doc::Input_t in(f.path.wstring());
+            doc::Input_t in(win::WidePath(f.path));
             db->read(in);
         }
         state.ResumeTiming();
@@ -151,7 +152,7 @@ void BM_Walk_LoadedTracks(benchmark::State& state)
 {
     Fixture_t& f = Shared(state);
     odb::Database_t db(odb::Name_t(L"Bench"), 32);
-    doc::Input_t in(f.path.wstring());
+    doc::Input_t in(win::WidePath(f.path));
     db.read(in);
     WalkTracks(db);
     for (auto _ : state)

@@ -2,6 +2,7 @@
 // own reduced decode (QImageReader::setScaledSize to the same 128-pixel box) of the same
 // files. After the runs the thumbnail time is printed as a multiple of Qt's.
 #include "ODB/workspace/odb_Thumbnail.h"
+#include "WIN/win_FsPath.h"
 
 #include "bench_Main.h"
 #include "bench_Photo.h"
@@ -82,7 +83,7 @@ void BM_Thumbnail(benchmark::State& state)
     for (auto _ : state)
         for (const std::filesystem::path& path : Photos().Paths())
         {
-            const odb::Thumbnail_t thumbnail(path.wstring());
+            const odb::Thumbnail_t thumbnail(win::WidePath(path));
             benchmark::DoNotOptimize(thumbnail.HasImage());
         }
     state.SetBytesProcessed(state.iterations() * Photos().Bytes());

@@ -5,6 +5,7 @@
 #include "ODB/core/odb_DatabaseInfo.h"
 #include "ODB/tracks/odb_Track.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FsPath.h"
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
@@ -115,7 +116,7 @@ void BM_InlineWriteRead(benchmark::State& state)
 void BM_SegmentFileWriteRead(benchmark::State& state)
 {
     const tst::ScratchFolder_t folder;
-    const std::wstring base = (folder.Path("") / "").wstring();
+    const std::wstring base = win::WidePath(folder.Path("") / "");
     std::size_t bytes = 0;
     for (auto _ : state)
     {
@@ -126,7 +127,8 @@ void BM_SegmentFileWriteRead(benchmark::State& state)
             doc::Output_t out(stream, odb::DatabaseInfo(), base);
             track.Write(out);
         }
-        bytes = stream.Buffer().size() + std::filesystem::file_size(track.SegmentFilePath());
+        bytes = stream.Buffer().size() +
+                std::filesystem::file_size(win::FsPath(track.SegmentFilePath()));
         bin::stringstream input(stream.Buffer());
         doc::Input_t in(input, odb::DatabaseInfo(), base);
         odb::Track_t read;

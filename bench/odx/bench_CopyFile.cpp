@@ -9,6 +9,7 @@
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_PhasedProgress.h"
 #include "THR/thr_TransferPhase.h"
+#include "WIN/win_FsPath.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,8 +81,8 @@ long PeakRssKiB()
 
 void BM_OdxCopyFile(benchmark::State& state)
 {
-    const std::wstring source = Folder().Source(state.range(0)).wstring();
-    const std::wstring target = Folder().Target().wstring();
+    const std::wstring source = win::WidePath(Folder().Source(state.range(0)));
+    const std::wstring target = win::WidePath(Folder().Target());
     thr::PhasedProgress_t<thr::TransferPhase_t> progress;
     const thr::CancelRequestedFunctor_t never(nullptr);
     for (auto _ : state)

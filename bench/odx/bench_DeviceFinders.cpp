@@ -8,6 +8,7 @@
 #include "ODX/odx_AllFinders.h"
 #include "ODX/odx_Drives.h"
 #include "ODX/tests/odx_DescriptionFixtures.h"
+#include "WIN/win_FsPath.h"
 
 #include "TUI/tui_MessageBox.h"
 
@@ -61,7 +62,7 @@ public:
                 std::ofstream(volume / "Orvelt" / "OrveltDevice.xml")
                     << odx::test::Description(odx::test::gcCustomPoi);
             source->volumes.push_back(
-                {volume.wstring() + L"/", L"v" + std::to_wstring(n), true, ""});
+                {win::WidePath(volume) + L"/", L"v" + std::to_wstring(n), true, ""});
         }
         return source;
     }
@@ -99,7 +100,7 @@ void BM_Exists(benchmark::State& state)
     const auto source = FinderTree().Source(static_cast<int>(state.range(0)), state.range(1) != 0);
     std::vector<fs::path> descriptions;
     for (const iom::Volume_t& volume : source->volumes)
-        descriptions.push_back(fs::path(volume.path) / "Orvelt" / "OrveltDevice.xml");
+        descriptions.push_back(win::FsPath(volume.path) / "Orvelt" / "OrveltDevice.xml");
     for (auto _ : state)
         for (const fs::path& description : descriptions)
             benchmark::DoNotOptimize(fs::exists(description));

@@ -17,6 +17,7 @@
 #include "THR/thr_TransferPhase.h"
 #include "TUI/tui_MessageBox.h"
 #include "WIN/win_AppWorkspace.h"
+#include "WIN/win_FsPath.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,9 +52,9 @@ public:
     ~PhotoCard_t() { fs::remove_all(mRoot); }
 
     static std::string Name(int i) { return "p" + std::to_string(i) + ".jpg"; }
-    std::wstring Root() const { return (mRoot / "card").wstring() + L"/"; }
+    std::wstring Root() const { return win::WidePath(mRoot / "card") + L"/"; }
     fs::path Local() const { return mRoot / "local"; }
-    std::wstring Workspace() const { return (mRoot / "workspace").wstring() + L"/"; }
+    std::wstring Workspace() const { return win::WidePath(mRoot / "workspace") + L"/"; }
 
 private:
     fs::path mRoot;
@@ -105,8 +106,9 @@ void BM_CopyFiles(benchmark::State& state)
     const thr::CancelRequestedFunctor_t never(nullptr);
     for (auto _ : state)
         for (int i = 0; i < count; ++i)
-            odx::CopyFile(PhotoCard().Root() + L"DCIM/" + fs::path(PhotoCard_t::Name(i)).wstring(),
-                          (PhotoCard().Local() / PhotoCard_t::Name(i)).wstring(), progress, never);
+            odx::CopyFile(
+                PhotoCard().Root() + L"DCIM/" + win::WidePath(fs::path(PhotoCard_t::Name(i))),
+                win::WidePath(PhotoCard().Local() / PhotoCard_t::Name(i)), progress, never);
 }
 
 void PhotoCounts(benchmark::internal::Benchmark* benchmark)

@@ -10,6 +10,7 @@
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_PhasedProgress.h"
 #include "THR/thr_TransferPhase.h"
+#include "WIN/win_FsPath.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,7 +71,7 @@ const Card_t& Card()
 
 std::wstring Wide(const fs::path& path)
 {
-    return path.wstring() + L"/";
+    return win::WidePath(path) + L"/";
 }
 
 void BM_RecursiveDirectoryIterator(benchmark::State& state)
@@ -115,7 +116,8 @@ void BM_SendFile(benchmark::State& state)
     thr::CancelRequestedFunctor_t never(nullptr);
     for (auto _ : state)
     {
-        fil::File_t source(Card().Source().wstring(), fil::File_t::eRead, fil::File_t::eShareRead);
+        fil::File_t source(win::WidePath(Card().Source()), fil::File_t::eRead,
+                           fil::File_t::eShareRead);
         progress.Phase(thr::TransferPhase_t::eFileCopy, static_cast<std::uint32_t>(gcCopyBytes));
         xfer.SendFile(source, L"Orvelt/POI/sent.bin", progress, never);
     }

@@ -15,6 +15,7 @@
 #include "THR/thr_Progress.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_Descriptor.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_RegularFile.h"
 #include "fit-decoder/fit_Decode.h"
 #include "fit-decoder/fit_MesgBroadcaster.h"
@@ -98,7 +99,7 @@ void BM_FitLocations_Decode(benchmark::State& state)
     const std::wstring& path = LocationFile(state.range(0));
     for (auto _ : state)
     {
-        std::ifstream in(std::string(path.begin(), path.end()), std::ios::binary);
+        std::ifstream in(win::FsPath(path), std::ios::binary);
         Decode(in);
     }
 }
@@ -109,7 +110,7 @@ void BM_FitLocations_CheckDecode(benchmark::State& state)
     const std::wstring& path = LocationFile(state.range(0));
     for (auto _ : state)
     {
-        std::ifstream in(std::string(path.begin(), path.end()), std::ios::binary);
+        std::ifstream in(win::FsPath(path), std::ios::binary);
         fit::Decode decode;
         benchmark::DoNotOptimize(decode.CheckIntegrity(in));
         Decode(in);

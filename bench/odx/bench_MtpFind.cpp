@@ -13,6 +13,7 @@
 #include "MTP/tests/mtp_FakeUsbBus.h"
 #include "ODX/odx_DeviceXfer.h"
 #include "ODX/odx_MtpXfer.h"
+#include "WIN/win_FsPath.h"
 
 #include <benchmark/benchmark.h>
 
@@ -74,11 +75,7 @@ public:
     }
 
     const mtp::Object_t& Storage() const { return mStorage; }
-    std::wstring Root() const
-    {
-        const std::string root = mRoot.string() + "/";
-        return std::wstring(root.begin(), root.end());
-    }
+    std::wstring Root() const { return win::WidePath(mRoot) + L"/"; }
 
 private:
     std::unique_ptr<mtp::Controller_t> mController;

@@ -9,6 +9,7 @@
 #include "OFI/ofi_AppDatabase.h"
 #include "OFI/ofi_List.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FsPath.h"
 #include "bench_Main.h"
 #include "bench_Positions.h"
 #include "bench_Ratio.h"
@@ -43,7 +44,7 @@ public:
         if (!mStore || mWaypoints != waypoints)
         {
             mStore.reset();
-            std::filesystem::remove_all(ofi::CurrentVersionPath());
+            std::filesystem::remove_all(win::FsPath(ofi::CurrentVersionPath()));
             mStore = std::make_unique<ofi::AppDatabase_t>();
             Fill(*mStore, waypoints);
             mStore->AutoSaveData();
@@ -55,13 +56,13 @@ public:
     void Release() { mStore.reset(); }
     std::uintmax_t Bytes() const
     {
-        return std::filesystem::file_size(ofi::OdbFilePath()) +
-               std::filesystem::file_size(ofi::OfiFilePath());
+        return std::filesystem::file_size(win::FsPath(ofi::OdbFilePath())) +
+               std::filesystem::file_size(win::FsPath(ofi::OfiFilePath()));
     }
     std::vector<std::uintmax_t> FileBytes() const
     {
-        return {std::filesystem::file_size(ofi::OdbFilePath()),
-                std::filesystem::file_size(ofi::OfiFilePath())};
+        return {std::filesystem::file_size(win::FsPath(ofi::OdbFilePath())),
+                std::filesystem::file_size(win::FsPath(ofi::OfiFilePath()))};
     }
 
 private:

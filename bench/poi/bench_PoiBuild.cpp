@@ -8,6 +8,7 @@
 #include "GLO/glo_String.h"
 #include "GPXEX/gpxex_Constants.h"
 #include "POI/poi_OpfBuild.h"
+#include "WIN/win_FsPath.h"
 #include "XML/xml_XercesString.h"
 
 #include "bench_Main.h"
@@ -82,7 +83,7 @@ public:
             if (kind == PoiBenchSource_t::eGpx)
                 file << "</gpx>\n";
             file.close();
-            mSources.push_back(poi::FileInfoFromName(source.wstring()));
+            mSources.push_back(poi::FileInfoFromName(win::WidePath(source)));
             mSourceBytes += static_cast<std::int64_t>(std::filesystem::file_size(source));
         }
     }
@@ -112,7 +113,7 @@ void PoiBenchBuild(const PoiBenchFiles_t& files)
 {
     thr::PhasedProgress_t<poi::BuildPhase_t> progress;
     const thr::CancelRequestedFunctor_t cancel(nullptr);
-    poi::BuildOpfFile(files.Sources(), files.Output().wstring(), progress, cancel,
+    poi::BuildOpfFile(files.Sources(), win::WidePath(files.Output()), progress, cancel,
                       [](const std::wstring&) {});
 }
 
@@ -147,7 +148,7 @@ void PoiBenchFreadFwrite(benchmark::State& state, PoiBenchSource_t kind)
     {
         for (const poi::FileInfo_t& source : files.Sources())
         {
-            std::FILE* in = std::fopen(std::filesystem::path(source.mPath).c_str(), "rb");
+            std::FILE* in = std::fopen(win::FsPath(source.mPath).c_str(), "rb");
             while (std::fread(buffer.data(), 1, buffer.size(), in) > 0)
                 benchmark::DoNotOptimize(buffer.data());
             std::fclose(in);

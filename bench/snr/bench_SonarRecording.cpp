@@ -7,6 +7,7 @@
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
+#include "GLO/glo_String.h"
 #include "ODB/database/odb_Database.h"
 #include "SNR/snr_FileIndex.h"
 #include "SNR/snr_FileInfo.h"
@@ -88,7 +89,7 @@ const Recording_t& TheRecording()
 
 std::string Narrow(const std::wstring& path)
 {
-    return std::string(path.begin(), path.end());
+    return glo::Utf8(path);
 }
 
 std::size_t Fread(const std::wstring& path)

@@ -13,6 +13,7 @@
 #include "USG/usg_QueryQueueManager.h"
 #include "USG/usg_Settings.h"
 #include "USG/usg_TableOperations.h"
+#include "WIN/win_FsPath.h"
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
@@ -41,7 +42,7 @@ std::shared_ptr<usg::TableData_t> Event(int i)
 void NewDatabase()
 {
     usg::AppUsageDatabase()->Close();
-    std::filesystem::remove(usg::DatabaseFilePath());
+    std::filesystem::remove(win::FsPath(usg::DatabaseFilePath()));
     usg::AppUsageDatabase()->Connection()->ExecuteBatch("pragma synchronous = off");
 }
 

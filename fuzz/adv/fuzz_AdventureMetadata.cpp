@@ -7,6 +7,7 @@
 
 #include "ADV/tests/oadv1_TestSupport.h"
 
+#include "WIN/win_FsPath.h"
 #include "XML/xml_Exception.h"
 
 #include <cstdint>
@@ -51,7 +52,7 @@ KELVANE_FUZZ_TARGET(AdventureMetadata, data, size)
     std::string written;
     try
     {
-        const xml::Document_t document = oadv1::test::Read(file.wstring());
+        const xml::Document_t document = oadv1::test::Read(win::WidePath(file));
         const oadv1::Adventure_t& adventure = document.Get<oadv1::Adventure_t>();
         oadv1::test::Dump(adventure);
         written = oadv1::test::Written(adventure);

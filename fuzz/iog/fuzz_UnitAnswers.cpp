@@ -17,6 +17,7 @@
 #include "IOL/iol_FrameCodec.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_Duration.h"
+#include "WIN/win_FsPath.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -78,9 +79,9 @@ template <class Read> void Try(Read read)
 
 const std::wstring& MapSetPath()
 {
-    static const std::wstring path = (std::filesystem::temp_directory_path() /
-                                      ("fuzz_UnitAnswers-" + std::to_string(getpid()) + ".vtl"))
-                                         .wstring();
+    static const std::wstring path =
+        win::WidePath(std::filesystem::temp_directory_path() /
+                      ("fuzz_UnitAnswers-" + std::to_string(getpid()) + ".vtl"));
     return path;
 }
 } // namespace
@@ -110,6 +111,6 @@ KELVANE_FUZZ_TARGET(UnitAnswers, data, size)
             Try([&] { channel.GetMaps(MapSetPath(), progress); });
         });
     std::error_code ignored;
-    std::filesystem::remove(MapSetPath(), ignored);
+    std::filesystem::remove(win::FsPath(MapSetPath()), ignored);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "fuzz_Target.h"
 
 #include "MIC/MDR/mdr_Trimmer.h"
+#include "WIN/win_FsPath.h"
 
 #include "mapwriter/mdbw_Mdr.h"
 
@@ -82,7 +83,7 @@ KELVANE_FUZZ_TARGET(MdrTrim, data, size)
         std::vector<std::uint32_t> rnums;
         for (std::uint8_t kind = 0; kind < 9; ++kind)
             trimmer.fetch_rnums(rnums, kind, 0);
-        trimmer.TrimMdr(output.wstring(), ids, nullptr, nullptr);
+        trimmer.TrimMdr(win::WidePath(output), ids, nullptr, nullptr);
     }
     catch (const mdr::Exception_t&)
     {

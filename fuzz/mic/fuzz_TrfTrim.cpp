@@ -7,6 +7,7 @@
 #include "MIC/TRF/trf_Assert.h"
 #include "MIC/TRF/trf_Trimmer.h"
 #include "UNT/MDB/sidefiles/mdb_Trf.h"
+#include "WIN/win_FsPath.h"
 
 #include "mapwriter/mdbw_TileHost.h"
 #include "trfwriter/trfw_Rewrite.h"
@@ -85,7 +86,7 @@ KELVANE_FUZZ_TARGET(TrfTrim, data, size)
             for (std::size_t i = 0; i < ids.size(); i += 2)
                 chosen.push_back(ids[i]);
             trimmer.EstimateSize(chosen);
-            trimmer.TrimTrf(FuzzTrimOutput().wstring(), chosen, nullptr, nullptr);
+            trimmer.TrimTrf(win::WidePath(FuzzTrimOutput()), chosen, nullptr, nullptr);
             written = !trimmer.NothingWritten();
         }
         catch (const trf::Assert_t&)

@@ -8,6 +8,7 @@
 #include "GLO/glo_Exception.h"
 #include "MTP/mtp_TransactionManager.h"
 #include "MTP/tests/mtp_FakeUsbPipe.h"
+#include "WIN/win_FsPath.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -63,7 +64,7 @@ KELVANE_FUZZ_TARGET(MtpTransaction, data, size)
         if (mode & 0x10)
         {
             const FuzzMtpReceivedFile_t received;
-            mtp::FileTransaction_t file(received.path.wstring(),
+            mtp::FileTransaction_t file(win::WidePath(received.path),
                                         mtp::TransferDirection_t::eDeviceToHost,
                                         mtp::gcMtpOpGetObject, 1u);
             manager.PerformTransaction(file);

@@ -7,6 +7,7 @@
 #include "POI/poi_Exception.h"
 #include "POI/poi_GpxSource.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FsPath.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +36,7 @@ KELVANE_FUZZ_TARGET(PoiGpxSource, data, size)
     poi::CategoryDatabase_t points(L"Source");
     try
     {
-        poi::ReadGpxSource(path.wstring(), points, [](std::uint64_t) {});
+        poi::ReadGpxSource(win::WidePath(path), points, [](std::uint64_t) {});
     }
     catch (const poi::Exception_t&)
     {

@@ -12,6 +12,7 @@
 #include "SNR/tests/snr_TestRecording.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_FsPath.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -74,7 +75,7 @@ KELVANE_FUZZ_TARGET(SonarRecording, data, size)
     {
         win::EnsureValidPath(snr::SonarIndexPath());
         const std::wstring cache = snr::IndexFilePath(recording, gcValidDate);
-        std::ofstream(std::string(cache.begin(), cache.end()), std::ios::binary)
+        std::ofstream(win::FsPath(cache), std::ios::binary)
             .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
     }
     else

@@ -2,6 +2,7 @@
 
 #include "GLO/glo_String.h"
 #include "WIN/win_AppMetaData.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_SafeReplace.h"
 #include "WIN/win_SpecialFolders.h"
 
@@ -28,7 +29,7 @@ std::optional<fs::path> EntryPath()
     const std::wstring maker = win::MakerConfigPath();
     if (maker.empty())
         return std::nullopt;
-    const fs::path config = fs::path(glo::Utf8(maker)).parent_path().parent_path();
+    const fs::path config = win::FsPath(maker).parent_path().parent_path();
     return config / "autostart" / (glo::Utf8(win::MainBundleIdentifier()) + ".desktop");
 }
 

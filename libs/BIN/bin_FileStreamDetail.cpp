@@ -2,6 +2,7 @@
 
 #include "FIL/fil_Exception.h"
 #include "GLO/glo_String.h"
+#include "WIN/win_FsPath.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -14,7 +15,7 @@ void OpenFile(fil::File_t& file, const std::wstring& path, fil::FileIntf_t::Open
               fil::FileIntf_t::ShareMode_t share)
 {
     std::error_code error;
-    if (std::filesystem::is_directory(glo::string(path, win::gcEncodingUtf8), error))
+    if (std::filesystem::is_directory(win::FsPath(path), error))
         throw fil::FileNotFound_t(__FILE__, __LINE__, path);
     file.Open(path, openFor, share);
     if (file.Size() > std::numeric_limits<std::uint32_t>::max())

@@ -4,6 +4,7 @@
 #include "GDI/gdi_Exception.h"
 
 #include "GLO/glo_String.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_ResourceFolder.h"
 #include "WIN/win_ResourceString.h"
 
@@ -38,7 +39,7 @@ LoadImageResource(const std::wstring& folder, const std::wstring& name, const st
     const std::filesystem::path resources = win::ResourceFolder();
     if (resources.empty())
         throw InvalidImage_t(__FILE__, __LINE__, L"There is no resource folder for " + name);
-    std::wstring path = glo::wstring(resources.string(), win::gcEncodingUtf8) + L"/";
+    std::wstring path = win::WidePath(resources) + L"/";
     if (!folder.empty())
         path += folder + L"/";
     path += name + L"." + type;

@@ -14,6 +14,7 @@
 #include "WIN/win_DiskSpace.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_MD5Sum.h"
 #include "WIN/win_PathContainment.h"
 #include "WIN/win_PathNames.h"
@@ -84,8 +85,8 @@ bool HoldsOnlyTheTiles(const std::wstring& tileFolder, const odb::Database_t::Jn
             images.insert(glo::Utf8(image.substr(slash + 1)));
     }
     std::error_code error;
-    for (fs::directory_iterator entry(fs::path(glo::Utf8(tileFolder)), error), end;
-         !error && entry != end; entry.increment(error))
+    for (fs::directory_iterator entry(win::FsPath(tileFolder), error), end; !error && entry != end;
+         entry.increment(error))
         if (!entry->is_regular_file(error) || entry->is_symlink(error) ||
             images.count(entry->path().filename().string()) == 0)
             return false;
@@ -100,7 +101,7 @@ bool IsRemovableTileFolder(const std::wstring& tileFolder, const std::wstring& j
 {
     const std::wstring& root = odb::JnxTile_t::RelativePathRoot();
     std::error_code error;
-    std::filesystem::path own(glo::Utf8(tileFolder));
+    std::filesystem::path own = win::FsPath(tileFolder);
     if (!own.has_filename())
         own = own.parent_path();
     if (!win::DirectoryExists(tileFolder) || std::filesystem::is_symlink(own, error) ||

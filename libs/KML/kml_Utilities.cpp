@@ -26,6 +26,7 @@
 #include "WIN/win_DiskSpace.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_FoundFile.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_Guid.h"
 #include "WIN/win_PathContainment.h"
 #include "WIN/win_PathNames.h"
@@ -180,15 +181,14 @@ void CopyLinkedImages(const std::wstring& unpackFolder, const std::wstring& link
     const std::wstring target = win::NormalizePath(linkFolder + L"/files/");
     win::CreateDirectoryEx(target);
     std::error_code error;
-    if (!fs::is_directory(
-            fs::symlink_status(fs::path(glo::Utf8(FolderWithoutSlash(target))), error)))
+    if (!fs::is_directory(fs::symlink_status(win::FsPath(FolderWithoutSlash(target)), error)))
         return;
     for (win::FoundFile_t entry(source + L"*"); entry.IsValid(); ++entry)
     {
-        const fs::path to(glo::Utf8(target + entry.Name()));
+        const fs::path to = win::FsPath(target + entry.Name());
         if (entry.IsDirectory() || fs::exists(fs::symlink_status(to, error)))
             continue;
-        fs::copy_file(fs::path(glo::Utf8(source + entry.Name())), to, error);
+        fs::copy_file(win::FsPath(source + entry.Name()), to, error);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "ODX/odx_ExcessText.h"
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_DiskSpace.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_ResourceString.h"
 
 #include <filesystem>
@@ -153,15 +154,14 @@ std::wstring ImageVolumeName(const std::wstring& imagePath)
 {
     std::error_code error;
     const std::filesystem::path folder =
-        std::filesystem::weakly_canonical(std::filesystem::path(glo::Utf8(imagePath)), error)
-            .parent_path();
+        std::filesystem::weakly_canonical(win::FsPath(imagePath), error).parent_path();
     for (std::filesystem::path at = folder; !at.empty(); at = at.parent_path())
     {
-        if (odx::IsMountPoint(glo::FromUtf8(at.string())))
-            return glo::FromUtf8(at.string());
+        if (odx::IsMountPoint(win::WidePath(at)))
+            return win::WidePath(at);
         if (at == at.parent_path())
             break;
     }
-    return glo::FromUtf8(folder.string());
+    return win::WidePath(folder);
 }
 } // namespace mic

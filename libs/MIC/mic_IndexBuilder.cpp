@@ -15,6 +15,7 @@
 #include "WIN/win_Event.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_SpecialFolders.h"
 
 #include <sys/stat.h>
@@ -35,7 +36,7 @@ constexpr std::uint32_t gcIndexFolderRetryDelay = 100;
 bool IndexFolderRemoved(const std::wstring& folder)
 {
     std::error_code error;
-    std::filesystem::remove_all(std::filesystem::path(glo::Utf8(folder)).parent_path(), error);
+    std::filesystem::remove_all(win::FsPath(folder).parent_path(), error);
     return !error;
 }
 
@@ -47,7 +48,7 @@ bool IndexFolderMade(const std::wstring& folder)
 // The name without its extension.
 std::wstring IndexStem(const std::wstring& name)
 {
-    return std::filesystem::path(name).stem().wstring();
+    return win::WidePath(win::FsPath(name).stem());
 }
 
 glo::Exception_t IndexTrimFailure(const mdr::Exception_t& failure)

@@ -14,6 +14,7 @@
 #include "WIN/win_DiskSpace.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_MD5Sum.h"
 #include "WIN/win_ResourceString.h"
 #include "WIN/win_SafeReplace.h"
@@ -193,7 +194,7 @@ Outcome_t Run_t::Receive(Download_t& download, BinaryHttpFileIntf_t& file)
     {
         // A broken-off, stalled or refused body leaves no file behind.
         std::error_code ignored;
-        std::filesystem::remove(std::filesystem::path(glo::Utf8(target)), ignored);
+        std::filesystem::remove(win::FsPath(target), ignored);
         throw;
     }
 

@@ -6,6 +6,7 @@
 #include "NET/net_Exception.h"
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_PhasedProgress.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_SmartTempFile.h"
 
 #include <algorithm>
@@ -168,7 +169,7 @@ void BinaryHttpFile_t::ReadFileWithin(const std::wstring& localPath, DownloadPro
     {
         std::error_code ignored;
         if (created)
-            std::filesystem::remove(std::filesystem::path(glo::Utf8(localPath)), ignored);
+            std::filesystem::remove(win::FsPath(localPath), ignored);
         throw DownloadTooLarge_t(__FILE__, __LINE__, Url(), limit.value_or(0));
     }
 }

@@ -11,6 +11,7 @@
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_FoundFile.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_PathContainment.h"
 #include "WIN/win_ResourceString.h"
 #include "WIN/win_SafeReplace.h"
@@ -146,13 +147,11 @@ public:
         std::wstring root = *volumeRoot;
         while (root.size() > 1 && root.ends_with(L'/'))
             root.pop_back();
-        const std::filesystem::path below =
-            std::filesystem::path(glo::Utf8(path)).lexically_relative(glo::Utf8(root));
+        const std::filesystem::path below = win::FsPath(path).lexically_relative(win::FsPath(root));
         // Inside only once links are resolved: the walk would refuse it anyway.
         if (below.empty() || *below.begin() == "..")
             throw OutsideDevice(__LINE__, path);
-        mEntry.emplace(root.ends_with(L'/') ? root : root + L"/", glo::FromUtf8(below.string()),
-                       true);
+        mEntry.emplace(root.ends_with(L'/') ? root : root + L"/", win::WidePath(below), true);
     }
 
     win::EntryKind_t Kind() const
@@ -359,7 +358,7 @@ MountPointCheck_t SetMountPointCheck(MountPointCheck_t check)
 bool IsMountPoint(const std::wstring& folder)
 {
     std::error_code error;
-    const std::filesystem::path resolved = std::filesystem::canonical(glo::Utf8(folder), error);
+    const std::filesystem::path resolved = std::filesystem::canonical(win::FsPath(folder), error);
     if (error)
         return false;
     // Another file system than the parent's, or a root (whose ".." is itself, as inside a

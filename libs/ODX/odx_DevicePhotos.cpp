@@ -14,6 +14,7 @@
 #include "WIN/win_AppWorkspace.h"
 #include "WIN/win_Descriptor.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_RegularFile.h"
 #include "WIN/win_SmartTempFile.h"
 #include "WIN/win_WPath.h"
@@ -52,7 +53,7 @@ void CopyRegularFile(const std::wstring& source, const std::wstring& target)
     const win::Descriptor_t in(win::OpenRegularFile(source, size));
     if (in.Get() < 0)
         throw CommunicationsError_t(__FILE__, __LINE__, L"Cannot read the photo " + source);
-    std::ofstream out(std::filesystem::path(target), std::ios::binary | std::ios::trunc);
+    std::ofstream out(win::FsPath(target), std::ios::binary | std::ios::trunc);
     std::vector<char> block(1 << 16);
     for (;;)
     {

@@ -41,9 +41,14 @@ std::vector<std::wstring> AllImageFileTypes()
     return {gcIMGFormat2, gcIMGFormat1, gcIMG};
 }
 
-std::wstring Upper(const std::wstring& text)
+// The location with its part below the volume's root upper-cased, as a device that ignores
+// letter case compares names; the root stays as the computer spells it, since the folder it
+// is mounted on tells case apart.
+std::wstring UpperBelow(const std::wstring& root, const std::wstring& location)
 {
-    return glo::toupperstr(text, win::AsciiEncoding());
+    const bool below = location.starts_with(root);
+    const std::wstring rest = below ? location.substr(root.size()) : location;
+    return (below ? root : std::wstring()) + glo::toupperstr(rest, win::AsciiEncoding());
 }
 } // namespace
 
@@ -66,7 +71,7 @@ void OrveltXmlDevice_t::GetPossibleBaseMapLocations() const
         const std::wstring location = LocationForXfer(gcBaseMaps, fileType, scXmlMapFolder,
                                                       scXmlMapName, XferDirection_t::eToDevice);
         if (!location.empty())
-            mBaseMapLocations.insert(Upper(location));
+            mBaseMapLocations.insert(UpperBelow(VolumePrefix(), location));
     }
 }
 
@@ -90,10 +95,12 @@ std::vector<std::wstring> OrveltXmlDevice_t::MapLocations()
             const std::wstring location = LocationForXfer(dataType, fileType, scXmlMapFolder,
                                                           scXmlMapName, XferDirection_t::eToDevice);
             if (!location.empty())
-                patterns.insert(win::WPath_t(Upper(location)).Folder() + scXmlMapPattern);
+                patterns.insert(win::WPath_t(UpperBelow(VolumePrefix(), location)).Folder() +
+                                scXmlMapPattern);
         }
     for (const std::wstring& folder : scXmlMapFolders)
-        patterns.insert(Upper(VolumePrefix() + folder + L"/") + scXmlMapPattern);
+        patterns.insert(UpperBelow(VolumePrefix(), VolumePrefix() + folder + L"/") +
+                        scXmlMapPattern);
     if (mBaseMapLocations.empty())
         GetPossibleBaseMapLocations();
     std::vector<std::wstring> listed;
@@ -105,7 +112,7 @@ std::vector<std::wstring> OrveltXmlDevice_t::MapLocations()
     for (const std::wstring& path : listed)
     {
         const std::wstring absolute = Xfer().AbsolutePath(path);
-        if (!mBaseMapLocations.count(Upper(absolute)))
+        if (!mBaseMapLocations.count(UpperBelow(VolumePrefix(), absolute)))
             locations.push_back(absolute);
     }
     return locations;

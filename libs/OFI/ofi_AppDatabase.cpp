@@ -26,6 +26,7 @@
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_FoundFile.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_ResourceId.h"
 #include "WIN/win_ResourceString.h"
 #include "WIN/win_SafeReplace.h"
@@ -304,9 +305,9 @@ glo::Optional_t<win::Version_t> GetLastDataVersion()
         // A link is never taken for a version folder: the store would be copied and written
         // wherever it points.
         std::error_code error;
-        const bool folder = std::filesystem::symlink_status(
-                                std::filesystem::path(AppDataPath() + L"Database/" + name), error)
-                                .type() == std::filesystem::file_type::directory;
+        const bool folder =
+            std::filesystem::symlink_status(win::FsPath(AppDataPath() + L"Database/" + name), error)
+                .type() == std::filesystem::file_type::directory;
         if (!folder || dot == std::wstring::npos)
             continue;
         const glo::Optional_t<std::uint16_t> major = ReadVersionPart(name.substr(0, dot));

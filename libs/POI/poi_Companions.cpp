@@ -5,6 +5,7 @@
 #include "POI/poi_RegularFile.h"
 #include "POI/poi_SourceFiles.h"
 #include "WIN/win_Bitmap.h"
+#include "WIN/win_FsPath.h"
 
 #include <cstring>
 #include <filesystem>
@@ -30,12 +31,12 @@ glo::Optional_t<Bytes_t> ReadCompanionFile(const std::wstring& path, std::uint64
                                            const std::function<void(const std::wstring&)>& check)
 {
     std::error_code error;
-    if (!std::filesystem::exists(path, error))
+    if (!std::filesystem::exists(win::FsPath(path), error))
         return {};
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::filesystem::path folder = win::FsPath(path).parent_path();
     if (folder.empty())
         folder = ".";
-    if (!StaysInFolder(path, folder.wstring()))
+    if (!StaysInFolder(path, win::WidePath(folder)))
         throw SourceError_t(__FILE__, __LINE__, path, 0, L"the file links outside its folder");
     RegularFile_t file(path);
     if (file.Size() > cap)

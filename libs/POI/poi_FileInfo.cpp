@@ -1,6 +1,7 @@
 #include "POI/poi_FileInfo.h"
 
 #include "GLO/glo_String.h"
+#include "WIN/win_FsPath.h"
 
 #include <algorithm>
 #include <charconv>
@@ -39,7 +40,7 @@ struct Suffix_t
 
 std::wstring Stem(const std::wstring& path)
 {
-    return std::filesystem::path(path).stem().wstring();
+    return win::WidePath(win::FsPath(path).stem());
 }
 
 // The alert suffix of a base name, when it has a valid one.
@@ -105,6 +106,6 @@ std::wstring CategoryName(const std::wstring& path)
 
 std::wstring PathWithoutExtension(const std::wstring& path)
 {
-    return std::filesystem::path(path).replace_extension().wstring();
+    return win::WidePath(win::FsPath(path).replace_extension());
 }
 } // namespace poi

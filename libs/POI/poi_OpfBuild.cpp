@@ -7,6 +7,7 @@
 #include "POI/poi_Exception.h"
 #include "POI/poi_Localized.h"
 #include "POI/poi_ReadSource.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_SafeReplace.h"
 
 #include <filesystem>
@@ -24,13 +25,13 @@ const std::size_t gcMaxNamedSources = 10;
 std::uint64_t SizeOf(const std::wstring& path)
 {
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    const std::uintmax_t size = std::filesystem::file_size(win::FsPath(path), error);
     return error ? 0 : size;
 }
 
 std::wstring FileName(const std::wstring& path)
 {
-    return std::filesystem::path(path).filename().wstring();
+    return win::WidePath(win::FsPath(path).filename());
 }
 
 // Reads the sources one by one, each into a category that is written and let go before the

@@ -55,8 +55,10 @@ OpfFileBuilder_t::~OpfFileBuilder_t() = default;
 void OpfFileBuilder_t::InitializeOpfFile(const std::wstring& path)
 {
     mFiles.clear();
-    for (const std::wstring& file : ListSourceFiles(path))
+    SourceFiles_t sources = ListSourceFiles(path);
+    for (const std::wstring& file : sources.mFiles)
         mFiles.push_back(FileInfoFromName(file));
+    mNotListed = std::move(sources.mLeftOut);
     if (mFiles.empty())
         return;
     Registry().mDirectory.Set(path);
@@ -153,7 +155,9 @@ void OpfFileBuilder_t::BuildSucceeded(const BuildResult_t& result)
 {
     if (EndBuild())
     {
-        mOpfFile.Set(mBuildFile, result);
+        BuildResult_t all = result;
+        all.mLeftOut.insert(all.mLeftOut.begin(), mNotListed.begin(), mNotListed.end());
+        mOpfFile.Set(mBuildFile, all);
         mBuildFile = glo::SmartPtr_t<win::SmartTempFile_t>();
         mClient.CreateOpfSucceeded(result.mSoundsThatMayNotPlay);
     }

@@ -72,7 +72,7 @@ public:
 
     // Replaces the list by the source files of the path (ListSourceFiles), each with the
     // alert settings its name gives; when any was found, stores the path in the Directory
-    // setting.
+    // setting. The entries it cannot name are among the sources a build leaves out.
     void InitializeOpfFile(const std::wstring& path);
     // The listed files, for the caller to walk and edit; positions stay valid until the next
     // InitializeOpfFile.
@@ -123,6 +123,8 @@ private:
 
     OpfFileBuilderBridge_t& mClient;
     std::list<FileInfo_t> mFiles;
+    // ListSourceFiles' lines for the entries it could not name.
+    std::vector<std::wstring> mNotListed;
     OpfFile_t mOpfFile;
     State_t mState = eIdle;
     glo::SmartPtr_t<win::SmartTempFile_t> mBuildFile;

@@ -2,6 +2,7 @@
 
 #include "GLO/glo_String.h"
 #include "POI/poi_Exception.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_RegularFile.h"
 
 #include <unistd.h>
@@ -36,9 +37,10 @@ std::wstring LinkFailure(const std::wstring& path)
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(path, error)))
+    const fs::path file = win::FsPath(path);
+    if (!fs::is_symlink(fs::symlink_status(file, error)))
         return std::wstring();
-    if (!fs::exists(fs::status(path, error)))
+    if (!fs::exists(fs::status(file, error)))
         return OpenFailure(ENOENT);
     return L"the file is a link (links are not followed)";
 }

@@ -1,6 +1,8 @@
 #include "POI/poi_SourceFiles.h"
 
-#include "WIN/win_FoundFile.h"
+#include "POI/poi_Exception.h"
+#include "WIN/win_FileException.h"
+#include "WIN/win_FsPath.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -13,11 +15,20 @@ namespace
 {
 namespace fs = std::filesystem;
 
-const wchar_t* const gcPatterns[] = {L"*.csv", L"*.gpx"};
+// The name ends in ".csv" or ".gpx" without regard to case; read from its bytes, so that a
+// name that is not UTF-8 is recognized too.
+bool IsSourceName(const fs::path& path)
+{
+    std::string name = path.filename().native();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c)
+                   { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return name.ends_with(".csv") || name.ends_with(".gpx");
+}
 
 std::wstring LowerExtension(const std::wstring& path)
 {
-    std::wstring extension = fs::path(path).extension().wstring();
+    std::wstring extension = win::WidePath(win::FsPath(path).extension());
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
     return extension;
@@ -42,63 +53,76 @@ bool IsSubFolder(const fs::path& entry, const fs::path& root)
     return InsideRoot(entry, root) && fs::canonical(entry, error) != root;
 }
 
-void AddSourceFiles(const std::wstring& folder, const fs::path& root,
-                    std::vector<std::wstring>& files)
+void AddSourceFiles(const fs::path& folder, const fs::path& root, SourceFiles_t& sources)
 {
-    for (const wchar_t* pattern : gcPatterns)
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error))
     {
-        for (win::FoundFile_t found(folder + L"/" + pattern); found.IsValid(); ++found)
+        const fs::path& path = entry->path();
+        std::error_code ignored;
+        if (!IsSourceName(path) || fs::is_directory(path, ignored))
+            continue;
+        // A link inside the root or to nothing, or a pipe or device node named like a
+        // source, is listed: the build, which reads no link, leaves it out and says why.
+        const bool dangling =
+            fs::is_symlink(entry->symlink_status(ignored)) && !fs::exists(entry->status(ignored));
+        if (!dangling && !InsideRoot(path, root))
+            continue;
+        try
         {
-            const std::wstring path = folder + L"/" + found.Name();
-            std::error_code error;
-            if (fs::is_directory(path, error))
-                continue;
-            // A link inside the root or to nothing, or a pipe or device node named like a
-            // source, is listed: the build, which reads no link, leaves it out and says why.
-            const bool dangling = fs::is_symlink(fs::symlink_status(path, error)) &&
-                                  !fs::exists(fs::status(path, error));
-            if (dangling || InsideRoot(path, root))
-                files.push_back(path);
+            sources.mFiles.push_back(win::WidePath(path));
+        }
+        catch (const win::FileNameNotUtf8_t&)
+        {
+            sources.mLeftOut.push_back(
+                SourceLine(win::PathForMessage(path), 0,
+                           L"the name is not UTF-8 text, as names made on another system can "
+                           L"be; rename the file to load it"));
         }
     }
 }
 } // namespace
 
-std::vector<std::wstring> ListSourceFiles(const std::wstring& path)
+SourceFiles_t ListSourceFiles(const std::wstring& path)
 {
-    std::vector<std::wstring> files;
+    SourceFiles_t sources;
+    const fs::path given = win::FsPath(path);
     std::error_code error;
-    if (fs::is_regular_file(path, error))
+    if (fs::is_regular_file(given, error))
     {
         const std::wstring extension = LowerExtension(path);
         if (extension == L".csv" || extension == L".gpx")
-            files.push_back(path);
-        return files;
+            sources.mFiles.push_back(path);
+        return sources;
     }
-    if (!fs::is_directory(path, error))
-        return files;
-    const fs::path root = fs::canonical(path, error);
+    if (!fs::is_directory(given, error))
+        return sources;
+    const fs::path root = fs::canonical(given, error);
     if (error)
-        return files;
-    std::wstring folder = path;
-    while (folder.size() > 1 && folder.back() == L'/')
-        folder.pop_back();
-    AddSourceFiles(folder, root, files);
-    for (win::FoundFile_t found(folder + L"/*"); found.IsValid(); ++found)
+        return sources;
+    std::wstring trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == L'/')
+        trimmed.pop_back();
+    const fs::path folder = win::FsPath(trimmed);
+    AddSourceFiles(folder, root, sources);
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error))
     {
-        const std::wstring sub = folder + L"/" + found.Name();
-        if (found.IsDirectory() && IsSubFolder(sub, root))
-            AddSourceFiles(sub, root, files);
+        std::error_code ignored;
+        if (entry->is_directory(ignored) && IsSubFolder(entry->path(), root))
+            AddSourceFiles(entry->path(), root, sources);
     }
-    std::sort(files.begin(), files.end());
-    return files;
+    std::sort(sources.mFiles.begin(), sources.mFiles.end());
+    std::sort(sources.mLeftOut.begin(), sources.mLeftOut.end());
+    return sources;
 }
 
 bool StaysInFolder(const std::wstring& path, const std::wstring& folder)
 {
     std::error_code error;
-    const fs::path root = fs::canonical(folder, error);
-    return !error && InsideRoot(path, root);
+    const fs::path root = fs::canonical(win::FsPath(folder), error);
+    return !error && InsideRoot(win::FsPath(path), root);
 }
 
 bool IsGpxFile(const std::wstring& path)

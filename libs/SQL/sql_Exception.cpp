@@ -44,7 +44,7 @@ std::string SqliteDiagnostic(const std::string& message, const DatabaseImpl_t& i
                              const std::string& parameters, const std::string& sql)
 {
     std::string text = "\n";
-    text += "DATABASE:" + glo::string(impl.Path(), win::AsciiEncoding()) + "\n";
+    text += "DATABASE:" + glo::Utf8(impl.Path()) + "\n";
     text += "MESSAGE:" + message + "\n";
     if (returnCode.IsKnown())
         text += "RETURN CODE=" + std::to_string(returnCode.Value()) + "\n";

@@ -3,6 +3,7 @@
 #include "TDB/tdb_Exception.h"
 
 #include "WIN/win_FoundFile.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_ResourceFolder.h"
 #include "WIN/win_SpecialFolders.h"
 
@@ -61,7 +62,7 @@ std::vector<std::wstring> ProductBundleFolders()
     std::vector<std::wstring> folders;
     const std::filesystem::path resources = win::ResourceFolder();
     if (!resources.empty())
-        folders.push_back((resources / "Maps").wstring());
+        folders.push_back(win::WidePath(resources / "Maps"));
     for (const std::wstring& folder : win::AllAppSupportPaths(L"Maps"))
         folders.push_back(folder);
     return folders;

@@ -11,6 +11,7 @@
 #include "WIN/win_Encoding.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_PathContainment.h"
 #include "WIN/win_WPath.h"
 
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace tdb
@@ -215,14 +217,16 @@ glo::Optional_t<std::wstring> NamedTrailsFileOf(std::uint32_t productId)
     if (!file.IsKnown())
         return {};
     const std::wstring& folder = product->second.mProductPath;
-    std::filesystem::path path(file.Value());
+    std::filesystem::path path = win::FsPath(file.Value());
     if (path.is_relative())
-        path = std::filesystem::path(folder) / path;
+        path = win::FsPath(folder) / path;
     std::error_code error;
     const std::filesystem::path resolved = std::filesystem::canonical(path, error);
-    if (error || !std::filesystem::is_regular_file(resolved, error) ||
-        !win::LiesInside(folder, resolved.wstring()))
+    if (error || !std::filesystem::is_regular_file(resolved, error))
         return {};
-    return glo::Optional_t<std::wstring>(resolved.wstring());
+    const std::optional<std::wstring> real = win::ListedPath(resolved);
+    if (!real || !win::LiesInside(folder, *real))
+        return {};
+    return glo::Optional_t<std::wstring>(*real);
 }
 } // namespace tdb

@@ -1,5 +1,7 @@
 #include "TST/tst_ScratchFolder.h"
 
+#include "WIN/win_FsPath.h"
+
 #include <stdlib.h>
 
 #include <fstream>
@@ -13,7 +15,9 @@ ScratchFolder_t::ScratchFolder_t() : ScratchFolder_t(std::filesystem::temp_direc
 ScratchFolder_t::ScratchFolder_t(const std::filesystem::path& parent)
 {
     std::filesystem::create_directories(parent);
-    std::string pattern = (parent / "kelvane-XXXXXX").string();
+    // Named outside ASCII, as users name their folders, so that every test that writes or
+    // reads files meets such a path.
+    std::string pattern = (parent / "kelvane-\u00FC\u6771-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("no scratch folder in " + parent.string());
     mPath = pattern;
@@ -32,7 +36,7 @@ std::filesystem::path ScratchFolder_t::Path(const std::string& relative) const
 
 std::wstring ScratchFolder_t::W(const std::string& relative) const
 {
-    return Path(relative).wstring() + (relative.empty() ? L"/" : L"");
+    return win::WidePath(Path(relative)) + (relative.empty() ? L"/" : L"");
 }
 
 std::wstring ScratchFolder_t::Write(const std::string& relative, std::string_view bytes) const

@@ -11,8 +11,9 @@ namespace tst
 class ScratchFolder_t
 {
 public:
-    // A new private folder (mode 0700) in parent, the temporary folder by default; throws
-    // std::runtime_error when it cannot be made.
+    // A new private folder (mode 0700) in parent, the temporary folder by default, named with
+    // characters outside ASCII ("kelvane-ü東-" and six more); throws std::runtime_error
+    // when it cannot be made.
     ScratchFolder_t();
     explicit ScratchFolder_t(const std::filesystem::path& parent);
     // Removes the folder with its contents; errors are ignored.

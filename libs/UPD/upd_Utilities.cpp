@@ -7,6 +7,7 @@
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_RegKey.h"
 #include "WIN/win_RegValue.h"
 #include "WIN/win_SpecialFolders.h"
@@ -37,7 +38,7 @@ std::wstring LocalMachineText(const std::wstring& name, const wchar_t* fallback)
 const std::wstring& MadeFolder(const std::wstring& folder)
 {
     std::error_code error;
-    if (std::filesystem::is_symlink(folder.substr(0, folder.size() - 1), error))
+    if (std::filesystem::is_symlink(win::FsPath(folder.substr(0, folder.size() - 1)), error))
         throw UpdateFailure_t(__FILE__, __LINE__);
     try
     {

@@ -5,6 +5,7 @@
 
 #include "GLO/glo_Blackbox.h"
 #include "GLO/glo_String.h"
+#include "WIN/win_FsPath.h"
 
 #include <unicode/ustring.h>
 
@@ -61,13 +62,13 @@ std::optional<std::string> ReadAll(const std::filesystem::path& path)
                              strerror_r(error, description, sizeof description) + "\n";
     syslog(LOG_ERR, "%s", text.c_str());
     glo::Blackbox().Add(text);
-    throw FileNotFound_t(__FILE__, __LINE__, glo::wstring(path.string(), gcEncodingUtf8));
+    throw FileNotFound_t(__FILE__, __LINE__, PathForMessage(path));
 }
 } // namespace
 
 std::string LoadCustomResource(const ResourceId_t& id)
 {
-    const std::filesystem::path name(glo::string(id.Name(), gcEncodingUtf8));
+    const std::filesystem::path name = FsPath(id.Name());
     const std::filesystem::path path = ResourceFolder() / name;
     if (name.empty() || name.has_parent_path() || name == "." || name == "..")
         Fail(path, EINVAL);

@@ -24,6 +24,12 @@ LinkRefused_t::LinkRefused_t(const char* file, std::uint16_t line, const std::ws
 {
 }
 
+FileNameNotUtf8_t::FileNameNotUtf8_t(const char* file, std::uint16_t line,
+                                     const std::wstring& shownPath)
+    : FileError_t(file, line, shownPath)
+{
+}
+
 FileNotFound_t::FileNotFound_t(const char* file, std::uint16_t line, const std::wstring& path)
     : glo::Exception_t(file, line, path, std::string(), false), mPath(path)
 {

@@ -38,6 +38,14 @@ public:
     LinkRefused_t(const char* file, std::uint16_t line, const std::wstring& path);
 };
 
+// A path's bytes are not UTF-8, so that it has no wide text; the reason is "Path: " and the
+// path with each such byte written as "\xNN".
+class FileNameNotUtf8_t : public FileError_t
+{
+public:
+    FileNameNotUtf8_t(const char* file, std::uint16_t line, const std::wstring& shownPath);
+};
+
 // A file or folder was not found; the reason is the path.
 class FileNotFound_t : public glo::Exception_t
 {

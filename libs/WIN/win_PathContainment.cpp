@@ -1,6 +1,7 @@
 #include "WIN/win_PathContainment.h"
 
 #include "GLO/glo_String.h"
+#include "WIN/win_FsPath.h"
 
 #include <filesystem>
 #include <system_error>
@@ -10,10 +11,10 @@ namespace win
 bool LiesInside(const std::wstring& folder, const std::wstring& path)
 {
     std::error_code error;
-    const std::filesystem::path base = std::filesystem::weakly_canonical(glo::Utf8(folder), error);
+    const std::filesystem::path base = std::filesystem::weakly_canonical(FsPath(folder), error);
     if (error)
         return false;
-    const std::filesystem::path full = std::filesystem::weakly_canonical(glo::Utf8(path), error);
+    const std::filesystem::path full = std::filesystem::weakly_canonical(FsPath(path), error);
     if (error)
         return false;
     const std::filesystem::path relative = full.lexically_relative(base);

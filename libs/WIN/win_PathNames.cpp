@@ -7,6 +7,7 @@
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_FoundFile.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_PathContainment.h"
 #include "WIN/win_ResourceFolder.h"
 #include "WIN/win_SpecialFolders.h"
@@ -42,7 +43,7 @@ std::vector<std::wstring> FixedFolders()
     std::wstring cache = ApplicationCachePath(std::wstring());
     if (!cache.empty())
         folders.push_back(cache.substr(0, cache.size() - 1));
-    folders.push_back(glo::FromUtf8(ResourceFolder().string()));
+    folders.push_back(WidePath(ResourceFolder()));
     return folders;
 }
 
@@ -54,8 +55,7 @@ bool NoCaseEqual(const std::wstring& a, const std::wstring& b)
 bool IsLink(const std::wstring& path)
 {
     std::error_code error;
-    return std::filesystem::is_symlink(
-        std::filesystem::symlink_status(glo::string(path, gcEncodingUtf8), error));
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(FsPath(path), error));
 }
 
 std::vector<std::wstring> Search(const std::wstring& folder,

@@ -7,12 +7,14 @@
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_Encoding.h"
 #include "WIN/win_FileException.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_ResourceFolder.h"
 #include "WIN/win_SafeReplace.h"
 #include "XSLT/xslt_XsltException.h"
 
 #include <libxml/globals.h>
 #include <libxml/parser.h>
+#include <libxml/uri.h>
 #include <libxml/xmlerror.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
@@ -34,6 +36,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -68,6 +71,24 @@ struct XmlFreeDeleter_t
 using Doc_t = std::unique_ptr<xmlDoc, DocDeleter_t>;
 
 using glo::Utf8;
+
+// The path a document's URL names. libxml2 makes a document's URL of its path escaped as a
+// URI (xmlPathToURI: a path outside ASCII gets "%C3%BC" and its "%" "%25"), and names that
+// URL in its errors; a name that is not such an escape of a path is the path itself.
+std::string PathOfDocumentName(const std::string& name)
+{
+    struct XmlFree_t
+    {
+        void operator()(void* text) const { xmlFree(text); }
+    };
+    const std::unique_ptr<char, XmlFree_t> unescaped(
+        xmlURIUnescapeString(name.c_str(), 0, nullptr));
+    if (!unescaped || name == unescaped.get())
+        return name;
+    const std::unique_ptr<xmlChar, XmlFree_t> again(
+        xmlPathToURI(reinterpret_cast<const xmlChar*>(unescaped.get())));
+    return again && name == reinterpret_cast<const char*>(again.get()) ? unescaped.get() : name;
+}
 
 void Note(const std::wstring& text)
 {
@@ -203,7 +224,7 @@ void ErrorCollector_t::Add(const std::string& file, int line, const std::string&
         mFirst.text = FromUtf8(text.substr(0, text.find_last_not_of(" \n") + 1));
     if (mFirst.file.empty() && !file.empty())
     {
-        mFirst.file = FromUtf8(file);
+        mFirst.file = FromUtf8(PathOfDocumentName(file));
         mFirst.line = line;
     }
 }
@@ -490,8 +511,7 @@ std::filesystem::path ResourceStylesheet(const std::wstring& url)
     const std::filesystem::path folder = std::filesystem::canonical(win::ResourceFolder(), error);
     if (error || folder.empty())
         return {};
-    const std::filesystem::path file =
-        std::filesystem::canonical(std::filesystem::path(Utf8(path)), error);
+    const std::filesystem::path file = std::filesystem::canonical(win::FsPath(path), error);
     if (error)
         return {};
     const std::filesystem::path relative = file.lexically_relative(folder);
@@ -516,7 +536,7 @@ namespace
 std::pair<std::string, std::string> ResourceText(const win::ResourceId_t& stylesheet)
 {
     return {win::LoadCustomResource(stylesheet),
-            (win::ResourceFolder() / Utf8(stylesheet.Name())).string()};
+            (win::ResourceFolder() / win::FsPath(stylesheet.Name())).string()};
 }
 
 void TransformWithResource(const std::wstring& input, const std::wstring& output,

@@ -22,6 +22,7 @@
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_Encoding.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_RegValue.h"
 
 #include <QDialog>
@@ -119,7 +120,7 @@ protected:
         usg::QueryQueueManager().WaitUntilEmpty(std::chrono::steady_clock::now() +
                                                 std::chrono::seconds(10));
         usg::AppUsageDatabase()->Close();
-        std::filesystem::remove(usg::DatabaseFilePath());
+        std::filesystem::remove(win::FsPath(usg::DatabaseFilePath()));
     }
     static void ServeAt(const tst::HttpServer_t& server)
     {
@@ -135,10 +136,13 @@ protected:
         usg::SystemSettingsData_t setting(L"app_store", L"FALSE", {});
         EXPECT_EQ(pv::PVAppUsageDBManager::sharedInstance().saveSystemSettingData(setting), 1);
         usg::AppUsageDatabase()->Close();
-        std::ifstream file(std::filesystem::path(usg::DatabaseFilePath()), std::ios::binary);
+        std::ifstream file(win::FsPath(usg::DatabaseFilePath()), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    static bool DatabaseExists() { return std::filesystem::exists(usg::DatabaseFilePath()); }
+    static bool DatabaseExists()
+    {
+        return std::filesystem::exists(win::FsPath(usg::DatabaseFilePath()));
+    }
 
     // The sandbox first: the reporter's paths are fixed when it is made.
     const win::test::TestTree_t& tree = win::test::TestTree();

@@ -10,6 +10,7 @@
 #include "ODB/core/odb_DocInfo.h"
 #include "ODB/database/odb_Database.h"
 #include "ODB/tracks/odb_TrackId.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ void WritePreview(const fs::path& path, const std::vector<std::pair<std::wstring
     for (const auto& [name, points] : tracks)
         db.trk_insert(odb::TrackId_t(odb::Name_t(name), odb::TrackType_t::UserTrack),
                       TrackOf(points));
-    doc::Output_t out(odb::DocInfo(), path.wstring());
+    doc::Output_t out(odb::DocInfo(), win::WidePath(path));
     out << db;
 }
 
@@ -150,7 +151,7 @@ TEST(AdventureSummary, PreviewTrackFileIsNamedAfterAValidServerIdInTheCache)
 {
     fs::remove_all(PreviewFolder());
     const adv::AdventureSummary_t summary("a1.B_2-c");
-    EXPECT_EQ(summary.PreviewTrackFilePath(), (PreviewFolder() / "a1.B_2-c.odb").wstring());
+    EXPECT_EQ(summary.PreviewTrackFilePath(), win::WidePath(PreviewFolder() / "a1.B_2-c.odb"));
     EXPECT_TRUE(fs::is_directory(PreviewFolder())) << "the folder is made";
     EXPECT_FALSE(fs::exists(PreviewFolder() / "a1.B_2-c.odb"));
     EXPECT_FALSE(adv::AdventureSummary_t(std::string(128, 'x')).PreviewTrackFilePath().empty());

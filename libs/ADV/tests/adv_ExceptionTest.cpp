@@ -4,6 +4,7 @@
 
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_DebugServer.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_Registry.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ const auto* const gcDebugLogOn = ::testing::AddGlobalTestEnvironment(new DebugLo
 // place: " SubId: " and the reason.
 std::string LoggedAfterPlace(const std::string& file, int line)
 {
-    std::ifstream stream(std::filesystem::path(win::DebugServer().Path()));
+    std::ifstream stream(win::FsPath(win::DebugServer().Path()));
     std::stringstream log;
     log << stream.rdbuf();
     const std::string place = "Error: " + file + " " + std::to_string(line);

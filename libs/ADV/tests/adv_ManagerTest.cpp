@@ -6,6 +6,7 @@
 #include "ADV/adv_Exception.h"
 #include "ADV/tests/adv_CollectionTestSupport.h"
 #include "JNL/jnl_Superjournal.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -334,7 +335,7 @@ TEST_F(Loading, OnlyPackageFoldersOfTheCollectionAreEverDeleted)
     adv::Manager().AddFromDirectory(mFolder.W());
     const std::wstring roots[] = {mFolder.W(), outside.W("precious"),
                                   mFolder.W("pkg.adb/../../") +
-                                      outside.Path().filename().wstring()};
+                                      win::WidePath(outside.Path().filename())};
     int n = 0;
     for (const std::wstring& root : roots)
     {

@@ -6,6 +6,7 @@
 
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_DebugServer.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_Registry.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ public:
     LogTail_t() : mMark(Size()) {}
     std::string Text() const
     {
-        std::ifstream file(std::filesystem::path(win::DebugServer().Path()), std::ios::binary);
+        std::ifstream file(win::FsPath(win::DebugServer().Path()), std::ios::binary);
         file.seekg(static_cast<std::streamoff>(mMark));
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
@@ -66,7 +67,7 @@ private:
     {
         std::error_code error;
         const std::uintmax_t size =
-            std::filesystem::file_size(std::filesystem::path(win::DebugServer().Path()), error);
+            std::filesystem::file_size(win::FsPath(win::DebugServer().Path()), error);
         return error ? 0 : size;
     }
     std::uintmax_t mMark;

@@ -14,6 +14,7 @@
 #include "TDB/tdb_ProductDir.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/tests/win_TestTree.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -330,8 +331,7 @@ TEST(AutoRouteWorker, TheNamedTrailsFileIsOpenedOnlyInsideTheProductsFolder)
     const tst::ScratchFolder_t folder, outside;
     folder.Write("maps/trails.db", "x");
     const std::wstring away = outside.Write("trails.db", "x");
-    std::filesystem::create_symlink(std::filesystem::path(away),
-                                    std::filesystem::path(folder.W("maps/link.db")));
+    std::filesystem::create_symlink(win::FsPath(away), folder.Path("maps/link.db"));
     const std::wstring maps = folder.W("maps");
     const struct
     {
@@ -353,8 +353,8 @@ TEST(AutoRouteWorker, TheNamedTrailsFileIsOpenedOnlyInsideTheProductsFolder)
         EXPECT_EQ(found.IsKnown(), c.found) << std::string(c.trails.begin(), c.trails.end());
         if (c.found)
         {
-            EXPECT_EQ(std::filesystem::path(found.Value()),
-                      std::filesystem::canonical(std::filesystem::path(maps) / "trails.db"));
+            EXPECT_EQ(win::FsPath(found.Value()),
+                      std::filesystem::canonical(win::FsPath(maps) / "trails.db"));
         }
     }
     EXPECT_FALSE(tdb::NamedTrailsFileOf(0x03A70001).IsKnown());

@@ -8,6 +8,7 @@
 #include "ODB/settings/odb_RoutePreferences.h"
 #include "TDB/tdb_ProductDir.h"
 #include "WIN/win_DebugServer.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_Registry.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ protected:
 
 std::size_t CountInDebugLog(const std::string& text)
 {
-    std::ifstream file(std::filesystem::path(win::DebugServer().Path()));
+    std::ifstream file(win::FsPath(win::DebugServer().Path()));
     std::stringstream log;
     log << file.rdbuf();
     std::size_t count = 0;

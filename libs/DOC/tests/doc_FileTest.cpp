@@ -3,6 +3,7 @@
 #include "DOC/doc_Input.h"
 #include "DOC/doc_Output.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,8 @@ namespace
 class DocumentFile : public testing::Test
 {
 protected:
-    std::wstring Path(const std::string& name) const { return (mFolder / name).wstring(); }
-    std::wstring Folder() const { return mFolder.wstring() + L"/"; }
+    std::wstring Path(const std::string& name) const { return win::WidePath(mFolder / name); }
+    std::wstring Folder() const { return win::WidePath(mFolder) + L"/"; }
 
     tst::ScratchFolder_t mScratch;
     std::filesystem::path mFolder = mScratch.Path();

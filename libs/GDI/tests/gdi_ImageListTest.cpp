@@ -6,6 +6,7 @@
 #include "gdi_TestImages.h"
 
 #include "GLO/glo_Exception.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_ResourceId.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ protected:
     {
         if (const char* old = std::getenv("KELVANE_RESOURCES"))
             mOld = old;
-        ::setenv("KELVANE_RESOURCES", std::filesystem::path(mFolder.Path("")).c_str(), 1);
+        ::setenv("KELVANE_RESOURCES", win::FsPath(mFolder.Path("")).c_str(), 1);
         Save(mFolder, Filled(24, 20, Qt::red), "0.png", "PNG");
         Save(mFolder, Filled(10, 12, Qt::green), "Shields/1.png", "PNG");
         Save(mFolder, Filled(16, 24, Qt::blue), "Shields/2.png", "PNG");

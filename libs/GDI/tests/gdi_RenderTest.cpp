@@ -7,6 +7,7 @@
 #include "GDI/gdi_PenBrush.h"
 #include "GDI/gdi_Render.h"
 
+#include "WIN/win_FsPath.h"
 #include "WIN/win_ResourceId.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +132,7 @@ protected:
     {
         if (const char* old = std::getenv("KELVANE_RESOURCES"))
             mOld = old;
-        ::setenv("KELVANE_RESOURCES", std::filesystem::path(mFolder.Path("")).c_str(), 1);
+        ::setenv("KELVANE_RESOURCES", win::FsPath(mFolder.Path("")).c_str(), 1);
         // Opaque in the left half only.
         QImage stripes = gdi::test::Filled(4, 4, Qt::transparent);
         for (int y = 0; y < 4; ++y)

@@ -3,6 +3,7 @@
 // embedded-image streams.
 
 #include "BIN/tests/bin_TestFolder.h"
+#include "WIN/win_FsPath.h"
 
 #include <QtCore/QBuffer>
 #include <QtGui/QColor>
@@ -21,10 +22,10 @@ namespace gdi::test
 inline std::wstring Save(const TestFolder_t& folder, const QImage& image, const std::string& name,
                          const char* format)
 {
-    const std::filesystem::path path(folder.Path(name));
+    const std::filesystem::path path = win::FsPath(folder.Path(name));
     std::filesystem::create_directories(path.parent_path());
     image.save(QString::fromStdString(path.string()), format);
-    return path.wstring();
+    return win::WidePath(path);
 }
 
 inline std::wstring MakeFile(const TestFolder_t& folder, const std::string& name,

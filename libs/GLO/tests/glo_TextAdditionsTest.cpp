@@ -1,4 +1,5 @@
 #include "GLO/glo_TextAdditions.h"
+#include "GLO/glo_String.h"
 #include "GLO/glo_Uri.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ TEST(TextAdditions, AUrlFromFreeFormText)
     std::filesystem::create_directories(folder + "/x");
     const std::string file = folder + "//x/a b.txt";
     std::ofstream(file) << "x";
-    const std::wstring path(file.begin(), file.end());
+    const std::wstring path = glo::FromUtf8(file);
     const std::wstring url = glo::urlWithFreeformString(path);
     EXPECT_TRUE(url.starts_with(L"file:///")) << url;
     EXPECT_NE(url.find(L"a%20b.txt"), std::wstring::npos) << url;

@@ -2,6 +2,7 @@
 #include "GPXEX/gpxex_Namespaces.h"
 
 #include "GPXEX/gpxex_Constants.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,9 @@ TEST(SupportedNamespaces, ElevenSchemasInLoadOrder)
     {
         names += entry.second.Name() + L" ";
         EXPECT_TRUE(entry.second.Section().empty());
-        EXPECT_TRUE(std::filesystem::exists(
-            std::filesystem::path(std::getenv("KELVANE_RESOURCES")) / entry.second.Name()));
+        EXPECT_TRUE(
+            std::filesystem::exists(std::filesystem::path(std::getenv("KELVANE_RESOURCES")) /
+                                    win::FsPath(entry.second.Name())));
     }
     EXPECT_EQ(names, L"GPXv11.xsd RedAvuvirudozv2.xsd RedAvuvirudozv3.xsd "
                      L"TrackPointExtensionv1.xsd TripExtensionsv1.xsd WaypointExtensionv1.xsd "

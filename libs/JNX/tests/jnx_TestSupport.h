@@ -11,6 +11,7 @@
 #include "TST/tst_LeBytes.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_AppWorkspace.h"
+#include "WIN/win_FsPath.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -29,7 +30,7 @@ inline std::filesystem::path Workspace()
 {
     const std::filesystem::path folder = win::test::TestTree().Root() / "work" / "jnx";
     std::filesystem::create_directories(folder);
-    win::SetAppWorkspace(folder.wstring() + L"/");
+    win::SetAppWorkspace(win::WidePath(folder) + L"/");
     return folder;
 }
 
@@ -99,7 +100,7 @@ inline odb::JnxTile_t Tile(const std::string& name, std::uint32_t level, const g
 {
     const std::filesystem::path path = Workspace() / "tiles" / name;
     WriteFile(path, Jpeg(8, 8));
-    odb::JnxTile_t tile(path.wstring(), false, level * 1.5, level, "src-" + name, box);
+    odb::JnxTile_t tile(win::WidePath(path), false, level * 1.5, level, "src-" + name, box);
     tile.DownloadState(state);
     return tile;
 }

@@ -10,6 +10,7 @@
 #include "ODB/database/odb_Database.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_FileException.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -302,7 +303,8 @@ TEST_F(JnxCompaction, NeverRemovesAFolderOutsideTheTileFolders)
     for (const auto& c : cases)
     {
         test::WriteFile(c.image, test::Jpeg(8, 8));
-        odb::JnxTile_t tile(c.image.wstring(), false, 1.5, 1, "s", test::Box(1000, 1000, 0, 0));
+        odb::JnxTile_t tile(win::WidePath(c.image), false, 1.5, 1, "s",
+                            test::Box(1000, 1000, 0, 0));
         tile.DownloadState(4);
         const std::wstring wide(c.name, c.name + std::char_traits<char>::length(c.name));
         const odb::JnxOverlayDataId_t key{odb::Name_t(wide)};

@@ -5,6 +5,7 @@
 #include "XSLT/xslt_XsltException.h"
 
 #include "ODB/overlays/odb_KmlGroundOverlay.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_WPath.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +123,7 @@ TEST(Document2x, ReadsBackWhatItWrites)
 {
     const win::test::ScratchFolder_t folder;
     folder.Write("files/map.png", test::Png());
-    Written(folder, folder.Path().wstring(),
+    Written(folder, win::WidePath(folder.Path()),
             {{odb::KmlGroundOverlayId_t("a"), FullRecord(folder.W("files/map.png"))}});
     const Read_t read = ReadFile(folder.W("out.kml"));
     ASSERT_EQ(read.records.size(), 1U);

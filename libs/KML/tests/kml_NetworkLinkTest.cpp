@@ -4,6 +4,7 @@
 #include "ODB/database/odb_Database.h"
 #include "ODB/workspace/odb_WorkspaceFolders.h"
 #include "TST/tst_HttpServer.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ std::string Link(const std::string& href)
 
 std::string Bytes(const std::wstring& path)
 {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    std::ifstream in(win::FsPath(path), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
@@ -83,14 +84,14 @@ TEST_F(NetworkLink, AddsALinkedKmzWithItsImages)
 TEST_F(NetworkLink, UnpacksEachLinkedKmzIntoAFolderOfItsOwn)
 {
     const std::wstring sentinel = odb::KmlFilesPath() + L"keep.kml";
-    std::filesystem::create_directories(std::filesystem::path(odb::KmlFilesPath()));
-    std::ofstream(std::filesystem::path(sentinel)) << "k";
+    std::filesystem::create_directories(win::FsPath(odb::KmlFilesPath()));
+    std::ofstream(win::FsPath(sentinel)) << "k";
     const win::test::ScratchFolder_t staging;
     const std::wstring kmz = test::Kmz(staging, "linked.kmz", {{"doc.kml", Kml(Overlay(gcBox))}});
     HttpServer_t server({{200, {}, Bytes(kmz)}});
     EXPECT_TRUE(ImportWithLink(server.Url("/.kmz")).Warnings().empty());
     EXPECT_EQ(GroundOverlayCount(), 2U);
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(sentinel)));
+    EXPECT_TRUE(std::filesystem::exists(win::FsPath(sentinel)));
 }
 
 // Each failure is one warning naming the href; nothing else is fetched.
@@ -169,15 +170,14 @@ TEST_F(NetworkLink, LinkedImagesReplaceNothingAndTheirUnpackedFolderGoes)
                    {"files/b.png", test::Png()},
                    {"files/c.png", test::Png()}});
     HttpServer_t server({{200, {}, Bytes(kmz)}});
-    std::filesystem::create_directories(std::filesystem::path(odb::KmlFilesPath()));
-    const auto before = std::distance(
-        std::filesystem::directory_iterator(std::filesystem::path(odb::KmlFilesPath())), {});
+    std::filesystem::create_directories(win::FsPath(odb::KmlFilesPath()));
+    const auto before =
+        std::distance(std::filesystem::directory_iterator(win::FsPath(odb::KmlFilesPath())), {});
     EXPECT_TRUE(ImportWithLink(server.Url("/linked.kmz")).Warnings().empty());
     EXPECT_EQ(mFolder.Read("top/files/b.png"), test::Png());
     EXPECT_EQ(mFolder.Read("top/files/c.png"), "mine");
     EXPECT_EQ(
-        std::distance(
-            std::filesystem::directory_iterator(std::filesystem::path(odb::KmlFilesPath())), {}),
+        std::distance(std::filesystem::directory_iterator(win::FsPath(odb::KmlFilesPath())), {}),
         before);
 }
 

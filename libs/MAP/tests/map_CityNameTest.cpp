@@ -6,6 +6,7 @@
 #include "MAP/map_MapShapeNearestResult.h"
 
 #include "WIN/win_DebugServer.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ using map::test::NearestAt;
 
 std::size_t CityLogLines(const std::string& text)
 {
-    std::ifstream file(std::filesystem::path(win::DebugServer().Path()));
+    std::ifstream file(win::FsPath(win::DebugServer().Path()));
     std::stringstream log;
     log << file.rdbuf();
     std::size_t count = 0;

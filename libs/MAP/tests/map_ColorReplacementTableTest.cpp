@@ -4,6 +4,7 @@
 
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_DebugServer.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_Registry.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ const auto* const gcMapDebugLogOn = ::testing::AddGlobalTestEnvironment(new MapD
 
 std::size_t CountInDebugLog(const std::string& text)
 {
-    std::ifstream file(std::filesystem::path(win::DebugServer().Path()));
+    std::ifstream file(win::FsPath(win::DebugServer().Path()));
     std::stringstream log;
     log << file.rdbuf();
     std::size_t count = 0;

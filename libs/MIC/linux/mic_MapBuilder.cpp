@@ -21,6 +21,7 @@
 #include "TDB/tdb_Region.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_RegularFile.h"
 #include "WIN/win_ResourceString.h"
 #include "WIN/win_SmartTempFile.h"
@@ -126,8 +127,8 @@ void MapBuilderCopyFiles(const std::vector<std::wstring>& paths, dsk::Directory_
 {
     for (const std::wstring& path : paths)
     {
-        const std::wstring name = glo::toupperstr(
-            std::filesystem::path(glo::Utf8(path)).filename().wstring(), win::AsciiEncoding());
+        const std::wstring name =
+            glo::toupperstr(win::WidePath(win::FsPath(path).filename()), win::AsciiEncoding());
         dsk::File_t file(name, root, dsk::File_t::eWrite, glo::SmartPtr_t<dsk::Disk_t>());
         dsk::CopyDskFile(path, file);
         file.Close();

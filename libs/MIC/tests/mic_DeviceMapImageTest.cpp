@@ -19,6 +19,7 @@
 #include "THR/thr_CancelRequested.h"
 #include "TUI/tui_MessageBox.h"
 #include "WIN/tests/win_TestTree.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_SmartTempFile.h"
 
 #include <gtest/gtest.h>
@@ -125,7 +126,7 @@ TEST_F(DeviceMapImage, ACardImageIsBuiltPlacedAndReadBack)
     EXPECT_EQ(ImagePartNumber(image.Path()), L"006-D5000-00");
 
     device.SendMapImage(image, set, L"Trip", cancel, progress, box);
-    const std::uint64_t size = std::filesystem::file_size(std::filesystem::path(image.Path()));
+    const std::uint64_t size = std::filesystem::file_size(win::FsPath(image.Path()));
     EXPECT_EQ(progress.phases.back(),
               std::make_pair(P::eMapImageCopy, static_cast<std::uint32_t>(size)));
     EXPECT_EQ(std::filesystem::file_size(scratch.Path("card/Orvelt/omapsupp.img")), size);
@@ -186,7 +187,7 @@ TEST_F(DeviceMapImage, ASerialUnitGetsTheImageBuiltForItsMapSpace)
     for (const iol::Frame_t& frame : unit.sent)
         if (frame.Id() == ioa::gcRegionData)
             uploaded.append(frame.Data().begin() + 4, frame.Data().end());
-    std::ifstream in(std::filesystem::path(image.Path()), std::ios::binary);
+    std::ifstream in(win::FsPath(image.Path()), std::ios::binary);
     const std::string built((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_FALSE(built.empty());
     EXPECT_EQ(uploaded, built);

@@ -6,6 +6,7 @@
 #include "FIL/fil_Exception.h"
 #include "FIL/fil_MemoryReadFile.h"
 #include "FIL/fil_Path.h"
+#include "WIN/win_FsPath.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -17,12 +18,13 @@ FolderMapsDatabase_t::FolderMapsDatabase_t(const std::wstring& folder) : mFolder
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    fs::directory_iterator entries(fs::path(folder), error);
-    if (error || !fs::is_directory(fs::path(folder), error))
+    fs::directory_iterator entries(win::FsPath(folder), error);
+    if (error || !fs::is_directory(win::FsPath(folder), error))
         throw fil::FileNotFound_t(__FILE__, __LINE__, folder);
     for (const fs::directory_entry& entry : entries)
         if (entry.is_regular_file(error) && !entry.is_symlink(error))
-            mFiles.push_back(entry.path().filename().wstring());
+            if (win::ListedPath(entry.path()))
+                mFiles.push_back(win::WidePath(entry.path().filename()));
     SortFileNames(mFiles);
     mCompressed = HasCombinedMaps(mFiles);
 }

@@ -12,6 +12,7 @@
 #include "FIL/fil_Exception.h"
 #include "FIL/fil_Path.h"
 #include "TDB/tdb_ProductDir.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_PathContainment.h"
 
 #include <filesystem>
@@ -54,8 +55,8 @@ std::vector<std::wstring> StrategyInstalledFolders()
             if (named->IsKnown())
                 files.push_back(named->Value());
         for (const std::wstring& named : files)
-            if (fs::path(named).has_parent_path())
-                folders.push_back(fs::path(named).parent_path().wstring());
+            if (win::FsPath(named).has_parent_path())
+                folders.push_back(win::WidePath(win::FsPath(named).parent_path()));
     }
     return folders;
 }
@@ -68,10 +69,10 @@ MapsDatabase_t OpenImageInFolder(const std::wstring& folder, const std::wstring&
     if (!IsPlainFileName(image))
         throw fil::FileNotFound_t(__FILE__, __LINE__, fil::PathInFolder(image, folder));
     const std::wstring path = fil::PathInFolder(image, folder);
-    if (StrategyIsFolder(fs::path(path)))
+    if (StrategyIsFolder(win::FsPath(path)))
         return MapsDatabase_t(new FolderMapsDatabase_t(path));
     for (const std::wstring& file : {path, path + L".img", path + L".IMG"})
-        if (StrategyIsFile(fs::path(file)))
+        if (StrategyIsFile(win::FsPath(file)))
             return MapsDatabase_t(ImgMapsDatabase_t::OpenImage(file));
     throw fil::FileNotFound_t(__FILE__, __LINE__, path);
 }
@@ -104,9 +105,9 @@ MapsDatabase_t BundleMapsDbStrategy_t::OpenMdrDatabase(const tdb::Family_t& fami
     if (!family.mMdrPath.IsKnown())
         throw fil::FileNotFound_t(__FILE__, __LINE__, family.mName);
     const std::wstring& path = family.mMdrPath.Value();
-    if (StrategyIsFolder(fs::path(path)))
+    if (StrategyIsFolder(win::FsPath(path)))
         return MapsDatabase_t(new FolderMapsDatabase_t(path));
-    if (!StrategyIsFile(fs::path(path)))
+    if (!StrategyIsFile(win::FsPath(path)))
         throw fil::FileNotFound_t(__FILE__, __LINE__, path);
     return MapsDatabase_t(ImgMapsDatabase_t::OpenImage(path));
 }
@@ -121,7 +122,7 @@ glo::SmartPtr_t<fil::FileIntf_t>
 BundleProductFileStrategy_t::OpenProductFile(const std::wstring& path) const
 {
     bool inside = false;
-    if (StrategyIsFile(fs::path(path)))
+    if (StrategyIsFile(win::FsPath(path)))
         for (const std::wstring& folder : StrategyInstalledFolders())
             inside = inside || win::LiesStrictlyInside(folder, path);
     if (!inside)

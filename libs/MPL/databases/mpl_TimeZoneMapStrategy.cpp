@@ -5,6 +5,7 @@
 #include "MPL/map/mpl_Map.h"
 
 #include "FIL/fil_Exception.h"
+#include "WIN/win_FsPath.h"
 
 #include <filesystem>
 #include <system_error>
@@ -14,8 +15,8 @@ namespace mpl
 Map_t TimeZoneMapStrategy_t::OpenTimeZoneMap(const std::wstring& name) const
 {
     std::error_code error;
-    if (name.empty() ||
-        !std::filesystem::is_regular_file(std::filesystem::symlink_status(name, error)))
+    if (name.empty() || !std::filesystem::is_regular_file(
+                            std::filesystem::symlink_status(win::FsPath(name), error)))
         throw fil::FileNotFound_t(__FILE__, __LINE__, name);
     const MapsDatabase_t database(ImgMapsDatabase_t::OpenImage(name));
     const std::vector<std::wstring> maps = database.FindAllMaps();

@@ -9,6 +9,7 @@
 #include "FIL/fil_MemoryReadFile.h"
 #include "GLO/glo_String.h"
 #include "WIN/win_Encoding.h"
+#include "WIN/win_FsPath.h"
 
 #include <algorithm>
 #include <cstring>
@@ -83,7 +84,8 @@ bool HostFilesPlainName(const char* name)
 std::filesystem::path HostFilesStandardPath(const std::wstring& prefix, const char* name)
 {
     namespace fs = std::filesystem;
-    const fs::path joined(glo::Utf8(prefix) + name);
+    fs::path joined = win::FsPath(prefix);
+    joined += name;
     const fs::path folder = joined.has_parent_path() ? joined.parent_path() : fs::path(".");
     // A name that is not there is an answer (no such file), not an error.
     std::error_code missing;
@@ -109,7 +111,7 @@ int HostFilesStandardOpen(MDB_user_hndl_type_struct* host, MDB_file_hndl_type* s
         const std::filesystem::path path = HostFilesStandardPath(host->prefix, name);
         if (path.empty())
             return 1;
-        *slot = HostFileAdopt(fil::OpenMemoryReadFile(glo::FromUtf8(path.string())));
+        *slot = HostFileAdopt(fil::OpenMemoryReadFile(win::WidePath(path)));
         return 0;
     }
     catch (...)

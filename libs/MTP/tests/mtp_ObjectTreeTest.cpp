@@ -2,6 +2,7 @@
 #include "MTP/mtp_Exception.h"
 #include "MTP/tests/mtp_FakeMtpResponder.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -43,14 +44,14 @@ protected:
         storage.keyText = HandleText(gcStorage);
         storage.name = L"Internal Storage";
         storage.parentText = L"DEVICE";
-        storage.parentPath = mirror.Path().wstring();
+        storage.parentPath = win::WidePath(mirror.Path());
         storage.isStorage = true;
         storage.storageType = type;
         return storage;
     }
     std::wstring Mirror(const std::wstring& relative) const
     {
-        return mirror.Path().wstring() + L"/Internal Storage/" + relative;
+        return win::WidePath(mirror.Path()) + L"/Internal Storage/" + relative;
     }
     // The parent handles of the listings sent with the operation.
     std::vector<std::uint32_t> Listed(std::uint16_t operation, std::size_t parameter) const
@@ -110,8 +111,8 @@ TEST_F(ObjectTree, ScanningTheInternalStorageWalksToTheDescriptionAndCopiesIt)
               (std::vector<std::uint32_t>{0xFFFFFFFF, hidden}));
     EXPECT_FALSE(
         ScanFileSystemAt(manager, storage, storage.Path() + L"/Music/none.mp3", fileSystem));
-    EXPECT_FALSE(
-        ScanFileSystemAt(manager, storage, mirror.Path().wstring() + L"/Internal", fileSystem));
+    EXPECT_FALSE(ScanFileSystemAt(manager, storage, win::WidePath(mirror.Path()) + L"/Internal",
+                                  fileSystem));
     EXPECT_EQ(Listed(gcMtpOpGetObjectHandles, 2).size(), 3U);
 }
 
@@ -291,7 +292,7 @@ TEST_F(ObjectTree, ARefusedSendRaisesAnErrorAndLeavesNoObjectAndNoEntry)
         Object_t storage;
         storage.keyText = HandleText(gcStorage);
         storage.name = L"Card";
-        storage.parentPath = mirror.Path().wstring();
+        storage.parentPath = win::WidePath(mirror.Path());
         storage.isStorage = true;
         FileSystem_t files;
         ScanFileSystem(deviceManager, storage, files);

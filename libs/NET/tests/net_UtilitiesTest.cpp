@@ -270,11 +270,13 @@ TEST_F(OpenBrowserTest, OpensOnlyWebAddressesAsOneArgument)
     for (const wchar_t* ignored :
          {L"file:///etc/passwd", L"javascript:alert(1)", L"ftp://orvelt.example/x", L"not a url"})
         net::OpenBrowser(ignored);
-    // Shell syntax in the address stays text: no shell sees it.
-    const std::string url =
-        "HTTPS://orvelt.example/a;$(touch$IFS" + mFolder.Path("x").string() + ")&b='1'";
-    net::OpenBrowser(std::wstring(url.begin(), url.end()));
+    // Shell syntax in the address stays text: no shell sees it. The file a shell would make
+    // is named through the environment, since its folder's name is no text an address holds.
+    ::setenv("KELVANE_TOUCHED", mFolder.Path("x").c_str(), 1);
+    const std::string url = "HTTPS://orvelt.example/a;$(touch$IFS$KELVANE_TOUCHED)&b='1'";
+    net::OpenBrowser(glo::FromUtf8(url));
     EXPECT_EQ(Opened(), url + "\n");
     EXPECT_FALSE(std::filesystem::exists(mFolder.Path("x")));
+    ::unsetenv("KELVANE_TOUCHED");
 }
 } // namespace

@@ -15,6 +15,7 @@
 #include "USG/usg_Settings.h"
 #include "WIN/linux/secret/win_Keychain.h"
 #include "WIN/linux/win_LinuxRegistryStore.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_MemorySecretStore.h"
 #include "WIN/win_SecretStore.h"
 #include "WIN/win_UserDefaults.h"
@@ -511,7 +512,7 @@ TEST_F(LoginManager, KeepsTheSecretsOutOfTheLogAndTheSettings)
     AwaitIdle();
     ASSERT_TRUE(m.IsLoggedIn());
     ASSERT_TRUE(win::LinuxRegistryStore().Synchronize());
-    std::ifstream file(std::filesystem::path(win::SettingsFilePath()), std::ios::binary);
+    std::ifstream file(win::FsPath(win::SettingsFilePath()), std::ios::binary);
     const std::string settings((std::istreambuf_iterator<char>(file)),
                                std::istreambuf_iterator<char>());
     EXPECT_NE(settings.find("MyOrveltUserName"), std::string::npos);

@@ -7,6 +7,7 @@
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_DebugServer.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_Registry.h"
 #include "ZIP/zip_CompressFile.h"
 
@@ -24,7 +25,7 @@ namespace
 std::wstring TestVersionFolder()
 {
     static const std::wstring folder =
-        (win::test::TestTree().Root() / "data" / "Orvelt" / "1.0").wstring() + L"/";
+        win::WidePath(win::test::TestTree().Root() / "data" / "Orvelt" / "1.0") + L"/";
     return folder;
 }
 
@@ -50,7 +51,7 @@ const auto* const gcOcsDebugLogOn = ::testing::AddGlobalTestEnvironment(new Debu
 
 std::string DebugLog()
 {
-    std::ifstream file(std::filesystem::path(win::DebugServer().Path()), std::ios::binary);
+    std::ifstream file(win::FsPath(win::DebugServer().Path()), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 

@@ -9,6 +9,7 @@
 #include "TST/tst_HttpServer.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_SpecialFolders.h"
 
 #include <gtest/gtest.h>
@@ -200,7 +201,7 @@ TEST(AirlineList, WritesKnownAirlinesOnePerLineAndReadsThemBack)
         {{}, std::wstring(L"No code"), {}},
     };
     ocs::WriteAirlineListToFile(airlines);
-    const std::filesystem::path file(ocs::AirlineListPath());
+    const std::filesystem::path file = win::FsPath(ocs::AirlineListPath());
     EXPECT_EQ(file.filename(), "AirlineList.txt");
     EXPECT_EQ(Contents(file), "OA=Orvelt Air\nLF=LineFeed \xc3\x84\n");
     EXPECT_NE(ocs::test::DebugLog().find("WriteAirlineListToFile Finish wrote: 2 records. \n"),

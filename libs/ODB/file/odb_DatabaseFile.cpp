@@ -22,6 +22,7 @@
 #include "WIN/win_Encoding.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_PathContainment.h"
 #include "WIN/win_SafeReplace.h"
 #include "WIN/win_WPath.h"
@@ -94,7 +95,7 @@ void CheckGood(const bin::istream& stream)
 void MakeSideFolder(const std::wstring& folder)
 {
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(folder), error);
+    std::filesystem::create_directories(win::FsPath(folder), error);
 }
 
 std::wstring SemicirclesText(const geo::Semicircle_t& value)

@@ -10,6 +10,7 @@
 #include "ODB/legacy/odb_OldOverlayData.h"
 #include "ODB/legacy/odb_Track100to143.h"
 #include "ODB/workspace/odb_WorkspaceFolders.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_PathContainment.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ void RequireGood(const doc::Input_t& body, std::uint16_t line)
 bool FileExists(const std::wstring& path)
 {
     std::error_code error;
-    return std::filesystem::exists(std::filesystem::path(glo::Utf8(path)), error);
+    return std::filesystem::exists(win::FsPath(path), error);
 }
 
 // A text that may stand as one path component: nothing that leaves or splits the folder.

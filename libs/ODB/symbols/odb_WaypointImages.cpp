@@ -10,6 +10,7 @@
 #include "GLO/glo_String.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_Encoding.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_ResourceId.h"
 #include "WIN/win_ResourceString.h"
 #include "WIN/win_SpecialFolders.h"
@@ -147,11 +148,8 @@ void WaypointImages_t::LoadCustomSymbols()
     for (std::filesystem::directory_iterator entry(folderPath, error), end; !error && entry != end;
          entry.increment(error))
     {
-        if (!entry->is_regular_file(error))
-            continue;
-        const std::wstring name =
-            glo::wstring(entry->path().filename().string(), win::gcEncodingUtf8);
-        mCustomSymbolMap.Add(name);
+        if (entry->is_regular_file(error) && win::ListedPath(entry->path()))
+            mCustomSymbolMap.Add(win::WidePath(entry->path().filename()));
     }
 }
 

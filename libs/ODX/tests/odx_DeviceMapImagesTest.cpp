@@ -26,11 +26,11 @@
 #include "ODB/maps/odb_Map.h"
 #include "TST/tst_ScratchFolder.h"
 #include "TUI/tui_MessageBox.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_SmartTempFile.h"
 
 #include <gtest/gtest.h>
 
-#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -126,7 +126,7 @@ MiReadDescription(const tst::ScratchFolder_t& scratch, const std::string& file,
 std::unique_ptr<win::SmartTempFile_t> MiImage(const std::string& bytes)
 {
     auto image = std::make_unique<win::SmartTempFile_t>(L"img", 0);
-    std::ofstream(std::filesystem::path(image->Path()), std::ios::binary) << bytes;
+    std::ofstream(win::FsPath(image->Path()), std::ios::binary) << bytes;
     return image;
 }
 
@@ -325,7 +325,7 @@ TEST_F(DeviceMapImages, AnImageMustFitTheFreeSpaceAtItsPlace)
     const auto image = MiImage(bytes);
     // Sizes are 64-bit: an image of 4 GiB and a byte does not wrap to a byte.
     auto huge = std::make_unique<win::SmartTempFile_t>(L"img", 0);
-    std::filesystem::resize_file(std::filesystem::path(huge->Path()), (1ull << 32) + 1);
+    std::filesystem::resize_file(win::FsPath(huge->Path()), (1ull << 32) + 1);
     const struct
     {
         std::uint64_t space;
@@ -586,10 +586,9 @@ TEST_F(DeviceMapImages, ADescribedDeviceListsItsImagesWithoutItsBaseMaps)
     scratch.Write("volume/Orvelt/OrveltDevice.xml", MiDescription(entries));
     OrveltMassStorage_t volume(root, root + L"Orvelt/OrveltDevice.xml",
                                OrveltDeviceFileFactory_t());
-    std::wstring upper = root + L"ORVELT/MAPS/BASEMAP.IMG";
-    for (wchar_t& c : upper)
-        c = static_cast<wchar_t>(std::towupper(c));
-    EXPECT_EQ(volume.BaseMapLocations(), std::vector<std::wstring>{upper});
+    // Upper-cased below the volume's root; the root, named outside ASCII here, as it is.
+    EXPECT_EQ(volume.BaseMapLocations(),
+              std::vector<std::wstring>{root + L"ORVELT/MAPS/BASEMAP.IMG"});
     EXPECT_EQ(volume.MapLocations(),
               (std::vector<std::wstring>{root + L"map/x.IMG", root + L"orvelt/gmap.img",
                                          root + L"orvelt/maps/supp.img"}));

@@ -7,6 +7,7 @@
 #include "ODX/odx_Exception.h"
 #include "ODX/tests/odx_SmallVolume.h"
 #include "ODX/tests/odx_TestSupport.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -186,7 +187,7 @@ TEST_F(Card, FreeSpaceOfAPathCountsTheFileThereAsFree)
 TEST_F(Card, SizesAreSixtyFourBitAndMissingFilesGiveThePartsText)
 {
     std::filesystem::create_directories(scratch.Path("card/big"));
-    std::filesystem::resize_file(scratch.Write("card/big/5g.img", ""), 5ULL << 30);
+    std::filesystem::resize_file(win::FsPath(scratch.Write("card/big/5g.img", "")), 5ULL << 30);
     EXPECT_EQ(xfer.FileSize(L"big/5g.img"), 5ULL << 30);
 
     const std::function<void()> missing[] = {

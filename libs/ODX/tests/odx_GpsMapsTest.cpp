@@ -13,6 +13,7 @@
 #include "TST/tst_LeBytes.h"
 #include "TUI/tui_MessageBox.h"
 #include "WIN/tests/win_TestTree.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_SmartTempFile.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +122,7 @@ TEST_F(GpsMaps, RegionStatesGiveTheirAnswerAndMessage)
                             {4, 6, true, L"erase", 308},   {4, 7, false, L"erase", 308},
                             {4, 2, true, L"erase", 308}};
     const win::SmartTempFile_t image(L"img", 0);
-    std::ofstream(std::filesystem::path(image.Path()), std::ios::binary) << Data(10);
+    std::ofstream(win::FsPath(image.Path()), std::ios::binary) << Data(10);
     for (const Case_t& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.state) + " answer " + std::to_string(c.answer));
@@ -226,7 +227,7 @@ TEST_F(GpsMaps, AnImageIsUploadedIntoTheReportedRegion)
 {
     const win::SmartTempFile_t image(L"img", 0);
     const std::string data = Data(600);
-    std::ofstream(std::filesystem::path(image.Path()), std::ios::binary) << data;
+    std::ofstream(win::FsPath(image.Path()), std::ios::binary) << data;
     mUnit.StartUp();
     // A map space smaller than the image: SendMapImage does not compare them.
     mUnit.Script(RegionInfo(0, 100));
@@ -242,7 +243,7 @@ TEST_F(GpsMaps, AnImageIsUploadedIntoTheReportedRegion)
 TEST_F(GpsMaps, DecliningTheEraseQuestionSendsNothing)
 {
     const win::SmartTempFile_t image(L"img", 0);
-    std::ofstream(std::filesystem::path(image.Path()), std::ios::binary) << Data(10);
+    std::ofstream(win::FsPath(image.Path()), std::ios::binary) << Data(10);
     mUnit.StartUp();
     mUnit.Script(RegionInfo(4));
     Answer_t no(7);
@@ -255,7 +256,7 @@ TEST_F(GpsMaps, DecliningTheEraseQuestionSendsNothing)
 TEST_F(GpsMaps, AnImageOf4GiBIsOutOfRange)
 {
     const win::SmartTempFile_t image(L"img", 0);
-    std::filesystem::resize_file(std::filesystem::path(image.Path()), 0x100000000ULL);
+    std::filesystem::resize_file(win::FsPath(image.Path()), 0x100000000ULL);
     mUnit.StartUp();
     mUnit.Script(RegionInfo(0));
     Answer_t box;

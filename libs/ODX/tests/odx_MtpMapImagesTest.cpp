@@ -18,6 +18,7 @@
 #include "ODX/tests/odx_TestSupport.h"
 #include "TUI/tui_MessageBox.h"
 #include "WIN/tests/win_TestTree.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_SmartTempFile.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ protected:
     {
         WriteImg(scratch, "image.img", ImgVtl({{gcMtpMapProduct, 5}, {gcMtpMapProduct, 6}}));
         imageBytes = scratch.Read("image.img");
-        std::ofstream(std::filesystem::path(image.Path()), std::ios::binary) << imageBytes;
+        std::ofstream(win::FsPath(image.Path()), std::ios::binary) << imageBytes;
     }
 
     // The storage of the drive as the search lists it.

@@ -13,6 +13,7 @@
 #include "OFI/tests/ofi_TestLibrary.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/tests/win_TestTree.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ protected:
         odb::Database_t trip(odb::Name_t(L"Trip"), 32);
         FillTrip(trip);
         const thr::CancelRequestedFunctor_t never(nullptr);
-        const std::wstring path = scratch.Path("Trip.odb").wstring();
+        const std::wstring path = win::WidePath(scratch.Path("Trip.odb"));
         trip.Save(path, never);
         return path;
     }
@@ -148,25 +149,26 @@ TEST_F(ImportsTest, AFileThatCannotBeImportedIsToldAndImportsNothing)
     const std::wstring good = SaveTrip();
     const fs::path truncated = scratch.Path("Broken.odb");
     {
-        std::ifstream in(fs::path(good), std::ios::binary);
+        std::ifstream in(win::FsPath(good), std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
         std::ofstream out(truncated, std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size() * 2 / 3));
     }
     const fs::path link = scratch.Path("Link.odb");
-    fs::create_symlink(good, link);
+    fs::create_symlink(win::FsPath(good), link);
     const fs::path pipe = scratch.Path("Pipe.odb");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const std::wstring missing = scratch.Path("Missing.odb").wstring();
+    const std::wstring missing = win::WidePath(scratch.Path("Missing.odb"));
     const struct
     {
         std::wstring path;
         std::wstring told;
     } cases[] = {
         {missing, missing + L" could not be found."},
-        {link.wstring(), link.wstring() + L" could not be opened."},
-        {pipe.wstring(), pipe.wstring() + L" could not be opened."},
-        {truncated.wstring(), truncated.wstring() + L" corrupt and could not be imported."},
+        {win::WidePath(link), win::WidePath(link) + L" could not be opened."},
+        {win::WidePath(pipe), win::WidePath(pipe) + L" could not be opened."},
+        {win::WidePath(truncated),
+         win::WidePath(truncated) + L" corrupt and could not be imported."},
     };
     for (const auto& c : cases)
     {
@@ -301,7 +303,7 @@ TEST_F(ImportsTest, AnImportedFileIsOpenedOnce)
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     // Closes in between keep two opens from being merged into one event.
-    ASSERT_GE(inotify_add_watch(watch, fs::path(path).c_str(), IN_OPEN | IN_CLOSE), 0);
+    ASSERT_GE(inotify_add_watch(watch, win::FsPath(path).c_str(), IN_OPEN | IN_CLOSE), 0);
     library.ImportFile(path, false);
     std::vector<char> events(4096);
     const ssize_t got = ::read(watch, events.data(), events.size());

@@ -6,6 +6,7 @@
 
 #include "TST/tst_FreshProcess.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +194,7 @@ TEST(GpxSource, SaysWhyAFileGivesNoPoint)
 TEST(GpxSource, APipeNamedLikeASourceIsNoFile)
 {
     const tst::ScratchFolder_t folder;
-    const std::wstring path = folder.Path("pipe.gpx").wstring();
+    const std::wstring path = win::WidePath(folder.Path("pipe.gpx"));
     ASSERT_EQ(::mkfifo(folder.Path("pipe.gpx").c_str(), 0600), 0);
     PointList_t points;
     try

@@ -4,6 +4,7 @@
 #include "GLO/glo_String.h"
 #include "POI/poi_Exception.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ TEST(ReplaceCheckedOpfFile, AFileThatFailsItsReadBackLeavesTheDestinationUntouch
         {
             EXPECT_EQ(error.Reason().rfind(c.message, 0), 0u) << glo::Utf8(error.Reason());
         }
-        EXPECT_EQ(Contents(destination), "the file of the last build");
+        EXPECT_EQ(Contents(win::FsPath(destination)), "the file of the last build");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                                 std::filesystem::directory_iterator()),
                   1);
@@ -101,7 +102,8 @@ TEST(ReplaceCheckedOpfFile, AFileThatFailsItsReadBackLeavesTheDestinationUntouch
     const OpfContents_t read = ReadOpfFile(destination, false);
     EXPECT_EQ(read.mHeader.mPointCount, 2u);
     EXPECT_EQ(read.mHeader.mCategoryCount, 1u);
-    EXPECT_EQ(std::filesystem::status(destination).permissions() & std::filesystem::perms::all,
+    EXPECT_EQ(std::filesystem::status(win::FsPath(destination)).permissions() &
+                  std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 // The lines skipped are all counted, and listed as far as the list's cap, in the order of the

@@ -9,6 +9,7 @@
 #include "THR/thr_RunLoop.h"
 #include "TST/tst_ScratchFolder.h"
 #include "TST/tst_Threads.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace
 {
@@ -62,8 +68,8 @@ std::size_t TempFiles()
 {
     const std::string prefix = "opf" + std::to_string(::getpid());
     std::size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(
-             std::filesystem::path(win::SmartTempFile_t::RootPath())))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(win::FsPath(win::SmartTempFile_t::RootPath())))
         count += entry.path().filename().string().rfind(prefix, 0) == 0 ? 1 : 0;
     return count;
 }
@@ -99,7 +105,7 @@ TEST_F(BuilderTest, BuildsOneCategoryPerSourceWithAlertsSymbolsAndSounds)
     mFolder.Write("Quiet.csv", "1,2,Q\n");
     mFolder.Write("Quiet.wav", Wav(1, 1, 16));
     mFolder.Write("sub/Schools_300m.csv", "3,4,S\n");
-    const std::wstring root = mFolder.Path().wstring();
+    const std::wstring root = win::WidePath(mFolder.Path());
 
     OpfFileBuilder_t builder(mClient);
     builder.InitializeOpfFile(root);
@@ -145,7 +151,7 @@ TEST_F(BuilderTest, GpxSourcesBuildBesideCsvSources)
     mFolder.Write("Cafes.csv", "13.4,52.5,Cafe\n13.5,52.6,Cafe\n");
     mFolder.Write("Towers.gpx", TwoWaypoints());
     mFolder.Write("sub/Huts.csv", "3,4,Hut\n");
-    const std::wstring root = mFolder.Path().wstring();
+    const std::wstring root = win::WidePath(mFolder.Path());
 
     OpfFileBuilder_t builder(mClient);
     builder.InitializeOpfFile(root);
@@ -178,7 +184,7 @@ TEST_F(BuilderTest, ABadLineIsSkippedAndListedWithItsFileAndLine)
     const std::wstring bad = mFolder.Write("b.csv", "1,2,B\n3,91,C\n,,,\n5,6,\"D\"x\n7,8,E\n");
     const std::wstring none = mFolder.Write("c.csv", "lon,lat\n1,\n2,x\n");
     OpfFileBuilder_t builder(mClient);
-    builder.InitializeOpfFile(mFolder.Path().wstring());
+    builder.InitializeOpfFile(win::WidePath(mFolder.Path()));
     builder.CreateOpfFile();
     Serve(builder);
     ASSERT_EQ(mClient.ends, std::vector<std::wstring>{L"succeeded"});
@@ -214,7 +220,7 @@ TEST_F(BuilderTest, OneBadFileDoesNotSinkTheFolder)
     mFolder.Write("HeaderOnly.csv", "lon,lat,name\r\n");
     std::filesystem::create_symlink(mFolder.Path("missing.csv"), mFolder.Path("Gone.csv"));
     ASSERT_EQ(::mkfifo(mFolder.Path("Pipe.csv").c_str(), 0600), 0);
-    const std::wstring root = mFolder.Path().wstring();
+    const std::wstring root = win::WidePath(mFolder.Path());
 
     OpfFileBuilder_t builder(mClient);
     builder.InitializeOpfFile(root);
@@ -252,7 +258,7 @@ TEST_F(BuilderTest, NoSourceWithAPointFailsSayingWhy)
     mFolder.Write("Empty.csv", "\xEF\xBB\xBF");
     mFolder.Write("Tracks.gpx", "<gpx><trk/></gpx>");
     mFolder.Write("Wrong.gpx", "<kml/>");
-    const std::wstring root = mFolder.Path().wstring();
+    const std::wstring root = win::WidePath(mFolder.Path());
     OpfFileBuilder_t builder(mClient);
     builder.InitializeOpfFile(root);
     builder.CreateOpfFile();
@@ -282,10 +288,10 @@ TEST_F(BuilderTest, APipeNamedLikeACompanionFailsTheBuild)
     mFolder.Write("Cafes.csv", "1,2,A\n");
     ASSERT_EQ(::mkfifo(mFolder.Path("Cafes.wav").c_str(), 0600), 0);
     OpfFileBuilder_t builder(mClient);
-    builder.InitializeOpfFile(mFolder.Path().wstring());
+    builder.InitializeOpfFile(win::WidePath(mFolder.Path()));
     builder.CreateOpfFile();
     Serve(builder);
-    EXPECT_EQ(mClient.ends, std::vector<std::wstring>{L"failed: " + mFolder.Path().wstring() +
+    EXPECT_EQ(mClient.ends, std::vector<std::wstring>{L"failed: " + win::WidePath(mFolder.Path()) +
                                                       L"/Cafes.wav is not a file"});
 }
 
@@ -293,7 +299,7 @@ TEST_F(BuilderTest, NothingToBuildFails)
 {
     OpfFileBuilder_t builder(mClient);
     const std::wstring before = Registry().mDirectory.Get();
-    builder.InitializeOpfFile(mFolder.Path().wstring());
+    builder.InitializeOpfFile(win::WidePath(mFolder.Path()));
     EXPECT_TRUE(builder.Files().empty());
     EXPECT_EQ(Registry().mDirectory.Get(), before);
     builder.CreateOpfFile();
@@ -307,7 +313,7 @@ TEST_F(BuilderTest, ACancelWhileIdleDoesNothing)
 {
     mFolder.Write("Cafes.csv", "13.4,52.5,A\n13.5,52.6,B\n");
     OpfFileBuilder_t builder(mClient);
-    builder.InitializeOpfFile(mFolder.Path().wstring());
+    builder.InitializeOpfFile(win::WidePath(mFolder.Path()));
     builder.CancelRequest();
     thr::ProcessMessageWithNoWait();
     EXPECT_TRUE(mClient.ends.empty());
@@ -316,6 +322,149 @@ TEST_F(BuilderTest, ACancelWhileIdleDoesNothing)
     Serve(builder);
     builder.CancelRequest();
     EXPECT_EQ(mClient.ends, std::vector<std::wstring>{L"succeeded"});
+}
+
+// What one build of the source made of each category: its alert, symbol and points.
+struct Built_t
+{
+    Alert_t mAlert;
+    glo::Optional_t<Bytes_t> mSymbol;
+    std::vector<std::tuple<std::wstring, std::wstring, double, double>> mPoints;
+};
+
+std::map<std::wstring, Built_t> BuildOf(Client_t& client, const std::wstring& source)
+{
+    OpfFileBuilder_t builder(client);
+    builder.InitializeOpfFile(source);
+    builder.CreateOpfFile();
+    Serve(builder);
+    std::map<std::wstring, Built_t> built;
+    if (builder.OpfFile().TempFileName().empty())
+        return built;
+    const OpfContents_t read = ReadOpfFile(builder.OpfFile().TempFileName(), false);
+    for (const Category_t& category : read.mCategories)
+    {
+        Built_t& one = built[category.mName];
+        one.mAlert = category.mAlert;
+        one.mSymbol = category.mSymbol;
+        category.mPoints->ForEach(
+            [&](const Point_t& point)
+            {
+                one.mPoints.emplace_back(point.mName, point.mComment, point.mPosition.LonDegrees(),
+                                         point.mPosition.LatDegrees());
+            });
+    }
+    return built;
+}
+
+// Folders and files named as people name them build what their ASCII twins build, each
+// category under its file's own name.
+TEST_F(BuilderTest, SourcesNamedOutsideAsciiBuildAsTheirAsciiTwins)
+{
+    struct File_t
+    {
+        std::string name; // below the scratch folder, as people name it
+        std::wstring category;
+        std::string twin; // the same in ASCII
+        std::wstring twinCategory;
+    };
+    struct Case_t
+    {
+        const char* what;
+        std::string source;
+        std::string twinSource;
+        std::vector<File_t> files;
+    };
+    const std::string trip = "Reise 2026 \u2013 \u00fcbersicht";
+    const Case_t cases[] = {
+        {"an accented folder",
+         trip,
+         "Trip",
+         {{trip + "/Caf\u00e9s_0.25mi.csv", L"Caf\u00e9s", "Trip/Cafes_0.25mi.csv", L"Cafes"},
+          {trip + "/\u010cevapi ob poti.gpx", L"\u010cevapi ob poti", "Trip/Cevapi.gpx",
+           L"Cevapi"}}},
+        {"an accented file in an ASCII folder",
+         "Trip",
+         "Trip",
+         {{"Trip/Caf\u00e9s_0.25mi.csv", L"Caf\u00e9s", "Trip/Cafes_0.25mi.csv", L"Cafes"}}},
+        {"an accented sub-folder",
+         "Trip",
+         "Trip",
+         {{"Trip/Fotos_\u00fc/Huts.csv", L"Huts", "Trip/Fotos/Huts.csv", L"Huts"}}},
+        {"an accented file as the source",
+         "Trip/Caf\u00e9s_0.25mi.csv",
+         "Trip/Cafes_0.25mi.csv",
+         {{"Trip/Caf\u00e9s_0.25mi.csv", L"Caf\u00e9s", "Trip/Cafes_0.25mi.csv", L"Cafes"}}},
+        {"names in other scripts",
+         "\u6771\u4eac",
+         "Tokyo",
+         {{"\u6771\u4eac/\u30ab\u30d5\u30a7_300m.csv", L"\u30ab\u30d5\u30a7", "Tokyo/Cafe_300m.csv",
+           L"Cafe"},
+          {"\u6771\u4eac/\u0645\u0642\u0647\u0649.gpx", L"\u0645\u0642\u0647\u0649",
+           "Tokyo/Maqha.gpx", L"Maqha"}}},
+        {"a name with an emoji",
+         "Trip",
+         "Trip",
+         {{"Trip/Pizza \U0001F355.csv", L"Pizza \U0001F355", "Trip/Pizza.csv", L"Pizza"}}},
+    };
+    const std::string csv = "13.4,52.5,Caf\u00e9 \u00dcmit,Stra\u00dfe 1\n13.5,52.6,B\n";
+    for (const Case_t& c : cases)
+    {
+        const tst::ScratchFolder_t named;
+        const tst::ScratchFolder_t twin;
+        for (const File_t& file : c.files)
+        {
+            const std::string& text = file.name.ends_with(".gpx") ? TwoWaypoints() : csv;
+            named.Write(file.name, text);
+            twin.Write(file.twin, text);
+            // A symbol beside each, found by the source's name.
+            named.Write(file.name.substr(0, file.name.size() - 4) + ".bmp", Bmp2x2());
+            twin.Write(file.twin.substr(0, file.twin.size() - 4) + ".bmp", Bmp2x2());
+        }
+        const std::map<std::wstring, Built_t> built = BuildOf(mClient, named.W(c.source));
+        const std::map<std::wstring, Built_t> expected = BuildOf(mClient, twin.W(c.twinSource));
+        ASSERT_EQ(built.size(), c.files.size()) << c.what;
+        ASSERT_EQ(expected.size(), c.files.size()) << c.what;
+        for (const File_t& file : c.files)
+        {
+            ASSERT_EQ(built.count(file.category), 1u) << c.what << ": " << named.Path(file.name);
+            const Built_t& one = built.at(file.category);
+            const Built_t& other = expected.at(file.twinCategory);
+            EXPECT_EQ(one.mAlert, other.mAlert) << c.what;
+            EXPECT_EQ(one.mSymbol.Value(), other.mSymbol.Value()) << c.what;
+            EXPECT_EQ(one.mPoints, other.mPoints) << c.what;
+            EXPECT_EQ(one.mPoints.size(), 2u) << c.what;
+        }
+    }
+    EXPECT_EQ(mClient.ends, std::vector<std::wstring>(2 * std::size(cases), L"succeeded"));
+}
+
+// Bytes from another system (Latin-1 here) name no wide path: such a source is left out and
+// named, the rest builds.
+TEST_F(BuilderTest, ASourceNamedInBytesThatAreNotUtf8IsLeftOutAndNamed)
+{
+    // Written by bytes: the scratch folder's own Write() answers with the wide path.
+    const auto write = [this](const std::string& name, const std::string& bytes)
+    {
+        std::filesystem::create_directories(mFolder.Path(name).parent_path());
+        std::ofstream(mFolder.Path(name)) << bytes;
+    };
+    write("ok.csv", "1,2,A\n");
+    write("Caf\xE9s.csv", "3,4,B\n");
+    write("Fotos_\xFC/x.gpx", TwoWaypoints());
+    write("Notiz_\xFC.txt", "");
+    OpfFileBuilder_t builder(mClient);
+    builder.InitializeOpfFile(mFolder.W());
+    ASSERT_EQ(builder.Files().size(), 1u);
+    builder.CreateOpfFile();
+    Serve(builder);
+    ASSERT_EQ(mClient.ends, std::vector<std::wstring>{L"succeeded"});
+    EXPECT_EQ(builder.OpfFile().NumPointsTransferred(), 1u);
+    const std::wstring why = L": the name is not UTF-8 text, as names made on another system "
+                             L"can be; rename the file to load it";
+    EXPECT_EQ(builder.OpfFile().SourcesLeftOut(),
+              (std::vector<std::wstring>{mFolder.W() + L"Caf\\xE9s.csv" + why,
+                                         mFolder.W() + L"Fotos_\\xFC/x.gpx" + why}));
 }
 
 class CancelTest : public BuilderTest
@@ -327,7 +476,7 @@ protected:
         for (int i = 0; i < 100000; ++i)
             lines += "13.4,52.5,Point " + std::to_string(i) + "\n";
         mFolder.Write("big.csv", lines);
-        mBuilder.InitializeOpfFile(mFolder.Path().wstring());
+        mBuilder.InitializeOpfFile(win::WidePath(mFolder.Path()));
     }
 
     OpfFileBuilder_t mBuilder{mClient};

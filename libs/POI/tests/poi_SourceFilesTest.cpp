@@ -2,6 +2,7 @@
 
 #include "POI/poi_SourceFiles.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +29,17 @@ TEST(SourceFiles, ListsTheFolderAndItsDirectSubFoldersByPathWithoutLeavingIt)
     std::filesystem::create_directory_symlink(folder.Path(), folder.Path("self"));
     std::filesystem::create_symlink(folder.Path("a.csv"), folder.Path("sub/inside.csv"));
 
-    const std::wstring root = folder.Path().wstring();
+    const std::wstring root = win::WidePath(folder.Path());
     const std::vector<std::wstring> expected = {root + L"/a.csv", root + L"/b.GPX",
                                                 root + L"/sub/c.Csv", root + L"/sub/inside.csv"};
-    EXPECT_EQ(ListSourceFiles(root), expected);
-    EXPECT_EQ(ListSourceFiles(root + L"/"), expected);
+    EXPECT_EQ(ListSourceFiles(root).mFiles, expected);
+    EXPECT_EQ(ListSourceFiles(root + L"/").mFiles, expected);
+    EXPECT_TRUE(ListSourceFiles(root).mLeftOut.empty());
 
-    EXPECT_EQ(ListSourceFiles(root + L"/b.GPX"), std::vector<std::wstring>{root + L"/b.GPX"});
-    EXPECT_TRUE(ListSourceFiles(root + L"/notes.txt").empty());
-    EXPECT_TRUE(ListSourceFiles(root + L"/missing").empty());
+    EXPECT_EQ(ListSourceFiles(root + L"/b.GPX").mFiles,
+              std::vector<std::wstring>{root + L"/b.GPX"});
+    EXPECT_TRUE(ListSourceFiles(root + L"/notes.txt").mFiles.empty());
+    EXPECT_TRUE(ListSourceFiles(root + L"/missing").mFiles.empty());
     EXPECT_TRUE(IsGpxFile(L"x.Gpx"));
     EXPECT_FALSE(IsGpxFile(L"x.gpx.csv"));
 }

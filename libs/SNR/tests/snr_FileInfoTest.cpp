@@ -1,6 +1,7 @@
 #include "SNR/snr_FileInfo.h"
 
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_String.h"
 #include "SNR/snr_BadRsdFile.h"
 #include "SNR/snr_IndexFile.h"
 #include "TST/tst_ScratchFolder.h"
@@ -23,7 +24,7 @@ using snrtest::Recording_t;
 
 std::string Narrow(const std::wstring& path)
 {
-    return std::string(path.begin(), path.end());
+    return glo::Utf8(path);
 }
 
 std::string ReadFile(const std::wstring& path)

@@ -1,5 +1,6 @@
 #include "SNR/snr_IndexFile.h"
 
+#include "GLO/glo_String.h"
 #include "TST/tst_LeBytes.h"
 #include "TST/tst_ScratchFolder.h"
 
@@ -132,8 +133,8 @@ TEST(IndexFile, NamesTheCacheFileAfterTheRecordingAndItsDate)
     EXPECT_EQ(IndexFilePath(L"/Volumes/CARD/Sonar005.RSD", 123),
               SonarIndexPath() + L"Sonar005_123");
     EXPECT_EQ(IndexFilePath(L"plain", 4294967295u), SonarIndexPath() + L"plain_4294967295");
-    const std::string cache = std::getenv("XDG_CACHE_HOME");
-    EXPECT_EQ(SonarIndexPath().substr(0, cache.size()), std::wstring(cache.begin(), cache.end()));
+    const std::wstring cache = glo::FromUtf8(std::getenv("XDG_CACHE_HOME"));
+    EXPECT_EQ(SonarIndexPath().substr(0, cache.size()), cache);
     EXPECT_EQ(SonarIndexPath().substr(SonarIndexPath().size() - 12), L"/SonarIndex/");
 }
 } // namespace

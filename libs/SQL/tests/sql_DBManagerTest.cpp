@@ -179,7 +179,7 @@ TEST(SqlDBManagerReport, ALaterVersionIsRefusedWithTheProblemReport)
     }
     catch (const sql::SqlOpenException_t& error)
     {
-        EXPECT_EQ(error.what(), report);
+        EXPECT_EQ(glo::Utf8(error.Reason()), report);
     }
     const auto [current, text] = manager.EnsureDatabaseIsCurrent();
     EXPECT_FALSE(current);

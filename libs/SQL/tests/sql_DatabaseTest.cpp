@@ -1,4 +1,5 @@
 #include "SQL/sql_Database.h"
+#include "GLO/glo_String.h"
 #include "SQL/sql_Exception.h"
 #include "SQL/sql_Query.h"
 #include "TST/tst_ScratchFolder.h"
@@ -146,7 +147,7 @@ TEST(SqlDatabaseOpen, AnUnopenablePathFailsEachUseUntilItCanBeOpened)
     }
     catch (const sql::SqlOpenException_t& error)
     {
-        const std::string text = error.what();
+        const std::string text = glo::Utf8(error.Reason());
         EXPECT_EQ(text.rfind("\nDATABASE:" + folder.Path("missing/test.db").string() +
                                  "\nMESSAGE:Cannot open database\nRETURN CODE=14\n",
                              0),
@@ -205,7 +206,8 @@ TEST_F(SqlDatabase, DiagnosticTextShowsWhatFailed)
         }
         catch (const sql::SqlException_t& error)
         {
-            EXPECT_EQ(error.what(), c.expected) << c.name;
+            // The reason holds the path exactly; what() has it in the exceptions' code page.
+            EXPECT_EQ(glo::Utf8(error.Reason()), c.expected) << c.name;
         }
     }
     // Still usable after every failure.

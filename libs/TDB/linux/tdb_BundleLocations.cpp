@@ -4,6 +4,7 @@
 
 #include "GLO/glo_Case.h"
 #include "WIN/win_Encoding.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_ResourceFolder.h"
 #include "WIN/win_SpecialFolders.h"
 
@@ -21,7 +22,7 @@ BundleLocations_t::BundleLocations_t()
 {
     const std::filesystem::path resources = win::ResourceFolder();
     if (!resources.empty())
-        mLocations.emplace_back(eApplicationLocation, (resources / "Maps").wstring());
+        mLocations.emplace_back(eApplicationLocation, win::WidePath(resources / "Maps"));
     const glo::Optional_t<std::wstring> user = win::UsersAppSupportPath(L"Maps");
     const glo::Optional_t<std::wstring> local = win::LocalAppSupportPath(L"Maps");
     for (const std::wstring& folder : win::AllAppSupportPaths(L"Maps"))

@@ -11,6 +11,7 @@
 
 #include "GEO/geo_Polyline.h"
 #include "WIN/tests/win_TestTree.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_ResourceFolder.h"
 
 #include <algorithm>
@@ -79,8 +80,8 @@ TEST(InstalledProducts, TheResourcesComeBeforeTheDataFolders)
     const InstalledEnvironment_t resources("KELVANE_RESOURCES", (tree.Root() / "res").string());
     const std::vector<std::wstring> folders = tdb::ProductBundleFolders();
     ASSERT_EQ(folders.size(), 4u);
-    EXPECT_EQ(folders[0], (tree.Root() / "res" / "Maps").wstring());
-    EXPECT_EQ(folders[1], (tree.Root() / "data" / "Orvelt" / "Maps").wstring());
+    EXPECT_EQ(folders[0], win::WidePath(tree.Root() / "res" / "Maps"));
+    EXPECT_EQ(folders[1], win::WidePath(tree.Root() / "data" / "Orvelt" / "Maps"));
 
     const tdb::BundleLocations_t locations;
     std::vector<int> kinds;
@@ -88,7 +89,7 @@ TEST(InstalledProducts, TheResourcesComeBeforeTheDataFolders)
         kinds.push_back(kind);
     EXPECT_EQ(kinds, (std::vector<int>{2, 0, 1, 3}));
     EXPECT_EQ(locations.Locations()[3].second,
-              (tree.Root() / "share2" / "Orvelt" / "Maps").wstring());
+              win::WidePath(tree.Root() / "share2" / "Orvelt" / "Maps"));
 }
 
 TEST(InstalledProducts, AFolderOfBundlesBecomesTheCatalogue)
@@ -187,7 +188,7 @@ TEST(InstalledProducts, AFolderOfBundlesBecomesTheCatalogue)
             family.mId = 9;
             tdb::Product_t byFile(0x90001);
             byFile.mTilesByFile = true;
-            byFile.mProductPath = (maps / "tiles").wstring();
+            byFile.mProductPath = win::WidePath(maps / "tiles");
             directory.AddProduct(family, byFile);
             const tdb::InstalledMaps_t::Maps_t& loaded = tdb::InstalledMaps().Load(0x90001);
             EXPECT_FALSE(loaded.mAll);
@@ -256,7 +257,7 @@ TEST(InstalledProducts, NoProductGivesNoneUntilTheNoMapProductIsAllowed)
             }
 
             // The application's folder is found in a base-map folder of other letter case.
-            std::wstring shouting = (win::ResourceFolder() / "Maps" / "app.omap/").wstring();
+            std::wstring shouting = win::WidePath(win::ResourceFolder() / "Maps" / "app.omap/");
             std::transform(shouting.begin(), shouting.end(), shouting.begin(),
                            [](wchar_t c) { return c >= L'a' && c <= L'z' ? c - 32 : c; });
             tdb::Family_t family;

@@ -9,6 +9,7 @@
 
 #include "GLO/glo_String.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FsPath.h"
 #include "XML/xml_XercesString.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ inline std::wstring WriteBundle(const std::filesystem::path& folder, std::uint16
         "<Files><File id=\"TDB\">p.tdb</File></Files></SubProduct></MapProduct>";
     WriteCatalogueFile(folder / "Info_v2.xml", description);
     WriteCatalogueFile(folder / "P1" / "p.tdb", tdbBytes);
-    return folder.wstring() + L"/";
+    return win::WidePath(folder) + L"/";
 }
 
 } // namespace tdb::test

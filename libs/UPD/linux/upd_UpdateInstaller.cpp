@@ -12,6 +12,7 @@
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_PhasedProgress.h"
 #include "WIN/win_AppMetaData.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_PathContainment.h"
 
 #include <sys/stat.h>
@@ -65,7 +66,7 @@ PackageAddress_t PackageAddressOf(const std::wstring& url)
 void MakeUpdateDownloadFolder(const std::wstring& folder)
 {
     namespace fs = std::filesystem;
-    fs::path path(folder);
+    fs::path path = win::FsPath(folder);
     if (!path.has_filename())
         path = path.parent_path();
     std::error_code error;
@@ -98,14 +99,14 @@ void FetchPackageFile(net::HttpConnection_t& connection, const std::wstring& url
 std::uint64_t ReceivedFileSize(const std::wstring& path)
 {
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    const std::uintmax_t size = std::filesystem::file_size(win::FsPath(path), error);
     return error ? 0 : size;
 }
 
 void RemovePackageFile(const std::wstring& path)
 {
     std::error_code error;
-    std::filesystem::remove(path, error);
+    std::filesystem::remove(win::FsPath(path), error);
 }
 
 void RemoveKeptPackage(const std::wstring& packagePath)
@@ -204,7 +205,7 @@ std::wstring UpdateInstaller_t::Download(const Update_t& update,
                                              SignaturePath(package)};
         for (const std::size_t i : {1, 2, 0})
         {
-            std::filesystem::rename(received[i], kept[i]);
+            std::filesystem::rename(win::FsPath(received[i]), win::FsPath(kept[i]));
             received[i] = kept[i];
         }
     }
@@ -227,8 +228,7 @@ InstallOutcome_t UpdateInstaller_t::Install(const std::wstring& packagePath,
     // A recorded path is trusted only inside the download folder, and only there is
     // anything removed.
     if (packagePath.empty() || !win::LiesStrictlyInside(folder, packagePath) ||
-        std::filesystem::path(packagePath).parent_path() !=
-            std::filesystem::path(folder).parent_path())
+        win::FsPath(packagePath).parent_path() != win::FsPath(folder).parent_path())
     {
         ClearUpdateDownload();
         throw InvalidUpdatePackage_t(__FILE__, __LINE__, L"package outside the download folder");
@@ -274,7 +274,7 @@ std::wstring UpdateInstaller_t::Unpack(const std::wstring& packagePath,
     if (!recorded)
         throw InvalidUpdatePackage_t(__FILE__, __LINE__, L"no version recorded");
     const win::Version_t expected(*recorded);
-    if (std::filesystem::path(packagePath).filename().wstring() != PackageFileName(expected))
+    if (win::WidePath(win::FsPath(packagePath).filename()) != PackageFileName(expected))
         throw InvalidUpdatePackage_t(__FILE__, __LINE__, L"package name differs");
     const UpdateManifest_t manifest = VerifyUpdatePackage(
         packagePath, ReadSmallFile(ManifestPath(packagePath), gcMaxManifestSize),

@@ -1,6 +1,7 @@
 #include "UPD/linux/upd_UpdatePackage.h"
 
 #include "GLO/glo_String.h"
+#include "WIN/win_FsPath.h"
 #include "ZIP/zip_UnzipFile.h"
 
 #include <openssl/bio.h>
@@ -286,9 +287,10 @@ bool RemoveUnpackedFolders(const std::wstring& downloadFolder)
     namespace fs = std::filesystem;
     std::error_code error;
     bool removed = true;
-    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(downloadFolder), error))
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(win::FsPath(downloadFolder), error))
     {
-        if (entry.path().filename().wstring().rfind(gcUnpackedFolderPrefix, 0) != 0)
+        if (!entry.path().filename().native().starts_with(glo::Utf8(gcUnpackedFolderPrefix)))
             continue;
         std::error_code removeError;
         fs::remove_all(entry.path(), removeError);
@@ -319,17 +321,17 @@ std::wstring CheckedExecutable(const std::wstring& folder, const std::wstring& r
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    const fs::path base = fs::canonical(fs::path(folder), error);
+    const fs::path base = fs::canonical(win::FsPath(folder), error);
     if (error)
         Refuse(__FILE__, __LINE__, L"unpacked folder missing");
-    const fs::path path = (base / fs::path(relative)).lexically_normal();
+    const fs::path path = (base / win::FsPath(relative)).lexically_normal();
     // Any link on the way makes the resolved path differ from the written one.
     const fs::path resolved = fs::canonical(path, error);
     if (error || resolved != path || resolved.native().rfind(base.native() + "/", 0) != 0)
         Refuse(__FILE__, __LINE__, L"executable outside the package");
     if (!fs::is_regular_file(fs::symlink_status(resolved)))
         Refuse(__FILE__, __LINE__, L"executable is no file");
-    return resolved.wstring();
+    return win::WidePath(resolved);
 }
 
 void LaunchExecutable(const std::wstring& executable, const std::vector<std::string>& arguments)

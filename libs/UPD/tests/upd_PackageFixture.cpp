@@ -3,6 +3,7 @@
 #include "UPD/linux/upd_AutoUpdateSettings.h"
 
 #include "NET/net_Registry.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_RegKey.h"
 #include "WIN/win_RegistryUtils.h"
 #include "ZIP/zip_ZipFile.h"
@@ -44,7 +45,7 @@ void PrepareSelfUpdate(std::uint16_t serverPort)
     net::Registry().ServerPort().Refresh();
     win::SettingsKey().Delete(L"UpdateVersion");
     ClearUpdateDownload();
-    std::filesystem::remove_all(DownloadFolder());
+    std::filesystem::remove_all(win::FsPath(DownloadFolder()));
 }
 
 KeyPair_t::KeyPair_t() : mKey(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"))
@@ -130,9 +131,9 @@ Package_t::Package_t(const KeyPair_t& key, const std::filesystem::path& folder,
     const std::filesystem::path script = folder / "run.sh";
     std::ofstream(script, std::ios::binary) << MarkerScript(marker);
     const std::filesystem::path archive = folder / "package.zip";
-    zip::ZipFile_t writer(archive.wstring());
+    zip::ZipFile_t writer(win::WidePath(archive));
     writer.OverwriteIfFound(true);
-    writer.AddFile(script.wstring(), L"Kelvane/bin");
+    writer.AddFile(win::WidePath(script), L"Kelvane/bin");
     writer.Zip();
     mArchive = ReadAll(archive);
     mManifest.mSize = std::to_string(mArchive.size());

@@ -6,6 +6,7 @@
 #include "GLO/glo_Exception.h"
 #include "TST/tst_HttpServer.h"
 #include "WIN/tests/win_TestTree.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,7 @@ protected:
     {
         std::set<std::string> names;
         std::error_code error;
-        for (const auto& entry : fs::directory_iterator(upd::DownloadFolder(), error))
+        for (const auto& entry : fs::directory_iterator(win::FsPath(upd::DownloadFolder()), error))
         {
             const std::string name = entry.path().filename().string();
             names.insert(name.rfind("unpacked-", 0) == 0 ? "unpacked-" : name);
@@ -176,9 +177,9 @@ TEST_F(UpdateInstaller, ADownloadedPackageIsVerifiedKeptUnpackedAndStarted)
     EXPECT_EQ(Installer().Install(package, {"kelvane", "--map", "a b"}),
               upd::InstallOutcome_t::eStarted);
     EXPECT_EQ(mArguments, (std::vector<std::string>{"kelvane", "--map", "a b"}));
-    const fs::path executable(mLaunched);
+    const fs::path executable = win::FsPath(mLaunched);
     EXPECT_EQ(executable.parent_path().parent_path().parent_path().parent_path(),
-              fs::path(upd::DownloadFolder()).parent_path());
+              win::FsPath(upd::DownloadFolder()).parent_path());
     EXPECT_EQ(executable.filename(), "run.sh");
     struct stat status = {};
     ASSERT_EQ(::lstat(executable.c_str(), &status), 0);
@@ -254,7 +255,7 @@ TEST_F(UpdateInstaller, AFailedInstallationLeavesNothingHalfInstalled)
          {
              std::string bytes = mPackage.mArchive;
              bytes[bytes.size() / 2] ^= 1;
-             std::ofstream(fs::path(package), std::ios::binary | std::ios::trunc) << bytes;
+             std::ofstream(win::FsPath(package), std::ios::binary | std::ios::trunc) << bytes;
          }},
         {"another recorded version",
          [](const std::wstring&) { upd::SetUpdateVersion(L"2.7.0.0"); }},

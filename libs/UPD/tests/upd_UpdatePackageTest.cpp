@@ -4,6 +4,7 @@
 
 #include "GLO/glo_String.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FsPath.h"
 #include "ZIP/zip_Exception.h"
 
 #include <gtest/gtest.h>
@@ -177,7 +178,7 @@ TEST_F(UpdatePackage, ACorrectlySignedPackageVerifiesAndUnpacksItsExecutablePriv
     const upd::UpdateManifest_t manifest = Verify(mKey.PublicPem());
     const std::wstring executable =
         upd::UnpackUpdatePackage(WriteArchive(), manifest, mFolder.W("download"));
-    const std::filesystem::path path(executable);
+    const std::filesystem::path path = win::FsPath(executable);
     const std::filesystem::path unpacked = path.parent_path().parent_path().parent_path();
     EXPECT_EQ(unpacked.parent_path(), mFolder.Path("download"));
     EXPECT_EQ(unpacked.filename().string().rfind("unpacked-", 0), 0U);
@@ -280,7 +281,7 @@ TEST_F(UpdatePackage, TheExecutableMustBeARegularFileReachedWithoutLinks)
     fs::create_directories(mFolder.Path("pkg/folder"));
 
     EXPECT_EQ(upd::CheckedExecutable(mFolder.W("pkg"), L"bin/run.sh"),
-              mFolder.Path("pkg/bin/run.sh").wstring());
+              win::WidePath(mFolder.Path("pkg/bin/run.sh")));
     for (const wchar_t* relative :
          {L"bin/link.sh", L"bin/out.sh", L"via/run.sh", L"folder", L"bin/missing.sh"})
         EXPECT_THROW(upd::CheckedExecutable(mFolder.W("pkg"), relative), InvalidUpdatePackage_t)
@@ -291,7 +292,7 @@ TEST_F(UpdatePackage, ALaunchedExecutableGetsItsPathAndTheArgumentsWithoutAShell
 {
     const std::wstring script =
         mFolder.Write("run.sh", upd::test::MarkerScript(mFolder.Path("marker")));
-    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    std::filesystem::permissions(win::FsPath(script), std::filesystem::perms::owner_all);
     upd::LaunchExecutable(script, {"first", "two words", "$HOME;"});
     for (int i = 0; i < 500 && mFolder.Read("marker").size() < 20; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -3,6 +3,7 @@
 #include "USG/tests/usg_TestDatabase.h"
 #include "USG/usg_TableOperations.h"
 #include "WIN/win_DebugServer.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_Registry.h"
 
 #include <gtest/gtest.h>
@@ -238,7 +239,7 @@ TEST_F(QueryQueue, UnknownTableTypeIsLoggedWithItsNumber)
     QueryQueueManager().EnqueueQuery(DeleteQuery, record);
     QueryQueueManager().Start();
     ASSERT_TRUE(Drain());
-    std::ifstream file(std::filesystem::path(win::DebugServer().Path()));
+    std::ifstream file(win::FsPath(win::DebugServer().Path()));
     std::stringstream log;
     log << file.rdbuf();
     EXPECT_NE(log.str().find("ProcessInsertQuery Unknown tableType: 8 "), std::string::npos);

@@ -2,6 +2,7 @@
 
 #include "TST/tst_FreshProcess.h"
 #include "WIN/tests/win_TestTree.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_Locale.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ TEST(UsageSettings, DatabasePathIsInTheCacheFolderWhateverTheCurrentDirectory)
     const std::wstring path = usg::DatabaseFilePath();
     std::filesystem::current_path(before);
     EXPECT_EQ(path,
-              (tree.Root() / "cache").wstring() + L"/com.orvelt.Kelvane/Analytics/AppUsage.db");
+              win::WidePath(tree.Root() / "cache") + L"/com.orvelt.Kelvane/Analytics/AppUsage.db");
 }
 
 TEST(UsageSettings, PrivacyUrlCarriesTheLanguageBetweenPrefixAndPath)

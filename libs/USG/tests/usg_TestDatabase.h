@@ -7,6 +7,7 @@
 #include "USG/usg_QueryQueueManager.h"
 #include "USG/usg_Settings.h"
 #include "WIN/tests/win_TestTree.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ protected:
         Reset();
     }
 
-    static std::filesystem::path File() { return std::filesystem::path(DatabaseFilePath()); }
+    static std::filesystem::path File() { return win::FsPath(DatabaseFilePath()); }
     static void Reset()
     {
         AppUsageDatabase()->Close();

@@ -5,6 +5,7 @@
 
 #include "TST/tst_HttpServer.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,7 @@ TEST(VideoThumbnail, OnlyAVerifiedPictureWithinTheLimitIsKept)
         const tst::ScratchFolder_t folder;
         const fs::path target = folder.Path("thumb.jpg");
         folder.Write("thumb.jpg", "old");
-        vid::DownloadYouTubeVideoThumbnail(target.wstring(), L"https://main.example/w?v=abc");
+        vid::DownloadYouTubeVideoThumbnail(win::WidePath(target), L"https://main.example/w?v=abc");
         EXPECT_EQ(fs::exists(target), c.kept);
         if (c.kept)
         {
@@ -148,7 +149,8 @@ TEST(VideoThumbnail, AStallingServerIsLeftWithinTheTimeGivenAndLeavesNoFile)
         const tst::ScratchFolder_t folder;
         const fs::path target = folder.Path("thumb.jpg");
         const auto start = std::chrono::steady_clock::now();
-        vid::DownloadYouTubeVideoThumbnail(target.wstring(), L"https://main.example/w?v=abc", 1s);
+        vid::DownloadYouTubeVideoThumbnail(win::WidePath(target), L"https://main.example/w?v=abc",
+                                           1s);
         // Well before the server would have answered, and far from its 20 s.
         EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
         EXPECT_FALSE(fs::exists(target));
@@ -164,11 +166,11 @@ TEST(VideoThumbnail, AServerOutsideTheTrustedAuthoritiesOrALinkWithoutIdFetchesN
     const vid::test::VideoSettings_t settings(server.Port(), trusted.mCaCertificate);
     const tst::ScratchFolder_t folder;
     const fs::path target = folder.Path("thumb.jpg");
-    vid::DownloadYouTubeVideoThumbnail(target.wstring(), L"https://main.example/w?v=abc");
+    vid::DownloadYouTubeVideoThumbnail(win::WidePath(target), L"https://main.example/w?v=abc");
     EXPECT_FALSE(fs::exists(target));
 
     folder.Write("thumb.jpg", "kept");
-    vid::DownloadYouTubeVideoThumbnail(target.wstring(), L"https://other.example/w?v=abc");
+    vid::DownloadYouTubeVideoThumbnail(win::WidePath(target), L"https://other.example/w?v=abc");
     EXPECT_EQ(Read(target), "kept");
 }
 } // namespace

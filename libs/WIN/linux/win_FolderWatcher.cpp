@@ -3,6 +3,7 @@
 #include "GLO/glo_String.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_Encoding.h"
+#include "WIN/win_FsPath.h"
 
 #include <array>
 #include <cerrno>
@@ -199,8 +200,7 @@ void FolderWatcher_t::Poll()
     if (current.empty())
         return;
     std::error_code error;
-    const std::filesystem::path watched = std::filesystem::weakly_canonical(
-        std::filesystem::path(glo::string(mPath, Utf8Encoding())), error);
+    const std::filesystem::path watched = std::filesystem::weakly_canonical(FsPath(mPath), error);
     const std::wstring currentPath = glo::wstring(current, Utf8Encoding());
     if (!error && watched.string() == current)
         mDelegate->FolderContentsChanged(*this);

@@ -2,6 +2,7 @@
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_String.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_Utilities.h"
 
 #include <dirent.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <unicode/uchar.h>
 
@@ -75,6 +77,8 @@ std::pair<std::wstring, std::wstring> Split(std::wstring path)
     return {path.substr(0, slash), path.substr(slash + 1)};
 }
 
+// The folder's names; those that are not UTF-8 cannot be handed on as wide text, and are
+// left out with a line that names them.
 std::vector<std::string> Listing(const std::string& folder)
 {
     std::vector<std::string> names;
@@ -84,7 +88,8 @@ std::vector<std::string> Listing(const std::string& folder)
     while (const dirent* entry = ::readdir(dir))
     {
         const std::string name = entry->d_name;
-        if (name != "." && name != "..")
+        if (name != "." && name != ".." &&
+            ListedPath(std::filesystem::path(folder) / name).has_value())
             names.push_back(name);
     }
     ::closedir(dir);
@@ -139,9 +144,8 @@ void FoundFile_t::Seek(std::size_t from)
 {
     for (mCurrent = from; mCurrent < mNames.size(); ++mCurrent)
     {
-        // A name that is not UTF-8 cannot be handed on as wide text.
-        const std::wstring name = glo::wstring(mNames[mCurrent], gcEncodingUtf8);
-        if (!name.empty() && IsLike(PatternFolded(name), mPattern))
+        const std::wstring name = glo::FromUtf8(mNames[mCurrent]);
+        if (IsLike(PatternFolded(name), mPattern))
             return;
     }
 }

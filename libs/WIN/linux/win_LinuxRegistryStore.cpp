@@ -4,6 +4,7 @@
 #include "GLO/glo_String.h"
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_Error.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_SafeReplace.h"
 #include "WIN/win_SpecialFolders.h"
 
@@ -211,8 +212,7 @@ bool LinuxRegistryStore_t::Synchronize()
     try
     {
         std::error_code ignored;
-        std::filesystem::create_directories(std::filesystem::path(Utf8(mPath)).parent_path(),
-                                            ignored);
+        std::filesystem::create_directories(FsPath(mPath).parent_path(), ignored);
         SafeReplace(
             mPath, [&](int fd) { WriteContents(fd, document); }, gcSettingsFileMode);
     }

@@ -4,6 +4,7 @@
 #include "WIN/linux/win_PosixFile.h"
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_FileException.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_ResourceFolder.h"
 
 #include <fcntl.h>
@@ -197,7 +198,7 @@ std::wstring AppResourcePath(const std::wstring& name)
     const std::filesystem::path folder = ResourceFolder();
     if (folder.empty() || name.empty())
         return std::wstring();
-    const std::wstring path = WithoutTrailingSlashes(glo::FromUtf8(folder.string())) + L"/" + name;
+    const std::wstring path = WithoutTrailingSlashes(WidePath(folder)) + L"/" + name;
     return detail::Stat(path) ? path : std::wstring();
 }
 
@@ -210,7 +211,7 @@ std::wstring ApplicationFolder()
 {
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::wstring() : glo::FromUtf8(executable.parent_path().string());
+    return error ? std::wstring() : WidePath(executable.parent_path());
 }
 
 std::wstring UserHomePath(const std::wstring& relative)

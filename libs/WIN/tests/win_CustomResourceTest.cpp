@@ -1,4 +1,5 @@
 #include "WIN/win_CustomResource.h"
+#include "WIN/win_FsPath.h"
 
 #include "WIN/win_FileException.h"
 
@@ -49,7 +50,7 @@ TEST(CustomResource, AMissingResourceThrowsWithThePathAndLeavesANote)
         }
         catch (const win::FileNotFound_t& error)
         {
-            EXPECT_EQ(error.Path(), c.tried.wstring());
+            EXPECT_EQ(error.Path(), win::WidePath(c.tried));
             EXPECT_NE(glo::Blackbox().CurrentText().find("**** Error opening resource " +
                                                          c.tried.string() + ": "),
                       std::string::npos);

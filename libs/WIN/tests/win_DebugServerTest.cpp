@@ -1,4 +1,5 @@
 #include "WIN/win_DebugServer.h"
+#include "WIN/win_FsPath.h"
 
 #include "GLO/glo_Case.h"
 #include "GLO/glo_Exception.h"
@@ -40,7 +41,7 @@ protected:
     {
         win::test::TestTree();
         name = glo::FromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        path = fs::path(DebugFilePath(L"", name));
+        path = win::FsPath(DebugFilePath(L"", name));
         fs::remove(path);
         fs::remove(path.string() + ".previous");
     }
@@ -55,8 +56,8 @@ const std::string gcStamp = "[^\n]+: ";
 
 TEST_F(DebugServer, ADisabledLogNeverMakesItsFile)
 {
-    EXPECT_EQ(fs::path(DebugFileDirectory()) / (name + L".log"), path);
-    EXPECT_TRUE(fs::is_directory(DebugFileDirectory()));
+    EXPECT_EQ(win::FsPath(DebugFileDirectory()) / win::FsPath(name + L".log"), path);
+    EXPECT_TRUE(fs::is_directory(win::FsPath(DebugFileDirectory())));
     DebugServer_t log(name, false);
     log.PrintStr("text\n");
     log.PrintData(5);
@@ -147,13 +148,14 @@ TEST_F(DebugServer, EveryExceptionAndEveryErrorReportLeavesItsLineInTheApplicati
     Registry().mShowDebug.Flush();
     if (!win::DebugServer().Enabled())
         GTEST_SKIP() << "the application's log was made earlier in this process, switched off";
-    EXPECT_EQ(fs::path(DebugFileDirectory()) / (AppMetaData().ProductName() + L".log"),
-              fs::path(win::DebugServer().Path()));
+    EXPECT_EQ(win::FsPath(DebugFileDirectory()) /
+                  win::FsPath(AppMetaData().ProductName() + L".log"),
+              win::FsPath(win::DebugServer().Path()));
     const glo::Exception_t thrown("file.cpp", 12, std::wstring(L"reason \U0001F600"), "sub", true);
     const glo::InvalidInput_t input(L"message", "input.cpp", 7);
     EXPECT_FALSE(thrown.CallStack().empty());
     glo::ReportError("Error: reported");
-    const std::string contents = Contents(win::DebugServer().Path());
+    const std::string contents = Contents(win::FsPath(win::DebugServer().Path()));
     EXPECT_NE(std::string::npos, contents.find(": Error: reported\n"));
     EXPECT_NE(std::string::npos,
               contents.find(": Error: file.cpp 12 SubId: sub reason \xF0\x9F\x98\x80\n"));
@@ -173,7 +175,7 @@ TEST_F(DebugServer, FailedMovesAndUnconvertibleTextLeaveTheirLines)
     const std::wstring text{L'a', static_cast<wchar_t>(0xD800)};
     EXPECT_EQ(text, glo::toupperstr(text, Utf8Encoding()));
 
-    const std::string contents = Contents(win::DebugServer().Path());
+    const std::string contents = Contents(win::FsPath(win::DebugServer().Path()));
     EXPECT_NE(std::string::npos,
               contents.find(": Log: Error moving file " + scratch.Path("missing.txt").string() +
                             " to " + scratch.Path("target.txt").string() +

@@ -1,4 +1,5 @@
 #include "WIN/win_Desktop.h"
+#include "WIN/win_FsPath.h"
 
 #include "TST/tst_ScratchFolder.h"
 
@@ -71,9 +72,9 @@ TEST_F(Desktop, OpensReadableFilesByTheirAbsolutePath)
 {
     std::ofstream(mFolder / "a b.txt") << "x";
     const std::string path = (mFolder / "a b.txt").string();
-    EXPECT_TRUE(win::OpenFile(fs::path(path).wstring(), L"", true));
-    EXPECT_TRUE(win::OpenFile(fs::path(path).wstring(), L"viewer", false));
-    EXPECT_FALSE(win::OpenFile((mFolder / "missing").wstring(), L"", true));
+    EXPECT_TRUE(win::OpenFile(win::WidePath(fs::path(path)), L"", true));
+    EXPECT_TRUE(win::OpenFile(win::WidePath(fs::path(path)), L"viewer", false));
+    EXPECT_FALSE(win::OpenFile(win::WidePath(mFolder / "missing"), L"", true));
     ASSERT_EQ(gLaunched.size(), 2u);
     EXPECT_EQ(gLaunched[0][1].rfind("file:///", 0), 0u);
     EXPECT_EQ(gLaunched[0][1].substr(gLaunched[0][1].size() - 10), "/a%20b.txt");

@@ -1,4 +1,5 @@
 #include "WIN/win_FolderWatcher.h"
+#include "WIN/win_FsPath.h"
 
 #include "THR/thr_RunLoop.h"
 #include "win_TestTree.h"
@@ -54,8 +55,7 @@ TEST(FolderWatcherTest, SeesCreatedAndMovedInFilesThenTheFolderMoving)
 
     std::filesystem::rename(scratch.Path("watched"), scratch.Path("renamed"));
     ASSERT_TRUE(ServeUntil([&] { return delegate.moves == 1; }));
-    EXPECT_EQ(std::filesystem::path(delegate.movedTo),
-              std::filesystem::canonical(scratch.Path("renamed")));
+    EXPECT_EQ(win::FsPath(delegate.movedTo), std::filesystem::canonical(scratch.Path("renamed")));
 
     watcher.setPath(delegate.movedTo);
     scratch.Write("renamed/later.txt", "z");

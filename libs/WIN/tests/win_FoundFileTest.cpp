@@ -1,4 +1,5 @@
 #include "WIN/win_FoundFile.h"
+#include "WIN/win_FsPath.h"
 
 #include "TST/tst_ScratchFolder.h"
 
@@ -28,7 +29,10 @@ protected:
         fs::create_symlink(mFolder / "missing", mFolder / "dangling");
     }
 
-    std::wstring Pattern(const std::wstring& last) const { return mFolder.wstring() + L"/" + last; }
+    std::wstring Pattern(const std::wstring& last) const
+    {
+        return win::WidePath(mFolder) + L"/" + last;
+    }
 
     static std::set<std::wstring> Names(win::FoundFile_t& found)
     {
@@ -109,7 +113,7 @@ TEST(FoundFileWithoutBirthTime, CreationDateIsTheOlderOfModificationAndChange)
 
 TEST_F(FoundFile, ATrailingSlashNamesTheFolderItself)
 {
-    win::FoundFile_t found(mFolder.wstring() + L"/sub/");
+    win::FoundFile_t found(win::WidePath(mFolder) + L"/sub/");
     ASSERT_TRUE(found.IsValid());
     EXPECT_EQ(found.Name(), L"sub");
     EXPECT_TRUE(found.IsDirectory());

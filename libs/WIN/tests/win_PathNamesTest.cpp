@@ -1,4 +1,5 @@
 #include "WIN/win_PathNames.h"
+#include "WIN/win_FsPath.h"
 
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_FileException.h"
@@ -138,12 +139,12 @@ TEST(PathNames, FilenameOnDiskMatchesWildcardCharactersLiterally)
 
 TEST(PathNames, FilenameOnDiskTakesTheFixedFoldersAsGiven)
 {
-    const std::wstring data = (win::test::TestTree().Root() / "data").wstring() + L"/Orvelt";
+    const std::wstring data = win::WidePath(win::test::TestTree().Root() / "data") + L"/Orvelt";
     EXPECT_EQ(data, win::GetFilenameOnDisk(data));
-    std::filesystem::create_directories(std::filesystem::path(data) / "Maps");
-    std::ofstream(std::filesystem::path(data) / "Maps" / "A.gpx") << "x";
+    std::filesystem::create_directories(win::FsPath(data) / "Maps");
+    std::ofstream(win::FsPath(data) / "Maps" / "A.gpx") << "x";
     EXPECT_EQ(data + L"/Maps/A.gpx", win::GetFilenameOnDisk(data + L"/maps/a.GPX"));
-    std::filesystem::remove_all(std::filesystem::path(data) / "Maps");
+    std::filesystem::remove_all(win::FsPath(data) / "Maps");
 }
 
 TEST(PathNames, RecursiveFindFile)

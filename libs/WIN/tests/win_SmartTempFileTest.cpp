@@ -1,4 +1,5 @@
 #include "WIN/win_SmartTempFile.h"
+#include "WIN/win_FsPath.h"
 
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_FileException.h"
@@ -25,7 +26,7 @@ std::wstring Pid()
 bool IsPrivateEmptyFile(const std::wstring& path)
 {
     struct stat status = {};
-    return lstat(fs::path(path).c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+    return lstat(win::FsPath(path).c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
            status.st_size == 0 && (status.st_mode & 07777) == 0600;
 }
 
@@ -36,7 +37,7 @@ protected:
     SmartTempFile()
     {
         TestTree();
-        fs::remove_all(win::AppTempPath());
+        fs::remove_all(win::FsPath(win::AppTempPath()));
         mFolder = win::AppTempPath();
     }
     std::wstring mFolder;
@@ -62,7 +63,7 @@ TEST_F(SmartTempFile, APlantedLinkIsNeitherFollowedNorUsed)
 {
     ScratchFolder_t scratch;
     const std::wstring victim = scratch.Write("victim", "precious");
-    fs::create_symlink(fs::path(victim), fs::path(mFolder + L"usr" + Pid()));
+    fs::create_symlink(win::FsPath(victim), win::FsPath(mFolder + L"usr" + Pid()));
     const win::SmartTempFile_t file(L"usr", 0);
     EXPECT_NE(mFolder + L"usr" + Pid(), file.Path());
     EXPECT_TRUE(IsPrivateEmptyFile(file.Path()));
@@ -73,7 +74,7 @@ TEST_F(SmartTempFile, NamesThatLeadOutOfTheFolderAreRefused)
 {
     EXPECT_THROW(win::SmartTempFile_t(L"../x", 0), win::FileError_t);
     EXPECT_THROW(win::SmartTempFile_t(L"x", L"/", 0), win::FileError_t);
-    EXPECT_FALSE(fs::exists(fs::path(mFolder).parent_path().parent_path() /
+    EXPECT_FALSE(fs::exists(win::FsPath(mFolder).parent_path().parent_path() /
                             ("x" + std::to_string(getpid()))));
 }
 
@@ -83,12 +84,12 @@ TEST_F(SmartTempFile, TheLastHolderRemovesTheFile)
     glo::SmartPtr_t<win::SmartTempFile_t> second(first);
     const std::wstring path = first->Path();
     first.Set(nullptr);
-    EXPECT_TRUE(fs::exists(path));
+    EXPECT_TRUE(fs::exists(win::FsPath(path)));
     second.Set(nullptr);
-    EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(win::FsPath(path)));
 
     const std::wstring gone = win::SmartTempFile_t(L"gone", 0).Path();
-    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_FALSE(fs::exists(win::FsPath(gone)));
 }
 
 TEST_F(SmartTempFile, ClearingAListRemovesAllItsFiles)
@@ -100,10 +101,10 @@ TEST_F(SmartTempFile, ClearingAListRemovesAllItsFiles)
     ASSERT_EQ(3u, names.size());
     EXPECT_EQ(mFolder + L"dl" + Pid(), names[0]);
     for (const std::wstring& name : names)
-        EXPECT_TRUE(fs::exists(name));
+        EXPECT_TRUE(fs::exists(win::FsPath(name)));
     list.clear();
     EXPECT_TRUE(list.Names().empty());
     for (const std::wstring& name : names)
-        EXPECT_FALSE(fs::exists(name));
+        EXPECT_FALSE(fs::exists(win::FsPath(name)));
 }
 } // namespace

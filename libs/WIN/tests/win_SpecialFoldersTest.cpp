@@ -1,4 +1,5 @@
 #include "WIN/win_SpecialFolders.h"
+#include "WIN/win_FsPath.h"
 
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_AppMetaData.h"
@@ -19,13 +20,13 @@ using win::test::TestTree;
 
 std::wstring Under(const std::string& relative)
 {
-    return (TestTree().Root() / relative).wstring();
+    return win::WidePath(TestTree().Root() / relative);
 }
 
 mode_t Mode(const std::wstring& path)
 {
     struct stat status = {};
-    lstat(fs::path(path).c_str(), &status);
+    lstat(win::FsPath(path).c_str(), &status);
     return status.st_mode & 07777;
 }
 
@@ -37,14 +38,14 @@ TEST(SpecialFolders, TheAppTempFolderIsPrivateAndMadeAgainWhenGone)
                                   std::to_wstring(geteuid()) + L"/";
     EXPECT_EQ(expected, win::AppTempPath());
     EXPECT_EQ(&win::AppTempPath(), &win::AppTempPath());
-    EXPECT_TRUE(fs::is_directory(expected));
+    EXPECT_TRUE(fs::is_directory(win::FsPath(expected)));
     EXPECT_EQ(0700u, Mode(expected));
 
-    fs::remove_all(expected);
+    fs::remove_all(win::FsPath(expected));
     EXPECT_EQ(expected, win::AppTempPath());
-    EXPECT_TRUE(fs::is_directory(expected));
+    EXPECT_TRUE(fs::is_directory(win::FsPath(expected)));
 
-    fs::permissions(expected, fs::perms::all);
+    fs::permissions(win::FsPath(expected), fs::perms::all);
     win::AppTempPath();
     EXPECT_EQ(0700u, Mode(expected));
 }
@@ -53,13 +54,13 @@ TEST(SpecialFolders, APlantedLinkOrFileInPlaceOfTheAppTempFolderIsRefused)
 {
     TestTree();
     const std::wstring folder = win::AppTempPath();
-    const fs::path path = fs::path(folder).parent_path();
-    fs::create_directory(Under("elsewhere"));
-    fs::permissions(Under("elsewhere"),
+    const fs::path path = win::FsPath(folder).parent_path();
+    fs::create_directory(win::FsPath(Under("elsewhere")));
+    fs::permissions(win::FsPath(Under("elsewhere")),
                     fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
 
     fs::remove_all(path);
-    fs::create_directory_symlink(Under("elsewhere"), path);
+    fs::create_directory_symlink(win::FsPath(Under("elsewhere")), path);
     EXPECT_THROW(win::AppTempPath(), win::FileError_t);
     EXPECT_EQ(0744u, Mode(Under("elsewhere")));
 
@@ -83,7 +84,7 @@ TEST(SpecialFolders, DataFoldersFollowTheXdgBaseDirectories)
     EXPECT_FALSE(win::NetworkAppSupportPath(L"Maps").IsKnown());
     EXPECT_EQ(Under("data") + L"/Orvelt", win::UsersAppSupportPath(L"").Value());
     EXPECT_EQ(user + L"/", win::AppDataPath(L"Maps"));
-    EXPECT_FALSE(fs::exists(user));
+    EXPECT_FALSE(fs::exists(win::FsPath(user)));
 
     const std::string saved = std::getenv("XDG_DATA_DIRS");
     setenv("XDG_DATA_DIRS", ((TestTree().Root() / "data").string() + ":relative:" + saved).c_str(),

@@ -12,6 +12,7 @@
 
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/tests/win_TestResources.h"
+#include "WIN/win_FsPath.h"
 #include "XML/tests/xml_TestTrack.h"
 
 #include "WIN/win_CustomResource.h"
@@ -224,7 +225,7 @@ TEST(Reader, ReadsFilesAndResourcesAndNamesTheFileInErrors)
     EXPECT_EQ(xml::test::TextOf(xml::FindElementByName(fromResource.Node().Get(), L"name")),
               L"from a resource");
 
-    const std::wstring bad = (resources.Folder() / "Bad.xml").wstring();
+    const std::wstring bad = win::WidePath(resources.Folder() / "Bad.xml");
     xml::IFileStream_t file(bad, namespaces);
     try
     {
@@ -237,7 +238,7 @@ TEST(Reader, ReadsFilesAndResourcesAndNamesTheFileInErrors)
                   L"Error: \nFile Path: " + bad + L", line: 3,");
     }
 
-    xml::IFileStream_t missing((resources.Folder() / "Missing.xml").wstring(), namespaces);
+    xml::IFileStream_t missing(win::WidePath(resources.Folder() / "Missing.xml"), namespaces);
     EXPECT_THROW(xml::Reader_t(missing.InputSource(), namespaces), xml::Exception_t);
 }
 

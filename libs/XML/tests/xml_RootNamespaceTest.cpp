@@ -1,6 +1,7 @@
 #include "XML/xml_RootNamespace.h"
 
 #include "WIN/tests/win_TestResources.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ TEST(RootNamespace, TellsXmlFilesAndTheirRootNamespaceFromTheStartTag)
     for (const auto& c : cases)
     {
         folder.Write(c.name, c.bytes);
-        const std::wstring path = (folder.Folder() / c.name).wstring();
+        const std::wstring path = win::WidePath(folder.Folder() / c.name);
         xml::OptXercesString_t rootNamespace(u"stale");
         EXPECT_EQ(xml::IsXmlFile(path, rootNamespace), c.isXml) << c.name;
         EXPECT_EQ(xml::IsXmlFile(path), c.isXml) << c.name;
@@ -44,6 +45,6 @@ TEST(RootNamespace, TellsXmlFilesAndTheirRootNamespaceFromTheStartTag)
             EXPECT_EQ(ofBytes.Value(), c.rootNamespace) << c.name;
         }
     }
-    EXPECT_FALSE(xml::IsXmlFile((folder.Folder() / "missing.xml").wstring()));
-    EXPECT_FALSE(xml::IsXmlFile(folder.Folder().wstring()));
+    EXPECT_FALSE(xml::IsXmlFile(win::WidePath(folder.Folder() / "missing.xml")));
+    EXPECT_FALSE(xml::IsXmlFile(win::WidePath(folder.Folder())));
 }

@@ -1,5 +1,6 @@
 #include "XML/xml_Writer.h"
 
+#include "WIN/win_FsPath.h"
 #include "XML/xml_Exception.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +90,7 @@ TEST(WriterTest, WritesAFile)
     const std::filesystem::path path =
         std::filesystem::path(testing::TempDir()) / "xml_WriterTest.xml";
     {
-        OFileStream_t stream(path.wstring());
+        OFileStream_t stream(win::WidePath(path));
         Writer_t().Write(stream, NoteDocument_t(L"file").document);
     }
     std::ifstream file(path);
@@ -104,7 +105,7 @@ TEST(WriterTest, FileInAMissingFolderFailsBeforeWriting)
 {
     const std::filesystem::path path =
         std::filesystem::path(testing::TempDir()) / "xml_no_such_folder" / "a.xml";
-    EXPECT_THROW(OFileStream_t{path.wstring()}, Exception_t);
+    EXPECT_THROW(OFileStream_t{win::WidePath(path)}, Exception_t);
     EXPECT_FALSE(std::filesystem::exists(path.parent_path()));
 }
 

@@ -1,9 +1,11 @@
 #include "XSLT/xslt_XmlTransformer.h"
 
+#include "GLO/glo_String.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_FileException.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_Registry.h"
 #include "XSLT/xslt_XsltException.h"
 
@@ -81,10 +83,10 @@ protected:
     }
     void TearDown() override { ::setenv("KELVANE_RESOURCES", mOldResources.c_str(), 1); }
     fs::path Work(const std::string& name) const { return mRoot / "work" / name; }
-    std::wstring WorkW(const std::string& name) const { return Work(name).wstring(); }
+    std::wstring WorkW(const std::string& name) const { return win::WidePath(Work(name)); }
     std::wstring ResourceW(const std::string& name) const
     {
-        return (mRoot / "resources" / name).wstring();
+        return win::WidePath(mRoot / "resources" / name);
     }
 
     tst::ScratchFolder_t mScratch;
@@ -126,7 +128,7 @@ TEST_F(XmlTransformerTest, StylesheetsOutsideTheResourcesAreRefused)
         try
         {
             glo::TransformXmlFile(WorkW("in.xml"), WorkW("out.xml"), url, {});
-            ADD_FAILURE() << "accepted " << fs::path(url);
+            ADD_FAILURE() << "accepted " << glo::Utf8(url);
         }
         catch (const win::FileNotFound_t& error)
         {
@@ -288,7 +290,7 @@ TEST_F(XmlTransformerTest, EachStepLeavesANoteInTheDebugLog)
 
     if (!win::DebugServer().Enabled())
         GTEST_SKIP() << "the application's log was made earlier in this process, switched off";
-    const std::string log = Read(fs::path(win::DebugServer().Path()));
+    const std::string log = Read(win::FsPath(win::DebugServer().Path()));
     const std::string broken = Work("broken.xml").string();
     const std::string empty = Work("empty.xml").string();
     const std::string out = Work("out.xml").string();

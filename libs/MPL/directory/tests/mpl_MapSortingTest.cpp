@@ -68,7 +68,7 @@ TEST(MapSortingTest, TwoFindsLoadOnceAndReturnEqualCopies)
             EXPECT_EQ(0u, first.mFromDirectory);
             EXPECT_EQ(1252, first.mCodePage);
 
-            std::filesystem::remove_all(std::filesystem::path(folder.W("base65")));
+            std::filesystem::remove_all(folder.Path("base65"));
             const mpl::MapSortInfo_t second = mpl::MapSorting().Find(product);
             EXPECT_EQ(first.mSortFileName, second.mSortFileName);
             EXPECT_EQ(first.mCodePage, second.mCodePage);

@@ -5,6 +5,7 @@
 #include "ODB/core/tests/odb_TestDocument.h"
 #include "ODB/database/tests/odb_TestOverlays.h"
 #include "ODB/workspace/odb_WorkspaceFolders.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -163,11 +164,12 @@ TEST_F(JnxTiles, DerivedTileCopiesOrClipsTheSourceImage)
     JnxTile_t source = Tile("s.jpg", Box(1000, 1000, 0, 0));
     source.DownloadState(4);
     const JnxTile_t copy(source, Box(2000, 2000, -5, -5), L"derived/");
-    EXPECT_EQ(test::FileBytes(copy.ImagePath()), test::FileBytes(source.ImagePath()));
+    EXPECT_EQ(test::FileBytes(win::FsPath(copy.ImagePath())),
+              test::FileBytes(win::FsPath(source.ImagePath())));
     EXPECT_EQ(copy.RelativeImagePath().rfind(L"derived/", 0), 0u);
 
     const JnxTile_t east(source, Box(1000, 1000, 0, 500), L"derived/");
-    const std::string stored = test::FileBytes(east.ImagePath());
+    const std::string stored = test::FileBytes(win::FsPath(east.ImagePath()));
     ASSERT_GT(stored.size(), 2u);
     EXPECT_NE(stored.substr(0, 2), "\xFF\xD8");
     EXPECT_EQ(east.ImageWidth(), 32);
@@ -196,8 +198,9 @@ TEST_F(JnxTiles, ClearImagesDeletesOnlyInsideTheTileRoot)
     test::SaveImage(outside, 4, 4, "JPG");
     fs::create_symlink(outside, mWorkspace / "tiles" / "link.jpg");
     for (const std::wstring& path :
-         {outside.wstring(), (mWorkspace / "tiles" / ".." / ".." / "elsewhere" / "o.jpg").wstring(),
-          (mWorkspace / "tiles" / "link.jpg").wstring(), mWorkspace.wstring()})
+         {win::WidePath(outside),
+          win::WidePath(mWorkspace / "tiles" / ".." / ".." / "elsewhere" / "o.jpg"),
+          win::WidePath(mWorkspace / "tiles" / "link.jpg"), win::WidePath(mWorkspace)})
     {
         JnxTile_t tile(path, false, 1.0, 0, "", Box(10, 10, 0, 0));
         tile.ClearImages();
@@ -218,8 +221,9 @@ TEST_F(JnxTiles, ImagesAreWrittenOnlyInsideTheWorkspaceAndReadOnlyFromRegularFil
     const std::string plain = test::FileBytes(outside);
     fs::create_symlink(outside, mWorkspace / "tiles" / "x-link.jpg");
     for (const std::wstring& path :
-         {outside.wstring(), (mWorkspace / "tiles" / ".." / ".." / "elsewhere" / "x.jpg").wstring(),
-          (mWorkspace / "tiles" / "x-link.jpg").wstring()})
+         {win::WidePath(outside),
+          win::WidePath(mWorkspace / "tiles" / ".." / ".." / "elsewhere" / "x.jpg"),
+          win::WidePath(mWorkspace / "tiles" / "x-link.jpg")})
     {
         JnxTile_t tile(path, false, 1.0, 0, "", Box(1000, 1000, 0, 0));
         tile.ClipBox(Box(1000, 500, 0, 0));
@@ -227,7 +231,7 @@ TEST_F(JnxTiles, ImagesAreWrittenOnlyInsideTheWorkspaceAndReadOnlyFromRegularFil
         EXPECT_EQ(tile.DownloadState(), 3);
         EXPECT_EQ(test::FileBytes(outside), plain);
         const JnxTile_t derived(tile, Box(1000, 500, 0, 0), L"../../elsewhere/");
-        EXPECT_FALSE(fs::exists(derived.ImagePath()));
+        EXPECT_FALSE(fs::exists(win::FsPath(derived.ImagePath())));
     }
     ASSERT_EQ(::mkfifo((mWorkspace / "tiles" / "pipe.jpg").c_str(), 0600), 0);
     JnxTile_t pipe(L"tiles/pipe.jpg", true, 1.0, 0, "", Box(1000, 1000, 0, 0));

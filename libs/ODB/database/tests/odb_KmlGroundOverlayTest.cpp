@@ -7,6 +7,7 @@
 #include "ODB/overlays/odb_InvalidOverlay.h"
 #include "ODB/overlays/odb_KmlOverlayData.h"
 #include "ODB/workspace/odb_WorkspaceFolders.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -173,7 +174,7 @@ TEST_F(GroundOverlayFiles, DownloadableImageIsValidOnlyWhenComplete)
     const fs::path image = mWorkspace / "dl" / "x.png";
     test::SaveImage(image, 40, 20);
     KmlGroundOverlay_t overlay;
-    overlay.ImagePath(image.wstring(), false, true);
+    overlay.ImagePath(win::WidePath(image), false, true);
     overlay.DownloadState(2);
     EXPECT_FALSE(overlay.HasValidImage());
     EXPECT_EQ(overlay.ImageFileSize(), 0u);
@@ -187,15 +188,15 @@ TEST_F(GroundOverlayFiles, DownloadableImageIsValidOnlyWhenComplete)
 // Images are deleted only inside the workspace's KML overlay folder.
 TEST_F(GroundOverlayFiles, ClearingDeletesOnlyImagesInsideTheOverlayFolder)
 {
-    const fs::path kml = fs::path(KmlFilesPath());
+    const fs::path kml = win::FsPath(KmlFilesPath());
     const fs::path inside = kml / "Alps" / "in.png";
     const fs::path outside = mWorkspace / "outside.png";
     test::SaveImage(inside, 4, 4);
     test::SaveImage(outside, 4, 4);
     fs::create_symlink(outside, kml / "Alps" / "link.png");
-    const std::wstring paths[] = {outside.wstring(),
-                                  (kml / "Alps" / ".." / ".." / "outside.png").wstring(),
-                                  (kml / "Alps" / "link.png").wstring()};
+    const std::wstring paths[] = {win::WidePath(outside),
+                                  win::WidePath(kml / "Alps" / ".." / ".." / "outside.png"),
+                                  win::WidePath(kml / "Alps" / "link.png")};
     for (const std::wstring& path : paths)
     {
         KmlGroundOverlay_t overlay;
@@ -206,26 +207,26 @@ TEST_F(GroundOverlayFiles, ClearingDeletesOnlyImagesInsideTheOverlayFolder)
         EXPECT_EQ(overlay.ImageFileSize(), 0u);
     }
     KmlGroundOverlay_t overlay;
-    overlay.ImagePath(inside.wstring(), false, true);
+    overlay.ImagePath(win::WidePath(inside), false, true);
     overlay.ClearDownloadableGroundOverlayImages();
     EXPECT_FALSE(fs::exists(inside));
 }
 
 TEST_F(GroundOverlayFiles, CleanupDeletesOnlyAnOverlayFolderInsideTheKmlFolder)
 {
-    const fs::path kml = fs::path(KmlFilesPath());
+    const fs::path kml = win::FsPath(KmlFilesPath());
     test::SaveImage(kml / "Alps" / "in.png", 4, 4);
     test::SaveImage(mWorkspace / "keep" / "k.png", 4, 4);
     KmlOverlayData_t data;
     for (const std::wstring& folder :
-         {KmlFilesPath(), (kml / ".." / "keep").wstring(), (mWorkspace / "keep").wstring()})
+         {KmlFilesPath(), win::WidePath(kml / ".." / "keep"), win::WidePath(mWorkspace / "keep")})
     {
         data.FolderPath(folder);
         data.CleanupFilesOnDisk();
         EXPECT_TRUE(fs::exists(mWorkspace / "keep" / "k.png"));
         EXPECT_TRUE(fs::exists(kml / "Alps" / "in.png"));
     }
-    data.FolderPath((kml / "Alps").wstring() + L"/");
+    data.FolderPath(win::WidePath(kml / "Alps") + L"/");
     data.CleanupFilesOnDisk();
     EXPECT_FALSE(fs::exists(kml / "Alps"));
     EXPECT_TRUE(fs::exists(kml));
@@ -287,7 +288,7 @@ TEST_F(GroundOverlayFiles, OldHeaderWritesADefaultIconAfterAnUnknownOne)
 TEST_F(GroundOverlayFiles, AbsolutePathsAreStoredRelativeToTheWorkspace)
 {
     KmlGroundOverlay_t overlay = FullOverlay();
-    const std::wstring file = (mWorkspace / "KmlOverlays" / "a" / "doc.kml").wstring();
+    const std::wstring file = win::WidePath(mWorkspace / "KmlOverlays" / "a" / "doc.kml");
     overlay.FilePath(file);
     KmlGroundOverlay_t read;
     ASSERT_TRUE(test::RoundTrip(overlay, read, 182));

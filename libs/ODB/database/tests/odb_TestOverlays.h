@@ -8,6 +8,7 @@
 #include "ODB/overlays/odb_OverlayIds.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_AppWorkspace.h"
+#include "WIN/win_FsPath.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ inline std::filesystem::path OverlayWorkspace()
 {
     const std::filesystem::path folder = win::test::TestTree().Root() / "work" / "overlays";
     std::filesystem::create_directories(folder);
-    win::SetAppWorkspace(folder.wstring() + L"/");
+    win::SetAppWorkspace(win::WidePath(folder) + L"/");
     return folder;
 }
 

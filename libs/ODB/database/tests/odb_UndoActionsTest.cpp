@@ -11,6 +11,7 @@
 #include "ODB/database/tests/odb_TestTables.h"
 #include "ODB/workspace/odb_GeotaggedPhotos.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -185,7 +186,7 @@ protected:
 
     static std::filesystem::path Photo(const char* name)
     {
-        return std::filesystem::path(GeoTaggedPhotosFilePath()) / name;
+        return win::FsPath(GeoTaggedPhotosFilePath()) / name;
     }
 
     Waypoint_t WithFiles(const std::string& photo) const
@@ -210,7 +211,10 @@ protected:
         return read;
     }
 
-    static bool Exists(const std::wstring& path) { return std::filesystem::exists(path); }
+    static bool Exists(const std::wstring& path)
+    {
+        return std::filesystem::exists(win::FsPath(path));
+    }
 
     // Writes the database into the folder, which makes the side files there its own.
     void WriteIntoFolder(const Database_t& db) const
@@ -725,10 +729,10 @@ TEST(EraseCleanup, FilesOutsideTheWorkspaceFoldersStay)
     for (std::size_t i = 0; i < cases.size(); ++i)
     {
         Waypoint_t photo(At(1, static_cast<int>(i)));
-        photo.PhotoPath(cases[i].photo.wstring());
+        photo.PhotoPath(win::WidePath(cases[i].photo));
         db.wpt_insert(Key(cases[i].name, WaypointType_t::GeotaggedPhoto), photo);
         Track_t track = test::Along({At(2, static_cast<int>(i))});
-        track.SonarFileName(cases[i].sonar.wstring());
+        track.SonarFileName(win::WidePath(cases[i].sonar));
         db.trk_insert(test::TrackKey(cases[i].name), track);
     }
     const auto kmlOverlay =
@@ -736,19 +740,19 @@ TEST(EraseCleanup, FilesOutsideTheWorkspaceFoldersStay)
     {
         const GroundOverlayMap_t govls{
             {KmlGroundOverlayId_t(glo::Utf8(name)),
-             KmlGroundOverlay_t(test::BoxedGroundOverlay(), (folder / "a.kml").wstring(),
-                                image.wstring())}};
+             KmlGroundOverlay_t(test::BoxedGroundOverlay(), win::WidePath(folder / "a.kml"),
+                                win::WidePath(image))}};
         KmlOverlayData_t data = test::Listing(govls);
-        data.FolderPath(folder.wstring() + L"/");
+        data.FolderPath(win::WidePath(folder) + L"/");
         db.kovl_insert(Kml(name), data, govls);
     };
     kmlOverlay(L"Linked", kml / "Linked", kml / "link-img.png");
     kmlOverlay(L"Own", kml / "Own", kml / "Own" / "own.png");
     JnxOverlayData_t linkedJnx = Raster(L"Linked");
-    linkedJnx.JnxFilePath((jnx / "link.jnx").wstring());
+    linkedJnx.JnxFilePath(win::WidePath(jnx / "link.jnx"));
     db.jovl_insert(Jnx(L"Linked"), linkedJnx);
     JnxOverlayData_t ownJnx = Raster(L"Own");
-    ownJnx.JnxFilePath((jnx / "own.jnx").wstring());
+    ownJnx.JnxFilePath(win::WidePath(jnx / "own.jnx"));
     db.jovl_insert(Jnx(L"Own"), ownJnx);
     db.transaction_complete();
 

@@ -9,6 +9,7 @@
 #include "ODB/symbols/odb_Symbol.h"
 #include "ODB/workspace/odb_GeotaggedPhotos.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_PathNames.h"
 
 #include <QtGui/QImage>
@@ -315,7 +316,7 @@ TEST_F(WaypointFiles, ThumbnailLivesInItsOwnFileWrittenOnce)
     Waypoint_t read;
     ASSERT_TRUE(ReadFromFile(bytes, read));
     EXPECT_EQ(nullptr, read.Thumbnail().Image().Get());
-    EXPECT_EQ(files[0].wstring(), std::filesystem::path(read.Thumbnail().ImagePath()).wstring());
+    EXPECT_EQ(win::WidePath(files[0]), read.Thumbnail().ImagePath());
     ASSERT_TRUE(read.Thumbnail().HasImage());
     EXPECT_EQ(200u, read.Thumbnail().Image()->Width());
 
@@ -422,7 +423,7 @@ protected:
     }
 
     std::filesystem::path Path(const std::string& relative) const { return mWorkspace / relative; }
-    std::wstring W(const std::string& relative) const { return Path(relative).wstring(); }
+    std::wstring W(const std::string& relative) const { return win::WidePath(Path(relative)); }
 
     std::wstring SavePhoto(const std::string& relative) const
     {

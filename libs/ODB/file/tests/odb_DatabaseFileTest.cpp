@@ -15,6 +15,7 @@
 #include "TST/tst_Fnv1a.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_DebugServer.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_Registry.h"
 
 #include <gtest/gtest.h>
@@ -138,7 +139,7 @@ public:
     LogTail_t() : mMark(Size()) {}
     std::string Text() const
     {
-        std::ifstream file(std::filesystem::path(win::DebugServer().Path()), std::ios::binary);
+        std::ifstream file(win::FsPath(win::DebugServer().Path()), std::ios::binary);
         file.seekg(static_cast<std::streamoff>(mMark));
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
@@ -148,7 +149,7 @@ private:
     {
         std::error_code error;
         const std::uintmax_t size =
-            std::filesystem::file_size(std::filesystem::path(win::DebugServer().Path()), error);
+            std::filesystem::file_size(win::FsPath(win::DebugServer().Path()), error);
         return error ? 0 : size;
     }
     std::uintmax_t mMark;
@@ -369,11 +370,11 @@ TEST(DatabaseFile, OldWaypointTypesAndDisplayModesAreRepaired)
 TEST(DatabaseFile, OldWaypointsGetTheirThumbnailsRebuilt)
 {
     const tst::ScratchFolder_t scratch;
-    const std::wstring folder = scratch.Path().wstring() + L"/";
+    const std::wstring folder = win::WidePath(scratch.Path()) + L"/";
     const std::filesystem::path photo = scratch.Path("photo.png");
     test::SaveImage(photo, 400, 200);
     Waypoint_t wpt(test::At(1, 2));
-    wpt.Thumbnail(Thumbnail_t(photo.wstring()));
+    wpt.Thumbnail(Thumbnail_t(win::WidePath(photo)));
     std::filesystem::remove(photo);
     for (const std::uint16_t version : {159, 160})
     {
@@ -384,7 +385,7 @@ TEST(DatabaseFile, OldWaypointsGetTheirThumbnailsRebuilt)
         }
         const std::wstring oldFile =
             ThumbnailFolder(folder) + glo::FromUtf8(wpt.Thumbnail().FileKey());
-        ASSERT_TRUE(std::filesystem::exists(oldFile)) << version;
+        ASSERT_TRUE(std::filesystem::exists(win::FsPath(oldFile))) << version;
         Database_t db = FreshTrip();
         Load(db, Concat({stream.Buffer(), gcEnd}), version, folder);
         ASSERT_EQ(1u, db.wpt_size());
@@ -394,11 +395,11 @@ TEST(DatabaseFile, OldWaypointsGetTheirThumbnailsRebuilt)
         EXPECT_EQ(128, read.Image()->Width()) << version;
         // A read never deletes: the rebuilt one's file comes, and the old one goes, with the
         // next save.
-        EXPECT_TRUE(std::filesystem::exists(oldFile)) << version;
+        EXPECT_TRUE(std::filesystem::exists(win::FsPath(oldFile))) << version;
         db.Save(folder + L"db.odb", thr::CancelRequestedFunctor_t(nullptr));
-        EXPECT_EQ(version != 159, std::filesystem::exists(oldFile)) << version;
-        EXPECT_TRUE(
-            std::filesystem::exists(ThumbnailFolder(folder) + glo::FromUtf8(read.FileKey())))
+        EXPECT_EQ(version != 159, std::filesystem::exists(win::FsPath(oldFile))) << version;
+        EXPECT_TRUE(std::filesystem::exists(
+            win::FsPath(ThumbnailFolder(folder) + glo::FromUtf8(read.FileKey()))))
             << version;
     }
 }
@@ -435,16 +436,16 @@ TEST(DatabaseFile, OldKmlOverlaysTakeTheFirstKnownDrawOrderOfTheirGroundOverlays
 TEST(DatabaseFile, ADatabaseRoundTripsByteForByteWithItsSideFolders)
 {
     const tst::ScratchFolder_t scratch;
-    const std::filesystem::path folder = scratch.Path();
+    const std::wstring folder = scratch.W();
     Database_t db = FreshTrip();
     AddEveryKind(db);
-    const Bytes_t first = Saved(db, folder.wstring() + L"/");
+    const Bytes_t first = Saved(db, folder);
     EXPECT_EQ("WWWWWWRTJkkKCCB0LVX", FrameTypes(first));
-    EXPECT_TRUE(std::filesystem::is_directory(ThumbnailFolder(folder.wstring() + L"/")));
-    EXPECT_TRUE(std::filesystem::is_directory(SegmentsFolder(folder.wstring() + L"/")));
+    EXPECT_TRUE(std::filesystem::is_directory(win::FsPath(ThumbnailFolder(folder))));
+    EXPECT_TRUE(std::filesystem::is_directory(win::FsPath(SegmentsFolder(folder))));
     Database_t back = FreshTrip();
-    Load(back, first, gcVersion, folder.wstring() + L"/");
-    EXPECT_EQ(first, Saved(back, folder.wstring() + L"/"));
+    Load(back, first, gcVersion, folder);
+    EXPECT_EQ(first, Saved(back, folder));
     EXPECT_EQ(db.vol(), back.vol());
     EXPECT_EQ(2u, back.GroundOverlayIndex().size());
     EXPECT_EQ(1u, back.rt0().size());
@@ -453,7 +454,7 @@ TEST(DatabaseFile, ADatabaseRoundTripsByteForByteWithItsSideFolders)
     Database_t inMemory = FreshTrip();
     Load(inMemory, memory);
     EXPECT_EQ(memory, Saved(inMemory));
-    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(scratch.Path());
 }
 
 TEST(DatabaseFile, TheWrittenRecordsStayByteForByte)

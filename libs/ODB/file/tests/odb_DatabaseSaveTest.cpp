@@ -8,6 +8,7 @@
 #include "ODB/workspace/odb_Thumbnail.h"
 #include "THR/thr_CancelRequested.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ protected:
         const fs::path photo = mScratch.Path("photo.png");
         test::SaveImage(photo, 200, 100);
         Waypoint_t wpt(mDb.wpt_begin()->second);
-        wpt.Thumbnail(Thumbnail_t(photo.wstring()));
+        wpt.Thumbnail(Thumbnail_t(win::WidePath(photo)));
         mDb.wpt_update(mDb.wpt_begin()->first, wpt, false);
         mDb.trk_insert(mTrack, ClimbOf(5));
         Save(mDb);
@@ -69,7 +70,7 @@ protected:
 
     void Save(const Database_t& db, const thr::CancelRequested_t& cancel = Never()) const
     {
-        db.Save(mPath.wstring(), cancel);
+        db.Save(win::WidePath(mPath), cancel);
     }
 
     static const thr::CancelRequested_t& Never()
@@ -81,7 +82,7 @@ protected:
     Database_t Loaded() const
     {
         Database_t db(Name_t(L"Trip"), 32);
-        doc::Input_t in(mPath.wstring());
+        doc::Input_t in(win::WidePath(mPath));
         db.read(in);
         return db;
     }
@@ -131,7 +132,7 @@ TEST_F(DatabaseSaveTest, AFailedOrCancelledSaveLeavesTheOldFileAndItsSideFiles)
         EXPECT_EQ(mSaved, test::FileBytes(mPath)) << polls;
     }
     // The old file still reads back whole: its segment file was never rewritten.
-    EXPECT_TRUE(fs::exists(oldSegments));
+    EXPECT_TRUE(fs::exists(win::FsPath(oldSegments)));
     const Database_t old = Loaded();
     EXPECT_TRUE(old.trk_find(mTrack)->second.equal(ClimbOf(5)));
     EXPECT_EQ(mSaved, test::FileBytes(mPath));
@@ -144,8 +145,8 @@ TEST_F(DatabaseSaveTest, AChangedTrackGoesUnderANewNameAndTheOldFileGoesAfterThe
     Save(mDb);
     const std::wstring newSegments = mDb.trk_find(mTrack)->second.SegmentFilePath();
     EXPECT_NE(oldSegments, newSegments);
-    EXPECT_FALSE(fs::exists(oldSegments));
-    EXPECT_TRUE(fs::exists(newSegments));
+    EXPECT_FALSE(fs::exists(win::FsPath(oldSegments)));
+    EXPECT_TRUE(fs::exists(win::FsPath(newSegments)));
     const Database_t back = Loaded();
     EXPECT_TRUE(back.trk_find(mTrack)->second.equal(ClimbOf(6)));
 }
@@ -153,7 +154,7 @@ TEST_F(DatabaseSaveTest, AChangedTrackGoesUnderANewNameAndTheOldFileGoesAfterThe
 TEST_F(DatabaseSaveTest, AThumbnailThatCannotBeWrittenFailsTheSave)
 {
     Waypoint_t wpt(mDb.wpt_begin()->second);
-    wpt.Thumbnail(Thumbnail_t(mScratch.Path("photo.png").wstring()));
+    wpt.Thumbnail(Thumbnail_t(win::WidePath(mScratch.Path("photo.png"))));
     mDb.wpt_update(mDb.wpt_begin()->first, wpt, false);
     Block("Thumbnails");
     EXPECT_THROW(Save(mDb), glo::Exception_t);
@@ -163,7 +164,7 @@ TEST_F(DatabaseSaveTest, AThumbnailThatCannotBeWrittenFailsTheSave)
 TEST_F(DatabaseSaveTest, APlantedLinkAtATemporaryNameIsNeverFollowed)
 {
     Waypoint_t wpt(mDb.wpt_begin()->second);
-    wpt.Thumbnail(Thumbnail_t(mScratch.Path("photo.png").wstring()));
+    wpt.Thumbnail(Thumbnail_t(win::WidePath(mScratch.Path("photo.png"))));
     mDb.wpt_update(mDb.wpt_begin()->first, wpt, false);
     const std::string key = mDb.wpt_begin()->second.Thumbnail().FileKey();
     const fs::path outside = mScratch.Path("outside.txt");

@@ -9,6 +9,7 @@
 #include "ODB/legacy/odb_Export100to143.h"
 #include "ODB/legacy/odb_Track100to143.h"
 #include "ODB/legacy/tests/odb_TestOldDocument.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -301,7 +302,7 @@ protected:
 
 TEST_F(OldOverlays, TilesAreCountedAndACompleteTileWithoutItsFileIsReset)
 {
-    const std::filesystem::path rootFolder(JnxTile_t::RelativePathRoot());
+    const std::filesystem::path rootFolder = win::FsPath(JnxTile_t::RelativePathRoot());
     Touch(rootFolder / "tiles" / "count-here");
     const std::uint16_t v = 140;
     Import(db,
@@ -331,7 +332,7 @@ TEST_F(OldOverlays, TilesAreCountedAndACompleteTileWithoutItsFileIsReset)
 
 TEST_F(OldOverlays, At131TilesMoveUnderTheOverlayFolderButNeverOutOfTheRoot)
 {
-    const std::filesystem::path rootFolder(JnxTile_t::RelativePathRoot());
+    const std::filesystem::path rootFolder = win::FsPath(JnxTile_t::RelativePathRoot());
     Touch(rootFolder / "OcsOverlays" / "second" / "moved");
     const std::uint16_t v = 131;
     Import(db,

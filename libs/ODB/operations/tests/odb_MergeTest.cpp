@@ -8,6 +8,7 @@
 #include "ODB/geocaches/odb_GeocacheData.h"
 #include "THR/thr_CancelRequested.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -401,8 +402,8 @@ TEST(Merge, AMergedDatabaseSavedElsewhereKeepsTrackPointsAndLogs)
 {
     const tst::ScratchFolder_t sourceFolder;
     const tst::ScratchFolder_t targetFolder;
-    const std::wstring sourcePath = sourceFolder.Path("source.odb").wstring();
-    const std::wstring targetPath = targetFolder.Path("target.odb").wstring();
+    const std::wstring sourcePath = win::WidePath(sourceFolder.Path("source.odb"));
+    const std::wstring targetPath = win::WidePath(targetFolder.Path("target.odb"));
     {
         auto source = NewTrip();
         source->trk_insert(test::TrackKey(L"Walk"),
@@ -485,7 +486,7 @@ void EraseAllAndForget(Database_t& db)
 TEST(Merge, CopiesInAnotherDatabaseNeverDeleteTheSourcesSideFiles)
 {
     const tst::ScratchFolder_t scratch;
-    const std::wstring sourcePath = scratch.Path("source/source.odb").wstring();
+    const std::wstring sourcePath = win::WidePath(scratch.Path("source/source.odb"));
     std::filesystem::create_directories(scratch.Path("source"));
     std::filesystem::create_directories(scratch.Path("target"));
     {
@@ -494,7 +495,7 @@ TEST(Merge, CopiesInAnotherDatabaseNeverDeleteTheSourcesSideFiles)
         source->wpt_insert(Key(L"GC1", gcGeocache), Cache(117, L"2024-01-01", L"Cache"));
         test::SaveImage(scratch.Path("photo.png"), 20, 10);
         Waypoint_t photo(At(5, 5));
-        photo.Thumbnail(Thumbnail_t(scratch.Path("photo.png").wstring()));
+        photo.Thumbnail(Thumbnail_t(win::WidePath(scratch.Path("photo.png"))));
         source->wpt_insert(Key(L"P"), photo);
         source->Save(sourcePath, thr::CancelRequestedFunctor_t(nullptr));
     }
@@ -504,7 +505,7 @@ TEST(Merge, CopiesInAnotherDatabaseNeverDeleteTheSourcesSideFiles)
     // Merged, then saved beside the source's folder.
     auto target = NewTrip();
     MergeDatabase(*source, *target, true);
-    target->Save(scratch.Path("target/target.odb").wstring(),
+    target->Save(win::WidePath(scratch.Path("target/target.odb")),
                  thr::CancelRequestedFunctor_t(nullptr));
     EraseAllAndForget(*target);
     ExpectWhole(sourcePath);

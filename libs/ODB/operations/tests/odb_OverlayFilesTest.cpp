@@ -8,6 +8,7 @@
 #include "ODB/workspace/odb_WorkspaceFolders.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_AppWorkspace.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ KmlGroundOverlay_t GovlOfFile(const fs::path& file, const fs::path& image)
 {
     const KmlGroundOverlay_t boxed({}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
                                    DegreesBox_t(Opt(1.0), Opt(0.0), Opt(1.0), Opt(0.0), Opt()));
-    return KmlGroundOverlay_t(boxed, file.wstring(), image.wstring());
+    return KmlGroundOverlay_t(boxed, win::WidePath(file), win::WidePath(image));
 }
 
 KmlOverlayData_t KovlInFolder(const GroundOverlayMap_t& govls, const std::wstring& folder)
@@ -45,8 +46,8 @@ KmlOverlayData_t KovlInFolder(const GroundOverlayMap_t& govls, const std::wstrin
 
 JnxOverlayData_t JovlOfFile(const fs::path& file, const std::wstring& nameText = L"Name")
 {
-    return JnxOverlayData_t(file.wstring(), nameText, L"", L"", L"", 0, geo::Box_t(), {}, 2, false,
-                            0, 0, 0, 30);
+    return JnxOverlayData_t(win::WidePath(file), nameText, L"", L"", L"", 0, geo::Box_t(), {}, 2,
+                            false, 0, 0, 0, 30);
 }
 
 void Write(const fs::path& path, const std::string& bytes)
@@ -108,7 +109,7 @@ TEST(WorkspaceFolders, KeepTheWorkspaceOfTheirFirstCall)
     std::vector<std::wstring> first;
     for (const auto folder : folders)
         first.push_back(*folder());
-    EXPECT_EQ(first[2], workspace.wstring() + L"/GeotaggedPhotos/");
+    EXPECT_EQ(first[2], win::WidePath(workspace) + L"/GeotaggedPhotos/");
     win::SetAppWorkspace(L"/elsewhere/");
     for (std::size_t i = 0; i < folders.size(); ++i)
         EXPECT_EQ(*folders[i](), first[i]);
@@ -150,15 +151,15 @@ TEST_F(OverlayFiles, DiscardedKmlEraseDeletesUnsharedImagesAndTheOverlayFolder)
         {KmlGroundOverlayId_t("shared"), GovlOfFile(keep / "b.kml", keep / "shared.png")}};
     jnl::Journal_t journal;
     db.record_to(&journal);
-    db.kovl_insert(K(L"Trip"), KovlInFolder(tripGovls, trip.wstring() + L"/"), tripGovls);
-    db.kovl_insert(K(L"Keep"), KovlInFolder(keepGovls, keep.wstring() + L"/"), keepGovls);
+    db.kovl_insert(K(L"Trip"), KovlInFolder(tripGovls, win::WidePath(trip) + L"/"), tripGovls);
+    db.kovl_insert(K(L"Keep"), KovlInFolder(keepGovls, win::WidePath(keep) + L"/"), keepGovls);
     db.kovl_erase(K(L"Trip"));
     // An overlay outside the workspace's folder, and one whose folder another stored overlay
     // also names.
     const GroundOverlayMap_t none;
-    db.kovl_insert(K(L"Out"), KovlInFolder(none, mOutside.Path().wstring() + L"/"), none);
+    db.kovl_insert(K(L"Out"), KovlInFolder(none, win::WidePath(mOutside.Path()) + L"/"), none);
     db.kovl_erase(K(L"Out"));
-    db.kovl_insert(K(L"Twin"), KovlInFolder(none, keep.wstring() + L"/"), none);
+    db.kovl_insert(K(L"Twin"), KovlInFolder(none, win::WidePath(keep) + L"/"), none);
     db.kovl_erase(K(L"Twin"));
     journal.clear();
     db.record_to(nullptr);
@@ -208,9 +209,9 @@ TEST_F(OverlayFiles, CleanupDeletesEverySideFileOnlyWhileAJournalRecords)
     Write(photo, "jpg");
     const GroundOverlayMap_t none;
     db.jovl_insert(J(L"A"), JovlOfFile(jnx));
-    db.kovl_insert(K(L"Trip"), KovlInFolder(none, trip.wstring() + L"/"), none);
+    db.kovl_insert(K(L"Trip"), KovlInFolder(none, win::WidePath(trip) + L"/"), none);
     Waypoint_t wpt(At(0, 0));
-    wpt.PhotoPath(photo.wstring());
+    wpt.PhotoPath(win::WidePath(photo));
     db.wpt_insert(test::Key(L"P", WaypointType_t::GeotaggedPhoto), wpt);
 
     db.Cleanup();
@@ -252,28 +253,28 @@ TEST_F(OverlayFiles, MoveJovlCopiesIntoTheParentOfAFolderWithoutSlash)
     db.jovl_insert(J(L"B"), JovlOfFile(target / "B.jnx"));
     observer.events.clear();
 
-    EXPECT_TRUE(MoveJovl(db, (target / "JnxFiles").wstring()));
+    EXPECT_TRUE(MoveJovl(db, win::WidePath(target / "JnxFiles")));
     EXPECT_EQ(observer.Changes(), (Strings{L"jovl_update A"}));
-    EXPECT_EQ(db.jovl_find(J(L"A"))->second.JnxFilePath().Value(), (target / "A.jnx").wstring());
+    EXPECT_EQ(db.jovl_find(J(L"A"))->second.JnxFilePath().Value(), win::WidePath(target / "A.jnx"));
     EXPECT_EQ(test::FileBytes(target / "A.jnx"), "a");
     EXPECT_TRUE(fs::exists(Outside("src/a.jnx")));
-    EXPECT_FALSE(MoveJovl(db, (target / "JnxFiles").wstring()));
+    EXPECT_FALSE(MoveJovl(db, win::WidePath(target / "JnxFiles")));
 }
 
 TEST_F(OverlayFiles, MovedOverlayNamesStayInsideTheNewFolder)
 {
     Write(Outside("src/x.jnx"), "x");
     db.jovl_insert(J(L"../../evil"), JovlOfFile(Outside("src/x.jnx")));
-    EXPECT_TRUE(MoveJovl(db, Outside("dst/").wstring()));
+    EXPECT_TRUE(MoveJovl(db, win::WidePath(Outside("dst/"))));
     EXPECT_EQ(test::FileBytes(Outside("dst/.._.._evil.jnx")), "x");
     EXPECT_FALSE(fs::exists(Outside("evil.jnx")));
 
     // A KML overlay named ".." has no folder of its own: the walk stops there.
     const GroundOverlayMap_t none;
-    db.kovl_insert(K(L".."), KovlInFolder(none, Outside("src/").wstring()), none);
-    db.kovl_insert(K(L"Z"), KovlInFolder(none, Outside("src/").wstring()), none);
-    EXPECT_FALSE(MoveKovl(db, Outside("kml").wstring()));
-    EXPECT_EQ(db.kovl_find(K(L"Z"))->second.FolderPath(), Outside("src/").wstring());
+    db.kovl_insert(K(L".."), KovlInFolder(none, win::WidePath(Outside("src/"))), none);
+    db.kovl_insert(K(L"Z"), KovlInFolder(none, win::WidePath(Outside("src/"))), none);
+    EXPECT_FALSE(MoveKovl(db, win::WidePath(Outside("kml"))));
+    EXPECT_EQ(db.kovl_find(K(L"Z"))->second.FolderPath(), win::WidePath(Outside("src/")));
 }
 
 TEST_F(OverlayFiles, MovedKmlOverlayKeepsSubFoldersBelowItsFolder)
@@ -285,8 +286,8 @@ TEST_F(OverlayFiles, MovedKmlOverlayKeepsSubFoldersBelowItsFolder)
     const GroundOverlayMap_t govls{
         {KmlGroundOverlayId_t("in"), GovlOfFile(old / "doc.kml", old / "imgs" / "in.png")},
         {KmlGroundOverlayId_t("out"), GovlOfFile(old / "doc.kml", Outside("elsewhere/out.png"))}};
-    const std::wstring oldFolder = old.wstring() + L"/";
-    const std::wstring newFolder = Outside("new/Trip").wstring() + L"/";
+    const std::wstring oldFolder = win::WidePath(old) + L"/";
+    const std::wstring newFolder = win::WidePath(Outside("new/Trip")) + L"/";
 
     const MovedKmlOverlay_t moved =
         MoveKmlOverlay(KovlInFolder(govls, oldFolder), govls, oldFolder, newFolder);
@@ -312,9 +313,9 @@ TEST_F(OverlayFiles, MovedKmlOverlayRefusesPathsLeavingTheNewFolder)
     Write(Outside("escape.png"), "x");
     const GroundOverlayMap_t govls{{KmlGroundOverlayId_t("up"),
                                     GovlOfFile(old / "doc.kml", old / ".." / ".." / "escape.png")}};
-    const std::wstring oldFolder = old.wstring() + L"/";
+    const std::wstring oldFolder = win::WidePath(old) + L"/";
     EXPECT_THROW(MoveKmlOverlay(KovlInFolder(govls, oldFolder), govls, oldFolder,
-                                Outside("a/b/Trip").wstring() + L"/"),
+                                win::WidePath(Outside("a/b/Trip")) + L"/"),
                  glo::InvalidInput_t);
     EXPECT_FALSE(fs::exists(Outside("a/escape.png")));
 }
@@ -326,20 +327,20 @@ TEST_F(OverlayFiles, MoveKovlStoresTheCopiedPaths)
     test::SaveImage(old / "img.png", 4, 4);
     const GroundOverlayMap_t govls{
         {KmlGroundOverlayId_t("g"), GovlOfFile(old / "doc.kml", old / "img.png")}};
-    db.kovl_insert(K(L"Trip"), KovlInFolder(govls, old.wstring() + L"/"), govls);
+    db.kovl_insert(K(L"Trip"), KovlInFolder(govls, win::WidePath(old) + L"/"), govls);
     db.transaction_complete();
     observer.events.clear();
 
     const fs::path root = Outside("adventure/KmlOverlays");
-    EXPECT_TRUE(MoveKovl(db, root.wstring()));
-    const std::wstring folder = (root / "Trip").wstring() + L"/";
+    EXPECT_TRUE(MoveKovl(db, win::WidePath(root)));
+    const std::wstring folder = win::WidePath(root / "Trip") + L"/";
     EXPECT_EQ(db.kovl_find(K(L"Trip"))->second.FolderPath(), folder);
     const KmlGroundOverlay_t& stored = db.govl_find(KmlGroundOverlayId_t("g"))->second;
     EXPECT_EQ(stored.FilePath(), folder + L"doc.kml");
     EXPECT_EQ(stored.ImagePath(), folder + L"img.png");
     EXPECT_EQ(observer.Changes(),
               (Strings{L"kovl_update Trip", L"govl_update g", L"govl_update g"}));
-    EXPECT_FALSE(MoveKovl(db, root.wstring()));
+    EXPECT_FALSE(MoveKovl(db, win::WidePath(root)));
 }
 
 TEST_F(OverlayFiles, MergeBringsOutsideFilesInWithoutMixingDifferentImages)
@@ -354,24 +355,24 @@ TEST_F(OverlayFiles, MergeBringsOutsideFilesInWithoutMixingDifferentImages)
         {KmlGroundOverlayId_t("1"), GovlOfFile(Outside("one/doc.kml"), Outside("one/img.png"))},
         {KmlGroundOverlayId_t("2"), GovlOfFile(Outside("one/doc.kml"), Outside("two/img.png"))},
         {KmlGroundOverlayId_t("3"), GovlOfFile(Outside("one/doc.kml"), Outside("three/img.png"))}};
-    db.kovl_insert(K(L"Trip"), KovlInFolder(govls, Outside("one").wstring()), govls);
+    db.kovl_insert(K(L"Trip"), KovlInFolder(govls, win::WidePath(Outside("one"))), govls);
     db.transaction_complete();
     observer.events.clear();
 
     db.MergeOverlayImagesFromTemp();
     const fs::path jnx = mWorkspace / "JnxFiles" / ".._.._Topo.jnx";
-    EXPECT_EQ(db.jovl_find(J(L"Topo"))->second.JnxFilePath().Value(), jnx.wstring());
+    EXPECT_EQ(db.jovl_find(J(L"Topo"))->second.JnxFilePath().Value(), win::WidePath(jnx));
     EXPECT_EQ(test::FileBytes(jnx), "jnx");
     const fs::path trip = mWorkspace / "KmlOverlays" / "Trip";
-    EXPECT_EQ(db.kovl_find(K(L"Trip"))->second.FolderPath(), trip.wstring());
+    EXPECT_EQ(db.kovl_find(K(L"Trip"))->second.FolderPath(), win::WidePath(trip));
     const auto image = [this](const char* gid)
     { return db.govl_find(KmlGroundOverlayId_t(gid))->second.ImagePath(); };
-    EXPECT_EQ(image("1"), (trip / "img.png").wstring());
-    EXPECT_EQ(image("2"), (trip / "img1.png").wstring());
-    EXPECT_EQ(image("3"), (trip / "img.png").wstring());
+    EXPECT_EQ(image("1"), win::WidePath(trip / "img.png"));
+    EXPECT_EQ(image("2"), win::WidePath(trip / "img1.png"));
+    EXPECT_EQ(image("3"), win::WidePath(trip / "img.png"));
     EXPECT_EQ(test::FileBytes(trip / "img1.png"), "second");
     EXPECT_EQ(db.govl_find(KmlGroundOverlayId_t("1"))->second.FilePath(),
-              (trip / "doc.kml").wstring());
+              win::WidePath(trip / "doc.kml"));
     EXPECT_EQ(observer.Changes().back(), L"transaction_complete 448");
     EXPECT_TRUE(fs::exists(Outside("one/img.png")));
 
@@ -391,7 +392,7 @@ TEST_F(OverlayFiles, MergeWritesNothingThroughALinkOutOfTheWorkspace)
     EXPECT_THROW(db.MergeOverlayImagesFromTemp(), glo::InvalidInput_t);
     EXPECT_EQ(test::FileBytes(Outside("victim.jnx")), "victim");
     EXPECT_EQ(db.jovl_find(J(L"Topo"))->second.JnxFilePath().Value(),
-              Outside("maps/topo.jnx").wstring());
+              win::WidePath(Outside("maps/topo.jnx")));
 
     // An overlay folder that links out of the workspace takes no images.
     db.jovl_erase(J(L"Topo"), true);
@@ -402,8 +403,8 @@ TEST_F(OverlayFiles, MergeWritesNothingThroughALinkOutOfTheWorkspace)
     test::SaveImage(Outside("one/img.png"), 4, 4);
     const GroundOverlayMap_t govls{
         {KmlGroundOverlayId_t("g"), GovlOfFile(Outside("one/doc.kml"), Outside("one/img.png"))}};
-    db.kovl_insert(K(L"Trip"), KovlInFolder(govls, (mWorkspace / "KmlOverlays" / "Trip").wstring()),
-                   govls);
+    db.kovl_insert(K(L"Trip"),
+                   KovlInFolder(govls, win::WidePath(mWorkspace / "KmlOverlays" / "Trip")), govls);
     EXPECT_THROW(db.MergeOverlayImagesFromTemp(), glo::InvalidInput_t);
     EXPECT_TRUE(fs::is_empty(Outside("victim")));
 }
@@ -427,7 +428,7 @@ TEST_F(OverlayFiles, MergedPhotosAreNumberedUnlessTheSameTimeSaysSamePhoto)
     for (const auto& [name, path] : photos)
     {
         Waypoint_t wpt(At(0, 0));
-        wpt.PhotoPath(path.wstring());
+        wpt.PhotoPath(win::WidePath(path));
         db.wpt_insert(test::Key(name, WaypointType_t::GeotaggedPhoto), wpt);
     }
 
@@ -435,9 +436,9 @@ TEST_F(OverlayFiles, MergedPhotosAreNumberedUnlessTheSameTimeSaysSamePhoto)
     const fs::path folder = mWorkspace / "GeotaggedPhotos";
     const auto stored = [this](const wchar_t* name)
     { return db.wpt_find(test::Key(name, WaypointType_t::GeotaggedPhoto))->second.PhotoPath(); };
-    EXPECT_EQ(stored(L"A"), (folder / "IMG_0007.jpg").wstring());
-    EXPECT_EQ(stored(L"B"), (folder / "IMG_00071.jpg").wstring());
-    EXPECT_EQ(stored(L"C"), (folder / "IMG_0007.jpg").wstring());
+    EXPECT_EQ(stored(L"A"), win::WidePath(folder / "IMG_0007.jpg"));
+    EXPECT_EQ(stored(L"B"), win::WidePath(folder / "IMG_00071.jpg"));
+    EXPECT_EQ(stored(L"C"), win::WidePath(folder / "IMG_0007.jpg"));
     EXPECT_EQ(test::FileBytes(folder / "IMG_0007.jpg"), "a");
     EXPECT_EQ(test::FileBytes(folder / "IMG_00071.jpg"), "b");
     EXPECT_FALSE(fs::exists(folder / "IMG_00072.jpg"));

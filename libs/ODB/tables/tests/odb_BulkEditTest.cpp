@@ -8,6 +8,7 @@
 #include "ODB/geocaches/odb_GeocacheData.h"
 #include "ODB/workspace/odb_GeotaggedPhotos.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -250,17 +251,17 @@ TEST(BulkDuplicate, APhotoCopyGetsItsOwnPhotoFile)
     const tst::ScratchFolder_t scratch;
     const std::filesystem::path photo = scratch.Path("photo.jpg");
     test::SaveImage(photo, 64, 48, "JPEG");
-    const std::filesystem::path folder(GeoTaggedPhotosFilePath());
+    const std::filesystem::path folder = win::FsPath(GeoTaggedPhotosFilePath());
     std::filesystem::create_directories(folder);
     std::filesystem::remove(folder / "IMG1.jpg");
     std::filesystem::remove(folder / "IMG2.jpg");
     Database_t db(Name_t(L"Edit"), 32);
     EXPECT_FALSE(db.HasGeoTaggedPhotos());
     Waypoint_t wpt(test::At(1, 1));
-    wpt.PhotoPath(photo.wstring());
+    wpt.PhotoPath(win::WidePath(photo));
     db.wpt_insert(Key(L"IMG", WaypointType_t::GeotaggedPhoto), wpt);
     Waypoint_t lost(test::At(2, 2));
-    lost.PhotoPath(scratch.Path("gone.jpg").wstring());
+    lost.PhotoPath(win::WidePath(scratch.Path("gone.jpg")));
     db.wpt_insert(Key(L"Lost", WaypointType_t::GeotaggedPhoto), lost);
     EXPECT_TRUE(db.HasGeoTaggedPhotos());
     // A file of the second copy's name is there already and stays.
@@ -273,13 +274,14 @@ TEST(BulkDuplicate, APhotoCopyGetsItsOwnPhotoFile)
     db.bulk_duplicate({Key(L"IMG")}, {}, {}, waypoints, routes, tracks, false);
     const Waypoint_t& first = db.wpt_find(Key(L"IMG1"))->second;
     const Waypoint_t& second = db.wpt_find(Key(L"IMG2"))->second;
-    EXPECT_EQ((folder / "IMG1.jpg").wstring(), first.PhotoPath());
+    EXPECT_EQ(win::WidePath(folder / "IMG1.jpg"), first.PhotoPath());
     EXPECT_TRUE(first.HasPhoto());
     EXPECT_TRUE(second.HasPhoto());
     EXPECT_NE(first.PhotoPath(), second.PhotoPath());
-    EXPECT_NE((folder / "IMG2.jpg").wstring(), second.PhotoPath());
-    EXPECT_EQ(0u, second.PhotoPath().rfind(folder.wstring(), 0));
-    EXPECT_EQ(std::filesystem::file_size(photo), std::filesystem::file_size(second.PhotoPath()));
+    EXPECT_NE(win::WidePath(folder / "IMG2.jpg"), second.PhotoPath());
+    EXPECT_EQ(0u, second.PhotoPath().rfind(win::WidePath(folder), 0));
+    EXPECT_EQ(std::filesystem::file_size(photo),
+              std::filesystem::file_size(win::FsPath(second.PhotoPath())));
     EXPECT_EQ(5u, std::filesystem::file_size(folder / "IMG2.jpg"));
     // A photo that cannot be copied stays named.
     EXPECT_EQ(lost.PhotoPath(), db.wpt_find(Key(L"Lost1"))->second.PhotoPath());
@@ -288,11 +290,11 @@ TEST(BulkDuplicate, APhotoCopyGetsItsOwnPhotoFile)
 TEST(BulkDuplicate, ErasingACopyLeavesTheOriginalsSideFiles)
 {
     const tst::ScratchFolder_t scratch;
-    const std::wstring folder = scratch.Path().wstring() + L"/";
+    const std::wstring folder = win::WidePath(scratch.Path()) + L"/";
     const std::filesystem::path image = scratch.Path("image.png");
     test::SaveImage(image, 40, 40);
     Waypoint_t wpt(test::At(1, 1));
-    wpt.Thumbnail(Thumbnail_t(image.wstring()));
+    wpt.Thumbnail(Thumbnail_t(win::WidePath(image)));
     GeocacheData_t data;
     data.AddLog(GeocacheData_t::Log_t(L"2024-05-01", L"Found it", {}, {}, {}, L"L1"));
     wpt.GeocacheData(data);
@@ -311,8 +313,8 @@ TEST(BulkDuplicate, ErasingACopyLeavesTheOriginalsSideFiles)
     const Waypoint_t& original = host.db.wpt_find(Key(L"P"))->second;
     const std::wstring thumbnail = original.Thumbnail().ImagePath();
     const std::wstring logs = original.GeocacheData()->LogsPath();
-    ASSERT_TRUE(std::filesystem::exists(thumbnail));
-    ASSERT_TRUE(std::filesystem::exists(logs));
+    ASSERT_TRUE(std::filesystem::exists(win::FsPath(thumbnail)));
+    ASSERT_TRUE(std::filesystem::exists(win::FsPath(logs)));
 
     Database_t::WaypointIds_t waypoints;
     Database_t::RouteIds_t routes;
@@ -327,7 +329,7 @@ TEST(BulkDuplicate, ErasingACopyLeavesTheOriginalsSideFiles)
     host.db.wpt_erase(Key(L"P1"));
     host.db.transaction_complete();
     host.undo.clear();
-    EXPECT_TRUE(std::filesystem::exists(thumbnail));
-    EXPECT_TRUE(std::filesystem::exists(logs));
+    EXPECT_TRUE(std::filesystem::exists(win::FsPath(thumbnail)));
+    EXPECT_TRUE(std::filesystem::exists(win::FsPath(logs)));
 }
 } // namespace odb

@@ -2,6 +2,7 @@
 #include "ODB/database/tests/odb_TestOverlays.h"
 #include "ODB/database/tests/odb_TestTables.h"
 #include "ODB/operations/odb_TrackDeviceInfo.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -131,18 +132,18 @@ TEST(TrackTable, ClearingTheJournalDeletesASonarFileNoTrackNames)
     std::ofstream(own) << "sonar";
     test::UndoHost_t host;
     Track_t first = Along({At(0, 0)});
-    first.SonarFileName(shared.wstring());
+    first.SonarFileName(win::WidePath(shared));
     Track_t second = first;
     Track_t third = Along({At(0, 1)});
-    third.SonarFileName(own.wstring());
+    third.SonarFileName(win::WidePath(own));
     host.db.trk_insert(TrackKey(L"First"), first);
     host.db.trk_insert(TrackKey(L"Second"), second);
     host.db.trk_insert(TrackKey(L"Third"), third);
     host.db.trk_erase(TrackKey(L"First"));
     host.db.trk_erase(TrackKey(L"Third"));
     host.db.transaction_complete();
-    EXPECT_TRUE(host.db.SonarFileIsUsed(shared.wstring()));
-    EXPECT_FALSE(host.db.SonarFileIsUsed(own.wstring()));
+    EXPECT_TRUE(host.db.SonarFileIsUsed(win::WidePath(shared)));
+    EXPECT_FALSE(host.db.SonarFileIsUsed(win::WidePath(own)));
 
     host.undo.clear();
     EXPECT_TRUE(std::filesystem::exists(shared));

@@ -8,6 +8,7 @@
 #include "ODB/core/odb_DatabaseInfo.h"
 #include "ODB/tracks/odb_Track.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ public:
     std::wstring Folder(const char* name = "db") const
     {
         std::filesystem::create_directories(mScratch.Path(name));
-        return (mScratch.Path(name) / "").wstring();
+        return win::WidePath(mScratch.Path(name) / "");
     }
 
     std::vector<unsigned char> Write(const Track_t& track, const std::wstring& folder) const

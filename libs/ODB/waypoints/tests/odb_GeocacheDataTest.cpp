@@ -6,6 +6,7 @@
 #include "ODB/core/tests/odb_TestDocument.h"
 #include "ODB/waypoints/odb_Waypoint.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -227,7 +228,7 @@ TEST_F(GeocacheFiles, LogsLiveInASideFileWrittenOnceAndLoadedLazily)
 
     Data_t read;
     ASSERT_TRUE(ReadFromFile(bytes, read));
-    EXPECT_EQ(file.wstring(), std::filesystem::path(read.LogsPath()).wstring());
+    EXPECT_EQ(win::WidePath(file), read.LogsPath());
     EXPECT_TRUE(SameListing(data, read));
 
     // Duplicate after loading: the logs are not doubled, and a second file holds them.

@@ -6,6 +6,7 @@
 
 #include "FIL/fil_File.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -236,7 +237,7 @@ TEST(Varray, ARefusedGrowthLeavesTheArrayReadable)
 TEST(Files, CallsForwardToTheFile)
 {
     const tst::ScratchFolder_t folder;
-    const std::wstring path = folder.Path("data.bin").wstring();
+    const std::wstring path = win::WidePath(folder.Path("data.bin"));
     fil::File_t file(path, fil::FileIntf_t::eReadWriteNew, fil::FileIntf_t::eShareRead);
     EXPECT_EQ(UFS_write(file, "0123456789", 10), 10);
     EXPECT_EQ(UFS_lseek(file, 0, 2), 10);

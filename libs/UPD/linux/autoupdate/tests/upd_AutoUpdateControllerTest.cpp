@@ -17,6 +17,7 @@
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_DiskSpace.h"
+#include "WIN/win_FsPath.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -207,7 +208,7 @@ protected:
     {
         std::set<std::string> names;
         std::error_code error;
-        for (const auto& entry : fs::directory_iterator(upd::DownloadFolder(), error))
+        for (const auto& entry : fs::directory_iterator(win::FsPath(upd::DownloadFolder()), error))
             names.insert(entry.path().filename().string());
         std::string listing;
         for (const std::string& name : names)
@@ -432,7 +433,7 @@ TEST_F(AutoUpdate, APackageChangedAfterItsDownloadIsRefusedAtInstall)
     ASSERT_EQ(upd::UpdateDownloadFilename(), package);
     std::string bytes = mPackage.mArchive;
     bytes[bytes.size() / 2] ^= 1;
-    std::ofstream(fs::path(package), std::ios::binary | std::ios::trunc) << bytes;
+    std::ofstream(win::FsPath(package), std::ios::binary | std::ios::trunc) << bytes;
 
     mPresenter.mShown.clear();
     auto later = Make(1, false);
@@ -529,7 +530,7 @@ TEST_F(AutoUpdate, APackageThatFailsAnyCheckInstallsNothing)
         Download(*controller);
         ExpectNothingInstalled();
         EXPECT_FALSE(
-            fs::exists(fs::path(upd::DownloadFolder()).parent_path().parent_path() / "escaped"));
+            fs::exists(win::FsPath(upd::DownloadFolder()).parent_path().parent_path() / "escaped"));
     }
 }
 
@@ -550,8 +551,9 @@ TEST_F(AutoUpdate, ARecordedPathOutsideTheDownloadFolderIsNeitherInstalledNorTou
     mFolder.Write("elsewhere/update-2.6.0.0.zip.manifest.sig", mPackage.mSignature);
     upd::SetUpdateVersion(L"2.6.0.0");
     for (const std::wstring& recorded :
-         {package, upd::DownloadFolder() + L"../../../" +
-                       fs::relative(fs::path(package), win::test::TestTree().Root()).wstring()})
+         {package,
+          upd::DownloadFolder() + L"../../../" +
+              win::WidePath(fs::relative(win::FsPath(package), win::test::TestTree().Root()))})
     {
         upd::SetUpdateDownloadFilename(recorded);
         mPresenter.mShown.clear();

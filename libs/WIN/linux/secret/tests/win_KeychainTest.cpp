@@ -1,4 +1,5 @@
 #include "WIN/linux/secret/win_Keychain.h"
+#include "WIN/win_FsPath.h"
 
 #include "TST/tst_FreshProcess.h"
 #include "WIN/linux/secret/win_SecretServiceStore.h"
@@ -56,7 +57,7 @@ TEST(KeychainTest, WithoutASessionBusKeepsSecretsInMemoryAndWritesThemNowhere)
             EXPECT_EQ(win::SecretStore().Lookup("Service", "account"), std::nullopt);
             EXPECT_EQ(win::SecretStore().Lookup("Service", "other"), secret);
 
-            const fs::path log = fs::path(win::DebugServer().Path());
+            const fs::path log = win::FsPath(win::DebugServer().Path());
             EXPECT_EQ(Count(Contents(log), gcMemoryLine), 1U);
             // Nothing of the secret, and no file but the log and the settings (which the
             // log's switch wrote), anywhere in home, data, cache, config or runtime folders.

@@ -1,0 +1,133 @@
+#include "WIN/win_FsPath.h"
+
+#include "GLO/glo_ReportError.h"
+#include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FileException.h"
+#include "WIN/win_FoundFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+TEST(FsPath, NamesAsPeopleHaveThemGoBothWaysAsUtf8)
+{
+    struct Case_t
+    {
+        std::wstring wide;
+        std::string bytes;
+    };
+    const Case_t cases[] = {
+        {L"", ""},
+        {L"/tmp/Cafes_0.25mi.csv", "/tmp/Cafes_0.25mi.csv"},
+        {L"/home/u/Reise 2026 \u2013 \u00fcbersicht/Caf\u00e9s_0.25mi.csv",
+         "/home/u/Reise 2026 \xE2\x80\x93 \xC3\xBC"
+         "bersicht/Caf\xC3\xA9s_0.25mi.csv"},
+        {L"\u010cevapi ob poti.gpx", "\xC4\x8C"
+                                     "evapi ob poti.gpx"},
+        {L"/\u6771\u4eac/\u0645\u0642\u0647\u0649.csv",
+         "/\xE6\x9D\xB1\xE4\xBA\xAC/\xD9\x85\xD9\x82\xD9\x87\xD9\x89.csv"},
+        {L"/Pizza \U0001F355.gpx", "/Pizza \xF0\x9F\x8D\x95.gpx"},
+    };
+    for (const Case_t& c : cases)
+    {
+        EXPECT_EQ(win::FsPath(c.wide).native(), c.bytes) << c.bytes;
+        EXPECT_EQ(win::WidePath(fs::path(c.bytes)), c.wide) << c.bytes;
+        EXPECT_EQ(win::PathForMessage(fs::path(c.bytes)), c.wide) << c.bytes;
+    }
+}
+
+TEST(FsPath, BytesThatAreNotUtf8AreNamedNotGuessed)
+{
+    struct Case_t
+    {
+        std::string bytes;
+        std::wstring shown;
+    };
+    const Case_t cases[] = {
+        // Latin-1, as an old archive names it.
+        {"/m/Caf\xE9s.csv", L"/m/Caf\\xE9s.csv"},
+        // A character cut short, then valid text.
+        {"/m/\xC3 \xC3\xA9", L"/m/\\xC3 \u00e9"},
+        // A surrogate and an overlong slash, each refused by UTF-8.
+        {"\xED\xA0\x80", L"\\xED\\xA0\\x80"},
+        {"\xC0\xAF", L"\\xC0\\xAF"},
+        {"\xFF", L"\\xFF"},
+    };
+    for (const Case_t& c : cases)
+    {
+        EXPECT_EQ(win::PathForMessage(fs::path(c.bytes)), c.shown);
+        try
+        {
+            win::WidePath(fs::path(c.bytes));
+            ADD_FAILURE() << "no exception for " << win::FsPath(c.shown);
+        }
+        catch (const win::FileNameNotUtf8_t& error)
+        {
+            EXPECT_EQ(error.Reason(), L"Path: " + c.shown);
+        }
+    }
+}
+
+TEST(FsPath, WideTextThatNamesNoPathIsRefused)
+{
+    const std::wstring cases[] = {
+        std::wstring(L"/a\0b", 4),
+        std::wstring(1, static_cast<wchar_t>(0xD800)) + L"x",
+        std::wstring(L"/a/") + static_cast<wchar_t>(0x110000),
+    };
+    for (const std::wstring& wide : cases)
+        EXPECT_THROW(win::FsPath(wide), win::FileError_t);
+}
+
+std::vector<std::string> gReports;
+
+void Collect(const std::string& line)
+{
+    gReports.push_back(line);
+}
+
+TEST(FsPath, ListingsLeaveOutNamesThatAreNotUtf8WithALineNamingThem)
+{
+    const tst::ScratchFolder_t folder;
+    std::ofstream(folder.Path("ok.csv")) << "1";
+    std::ofstream(folder.Path("Caf\xE9s.csv")) << "2";
+    gReports.clear();
+    const glo::ErrorReportHook_t previous = glo::SetErrorReportHook(&Collect);
+    std::vector<std::wstring> names;
+    for (win::FoundFile_t found(folder.W() + L"*.csv"); found.IsValid(); ++found)
+        names.push_back(found.Name());
+    const std::optional<std::wstring> listed = win::ListedPath(folder.Path("Caf\xE9s.csv"));
+    glo::SetErrorReportHook(previous);
+
+    EXPECT_EQ(names, std::vector<std::wstring>{L"ok.csv"});
+    EXPECT_FALSE(listed.has_value());
+    const std::string line =
+        "Left out, as its name is not UTF-8: " + folder.Path().native() + "/Caf\\xE9s.csv";
+    EXPECT_EQ(gReports, (std::vector<std::string>{line, line}));
+    EXPECT_EQ(win::ListedPath(folder.Path("ok.csv")), folder.W() + L"ok.csv");
+}
+
+TEST(FsPath, AFileNamedOutsideAsciiIsMadeAndFoundAgain)
+{
+    const tst::ScratchFolder_t folder;
+    const std::wstring name = folder.W() + L"Caf\u00e9s \u6771 \U0001F355.csv";
+    {
+        std::ofstream out(win::FsPath(name));
+        out << "1,2,A";
+    }
+    ASSERT_EQ(fs::file_size(win::FsPath(name)), 5u);
+    bool found = false;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path()))
+        found = found || win::WidePath(entry.path()) == name;
+    EXPECT_TRUE(found);
+    EXPECT_NE(folder.Path().native().find("\xC3\xBC\xE6\x9D\xB1"), std::string::npos)
+        << "the scratch folder is named outside ASCII";
+}
+} // namespace

@@ -1,0 +1,84 @@
+#include "WIN/win_FsPath.h"
+
+#include "GLO/glo_ReportError.h"
+#include "GLO/glo_String.h"
+#include "WIN/win_FileException.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <unicode/utf8.h>
+
+namespace win
+{
+namespace
+{
+bool IsAscii(const std::string& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+} // namespace
+
+std::filesystem::path FsPath(const std::wstring& path)
+{
+    if (path.find(L'\0') != std::wstring::npos)
+        throw FileError_t(__FILE__, __LINE__, path.substr(0, path.find(L'\0')) + L"\\0...");
+    std::string bytes = glo::Utf8(path);
+    if (bytes.empty() && !path.empty())
+        throw FileError_t(__FILE__, __LINE__, path);
+    return std::filesystem::path(std::move(bytes));
+}
+
+std::wstring WidePath(const std::filesystem::path& path)
+{
+    const std::string& bytes = path.native();
+    if (IsAscii(bytes))
+        return std::wstring(bytes.begin(), bytes.end());
+    std::wstring wide = glo::FromUtf8(bytes);
+    if (wide.empty())
+        throw FileNameNotUtf8_t(__FILE__, __LINE__, PathForMessage(path));
+    return wide;
+}
+
+std::optional<std::wstring> ListedPath(const std::filesystem::path& path)
+{
+    try
+    {
+        return WidePath(path);
+    }
+    catch (const FileNameNotUtf8_t&)
+    {
+        glo::ReportError("Left out, as its name is not UTF-8: " + glo::Utf8(PathForMessage(path)));
+        return std::nullopt;
+    }
+}
+
+std::wstring PathForMessage(const std::filesystem::path& path)
+{
+    const std::string& bytes = path.native();
+    const auto* text = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const auto length = static_cast<std::int32_t>(bytes.size());
+    std::wstring shown;
+    shown.reserve(bytes.size());
+    for (std::int32_t i = 0; i < length;)
+    {
+        const std::int32_t start = i;
+        UChar32 c = 0;
+        U8_NEXT(text, i, length, c);
+        if (c >= 0)
+        {
+            shown += static_cast<wchar_t>(c);
+            continue;
+        }
+        // A byte that begins no character, or a character cut short: each byte on its own.
+        for (std::int32_t k = start; k < i; ++k)
+        {
+            wchar_t escaped[5];
+            std::swprintf(escaped, 5, L"\\x%02X", text[k]);
+            shown += escaped;
+        }
+    }
+    return shown;
+}
+} // namespace win

@@ -1,0 +1,28 @@
+#pragma once
+// The one road between the libraries' wide paths and std::filesystem's paths: UTF-8, the
+// encoding of every path here. libstdc++'s own conversions (a path made from wide text, and
+// path::wstring()) go through the classic "C" locale, which refuses every character outside
+// ASCII whatever the user's locale; scripts/check-wide-paths.sh finds any that come back.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace win
+{
+// The path of the wide text, as UTF-8 bytes. Throws win::FileError_t naming the text when it
+// holds a NUL or a character that is not a Unicode scalar value (a surrogate, past U+10FFFF).
+std::filesystem::path FsPath(const std::wstring& path);
+
+// The wide text of the path. Throws win::FileNameNotUtf8_t when its bytes are not UTF-8, as
+// names made on another system can be.
+std::wstring WidePath(const std::filesystem::path& path);
+
+// For listings, which leave out what they cannot hand on: the wide text of the path, or none,
+// with a line in the debug log naming it, when its bytes are not UTF-8.
+std::optional<std::wstring> ListedPath(const std::filesystem::path& path);
+
+// The path for a message or a log line: its UTF-8 as it is, each byte that is not part of a
+// UTF-8 character written as "\xNN".
+std::wstring PathForMessage(const std::filesystem::path& path);
+} // namespace win
