@@ -498,8 +498,8 @@ public:
     // in step: a key change moves the record's pairs, an erase takes them out, recording each
     // lost membership first when a journal records (of waypoints, those that may be listed:
     // user types and 18), a clear empties the kind and forgets its kept records. Inserted and
-    // updated records are kept for the smart lists, which judge them when the transaction
-    // completes.
+    // updated records are kept for the smart lists, which judge them as the geographic
+    // database holds them when the transaction completes.
     void visit_clear() override;
     void visit_insert(const std::int64_t& key, const odb::GeocacheVisit_t& visit) override;
     void visit_update(const std::int64_t& key, const odb::GeocacheVisit_t& visit) override;
@@ -576,8 +576,8 @@ public:
     // criteria's data refreshed first.
     bool RemoveUnwantedFromAllSmartLists();
     // Every smart list, the unlisted-data list last, judges the records kept during the
-    // transaction that the geographic database still holds, as they were when first kept:
-    // wanted ones join, unwanted ones leave, unrecorded.
+    // transaction that the geographic database still holds, as it holds them now: wanted
+    // ones join, unwanted ones leave, unrecorded.
     void UpdateSmartListsForUpdatedKeys();
     // Whether the list would hold the record: true for other lists; a smart list's criteria
     // decide, their data refreshed first. An unknown list throws as GetList.
@@ -724,7 +724,7 @@ private:
     // Empties the records kept for the smart lists.
     void ForgetUpdatedRecords();
 
-    // Stores a copy of the record unless the transaction stored one for the id already.
+    // Keeps the record's id for the smart lists when the geographic database holds it.
     void StoreUpdated(const odb::WaypointId_t& id);
     void StoreUpdated(const odb::RouteId_t& id);
     void StoreUpdated(const odb::TrackId_t& id);
@@ -732,20 +732,11 @@ private:
     void StoreUpdated(const odb::JnxOverlayDataId_t& id);
     template <class Id> void StoreUpdatedOfKind(const Id& id);
     // The records of the kind kept during the transaction.
-    std::map<odb::WaypointId_t, odb::Waypoint_t>& Kept(const odb::WaypointId_t&)
-    {
-        return mUpdatedWaypoints;
-    }
-    std::map<odb::RouteId_t, odb::Route_t>& Kept(const odb::RouteId_t&) { return mUpdatedRoutes; }
-    std::map<odb::TrackId_t, odb::Track_t>& Kept(const odb::TrackId_t&) { return mUpdatedTracks; }
-    std::map<odb::KmlOverlayDataId_t, odb::KmlOverlayData_t>& Kept(const odb::KmlOverlayDataId_t&)
-    {
-        return mUpdatedKmlOverlays;
-    }
-    std::map<odb::JnxOverlayDataId_t, odb::JnxOverlayData_t>& Kept(const odb::JnxOverlayDataId_t&)
-    {
-        return mUpdatedJnxOverlays;
-    }
+    WaypointIds_t& Kept(const odb::WaypointId_t&) { return mUpdatedWaypoints; }
+    RouteIds_t& Kept(const odb::RouteId_t&) { return mUpdatedRoutes; }
+    TrackIds_t& Kept(const odb::TrackId_t&) { return mUpdatedTracks; }
+    KmlOverlayIds_t& Kept(const odb::KmlOverlayDataId_t&) { return mUpdatedKmlOverlays; }
+    JnxOverlayIds_t& Kept(const odb::JnxOverlayDataId_t&) { return mUpdatedJnxOverlays; }
     void MarkViaOnlyStale(std::int32_t list);
     // The list's route becomes the day's route when the list is a trip day without one.
     void TakeAsDayRoute(const odb::RouteId_t& id, std::int32_t list);
@@ -756,13 +747,14 @@ private:
     // via-only sets.
     mutable std::map<std::int32_t, UpdatedWptSet_t> mViaOnly;
     bool mDirty = false;
-    // Copies of the records inserted, updated or put into lists during the current
-    // geographic transaction, for the smart lists.
-    std::map<odb::WaypointId_t, odb::Waypoint_t> mUpdatedWaypoints;
-    std::map<odb::RouteId_t, odb::Route_t> mUpdatedRoutes;
-    std::map<odb::TrackId_t, odb::Track_t> mUpdatedTracks;
-    std::map<odb::KmlOverlayDataId_t, odb::KmlOverlayData_t> mUpdatedKmlOverlays;
-    std::map<odb::JnxOverlayDataId_t, odb::JnxOverlayData_t> mUpdatedJnxOverlays;
+    // The ids of the records inserted, updated or put into lists during the current
+    // geographic transaction, for the smart lists, which judge the records as the geographic
+    // database holds them when the transaction completes.
+    WaypointIds_t mUpdatedWaypoints;
+    RouteIds_t mUpdatedRoutes;
+    TrackIds_t mUpdatedTracks;
+    KmlOverlayIds_t mUpdatedKmlOverlays;
+    JnxOverlayIds_t mUpdatedJnxOverlays;
     // The lists whose dangling item ids were purged once.
     ListIds_t mPurgedLists;
     glo::AutoPtr<odb::Database_t> mOwnedGeographic;
