@@ -262,30 +262,40 @@ TEST_F(FollowTest, AThrowWhileASmartListLosesRecordsLeavesTheJournalRecording)
 
 TEST_F(FollowTest, ClearedOrFailedTransactionsLeaveNothingToJudge)
 {
-    // An update, then a clear of the kind, completes; and so does the next transaction.
+    // An update, then a clear of the kind, completes with a smart list to judge; and so does
+    // the next transaction.
+    const std::int32_t sevens = AddSmart(7);
     geographic.wpt_update(Key(L"B"), WithSymbol(Key(L"B"), 7), true);
     geographic.ClearRoutesAndWaypoints();
     EXPECT_NO_THROW(library.TransactionComplete());
-    geographic.wpt_insert(Key(L"A"), odb::Waypoint_t(At(0, 0)));
+    EXPECT_TRUE(WaypointsOf(sevens).empty());
+    odb::Waypoint_t seven(At(0, 0));
+    seven.Symbol(7);
+    geographic.wpt_insert(Key(L"S"), seven);
     EXPECT_NO_THROW(library.TransactionComplete());
+    EXPECT_EQ(WaypointsOf(sevens), (std::set<std::wstring>{L"S"}));
 
     // A completion that fails forgets the records of its transaction too.
     const std::int32_t broken = 50;
     library.AddListWithIdAndKeys(broken, List_t(odb::Name_t(L"Old"), List_t::eUserSmartList), -1,
                                  {}, {}, {}, {}, {});
-    geographic.wpt_update(Key(L"A"), WithSymbol(Key(L"A"), 7), true);
+    geographic.wpt_insert(Key(L"A"), odb::Waypoint_t(At(0, 0)));
     EXPECT_THROW(library.TransactionComplete(), WrongListType_t);
     library.RemoveList(broken, false);
     const std::int32_t all = library.AddList(List_t(odb::Name_t(L"All"), List_t::eUserSmartList));
     library.TransactionComplete();
     EXPECT_TRUE(WaypointsOf(all).empty()) << "nothing kept from the failed transaction";
 
-    // Clearing the library forgets them as well: the records are gone with it.
-    geographic.wpt_update(Key(L"A"), WithSymbol(Key(L"A"), 8), true);
+    // Clearing the library forgets them as well: the records are gone with it, and the next
+    // completion judges only what came after.
+    geographic.wpt_update(Key(L"A"), WithSymbol(Key(L"A"), 7), true);
     library.Clear();
     geographic.attach(library);
-    library.AddList(List_t(odb::Name_t(L"All"), List_t::eUserSmartList));
+    const std::int32_t again = library.AddList(List_t(odb::Name_t(L"All"), List_t::eUserSmartList));
+    geographic.wpt_insert(Key(L"N"), odb::Waypoint_t(At(0, 1)));
     EXPECT_NO_THROW(library.TransactionComplete());
+    EXPECT_EQ(library.ListCount(), 1u);
+    EXPECT_EQ(WaypointsOf(again), (std::set<std::wstring>{L"N"}));
 }
 
 TEST_F(FollowTest, TheUnlistedDataListIsJudgedAfterTheOtherSmartLists)
