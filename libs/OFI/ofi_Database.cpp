@@ -419,6 +419,7 @@ void Database_t::GetAncestors(const ItemId_t& item, std::vector<std::int32_t>& a
     std::set<std::int32_t> seen;
     while (parent != gcAllData && seen.insert(parent).second)
     {
+        ++mTreeSteps;
         ancestors.push_back(parent);
         parent = GetFolder(parent).ParentFolderId();
     }

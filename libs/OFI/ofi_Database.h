@@ -152,6 +152,10 @@ public:
     bool GetUserSmartListMatchAllCriteria(const std::int32_t& list) const;
     bool IsNotifyInProgress() const { return mBroadcaster.IsNotifyInProgress(); }
     bool IsDirty() const { return mDirty; }
+    // The steps the tree's paths and path checks have taken since the library was made: a
+    // parent reached from its child, or a child looked at from its folder. What those cost,
+    // counted rather than timed.
+    std::uint64_t TreeSteps() const { return mTreeSteps; }
 
     // Changes of the library's bookkeeping; none is recorded or notified.
     void IsDirty(bool dirty) { mDirty = dirty; }
@@ -396,7 +400,8 @@ public:
     // the character after it are ignored.
     bool ListPathExists(const std::wstring& path, std::int32_t list) const;
     bool FolderPathExists(const std::wstring& path, std::int32_t folder) const;
-    // The folders that have the path (ignored as above).
+    // The folders that have the path (ignored as above). These look at the children of the
+    // folders along the path only, however many folders bear its names.
     FolderIds_t FoldersWithPath(const std::wstring& path) const;
     // The folder may bear the name below the parent path: no other folder has that path, or
     // none of the lists below the folder would take the path of another list. Below the
@@ -683,11 +688,14 @@ private:
     void NameList(std::int32_t id, const odb::Name_t& name);
     void RenameList(std::int32_t list, const std::wstring& name,
                     const glo::Optional_t<List_t::ListType_t>& type, bool checkPath);
-    // The folders have the same path: the same names from each up to the root (the root's
-    // path is its own).
-    bool SameFolderPath(std::int32_t a, std::int32_t b) const;
+    // The folders and lists whose path, below the root, is the text.
+    std::vector<ItemId_t> ItemsWithPath(const std::wstring& path) const;
+    // The folders of the folder's path: the same names from each up to the root, the folder
+    // among them (the root's path is its own).
+    FolderIds_t FoldersOfSamePath(std::int32_t folder) const;
     // Another list than the one given bears the name in a folder of the folder's path: the
-    // lists of that name are looked at, not the whole library.
+    // lists of that name are looked at, not the whole library, and the folders of the path
+    // only when one of them is another list.
     bool ListOfPathExists(std::int32_t folder, const std::wstring& name, std::int32_t list) const;
     std::int32_t NewListId() const;
     std::int32_t NewFolderId() const;
@@ -747,6 +755,7 @@ private:
     // via-only sets.
     mutable std::map<std::int32_t, UpdatedWptSet_t> mViaOnly;
     bool mDirty = false;
+    mutable std::uint64_t mTreeSteps = 0;
     // The ids of the records inserted, updated or put into lists during the current
     // geographic transaction, for the smart lists, which judge the records as the geographic
     // database holds them when the transaction completes.
