@@ -343,15 +343,6 @@ AppDatabase_t::AppDatabase_t()
     jnl::Superjournal().AddDb(this);
 }
 
-AppDatabase_t::AppDatabase_t(const AppDatabase_t& other)
-    : Database_t(other), mDatabaseLoaded(other.mDatabaseLoaded),
-      mListDataLoaded(other.mListDataLoaded), mDatabaseBackupLoaded(other.mDatabaseBackupLoaded),
-      mListDataBackupLoaded(other.mListDataBackupLoaded), mNothingFound(other.mNothingFound),
-      mRotateDatabase(other.mRotateDatabase), mRotateListData(other.mRotateListData),
-      mSaveFailureTold(other.mSaveFailureTold), mErrorString(other.mErrorString)
-{
-}
-
 bool AppDatabase_t::IsValid() const
 {
     return mNothingFound || (mListDataLoaded && mDatabaseLoaded);

@@ -46,8 +46,7 @@ public:
     // Loads the current version's folder; with nothing found, recovers JNX files; makes the
     // unlisted-data list; registers with the undo coordinator.
     AppDatabase_t();
-    // The library, the load flags and the error text; a new mutex.
-    AppDatabase_t(const AppDatabase_t& other);
+    AppDatabase_t(const AppDatabase_t&) = delete;
     AppDatabase_t& operator=(const AppDatabase_t&) = delete;
     // Saves nothing.
     ~AppDatabase_t() override = default;

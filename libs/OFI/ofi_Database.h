@@ -67,10 +67,9 @@ public:
     explicit Database_t(odb::Database_t& geographic);
     // Takes the database out of the holder, which is left empty.
     explicit Database_t(glo::AutoPtr<odb::Database_t>& geographic);
-    // The source must own its geographic database (a fatal assertion). The copy owns a copy
-    // of it and shares the source's list objects; folders, key tables and flags are copied;
-    // it has no observers and empty journals of its own.
-    Database_t(const Database_t& other);
+    // Not copyable: a copy would share the list objects, which the source's name index,
+    // criteria and undo actions refer to.
+    Database_t(const Database_t&) = delete;
     Database_t& operator=(const Database_t&) = delete;
     // Leaves the undo coordinator and the borrowed database; never throws.
     ~Database_t() override;

@@ -423,9 +423,6 @@ TEST(AppDatabaseLoad, WhatFailsToLoadBecomesTheErrorText)
                     EXPECT_FALSE(ws.Read("Database/4.2/FolderData.ofi").empty())
                         << "left unread on disk";
                 }
-                const AppDatabase_t copy(store);
-                EXPECT_EQ(copy.GetErrorString().IsKnown(), store.GetErrorString().IsKnown());
-                EXPECT_EQ(copy.IsValid(), store.IsValid());
             });
 }
 
