@@ -15,6 +15,7 @@
 #include "GUI/gui_AlertPresenter.h"
 #include "JNX/tests/jnx_TestSupport.h"
 #include "ODB/core/odb_DatabaseInfo.h"
+#include "OFI/ofi_ListCriteriaFactories.h"
 #include "OFI/ofi_TripDayList.h"
 #include "OFI/ofi_UnreadableFiles.h"
 #include "OFI/tests/ofi_TestLibrary.h"
@@ -596,6 +597,47 @@ TEST(AppDatabaseLoad, WhatFailsToLoadBecomesTheErrorText)
                         << "an intact list file is read, not left for a save to write over";
                 }
             });
+}
+
+TEST(AppDatabaseLoad, AListFileWithACriterionTheReaderDoesNotTakeIsReadWithoutIt)
+{
+    tst::InFreshProcess(
+        []
+        {
+            const Workspace_t ws;
+            WriteOdb(ws, "Database/4.2/AllData.odb", {L"A"});
+            {
+                odb::Database_t db(odb::Name_t(L"Data"), 32);
+                Database_t library(db);
+                const std::int32_t smart =
+                    library.AddList(List_t(odb::Name_t(L"Smart"), List_t::eUserSmartList));
+                // A terrain of half a star, below what the reader takes.
+                library.UpdateListCriterias(
+                    smart,
+                    {CreateListCriteriaForGeocache(eGeocacheTerrain, library, eFound, eIs,
+                                                   odb::TypeWherigo, 0.5f, odb::SizeNotChosen, 0.5f,
+                                                   0.5f),
+                     CreateListCriteriaForUserDataType(eTrackData)},
+                    true);
+                bin::stringstream bytes;
+                {
+                    doc::Output_t header(GetListInfo(), bytes);
+                    doc::Output_t out(bytes, GetListInfo(), L"");
+                    library.WriteListTablesToStream(out);
+                }
+                ws.Write("Database/4.2/FolderData.ofi",
+                         std::string(bytes.Buffer().begin(), bytes.Buffer().end()));
+            }
+            const AppDatabase_t store;
+            EXPECT_FALSE(store.GetErrorString().IsKnown());
+            EXPECT_TRUE(store.IsValid());
+            EXPECT_TRUE(SetAside(ws, "FolderData.ofi").empty());
+            const Database_t::ListIds_t smart = store.ListNameId(L"Smart");
+            ASSERT_EQ(smart.size(), 1u);
+            const ListCriterias_t& criteria = store.GetListCriterias(*smart.begin());
+            ASSERT_EQ(criteria.size(), 1u);
+            EXPECT_EQ(criteria[0]->CriteriaType(), eUserDataType);
+        });
 }
 
 TEST(AppDatabaseSave, TheFirstSaveTurnsTheLoadedFilesIntoTheBackups)
