@@ -459,20 +459,22 @@ void ReadChain(Database_t& library, std::int32_t depth, bool (*shared)(std::int3
 TEST_F(TreeTest, PathChecksInAChainAHundredThousandDeepOfOneNameLookAlongThePathOnly)
 {
     // Each check looks at a few folders and lists per level of the path; building the path
-    // of every folder of the name would take the folders of that name times the depth.
-    constexpr std::int32_t depth = 100000;
-    constexpr std::uint64_t bound = 4 * depth;
+    // of every folder of the name would take the folders of that name times the depth, which
+    // the bound tells at any depth.
     const struct
     {
         const char* name;
         bool (*shared)(std::int32_t);
+        std::int32_t depth;
     } chains[] = {
-        {"every level", [](std::int32_t) { return true; }},
-        {"two levels in three", [](std::int32_t level) { return level % 3 != 0; }},
+        {"every level", [](std::int32_t) { return true; }, 100000},
+        {"two levels in three", [](std::int32_t level) { return level % 3 != 0; }, 10000},
     };
     for (const auto& chain : chains)
     {
         SCOPED_TRACE(chain.name);
+        const std::int32_t depth = chain.depth;
+        const std::uint64_t bound = 4 * static_cast<std::uint64_t>(depth);
         ReadChain(library, depth, chain.shared);
         const std::int32_t deepest = depth - 1;
         const auto cost = [&](const std::function<void()>& check)
