@@ -6,12 +6,22 @@
 //   every list's path built from a plain copy of the tree into a std::unordered_set;
 // - RemoveFolder of a folder of 200 lists, against one rebuild of all the pairs into a
 //   std::multimap (what a per-list rebuild of the key tables would repeat).
+// - in a chain of 10,000 and 100,000 folders all named "New Folder", each holding a list "L":
+//   the top and the deepest folder renamed to their own name, and the check of a move of a list
+//   "L" into the deepest folder, against the physical limit of one path: the deepest folder's
+//   path built once from a plain copy of the chain.
 // Every timed change is undone untimed before the next iteration.
 
+#include "BIN/bin_record.h"
+#include "BIN/bin_stringstream.h"
+#include "DOC/doc_Input.h"
+#include "DOC/doc_Output.h"
 #include "ODB/database/odb_Database.h"
 #include "OFI/ofi_Database.h"
 #include "OFI/ofi_Folder.h"
+#include "OFI/ofi_ItemId.h"
 #include "OFI/ofi_List.h"
+#include "WIN/win_Encoding.h"
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
@@ -140,6 +150,114 @@ TreeData_t& TreeOf(std::int64_t lists)
     return *tree;
 }
 
+// A chain of folders of one name read from the list data file, each the one child folder of
+// the one before and holding a list "L", and a list "L" in the root; the names of the chain as
+// a plain copy.
+struct ChainData_t
+{
+    explicit ChainData_t(std::int32_t depth)
+    {
+        const std::wstring name = L"New Folder";
+        bin::stringstream file;
+        const auto add = [&](char type, const auto& body)
+        {
+            bin::record_t record(type);
+            doc::Output_t out(record, ofi::GetListInfo(), L"");
+            body(out);
+            file << record;
+        };
+        const auto list = [&](std::int32_t id, std::int32_t parent)
+        {
+            add('I',
+                [&](doc::Output_t& out)
+                {
+                    out.Stream() << id;
+                    out.Stream().encodingp(win::Utf8Encoding());
+                    out.Stream() << std::wstring(L"L") << std::int32_t(ofi::List_t::ePlain)
+                                 << parent;
+                });
+        };
+        for (std::int32_t level = 0; level < depth; ++level)
+        {
+            ofi::Folder_t folder(odb::Name_t(name), level == 0 ? ofi::gcAllData : level - 1,
+                                 ofi::Folder_t::eFolder);
+            if (level + 1 < depth)
+                folder.AddChild(ofi::ItemId_t::Folder(level + 1));
+            folder.AddChild(ofi::ItemId_t::List(level));
+            add('F',
+                [&](doc::Output_t& out)
+                {
+                    out.Stream() << level;
+                    folder.Write(out);
+                });
+            list(level, level);
+            names.push_back(name);
+        }
+        list(depth, ofi::gcAllData);
+        geographic = std::make_unique<odb::Database_t>(odb::Name_t(L"Bench"), 32);
+        library = std::make_unique<ofi::Database_t>(*geographic);
+        bin::stringstream in(file.Buffer());
+        doc::Input_t input(in, ofi::GetListInfo(), L"");
+        library->ReadListTablesFromStream(input);
+        library->RebuildKeyListTables();
+        deepest = depth - 1;
+        moved = depth;
+    }
+
+    std::unique_ptr<odb::Database_t> geographic;
+    std::unique_ptr<ofi::Database_t> library;
+    std::vector<std::wstring> names;
+    std::int32_t deepest = 0;
+    std::int32_t moved = 0;
+};
+
+ChainData_t& ChainOf(std::int64_t depth)
+{
+    static std::map<std::int64_t, std::unique_ptr<ChainData_t>> made;
+    auto& chain = made[depth];
+    if (!chain)
+        chain = std::make_unique<ChainData_t>(static_cast<std::int32_t>(depth));
+    return *chain;
+}
+
+// A folder renamed to its own name: nothing changes but the undo action recorded, and the
+// transaction stays open, so that no completion is timed.
+void BM_DeepChainRenameTop(benchmark::State& state)
+{
+    ChainData_t& chain = ChainOf(state.range(0));
+    for (auto _ : state)
+        chain.library->RenameFolder(0, chain.names.front());
+    chain.library->ClearUndoJournal();
+}
+
+void BM_DeepChainRenameDeepest(benchmark::State& state)
+{
+    ChainData_t& chain = ChainOf(state.range(0));
+    for (auto _ : state)
+        chain.library->RenameFolder(chain.deepest, chain.names.back());
+    chain.library->ClearUndoJournal();
+}
+
+void BM_DeepChainListMove(benchmark::State& state)
+{
+    const ChainData_t& chain = ChainOf(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(chain.library->ListMoveIsValid(chain.moved, chain.deepest));
+}
+
+// The deepest folder's path from the plain copy of the chain.
+void BM_DeepChainPath(benchmark::State& state)
+{
+    const ChainData_t& chain = ChainOf(state.range(0));
+    for (auto _ : state)
+    {
+        std::wstring path;
+        for (const std::wstring& name : chain.names)
+            path += name + L"/";
+        benchmark::DoNotOptimize(path.size());
+    }
+}
+
 void BM_LibraryCleanUp(benchmark::State& state)
 {
     TreeData_t& tree = TreeOf(state.range(0));
@@ -230,6 +348,10 @@ BENCHMARK(BM_LibraryAddLists)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_LibraryRemoveFolder)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathSet)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MultimapRebuild)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeepChainRenameTop)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeepChainRenameDeepest)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeepChainListMove)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeepChainPath)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 KELVANE_BENCH_MAIN(LibraryTree)
@@ -243,6 +365,10 @@ KELVANE_BENCH_MAIN(LibraryTree)
     reporter.PrintTimeRatios("BM_LibraryAddLists", "BM_PathSet");
     std::printf("Times over one rebuild of the pairs into a multimap:\n");
     reporter.PrintTimeRatios("BM_LibraryRemoveFolder", "BM_MultimapRebuild");
+    std::printf("Times in a chain of one name over building its deepest path once:\n");
+    reporter.PrintTimeRatios("BM_DeepChainRenameTop", "BM_DeepChainPath");
+    reporter.PrintTimeRatios("BM_DeepChainRenameDeepest", "BM_DeepChainPath");
+    reporter.PrintTimeRatios("BM_DeepChainListMove", "BM_DeepChainPath");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,9 +1,9 @@
 // Reads arbitrary bytes as the records of a list data file: the first byte picks the data
 // version (1.00 to 1.82), the second the header version (1.01, whose lists without an index
 // carry a placeholder, or the current 1.02), the rest follows the header, through the reader
-// and the tree's repair into a fresh library. Only odb::BadStream_t and
-// ofi::UnknownListCriteria_t may leave it; nothing may crash, hang or allocate more than the
-// input holds.
+// and the tree's repair into a fresh library. Only odb::BadStream_t may leave it (a criterion
+// the reader does not take leaves its list instead); nothing may crash, hang or allocate more
+// than the input holds.
 #include "fuzz_Target.h"
 
 #include "BIN/bin_stringstream.h"
@@ -12,7 +12,6 @@
 #include "ODB/core/odb_BadStream.h"
 #include "ODB/database/odb_Database.h"
 #include "OFI/ofi_Database.h"
-#include "OFI/ofi_Error.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,9 +46,6 @@ KELVANE_FUZZ_TARGET(OfiFile, data, size)
         library.RebuildKeyListTables();
     }
     catch (const odb::BadStream_t&)
-    {
-    }
-    catch (const ofi::UnknownListCriteria_t&)
     {
     }
     return 0;

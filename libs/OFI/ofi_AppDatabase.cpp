@@ -20,6 +20,7 @@
 #include "ODB/tracks/odb_Track.h"
 #include "OFI/ofi_Folder.h"
 #include "OFI/ofi_Stream.h"
+#include "OFI/ofi_UnreadableFiles.h"
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_AppWorkspace.h"
 #include "WIN/win_DebugServer.h"
@@ -219,10 +220,11 @@ glo::Optional_t<std::uint16_t> ReadVersionPart(const std::wstring& text)
     return glo::Optional_t<std::uint16_t>(number);
 }
 
-// Copies a backup read intact over its main file; false, logged, when that fails.
+// Copies a backup read intact to its main file's place, which the load left free; false,
+// logged, when something is still there or the copy fails.
 bool RestoreBackup(const std::wstring& backup, const std::wstring& main)
 {
-    if (win::CopyFile(backup, main))
+    if (win::CopyFileDontOverwrite(backup, main))
         return true;
     win::Log(L"The backup " + backup + L" could not replace " + main +
              L"; it stays loaded and the next save writes the file.");
@@ -237,6 +239,43 @@ std::wstring QuotedStorePaths(const std::vector<std::wstring>& paths)
     return text;
 }
 } // namespace
+
+// A store file that could not be read goes aside, so that no save writes over it; logged.
+void AppDatabase_t::SetAside(const std::wstring& path, Unreadable_t& unreadable)
+{
+    try
+    {
+        const std::wstring aside = SetAsideUnreadable(path);
+        win::Log(L"The store file " + path + L" could not be read; it is kept as " + aside);
+        unreadable.mSetAside.push_back(aside);
+    }
+    catch (const glo::Exception_t& e)
+    {
+        win::Log(L"The store file " + path + L" could not be read nor set aside: " + e.Reason());
+        unreadable.mStuck.push_back(path);
+    }
+}
+
+// Where the files that could not be read lie, for the error text.
+std::wstring AppDatabase_t::UnreadableText(const Unreadable_t& unreadable)
+{
+    const auto listed = [](const wchar_t* key, const std::vector<std::wstring>& paths)
+    {
+        return win::WResourceString_t(win::ResourceId_t(key, L"OFI"), __FILE__, __LINE__)
+            .Replace({StoreProductName(), QuotedStorePaths(paths)}, __FILE__, __LINE__);
+    };
+    std::wstring text;
+    if (!unreadable.mSetAside.empty())
+        text = listed(L"%1$@ could not read these files and has kept them aside, so that "
+                      L"nothing in them is lost:\n%2$@",
+                      unreadable.mSetAside);
+    if (!unreadable.mStuck.empty())
+        text += (text.empty() ? L"" : L"\n\n") +
+                listed(L"%1$@ could not read these files, nor move them aside. Please move them "
+                       L"elsewhere before %1$@ saves your data:\n%2$@",
+                       unreadable.mStuck);
+    return text;
+}
 
 std::wstring AppDataPath()
 {
@@ -344,15 +383,6 @@ AppDatabase_t::AppDatabase_t()
     jnl::Superjournal().AddDb(this);
 }
 
-AppDatabase_t::AppDatabase_t(const AppDatabase_t& other)
-    : Database_t(other), mDatabaseLoaded(other.mDatabaseLoaded),
-      mListDataLoaded(other.mListDataLoaded), mDatabaseBackupLoaded(other.mDatabaseBackupLoaded),
-      mListDataBackupLoaded(other.mListDataBackupLoaded), mNothingFound(other.mNothingFound),
-      mRotateDatabase(other.mRotateDatabase), mRotateListData(other.mRotateListData),
-      mSaveFailureTold(other.mSaveFailureTold), mErrorString(other.mErrorString)
-{
-}
-
 bool AppDatabase_t::IsValid() const
 {
     return mNothingFound || (mListDataLoaded && mDatabaseLoaded);
@@ -390,10 +420,18 @@ void AppDatabase_t::LoadData()
     }
 
     std::wstring total;
-    const bool databaseExists = LoadDatabaseFiles(total);
+    Unreadable_t unreadable;
+    const bool databaseExists = LoadDatabaseFiles(total, unreadable);
     AllData().attach(*this);
-    if (mDatabaseLoaded || mDatabaseBackupLoaded)
-        LoadListFiles(total);
+    // The lists are read whatever the geographic database gave: an intact list file is never
+    // left to the next save to write over.
+    LoadListFiles(total, unreadable);
+    // The store's files are written anew from what was read at the next save.
+    if (!unreadable.mSetAside.empty())
+        IsDirty(true);
+    const std::wstring aside = UnreadableText(unreadable);
+    if (!aside.empty())
+        total += (total.empty() || total.ends_with(L"\n\n") ? L"" : L"\n\n") + aside;
     if (!total.empty())
         mErrorString = total;
     if (!databaseExists)
@@ -402,7 +440,7 @@ void AppDatabase_t::LoadData()
     RebuildKeyListTables();
 }
 
-bool AppDatabase_t::LoadDatabaseFiles(std::wstring& total)
+bool AppDatabase_t::LoadDatabaseFiles(std::wstring& total, Unreadable_t& unreadable)
 {
     const std::wstring main = OdbFilePath();
     const std::wstring backup = BackupOdbFilePath();
@@ -426,8 +464,11 @@ bool AppDatabase_t::LoadDatabaseFiles(std::wstring& total)
                                                      IsDirty(true);
                                              });
         if (failure != 0)
+        {
             text = StoreText(failure == 1 ? L"Your user data file version is unsupported"
                                           : L"Your user data file is corrupted");
+            SetAside(main, unreadable);
+        }
     }
     else
         text = StoreText(L"Your user data file was not found");
@@ -453,6 +494,7 @@ bool AppDatabase_t::LoadDatabaseFiles(std::wstring& total)
         {
             note = BackupFailureNote(failure);
             AllData().fast_clear();
+            SetAside(backup, unreadable);
         }
     }
     else
@@ -462,7 +504,7 @@ bool AppDatabase_t::LoadDatabaseFiles(std::wstring& total)
     return mainExists || backupExists;
 }
 
-void AppDatabase_t::LoadListFiles(std::wstring& total)
+void AppDatabase_t::LoadListFiles(std::wstring& total, Unreadable_t& unreadable)
 {
     const std::wstring main = OfiFilePath();
     const std::wstring backup = BackupOfiFilePath();
@@ -478,8 +520,11 @@ void AppDatabase_t::LoadListFiles(std::wstring& total)
                                                  mListDataLoaded = true;
                                              });
         if (failure != 0)
+        {
             text = StoreText(failure == 1 ? L"Your list data file version is unsupported"
                                           : L"Your list data file is corrupted");
+            SetAside(main, unreadable);
+        }
     }
     else
         text = StoreText(L"Your list data file was not found");
@@ -501,6 +546,7 @@ void AppDatabase_t::LoadListFiles(std::wstring& total)
         {
             note = BackupFailureNote(failure);
             ResetListData();
+            SetAside(backup, unreadable);
         }
     }
     else
@@ -580,85 +626,29 @@ void AppDatabase_t::AutoSaveData()
     }
 }
 
-void AppDatabase_t::RemoveStoreFiles()
-{
-    const std::wstring folder = CurrentVersionPath();
-    for (const wchar_t* pattern : {L"AllData.odb*", L"FolderData.ofi*"})
-    {
-        std::vector<std::wstring> files;
-        for (win::FoundFile_t entry(folder + pattern); entry.IsValid(); ++entry)
-            files.push_back(folder + entry.Name());
-        for (const std::wstring& file : files)
-            if (win::IsDirectory(file))
-                win::RemoveFolderAndContents(file);
-            else
-                win::RemoveFile(file);
-    }
-    win::RemoveFolderAndContents(odb::SegmentsFolder(folder));
-    win::RemoveFolderAndContents(odb::LogsFolder(folder));
-    if (win::IsDirectoryEmpty(folder))
-        win::RemoveFolderAndContents(folder);
-}
-
 void AppDatabase_t::LoadBackup()
 {
     const win::SmartMutex_t lock(mMutex);
     if (mNothingFound || (mDatabaseLoaded && mListDataLoaded))
         return;
     IsDirty(true);
-    // What was read intact stays: a backup that cannot be copied over its main file (a link
-    // there, a full disk) stays loaded, and the next save writes the main file from it.
-    const bool databaseRead = mDatabaseLoaded || mDatabaseBackupLoaded;
-    const bool listsRead = mListDataLoaded || mListDataBackupLoaded;
-    if (mDatabaseBackupLoaded && !mDatabaseLoaded)
-        mDatabaseLoaded = mRotateDatabase = RestoreBackup(BackupOdbFilePath(), OdbFilePath());
-    if (databaseRead && mListDataBackupLoaded && !mListDataLoaded)
-        mListDataLoaded = mRotateListData = RestoreBackup(BackupOfiFilePath(), OfiFilePath());
-
-    const std::wstring title = StoreText(L"Could not delete invalid file.");
-    if (!databaseRead)
+    // The load set aside what it could not read and holds what it could. A backup read takes
+    // its main file's place; one that cannot be copied there stays loaded, and the next save
+    // writes the main file from it. Of a file of which nothing was read, the store keeps what
+    // it holds: nothing.
+    if (!mDatabaseLoaded)
     {
-        Clear();
-        try
-        {
-            RemoveStoreFiles();
-        }
-        catch (const glo::FileError_t&)
-        {
-            gui::Ask(title,
-                     win::WResourceString_t(
-                         win::ResourceId_t(L"%1$@ could not delete the directory %2$@.  Please "
-                                           L"delete it and restart %1$@.",
-                                           L"OFI"),
-                         __FILE__, __LINE__)
-                         .Replace({StoreProductName(), CurrentVersionPath()}, __FILE__, __LINE__),
-                     L"", L"", L"");
-            throw;
-        }
-        LoadData();
+        if (mDatabaseBackupLoaded)
+            mDatabaseLoaded = mRotateDatabase = RestoreBackup(BackupOdbFilePath(), OdbFilePath());
+        else
+            mDatabaseLoaded = true;
     }
-    else if (!listsRead)
+    if (!mListDataLoaded)
     {
-        ResetListData();
-        try
-        {
-            win::RemoveFile(OfiFilePath());
-            win::RemoveFile(BackupOfiFilePath());
-        }
-        catch (const glo::FileError_t&)
-        {
-            gui::Ask(title,
-                     win::WResourceString_t(
-                         win::ResourceId_t(L"%1$@ could not delete the following files:\n%2$@\n\n"
-                                           L"Please delete them and restart %1$@.",
-                                           L"OFI"),
-                         __FILE__, __LINE__)
-                         .Replace({StoreProductName(),
-                                   QuotedStorePaths({OfiFilePath(), BackupOfiFilePath()})},
-                                  __FILE__, __LINE__),
-                     L"", L"", L"");
-            throw;
-        }
+        if (mListDataBackupLoaded)
+            mListDataLoaded = mRotateListData = RestoreBackup(BackupOfiFilePath(), OfiFilePath());
+        else
+            mListDataLoaded = true;
     }
     RecoverJnxData();
 }

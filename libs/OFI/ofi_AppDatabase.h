@@ -3,9 +3,10 @@
 // database, kept in a folder per data version of the application (workspace + "Database/" +
 // major + "." + minor + "/") as "AllData.odb" and "FolderData.ofi", each with a ".bak"
 // backup. It finds or migrates the running version's folder, loads both files with fallback
-// to their backups, composes a text for the user when something failed to load, re-imports
-// orphaned JNX files, removes side files nothing names, and saves with a one-time rotation of
-// the files read at the last load into the backups. Layout and choices: docs/library.md.
+// to their backups, sets aside (never deletes) a store file it cannot read, composes a text
+// for the user when something failed to load, re-imports orphaned JNX files, removes side
+// files nothing names, and saves with a one-time rotation of the files read at the last load
+// into the backups. Layout and choices: docs/library.md.
 //
 // Loading, saving, autosaving and restoring from backups hold the store's recursive mutex;
 // the library's own operations lock nothing.
@@ -17,6 +18,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace ofi
 {
@@ -46,14 +48,17 @@ public:
     // Loads the current version's folder; with nothing found, recovers JNX files; makes the
     // unlisted-data list; registers with the undo coordinator.
     AppDatabase_t();
-    // The library, the load flags and the error text; a new mutex.
-    AppDatabase_t(const AppDatabase_t& other);
+    AppDatabase_t(const AppDatabase_t&) = delete;
     AppDatabase_t& operator=(const AppDatabase_t&) = delete;
     // Saves nothing.
     ~AppDatabase_t() override = default;
 
-    // (Re)loads the current version's folder, migrating it first when it is missing. Never
-    // throws for what it cannot read: that becomes the error text.
+    // (Re)loads the current version's folder, migrating it first when it is missing, and the
+    // list file even when no geographic file was found. Never throws for what it cannot read:
+    // a store file that exists but cannot be read (damaged, of a newer version, a link) is
+    // set aside beside the store (SetAsideUnreadable), the store goes on with what could be
+    // read, and the error text tells what failed and where each file set aside lies, or which
+    // could not be moved.
     void LoadData();
     // Saves both files when the library is dirty, then clears the flag; throws on a failed
     // write with the flag still set.
@@ -66,11 +71,10 @@ public:
     // first (never followed). A failed write throws.
     void SaveDatabase();
     void SaveListData();
-    // After a failed load: puts loaded backups in place of broken main files (one that cannot
-    // be copied stays loaded, and the next save writes the main file), or removes the broken
-    // store files of which nothing was read intact (never the rest of the version folder) and
-    // loads again; then recovers JNX files. Shows an alert and throws glo::FileError_t when it
-    // cannot delete.
+    // After a failed load: puts the backups read in the places of their main files, which
+    // were missing or set aside (a backup that cannot be copied there stays loaded, and the
+    // next save writes the main file), keeps what the store holds of a file of which nothing
+    // was read, and recovers JNX files. Deletes nothing and throws nothing for the files.
     void LoadBackup();
     // Imports the files of the JNX folder that no overlay records into a new list
     // "Recovered Corvaine Data".
@@ -91,13 +95,22 @@ public:
                                        const std::wstring& folder);
 
 private:
-    // One file's load: main, else backup; the text it adds. Returns whether the main file
-    // or its backup exists.
-    bool LoadDatabaseFiles(std::wstring& text);
-    void LoadListFiles(std::wstring& text);
-    // Removes the store's own files from the version folder (and the folder when nothing
-    // else is left in it).
-    void RemoveStoreFiles();
+    // The store files a load could not read: where they were set aside, and those that
+    // could not be moved.
+    struct Unreadable_t
+    {
+        std::vector<std::wstring> mSetAside;
+        std::vector<std::wstring> mStuck;
+    };
+
+    // One file's load: main, else backup; the text it adds, and each file that exists but
+    // cannot be read set aside (SetAsideUnreadable). Returns whether the main file or its
+    // backup exists.
+    bool LoadDatabaseFiles(std::wstring& text, Unreadable_t& unreadable);
+    void LoadListFiles(std::wstring& text, Unreadable_t& unreadable);
+    static void SetAside(const std::wstring& path, Unreadable_t& unreadable);
+    // The text telling where they lie; empty when there were none.
+    static std::wstring UnreadableText(const Unreadable_t& unreadable);
 
     // What the last load read. Saving leaves them as they are.
     bool mDatabaseLoaded = false;

@@ -1,6 +1,5 @@
 #include "OFI/ofi_Database.h"
 
-#include "GLO/glo_Assert.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_NoCaseCompare.h"
 #include "GLO/glo_ReportError.h"
@@ -122,27 +121,6 @@ void Database_t::Construct()
 {
     mFolders.emplace(gcAllData, NewRootFolder());
     mUndoJournal.reset(new jnl::UndoJournal_t(*mGeographic));
-    mGeographic->attach(*this);
-}
-
-Database_t::Database_t(const Database_t& other)
-    : jnl::SuperjournalDbIntf_t(), odb::StdObserver_t(), glo::RefCounter_t(),
-      mViaOnly(other.mViaOnly), mDirty(other.mDirty), mUpdatedWaypoints(other.mUpdatedWaypoints),
-      mUpdatedRoutes(other.mUpdatedRoutes), mUpdatedTracks(other.mUpdatedTracks),
-      mUpdatedKmlOverlays(other.mUpdatedKmlOverlays),
-      mUpdatedJnxOverlays(other.mUpdatedJnxOverlays), mPurgedLists(other.mPurgedLists),
-      mSmartListsDue(other.mSmartListsDue), mLists(other.mLists), mSmartLists(other.mSmartLists),
-      mListNames(other.mListNames), mFolders(other.mFolders), mKovlKeys(other.mKovlKeys),
-      mJovlKeys(other.mJovlKeys), mTrkKeys(other.mTrkKeys), mRteKeys(other.mRteKeys),
-      mWptKeys(other.mWptKeys), mUnlistedDataList(other.mUnlistedDataList),
-      mJournaling(other.mJournaling)
-{
-    glo::Assert(other.mOwnedGeographic.get() != nullptr, __FILE__, __LINE__);
-    mOwnedGeographic.reset(new odb::Database_t(*other.mGeographic));
-    mGeographic = mOwnedGeographic.get();
-    mUndoJournal.reset(new jnl::UndoJournal_t(*mGeographic));
-    if (!mJournaling)
-        mGeographic->record_to(nullptr);
     mGeographic->attach(*this);
 }
 
@@ -419,6 +397,7 @@ void Database_t::GetAncestors(const ItemId_t& item, std::vector<std::int32_t>& a
     std::set<std::int32_t> seen;
     while (parent != gcAllData && seen.insert(parent).second)
     {
+        ++mTreeSteps;
         ancestors.push_back(parent);
         parent = GetFolder(parent).ParentFolderId();
     }

@@ -67,10 +67,9 @@ public:
     explicit Database_t(odb::Database_t& geographic);
     // Takes the database out of the holder, which is left empty.
     explicit Database_t(glo::AutoPtr<odb::Database_t>& geographic);
-    // The source must own its geographic database (a fatal assertion). The copy owns a copy
-    // of it and shares the source's list objects; folders, key tables and flags are copied;
-    // it has no observers and empty journals of its own.
-    Database_t(const Database_t& other);
+    // Not copyable: a copy would share the list objects, which the source's name index,
+    // criteria and undo actions refer to.
+    Database_t(const Database_t&) = delete;
     Database_t& operator=(const Database_t&) = delete;
     // Leaves the undo coordinator and the borrowed database; never throws.
     ~Database_t() override;
@@ -152,6 +151,10 @@ public:
     bool GetUserSmartListMatchAllCriteria(const std::int32_t& list) const;
     bool IsNotifyInProgress() const { return mBroadcaster.IsNotifyInProgress(); }
     bool IsDirty() const { return mDirty; }
+    // The steps the tree's paths and path checks have taken since the library was made: a
+    // parent reached from its child, or a child looked at from its folder. What those cost,
+    // counted rather than timed.
+    std::uint64_t TreeSteps() const { return mTreeSteps; }
 
     // Changes of the library's bookkeeping; none is recorded or notified.
     void IsDirty(bool dirty) { mDirty = dirty; }
@@ -184,11 +187,12 @@ public:
     // version up to the current one (the caller has checked the header). Afterwards every
     // folder and list is listed once, by its parent, below the root; of the key tables only
     // the list-to-item ones are filled, and the caller refills the item-to-list ones from them
-    // (RebuildKeyListTables). Throws odb::BadStream_t
-    // for a damaged record, a parent cycle or a smart list of more than gcMaxListCriteria
-    // criteria, and ofi::UnknownListCriteria_t for a criterion code or value out of range (a
-    // rating outside gcLowestRating to gcHighestRating among them); the tables then hold what
-    // was read so far.
+    // (RebuildKeyListTables). A criterion the reader does not take (a code or value out of
+    // range, a rating outside gcLowestRating to gcHighestRating among them) is left out of its
+    // list, with those after it when its criteria type is unknown, and a smart list of more
+    // than gcMaxListCriteria criteria is left out whole; each is told to glo::ReportError and
+    // the rest of the file is read. Throws odb::BadStream_t for a damaged record or a parent
+    // cycle; the tables then hold what was read so far.
     void ReadListTablesFromStream(doc::Input_t& in);
     // Takes out of the children, and of the children of the folders among them at any depth,
     // the folders and lists the library does not hold.
@@ -396,7 +400,8 @@ public:
     // the character after it are ignored.
     bool ListPathExists(const std::wstring& path, std::int32_t list) const;
     bool FolderPathExists(const std::wstring& path, std::int32_t folder) const;
-    // The folders that have the path (ignored as above).
+    // The folders that have the path (ignored as above). These look at the children of the
+    // folders along the path only, however many folders bear its names.
     FolderIds_t FoldersWithPath(const std::wstring& path) const;
     // The folder may bear the name below the parent path: no other folder has that path, or
     // none of the lists below the folder would take the path of another list. Below the
@@ -498,8 +503,8 @@ public:
     // in step: a key change moves the record's pairs, an erase takes them out, recording each
     // lost membership first when a journal records (of waypoints, those that may be listed:
     // user types and 18), a clear empties the kind and forgets its kept records. Inserted and
-    // updated records are kept for the smart lists, which judge them when the transaction
-    // completes.
+    // updated records are kept for the smart lists, which judge them as the geographic
+    // database holds them when the transaction completes.
     void visit_clear() override;
     void visit_insert(const std::int64_t& key, const odb::GeocacheVisit_t& visit) override;
     void visit_update(const std::int64_t& key, const odb::GeocacheVisit_t& visit) override;
@@ -576,8 +581,8 @@ public:
     // criteria's data refreshed first.
     bool RemoveUnwantedFromAllSmartLists();
     // Every smart list, the unlisted-data list last, judges the records kept during the
-    // transaction that the geographic database still holds, as they were when first kept:
-    // wanted ones join, unwanted ones leave, unrecorded.
+    // transaction that the geographic database still holds, as it holds them now: wanted
+    // ones join, unwanted ones leave, unrecorded.
     void UpdateSmartListsForUpdatedKeys();
     // Whether the list would hold the record: true for other lists; a smart list's criteria
     // decide, their data refreshed first. An unknown list throws as GetList.
@@ -683,11 +688,14 @@ private:
     void NameList(std::int32_t id, const odb::Name_t& name);
     void RenameList(std::int32_t list, const std::wstring& name,
                     const glo::Optional_t<List_t::ListType_t>& type, bool checkPath);
-    // The folders have the same path: the same names from each up to the root (the root's
-    // path is its own).
-    bool SameFolderPath(std::int32_t a, std::int32_t b) const;
+    // The folders and lists whose path, below the root, is the text.
+    std::vector<ItemId_t> ItemsWithPath(const std::wstring& path) const;
+    // The folders of the folder's path: the same names from each up to the root, the folder
+    // among them (the root's path is its own).
+    FolderIds_t FoldersOfSamePath(std::int32_t folder) const;
     // Another list than the one given bears the name in a folder of the folder's path: the
-    // lists of that name are looked at, not the whole library.
+    // lists of that name are looked at, not the whole library, and the folders of the path
+    // only when one of them is another list.
     bool ListOfPathExists(std::int32_t folder, const std::wstring& name, std::int32_t list) const;
     std::int32_t NewListId() const;
     std::int32_t NewFolderId() const;
@@ -724,7 +732,7 @@ private:
     // Empties the records kept for the smart lists.
     void ForgetUpdatedRecords();
 
-    // Stores a copy of the record unless the transaction stored one for the id already.
+    // Keeps the record's id for the smart lists when the geographic database holds it.
     void StoreUpdated(const odb::WaypointId_t& id);
     void StoreUpdated(const odb::RouteId_t& id);
     void StoreUpdated(const odb::TrackId_t& id);
@@ -732,20 +740,11 @@ private:
     void StoreUpdated(const odb::JnxOverlayDataId_t& id);
     template <class Id> void StoreUpdatedOfKind(const Id& id);
     // The records of the kind kept during the transaction.
-    std::map<odb::WaypointId_t, odb::Waypoint_t>& Kept(const odb::WaypointId_t&)
-    {
-        return mUpdatedWaypoints;
-    }
-    std::map<odb::RouteId_t, odb::Route_t>& Kept(const odb::RouteId_t&) { return mUpdatedRoutes; }
-    std::map<odb::TrackId_t, odb::Track_t>& Kept(const odb::TrackId_t&) { return mUpdatedTracks; }
-    std::map<odb::KmlOverlayDataId_t, odb::KmlOverlayData_t>& Kept(const odb::KmlOverlayDataId_t&)
-    {
-        return mUpdatedKmlOverlays;
-    }
-    std::map<odb::JnxOverlayDataId_t, odb::JnxOverlayData_t>& Kept(const odb::JnxOverlayDataId_t&)
-    {
-        return mUpdatedJnxOverlays;
-    }
+    WaypointIds_t& Kept(const odb::WaypointId_t&) { return mUpdatedWaypoints; }
+    RouteIds_t& Kept(const odb::RouteId_t&) { return mUpdatedRoutes; }
+    TrackIds_t& Kept(const odb::TrackId_t&) { return mUpdatedTracks; }
+    KmlOverlayIds_t& Kept(const odb::KmlOverlayDataId_t&) { return mUpdatedKmlOverlays; }
+    JnxOverlayIds_t& Kept(const odb::JnxOverlayDataId_t&) { return mUpdatedJnxOverlays; }
     void MarkViaOnlyStale(std::int32_t list);
     // The list's route becomes the day's route when the list is a trip day without one.
     void TakeAsDayRoute(const odb::RouteId_t& id, std::int32_t list);
@@ -756,13 +755,15 @@ private:
     // via-only sets.
     mutable std::map<std::int32_t, UpdatedWptSet_t> mViaOnly;
     bool mDirty = false;
-    // Copies of the records inserted, updated or put into lists during the current
-    // geographic transaction, for the smart lists.
-    std::map<odb::WaypointId_t, odb::Waypoint_t> mUpdatedWaypoints;
-    std::map<odb::RouteId_t, odb::Route_t> mUpdatedRoutes;
-    std::map<odb::TrackId_t, odb::Track_t> mUpdatedTracks;
-    std::map<odb::KmlOverlayDataId_t, odb::KmlOverlayData_t> mUpdatedKmlOverlays;
-    std::map<odb::JnxOverlayDataId_t, odb::JnxOverlayData_t> mUpdatedJnxOverlays;
+    mutable std::uint64_t mTreeSteps = 0;
+    // The ids of the records inserted, updated or put into lists during the current
+    // geographic transaction, for the smart lists, which judge the records as the geographic
+    // database holds them when the transaction completes.
+    WaypointIds_t mUpdatedWaypoints;
+    RouteIds_t mUpdatedRoutes;
+    TrackIds_t mUpdatedTracks;
+    KmlOverlayIds_t mUpdatedKmlOverlays;
+    JnxOverlayIds_t mUpdatedJnxOverlays;
     // The lists whose dangling item ids were purged once.
     ListIds_t mPurgedLists;
     glo::AutoPtr<odb::Database_t> mOwnedGeographic;

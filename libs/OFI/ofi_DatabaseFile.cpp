@@ -4,11 +4,14 @@
 
 #include "BIN/bin_record.h"
 #include "BIN/bin_stringstream.h"
+#include "GLO/glo_ReportError.h"
+#include "GLO/glo_String.h"
 #include "ODB/core/odb_BadStream.h"
 #include "ODB/core/odb_DatabaseInfo.h"
 #include "ODB/core/odb_NameTable.h"
 #include "ODB/legacy/odb_OldOverlayData.h"
 #include "ODB/legacy/odb_WaypointId100to143.h"
+#include "OFI/ofi_Error.h"
 #include "OFI/ofi_ListCriteriaRecord.h"
 #include "OFI/ofi_Stream.h"
 #include "OFI/ofi_TripDayList.h"
@@ -71,6 +74,12 @@ private:
     bin::stringstream mBody;
     doc::Output_t mBodyOut;
 };
+
+// A criterion or list the reader leaves out, told to the error reporter (the debug log).
+void ReportDropped(const std::wstring& list, const std::wstring& what)
+{
+    glo::ReportError(glo::Utf8(L"The list data file's smart list \"" + list + L"\" " + what));
+}
 
 bool IsSmartType(std::int32_t type)
 {
@@ -277,14 +286,37 @@ void Database_t::ReadListTablesFromStream(doc::Input_t& in)
                 }
                 std::uint32_t count = 0;
                 stream >> count;
+                // The list goes, not the file: its record ends here, and the records of its
+                // members, naming no list then, are passed over.
                 if (count > gcMaxListCriteria)
-                    throw odb::BadStream_t(__FILE__, __LINE__);
+                {
+                    ReportDropped(name, L"is left out: it holds " + std::to_wstring(count) +
+                                            L" criteria, more than " +
+                                            std::to_wstring(gcMaxListCriteria));
+                    break;
+                }
                 // No more criteria than the record holds: each takes four bytes at least.
                 for (std::uint32_t c = 0; c < count && !stream.fail(); ++c)
                 {
-                    const ListCriteriaPtr_t criterion = ReadListCriteria(body, *this);
-                    if (criterion.Get() != nullptr)
-                        smart->AddCriteria(criterion);
+                    const std::wstring which =
+                        L"criterion " + std::to_wstring(c + 1) + L" of " + std::to_wstring(count);
+                    try
+                    {
+                        const ListCriteriaPtr_t criterion = ReadListCriteria(body, *this);
+                        if (criterion.Get() != nullptr)
+                            smart->AddCriteria(criterion);
+                    }
+                    catch (const UnknownListCriteriaType_t& e)
+                    {
+                        // Where the criteria after it begin is unknown.
+                        ReportDropped(name, L"drops its " + which + L" and those after it: " +
+                                                e.Reason());
+                        break;
+                    }
+                    catch (const UnknownListCriteria_t& e)
+                    {
+                        ReportDropped(name, L"drops its " + which + L": " + e.Reason());
+                    }
                 }
             }
             else if (IsSmartType(type))

@@ -11,7 +11,6 @@
 #include "OFI/ofi_UserSmartList.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
 #include <type_traits>
 #include <vector>
@@ -31,14 +30,13 @@ std::vector<std::int32_t> MoveItem(KeyTables_t<Id>& tables, const Id& oldKey, co
     return lists;
 }
 
-// The kept record moves from the old key to the new one, as the geographic database now holds
-// it.
-template <class Id, class Record, class Stored>
-void MoveKept(std::map<Id, Record>& kept, const Id& oldKey, const Id& newKey, const Stored& stored)
+// The record is kept under its new key when the geographic database holds it there.
+template <class Id, class Stored>
+void MoveKept(std::set<Id>& kept, const Id& oldKey, const Id& newKey, const Stored& stored)
 {
     kept.erase(oldKey);
     if (stored != nullptr)
-        kept.try_emplace(newKey, *stored);
+        kept.insert(newKey);
 }
 
 template <class Action, class Id>
@@ -96,19 +94,21 @@ UserSmartList_t* SmartListOf(const ListPtr_t& list)
     return smart;
 }
 
-// Lets the smart list judge the kept records of one kind: wanted ones join, others leave;
-// records the geographic database no longer holds are passed over.
-template <class Id, class Record, class Add, class Remove, class Held>
-void Judge(const Database_t& library, const UserSmartList_t& smart,
-           const std::map<Id, Record>& kept, Held held, Add add, Remove remove)
+// Lets the smart list judge the kept records of one kind as the geographic database holds
+// them now, after every change the transaction made: wanted ones join, others leave; records
+// it no longer holds are passed over.
+template <class Id, class Stored, class Add, class Remove, class Held>
+void Judge(const odb::Database_t& geographic, const UserSmartList_t& smart,
+           const std::set<Id>& kept, Stored stored, Held held, Add add, Remove remove)
 {
     // The adds and removes keep their records too, under keys kept already: nothing is
-    // inserted into the table walked.
-    for (const auto& [id, record] : kept)
+    // inserted into the set walked.
+    for (const Id& id : kept)
     {
-        if (!library.KeyExists(id))
+        const auto* record = stored(geographic, id);
+        if (record == nullptr)
             continue;
-        const bool wanted = smart.Wants(id, record);
+        const bool wanted = smart.Wants(id, *record);
         const bool holds = held(id);
         if (wanted && !holds)
             add(id);
@@ -187,13 +187,13 @@ void Database_t::kovl_insert(const odb::KmlOverlayDataId_t& key, const odb::KmlO
                              const odb::GroundOverlayMap_t& groundOverlays)
 {
     mBroadcaster.Relay([&](odb::Observer_t& o) { o.kovl_insert(key, data, groundOverlays); });
-    mUpdatedKmlOverlays.try_emplace(key, data);
+    mUpdatedKmlOverlays.insert(key);
 }
 
 void Database_t::kovl_update(const odb::KmlOverlayDataId_t& key, const odb::KmlOverlayData_t& data)
 {
     mBroadcaster.Relay([&](odb::Observer_t& o) { o.kovl_update(key, data); });
-    mUpdatedKmlOverlays.try_emplace(key, data);
+    mUpdatedKmlOverlays.insert(key);
 }
 
 // JNX overlays.
@@ -226,13 +226,13 @@ void Database_t::jovl_erase(const odb::JnxOverlayDataId_t& keyArg)
 void Database_t::jovl_insert(const odb::JnxOverlayDataId_t& key, const odb::JnxOverlayData_t& data)
 {
     mBroadcaster.Relay([&](odb::Observer_t& o) { o.jovl_insert(key, data); });
-    mUpdatedJnxOverlays.try_emplace(key, data);
+    mUpdatedJnxOverlays.insert(key);
 }
 
 void Database_t::jovl_update(const odb::JnxOverlayDataId_t& key, const odb::JnxOverlayData_t& data)
 {
     mBroadcaster.Relay([&](odb::Observer_t& o) { o.jovl_update(key, data); });
-    mUpdatedJnxOverlays.try_emplace(key, data);
+    mUpdatedJnxOverlays.insert(key);
 }
 
 // Routes.
@@ -283,7 +283,7 @@ void Database_t::rte_erase(const odb::RouteId_t& keyArg)
 void Database_t::rte_insert(const odb::RouteId_t& key, const odb::Route_t& route)
 {
     mBroadcaster.Relay([&](odb::Observer_t& o) { o.rte_insert(key, route); });
-    mUpdatedRoutes.try_emplace(key, route);
+    mUpdatedRoutes.insert(key);
 }
 
 void Database_t::rte_update(const odb::RouteId_t& key, const odb::Route_t& route)
@@ -293,7 +293,7 @@ void Database_t::rte_update(const odb::RouteId_t& key, const odb::Route_t& route
     for (const std::int32_t list : lists)
         MarkViaOnlyStale(list);
     mBroadcaster.Relay([&](odb::Observer_t& o) { o.rte_update(key, route); });
-    mUpdatedRoutes.try_emplace(key, route);
+    mUpdatedRoutes.insert(key);
 }
 
 // Tracks.
@@ -301,8 +301,7 @@ void Database_t::rte_update(const odb::RouteId_t& key, const odb::Route_t& route
 void Database_t::trk_append(const odb::TrackId_t& key, const odb::Trackpoint_t& point)
 {
     mBroadcaster.Relay([&](odb::Observer_t& o) { o.trk_append(key, point); });
-    if (const odb::Track_t* stored = StoredTrack(*mGeographic, key))
-        mUpdatedTracks.try_emplace(key, *stored);
+    mUpdatedTracks.insert(key);
 }
 
 void Database_t::trk_change_key(const odb::TrackId_t& oldKeyArg, const odb::TrackId_t& newKeyArg)
@@ -332,20 +331,19 @@ void Database_t::trk_erase(const odb::TrackId_t& keyArg)
 void Database_t::trk_insert(const odb::TrackId_t& key, const odb::Track_t& track)
 {
     mBroadcaster.Relay([&](odb::Observer_t& o) { o.trk_insert(key, track); });
-    mUpdatedTracks.try_emplace(key, track);
+    mUpdatedTracks.insert(key);
 }
 
 void Database_t::trk_remove_endpoint(const odb::TrackId_t& key)
 {
     mBroadcaster.Relay([&](odb::Observer_t& o) { o.trk_remove_endpoint(key); });
-    if (const odb::Track_t* stored = StoredTrack(*mGeographic, key))
-        mUpdatedTracks.try_emplace(key, *stored);
+    mUpdatedTracks.insert(key);
 }
 
 void Database_t::trk_update(const odb::TrackId_t& key, const odb::Track_t& track)
 {
     mBroadcaster.Relay([&](odb::Observer_t& o) { o.trk_update(key, track); });
-    mUpdatedTracks.try_emplace(key, track);
+    mUpdatedTracks.insert(key);
 }
 
 // Waypoints.
@@ -385,13 +383,13 @@ void Database_t::wpt_erase(const odb::WaypointId_t& keyArg)
 void Database_t::wpt_insert(const odb::WaypointId_t& key, const odb::Waypoint_t& waypoint)
 {
     mBroadcaster.Relay([&](odb::Observer_t& o) { o.wpt_insert(key, waypoint); });
-    mUpdatedWaypoints.try_emplace(key, waypoint);
+    mUpdatedWaypoints.insert(key);
 }
 
 void Database_t::wpt_update(const odb::WaypointId_t& key, const odb::Waypoint_t& waypoint)
 {
     mBroadcaster.Relay([&](odb::Observer_t& o) { o.wpt_update(key, waypoint); });
-    mUpdatedWaypoints.try_emplace(key, waypoint);
+    mUpdatedWaypoints.insert(key);
 }
 
 // Transactions.
@@ -565,24 +563,27 @@ void Database_t::UpdateSmartListsForUpdatedKeys()
         const UserSmartList_t& smart = *SmartListOf(held);
         smart.UpdateSmartListData();
         Judge(
-            *this, smart, mUpdatedWaypoints, [&](const auto& id) { return KeyIsInList(id, list); },
+            *mGeographic, smart, mUpdatedWaypoints, StoredWaypoint,
+            [&](const auto& id) { return KeyIsInList(id, list); },
             [&](const auto& id) { AddWaypointToListNoRecord(id, list); },
             [&](const auto& id) { RemoveWaypointFromListNoRecord(id, list); });
         Judge(
-            *this, smart, mUpdatedRoutes, [&](const auto& id) { return KeyIsInList(id, list); },
+            *mGeographic, smart, mUpdatedRoutes, StoredRoute,
+            [&](const auto& id) { return KeyIsInList(id, list); },
             [&](const auto& id) { AddRouteToListNoRecord(id, list); },
             [&](const auto& id) { RemoveRouteFromListNoRecord(id, list); });
         Judge(
-            *this, smart, mUpdatedTracks, [&](const auto& id) { return KeyIsInList(id, list); },
+            *mGeographic, smart, mUpdatedTracks, StoredTrack,
+            [&](const auto& id) { return KeyIsInList(id, list); },
             [&](const auto& id) { AddTrackToListNoRecord(id, list); },
             [&](const auto& id) { RemoveTrackFromListNoRecord(id, list); });
         Judge(
-            *this, smart, mUpdatedKmlOverlays,
+            *mGeographic, smart, mUpdatedKmlOverlays, StoredKml,
             [&](const auto& id) { return KeyIsInList(id, list); },
             [&](const auto& id) { AddKmlOverlayDataToListNoRecord(id, list); },
             [&](const auto& id) { RemoveKmlOverlayDataFromListNoRecord(id, list); });
         Judge(
-            *this, smart, mUpdatedJnxOverlays,
+            *mGeographic, smart, mUpdatedJnxOverlays, StoredJnx,
             [&](const auto& id) { return KeyIsInList(id, list); },
             [&](const auto& id) { AddJnxOverlayDataToListNoRecord(id, list); },
             [&](const auto& id) { RemoveJnxOverlayDataFromListNoRecord(id, list); });

@@ -130,8 +130,8 @@ template <class Operation> void WithoutJournal(odb::Database_t& geographic, Oper
 
 template <class Id> void Database_t::StoreUpdatedOfKind(const Id& id)
 {
-    if (const auto* record = Stored(*mGeographic, id))
-        Kept(id).try_emplace(id, *record);
+    if (Stored(*mGeographic, id) != nullptr)
+        Kept(id).insert(id);
 }
 
 void Database_t::StoreUpdated(const odb::WaypointId_t& id)
@@ -237,7 +237,7 @@ template <class Id> void Database_t::AddToList(const Id& id, const std::int32_t&
     mGeographic->TableChanges(TableOf(id));
     tables.Insert(id, list);
     RecordAdded(id, list);
-    Kept(id).try_emplace(id, *record);
+    Kept(id).insert(id);
     if constexpr (std::is_same_v<Id, odb::RouteId_t>)
         TakeAsDayRoute(id, list);
     if constexpr (std::is_same_v<Id, odb::RouteId_t> || std::is_same_v<Id, odb::WaypointId_t>)
@@ -265,7 +265,7 @@ template <class Id> void Database_t::RemoveFromList(const Id& id, const std::int
     if constexpr (std::is_same_v<Id, odb::WaypointId_t>)
         MarkViaOnlyStale(list);
     RecordRemoved(removed, list);
-    Kept(removed).try_emplace(removed, *record);
+    Kept(removed).insert(removed);
     if constexpr (std::is_same_v<Id, odb::RouteId_t>)
         MarkViaOnlyStale(list);
     NotifyRemoved(mBroadcaster, removed, list);

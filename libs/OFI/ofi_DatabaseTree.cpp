@@ -20,6 +20,7 @@
 
 #include <boost/algorithm/string/trim.hpp>
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <string>
@@ -70,15 +71,6 @@ std::wstring BelowRoot(const std::wstring& path)
     if (path.compare(0, root.size(), root) != 0)
         return path;
     return path.size() > root.size() ? path.substr(root.size() + 1) : std::wstring();
-}
-
-// Whether an item of this name could have the path: the path is the name or ends in "/" and
-// the name. Paths are only built for such items.
-bool MayHavePath(const std::wstring& path, const std::wstring& name)
-{
-    if (path.size() < name.size() || path.compare(path.size() - name.size(), name.size(), name))
-        return false;
-    return path.size() == name.size() || path[path.size() - name.size() - 1] == L'/';
 }
 
 // Numbers a name library-wide as ListNameId and FolderNameExists judge one candidate (taken
@@ -152,6 +144,23 @@ private:
 UserSmartList_t* AsSmartList(const ListPtr_t& list)
 {
     return list->IsSmartList() ? dynamic_cast<UserSmartList_t*>(list.Get()) : nullptr;
+}
+
+// The name of the folder or list; null when the library lacks it.
+const std::wstring* NameOf(const ItemId_t& item, const Database_t::FolderTable_t& folders,
+                           const Database_t::ListTable_t& lists)
+{
+    if (item.IsFolder())
+    {
+        const auto found = folders.find(item.Id());
+        return found == folders.end() ? nullptr : &found->second.Name().Str();
+    }
+    if (item.IsList())
+    {
+        const auto found = lists.find(item.Id());
+        return found == lists.end() ? nullptr : &found->second->Name().Str();
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -556,22 +565,49 @@ std::wstring Database_t::GetFolderPath(std::int32_t folder) const
     return path + found->second.Name().Str();
 }
 
+std::vector<ItemId_t> Database_t::ItemsWithPath(const std::wstring& path) const
+{
+    // From the root down, the folders whose paths begin the path, each with the place where
+    // the rest of the path begins there: a level looks only at the children of the folders
+    // found on the level above. A name may hold "/", so the folders of one level may reach
+    // different places; every level takes a "/" of the path, so the walk ends within the
+    // path's length whatever the tree.
+    std::vector<ItemId_t> found;
+    std::vector<std::pair<std::int32_t, std::size_t>> pending{{gcAllData, 0}};
+    while (!pending.empty())
+    {
+        const auto [folder, at] = pending.back();
+        pending.pop_back();
+        for (const ItemId_t& child : mFolders.at(folder).Children())
+        {
+            ++mTreeSteps;
+            const std::wstring* name = NameOf(child, mFolders, mLists);
+            if (name == nullptr || path.compare(at, name->size(), *name) != 0)
+                continue;
+            const std::size_t end = at + name->size();
+            if (end == path.size())
+                found.push_back(child);
+            else if (child.IsFolder() && path[end] == L'/')
+                pending.emplace_back(child.Id(), end + 1);
+        }
+    }
+    return found;
+}
+
 bool Database_t::ListPathExists(const std::wstring& path, std::int32_t list) const
 {
-    const std::wstring wanted = BelowRoot(path);
-    for (const auto& [id, other] : mLists)
-        if (id != list && MayHavePath(wanted, other->Name().Str()) && GetListPath(id) == wanted)
+    for (const ItemId_t& item : ItemsWithPath(BelowRoot(path)))
+        if (item.IsList() && item.Id() != list)
             return true;
     return false;
 }
 
 Database_t::FolderIds_t Database_t::FoldersWithPath(const std::wstring& path) const
 {
-    const std::wstring wanted = BelowRoot(path);
     FolderIds_t ids;
-    for (const auto& [id, other] : mFolders)
-        if (MayHavePath(wanted, other.Name().Str()) && GetFolderPath(id) == wanted)
-            ids.insert(id);
+    for (const ItemId_t& item : ItemsWithPath(BelowRoot(path)))
+        if (item.IsFolder())
+            ids.insert(item.Id());
     return ids;
 }
 
@@ -581,32 +617,50 @@ bool Database_t::FolderPathExists(const std::wstring& path, std::int32_t folder)
     return ids.size() > 1 || (ids.size() == 1 && *ids.begin() != folder);
 }
 
-bool Database_t::SameFolderPath(std::int32_t a, std::int32_t b) const
+Database_t::FolderIds_t Database_t::FoldersOfSamePath(std::int32_t folder) const
 {
-    // Up from both at once until they meet; a cycle (a damaged tree) ends the walk.
-    for (std::size_t steps = 0; a != b && steps <= mFolders.size(); ++steps)
+    if (folder == gcAllData)
+        return {gcAllData};
+    // The names from the root down to the folder, then, level by level from the root, the
+    // child folders of each name of the folders found on the level above.
+    std::vector<std::int32_t> chain;
+    GetAncestors(ItemId_t::Folder(folder), chain);
+    std::reverse(chain.begin(), chain.end());
+    chain.push_back(folder);
+    FolderIds_t level{gcAllData};
+    for (const std::int32_t step : chain)
     {
-        if (a == gcAllData || b == gcAllData)
-            return false;
-        const Folder_t& upA = mFolders.at(a);
-        const Folder_t& upB = mFolders.at(b);
-        if (upA.Name().Str() != upB.Name().Str())
-            return false;
-        a = upA.ParentFolderId();
-        b = upB.ParentFolderId();
+        const std::wstring& name = mFolders.at(step).Name().Str();
+        FolderIds_t below;
+        for (const std::int32_t above : level)
+            for (const ItemId_t& child : mFolders.at(above).Children())
+            {
+                ++mTreeSteps;
+                if (!child.IsFolder())
+                    continue;
+                const auto found = mFolders.find(child.Id());
+                if (found != mFolders.end() && found->second.Name().Str() == name)
+                    below.insert(child.Id());
+            }
+        level.swap(below);
     }
-    return a == b;
+    return level;
 }
 
 bool Database_t::ListOfPathExists(std::int32_t folder, const std::wstring& name,
                                   std::int32_t list) const
 {
+    // The folders of the path are looked for only when another list bears the name.
+    std::vector<std::int32_t> parents;
     const auto [first, last] = mListNames.equal_range(name);
     for (auto entry = first; entry != last; ++entry)
-        if (entry->second != list &&
-            SameFolderPath(mLists.at(entry->second)->ParentFolderId(), folder))
-            return true;
-    return false;
+        if (entry->second != list)
+            parents.push_back(mLists.at(entry->second)->ParentFolderId());
+    if (parents.empty())
+        return false;
+    const FolderIds_t same = FoldersOfSamePath(folder);
+    return std::any_of(parents.begin(), parents.end(),
+                       [&](std::int32_t parent) { return same.count(parent) != 0; });
 }
 
 bool Database_t::FolderPathIsValidHelper(std::int32_t folder, const std::wstring& name,
@@ -641,6 +695,7 @@ bool Database_t::FolderPathIsValidHelper(std::int32_t folder, const std::wstring
         for (const std::int32_t other : level.others)
             for (const ItemId_t& child : mFolders.at(other).Children())
             {
+                ++mTreeSteps;
                 if (const auto list = mLists.find(child.Id());
                     child.IsList() && list != mLists.end())
                     otherLists[list->second->Name().Str()].insert(child.Id());
@@ -652,6 +707,7 @@ bool Database_t::FolderPathIsValidHelper(std::int32_t folder, const std::wstring
         for (const std::int32_t ours : clashing)
             for (const ItemId_t& child : mFolders.at(ours).Children())
             {
+                ++mTreeSteps;
                 if (const auto list = mLists.find(child.Id());
                     child.IsList() && list != mLists.end())
                 {

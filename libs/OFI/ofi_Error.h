@@ -43,11 +43,19 @@ public:
     using Error_t::Error_t;
 };
 
-// The data file holds a criteria type or date kind the reader does not know.
+// The data file holds a criterion code or value the reader does not take.
 class UnknownListCriteria_t : public Error_t
 {
 public:
     using Error_t::Error_t;
+};
+
+// The data file holds a criteria type the reader does not know, so that the length of the
+// criterion's record is unknown too.
+class UnknownListCriteriaType_t : public UnknownListCriteria_t
+{
+public:
+    using UnknownListCriteria_t::UnknownListCriteria_t;
 };
 
 // A smart-list operation meets a list that is not a smart list.

@@ -24,18 +24,19 @@ namespace
 // The data version from which date criteria store their kind and calendar date.
 constexpr std::uint16_t gcDateLayoutVersion = 180;
 
-const wchar_t* const gcUnknownCriteria = L"Read in unknown list type from file.";
-
-[[noreturn]] void Unknown(const char* file, int line)
+// The refusal of a value: what it is and the value.
+[[noreturn]] void Unknown(int line, const std::wstring& what)
 {
-    throw UnknownListCriteria_t(file, line, gcUnknownCriteria);
+    throw UnknownListCriteria_t(__FILE__, line,
+                                L"Read in unknown list type from file: " + what + L".");
 }
 
 // A code read from the file, refused unless within the range.
-template <class Code> Code Checked(std::int32_t value, std::int32_t last, int line)
+template <class Code>
+Code Checked(std::int64_t value, std::int32_t last, int line, const wchar_t* what)
 {
     if (value < 0 || value > last)
-        Unknown(__FILE__, line);
+        Unknown(line, std::wstring(what) + L" " + std::to_wstring(value));
     return static_cast<Code>(value);
 }
 
@@ -43,18 +44,15 @@ Comparison_t ReadComparison(bin::istream& stream)
 {
     std::int32_t comparison = 0;
     stream >> comparison;
-    return stream.fail() ? eIs : Checked<Comparison_t>(comparison, eIsAtLeast, __LINE__);
+    return stream.fail() ? eIs
+                         : Checked<Comparison_t>(comparison, eIsAtLeast, __LINE__, L"comparison");
 }
 
-// A geocache rating of the criteria's range of stars.
-float ReadRating(bin::istream& stream)
+// A geocache rating of the criteria's range of stars, judged once its comparison is read too.
+void CheckRating(float rating)
 {
-    float rating = 0;
-    stream >> rating;
-    if (!stream.fail() &&
-        !(std::isfinite(rating) && rating >= gcLowestRating && rating <= gcHighestRating))
-        Unknown(__FILE__, __LINE__);
-    return rating;
+    if (!(std::isfinite(rating) && rating >= gcLowestRating && rating <= gcHighestRating))
+        Unknown(__LINE__, L"rating " + std::to_wstring(rating));
 }
 
 } // namespace
@@ -67,7 +65,9 @@ ListCriteriaPtr_t ReadListCriteria(doc::Input_t& in, const Database_t& library)
     if (stream.fail())
         return ListCriteriaPtr_t();
     if (type > eDateModified)
-        Unknown(__FILE__, __LINE__);
+        throw UnknownListCriteriaType_t(__FILE__, __LINE__,
+                                        L"Read in unknown list type from file: criteria type " +
+                                            std::to_wstring(type) + L".");
     const auto criteriaType = static_cast<ListCriteriaType_t>(type);
     switch (criteriaType)
     {
@@ -79,21 +79,28 @@ ListCriteriaPtr_t ReadListCriteria(doc::Input_t& in, const Database_t& library)
         if (DataVersion(in) >= gcDateLayoutVersion)
             stream >> kind >> date.mDay >> date.mMonth >> date.mYear;
         double seconds = 0;
-        std::int32_t units = 0;
+        // Stored unsigned from the date layout on, signed before.
+        std::int64_t units = 0;
         if (DataVersion(in) >= gcDateLayoutVersion)
         {
             std::uint32_t stored = 0;
             stream >> seconds >> stored;
-            units = stored > ListCriteria_t::eYears ? -1 : static_cast<std::int32_t>(stored);
+            units = stored;
         }
         else
-            stream >> seconds >> units;
+        {
+            std::int32_t stored = 0;
+            stream >> seconds >> stored;
+            units = stored;
+        }
         if (stream.fail())
             return ListCriteriaPtr_t();
-        if (kind > eThisYear || !std::isfinite(seconds))
-            Unknown(__FILE__, __LINE__);
-        const auto unitsType =
-            Checked<ListCriteria_t::DateUnitsType_t>(units, ListCriteria_t::eYears, __LINE__);
+        if (kind > eThisYear)
+            Unknown(__LINE__, L"date kind " + std::to_wstring(kind));
+        if (!std::isfinite(seconds))
+            Unknown(__LINE__, L"span " + std::to_wstring(seconds));
+        const auto unitsType = Checked<ListCriteria_t::DateUnitsType_t>(
+            units, ListCriteria_t::eYears, __LINE__, L"date units");
         const auto dateKind = static_cast<ListDateCriteriaType_t>(kind);
         // The old layout knew only spans, stored as criteria type 0.
         const ListCriteriaType_t stored =
@@ -112,7 +119,7 @@ ListCriteriaPtr_t ReadListCriteria(doc::Input_t& in, const Database_t& library)
         if (stream.fail())
             return ListCriteriaPtr_t();
         return ListCriteriaPtr_t(new ListDataTypeCriteria_t(
-            Checked<UserDataType_t>(data, eRasterImageryData, __LINE__)));
+            Checked<UserDataType_t>(data, eRasterImageryData, __LINE__, L"data type")));
     }
     case eWaypointSymbol:
     {
@@ -123,7 +130,7 @@ ListCriteriaPtr_t ReadListCriteria(doc::Input_t& in, const Database_t& library)
             return ListCriteriaPtr_t();
         // Only "is" and "is not" are asked of a symbol.
         if (comparison != eIs && comparison != eIsNot)
-            Unknown(__FILE__, __LINE__);
+            Unknown(__LINE__, L"symbol comparison " + std::to_wstring(comparison));
         return ListCriteriaPtr_t(new ListWptSymbolCriteria_t(symbol, comparison));
     }
     case eListName:
@@ -143,9 +150,10 @@ ListCriteriaPtr_t ReadListCriteria(doc::Input_t& in, const Database_t& library)
     // The geocache criteria: a value, then a comparison.
     std::int32_t value = 0;
     float rating = 0;
-    if (criteriaType == eGeocacheTerrain || criteriaType == eGeocacheDifficulty ||
-        criteriaType == eGeocacheAwesomeness)
-        rating = ReadRating(stream);
+    const bool rated = criteriaType == eGeocacheTerrain || criteriaType == eGeocacheDifficulty ||
+                       criteriaType == eGeocacheAwesomeness;
+    if (rated)
+        stream >> rating;
     else
         stream >> value;
     const Comparison_t comparison = ReadComparison(stream);
@@ -154,12 +162,14 @@ ListCriteriaPtr_t ReadListCriteria(doc::Input_t& in, const Database_t& library)
     StatusType_t status = eFound;
     odb::GeocacheSize_t size = odb::SizeNotChosen;
     odb::GeocacheType_t geocache = odb::TypeWherigo;
-    if (criteriaType == eGeocacheStatus)
-        status = Checked<StatusType_t>(value, eUnattempted, __LINE__);
+    if (rated)
+        CheckRating(rating);
+    else if (criteriaType == eGeocacheStatus)
+        status = Checked<StatusType_t>(value, eUnattempted, __LINE__, L"geocache status");
     else if (criteriaType == eGeocacheSize)
-        size = Checked<odb::GeocacheSize_t>(value, odb::SizeOther, __LINE__);
+        size = Checked<odb::GeocacheSize_t>(value, odb::SizeOther, __LINE__, L"geocache size");
     else if (criteriaType == eGeocacheType)
-        geocache = Checked<odb::GeocacheType_t>(value, odb::TypeWebcam, __LINE__);
+        geocache = Checked<odb::GeocacheType_t>(value, odb::TypeWebcam, __LINE__, L"geocache type");
     return CreateListCriteriaForGeocache(criteriaType, library, status, comparison, geocache,
                                          rating, size, rating, rating);
 }

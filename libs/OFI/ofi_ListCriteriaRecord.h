@@ -11,8 +11,10 @@ class Database_t;
 
 // The criterion whose record follows in the input, in the layout of the input's data version,
 // those bound to a library bound to this one; null when the stream failed. Throws
-// ofi::UnknownListCriteria_t for a code or value out of range (a rating outside
-// gcLowestRating to gcHighestRating among them).
+// ofi::UnknownListCriteria_t, naming the code or value, for one out of range (a rating outside
+// gcLowestRating to gcHighestRating among them) once the whole record is read, so that the
+// input stands at the next criterion; ofi::UnknownListCriteriaType_t at once for a criteria
+// type it does not know, whose record's length is unknown.
 ListCriteriaPtr_t ReadListCriteria(doc::Input_t& in, const Database_t& library);
 // The same criterion bound to the library: its record written and read back at the current
 // data version.

@@ -11,10 +11,13 @@
 #include "DOC/doc_Info.h"
 #include "DOC/doc_Output.h"
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_String.h"
 #include "GUI/gui_AlertPresenter.h"
 #include "JNX/tests/jnx_TestSupport.h"
 #include "ODB/core/odb_DatabaseInfo.h"
+#include "OFI/ofi_ListCriteriaFactories.h"
 #include "OFI/ofi_TripDayList.h"
+#include "OFI/ofi_UnreadableFiles.h"
 #include "OFI/tests/ofi_TestLibrary.h"
 #include "TST/tst_FreshProcess.h"
 #include "TST/tst_ScratchFolder.h"
@@ -30,12 +33,15 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace
@@ -306,13 +312,52 @@ struct LoadCase_t
 {
     const char* name;
     File_t odb, odbBackup, ofi, ofiBackup;
-    // Without the product's note and the line feeds: those are filled in below.
+    // Up to the text of the files set aside, which follows.
     std::wstring error;
     bool valid;
     bool nothingFound;
     // What the library then holds.
     bool waypointA, listAlps;
+    // The store files found set aside.
+    std::vector<std::string> aside;
 };
+
+const std::vector<std::string> gcStoreFiles = {"AllData.odb", "AllData.odb.bak", "FolderData.ofi",
+                                               "FolderData.ofi.bak"};
+
+// The files in the version folder that the store file was set aside as, sorted.
+std::vector<std::string> SetAside(const Workspace_t& ws, const std::string& name)
+{
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(ws.Path("Database/4.2"), error))
+    {
+        const std::string file = entry.path().filename().string();
+        if (file.rfind(name + ".unreadable-", 0) == 0)
+            found.push_back(file);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Anything is at the path below the workspace, a link included.
+bool Present(const Workspace_t& ws, const std::string& relative)
+{
+    std::error_code error;
+    return fs::exists(fs::symlink_status(ws.Path(relative), error));
+}
+
+// The text that tells where the files lie, in the order the load met them.
+std::wstring AsideText(const Workspace_t& ws, const std::vector<std::string>& names)
+{
+    std::wstring paths;
+    for (const std::string& name : names)
+        for (const std::string& file : SetAside(ws, name))
+            paths += (paths.empty() ? L"\"" : L",\n\"") + ws.W("Database/4.2/" + file) + L"\"";
+    return L"Kelvane could not read these files and has kept them aside, so that nothing in "
+           L"them is lost:\n" +
+           paths;
+}
 
 void Place(const Workspace_t& ws, const std::string& path, File_t file, bool odb)
 {
@@ -362,40 +407,149 @@ TEST(AppDatabaseLoad, WhatFailsToLoadBecomesTheErrorText)
 {
     const std::wstring n = gcNote;
     const LoadCase_t cases[] = {
-        {"all intact", File_t::eGood, File_t::eNone, File_t::eGood, File_t::eNone, L"", true, false,
-         true, true},
-        {"newer database, good backup", File_t::eNewer, File_t::eGood, File_t::eGood, File_t::eNone,
-         L"Your user data file version is unsupported" + n + L"\n\n", false, false, true, true},
-        {"both databases corrupt", File_t::eCorrupt, File_t::eCorrupt, File_t::eGood, File_t::eNone,
-         L"Your user data file is corrupted, and its backup file is corrupt.\n\n", false, false,
-         false, false},
-        {"corrupt database, no backup", File_t::eCorrupt, File_t::eNone, File_t::eGood,
-         File_t::eNone, L"Your user data file is corrupted, and its backup file was not found.\n\n",
-         false, false, false, false},
-        {"newer database backup", File_t::eNone, File_t::eNewer, File_t::eGood, File_t::eNone,
+        {"all intact",
+         File_t::eGood,
+         File_t::eNone,
+         File_t::eGood,
+         File_t::eNone,
+         L"",
+         true,
+         false,
+         true,
+         true,
+         {}},
+        {"newer database, good backup",
+         File_t::eNewer,
+         File_t::eGood,
+         File_t::eGood,
+         File_t::eNone,
+         L"Your user data file version is unsupported" + n + L"\n\n",
+         false,
+         false,
+         true,
+         true,
+         {"AllData.odb"}},
+        {"both databases corrupt",
+         File_t::eCorrupt,
+         File_t::eCorrupt,
+         File_t::eGood,
+         File_t::eNone,
+         L"Your user data file is corrupted, and its backup file is corrupt.\n\n",
+         false,
+         false,
+         false,
+         true,
+         {"AllData.odb", "AllData.odb.bak"}},
+        {"corrupt database, no backup",
+         File_t::eCorrupt,
+         File_t::eNone,
+         File_t::eGood,
+         File_t::eNone,
+         L"Your user data file is corrupted, and its backup file was not found.\n\n",
+         false,
+         false,
+         false,
+         true,
+         {"AllData.odb"}},
+        {"newer database backup",
+         File_t::eNone,
+         File_t::eNewer,
+         File_t::eGood,
+         File_t::eNone,
          L"Your user data file was not found, and its backup file version is unsupported.\n\n",
-         false, false, false, false},
-        {"database from its backup", File_t::eNone, File_t::eGood, File_t::eGood, File_t::eNone,
-         L"Your user data file was not found" + n + L"\n\n", false, false, true, true},
-        {"no list files", File_t::eGood, File_t::eNone, File_t::eNone, File_t::eNone, L"", false,
-         false, true, false},
-        {"corrupt list file, no backup", File_t::eGood, File_t::eNone, File_t::eCorrupt,
-         File_t::eNone, L"Your list data file is corrupted, and its backup file was not found.",
-         false, false, true, false},
-        {"newer list file, good backup", File_t::eGood, File_t::eNone, File_t::eNewer,
-         File_t::eGood, L"Your list data file version is unsupported" + n, false, false, true,
-         true},
-        {"list file missing, backup corrupt", File_t::eGood, File_t::eNone, File_t::eNone,
-         File_t::eCorrupt, L"Your list data file was not found, and its backup file is corrupt.",
-         false, false, true, false},
-        {"no database files", File_t::eNone, File_t::eNone, File_t::eGood, File_t::eGood, L"", true,
-         true, false, false},
-        {"database file is a link", File_t::eLink, File_t::eNone, File_t::eGood, File_t::eNone,
-         L"Your user data file is corrupted, and its backup file was not found.\n\n", false, false,
-         false, false},
-        {"list file is a link", File_t::eGood, File_t::eNone, File_t::eLink, File_t::eNone,
-         L"Your list data file is corrupted, and its backup file was not found.", false, false,
-         true, false},
+         false,
+         false,
+         false,
+         true,
+         {"AllData.odb.bak"}},
+        {"database from its backup",
+         File_t::eNone,
+         File_t::eGood,
+         File_t::eGood,
+         File_t::eNone,
+         L"Your user data file was not found" + n + L"\n\n",
+         false,
+         false,
+         true,
+         true,
+         {}},
+        {"no list files",
+         File_t::eGood,
+         File_t::eNone,
+         File_t::eNone,
+         File_t::eNone,
+         L"",
+         false,
+         false,
+         true,
+         false,
+         {}},
+        {"corrupt list file, no backup",
+         File_t::eGood,
+         File_t::eNone,
+         File_t::eCorrupt,
+         File_t::eNone,
+         L"Your list data file is corrupted, and its backup file was not found.",
+         false,
+         false,
+         true,
+         false,
+         {"FolderData.ofi"}},
+        {"newer list file, good backup",
+         File_t::eGood,
+         File_t::eNone,
+         File_t::eNewer,
+         File_t::eGood,
+         L"Your list data file version is unsupported" + n,
+         false,
+         false,
+         true,
+         true,
+         {"FolderData.ofi"}},
+        {"list file missing, backup corrupt",
+         File_t::eGood,
+         File_t::eNone,
+         File_t::eNone,
+         File_t::eCorrupt,
+         L"Your list data file was not found, and its backup file is corrupt.",
+         false,
+         false,
+         true,
+         false,
+         {"FolderData.ofi.bak"}},
+        {"no database files",
+         File_t::eNone,
+         File_t::eNone,
+         File_t::eGood,
+         File_t::eGood,
+         L"",
+         true,
+         true,
+         false,
+         true,
+         {}},
+        {"database file is a link",
+         File_t::eLink,
+         File_t::eNone,
+         File_t::eGood,
+         File_t::eNone,
+         L"Your user data file is corrupted, and its backup file was not found.\n\n",
+         false,
+         false,
+         false,
+         true,
+         {"AllData.odb"}},
+        {"list file is a link",
+         File_t::eGood,
+         File_t::eNone,
+         File_t::eLink,
+         File_t::eNone,
+         L"Your list data file is corrupted, and its backup file was not found.",
+         false,
+         false,
+         true,
+         false,
+         {"FolderData.ofi"}},
     };
     for (const LoadCase_t& c : cases)
         tst::InFreshProcess(
@@ -407,11 +561,30 @@ TEST(AppDatabaseLoad, WhatFailsToLoadBecomesTheErrorText)
                 Place(ws, "Database/4.2/AllData.odb.bak", c.odbBackup, true);
                 Place(ws, "Database/4.2/FolderData.ofi", c.ofi, false);
                 Place(ws, "Database/4.2/FolderData.ofi.bak", c.ofiBackup, false);
+                std::map<std::string, std::string> bytes;
+                for (const std::string& name : gcStoreFiles)
+                    if (Present(ws, "Database/4.2/" + name))
+                        bytes[name] = ws.Read("Database/4.2/" + name);
                 const AppDatabase_t store;
-                EXPECT_EQ(store.GetErrorString().IsKnown(), !c.error.empty());
+                std::wstring error = c.error;
+                if (!c.aside.empty())
+                    error += (error.empty() || error.ends_with(L"\n\n") ? L"" : L"\n\n") +
+                             AsideText(ws, c.aside);
+                EXPECT_EQ(store.GetErrorString().IsKnown(), !error.empty());
                 if (store.GetErrorString().IsKnown())
                 {
-                    EXPECT_EQ(store.GetErrorString().Value(), c.error);
+                    EXPECT_EQ(store.GetErrorString().Value(), error);
+                }
+                // What could not be read lies beside the store as it was; the rest stays.
+                for (const auto& [name, held] : bytes)
+                {
+                    SCOPED_TRACE(name);
+                    const bool aside =
+                        std::find(c.aside.begin(), c.aside.end(), name) != c.aside.end();
+                    const std::vector<std::string> found = SetAside(ws, name);
+                    ASSERT_EQ(found.size(), aside ? 1u : 0u);
+                    EXPECT_EQ(Present(ws, "Database/4.2/" + name), !aside);
+                    EXPECT_EQ(ws.Read("Database/4.2/" + (aside ? found[0] : name)), held);
                 }
                 EXPECT_EQ(store.IsValid(), c.valid);
                 EXPECT_EQ(store.AllData().wpt_find(Key(L"A")) != store.AllData().wpt_end(),
@@ -420,13 +593,51 @@ TEST(AppDatabaseLoad, WhatFailsToLoadBecomesTheErrorText)
                 EXPECT_EQ(store.FolderCount(), 1u);
                 if (c.nothingFound)
                 {
-                    EXPECT_FALSE(ws.Read("Database/4.2/FolderData.ofi").empty())
-                        << "left unread on disk";
+                    EXPECT_TRUE(HasListNamed(store, L"Alps"))
+                        << "an intact list file is read, not left for a save to write over";
                 }
-                const AppDatabase_t copy(store);
-                EXPECT_EQ(copy.GetErrorString().IsKnown(), store.GetErrorString().IsKnown());
-                EXPECT_EQ(copy.IsValid(), store.IsValid());
             });
+}
+
+TEST(AppDatabaseLoad, AListFileWithACriterionTheReaderDoesNotTakeIsReadWithoutIt)
+{
+    tst::InFreshProcess(
+        []
+        {
+            const Workspace_t ws;
+            WriteOdb(ws, "Database/4.2/AllData.odb", {L"A"});
+            {
+                odb::Database_t db(odb::Name_t(L"Data"), 32);
+                Database_t library(db);
+                const std::int32_t smart =
+                    library.AddList(List_t(odb::Name_t(L"Smart"), List_t::eUserSmartList));
+                // A terrain of half a star, below what the reader takes.
+                library.UpdateListCriterias(
+                    smart,
+                    {CreateListCriteriaForGeocache(eGeocacheTerrain, library, eFound, eIs,
+                                                   odb::TypeWherigo, 0.5f, odb::SizeNotChosen, 0.5f,
+                                                   0.5f),
+                     CreateListCriteriaForUserDataType(eTrackData)},
+                    true);
+                bin::stringstream bytes;
+                {
+                    doc::Output_t header(GetListInfo(), bytes);
+                    doc::Output_t out(bytes, GetListInfo(), L"");
+                    library.WriteListTablesToStream(out);
+                }
+                ws.Write("Database/4.2/FolderData.ofi",
+                         std::string(bytes.Buffer().begin(), bytes.Buffer().end()));
+            }
+            const AppDatabase_t store;
+            EXPECT_FALSE(store.GetErrorString().IsKnown());
+            EXPECT_TRUE(store.IsValid());
+            EXPECT_TRUE(SetAside(ws, "FolderData.ofi").empty());
+            const Database_t::ListIds_t smart = store.ListNameId(L"Smart");
+            ASSERT_EQ(smart.size(), 1u);
+            const ListCriterias_t& criteria = store.GetListCriterias(*smart.begin());
+            ASSERT_EQ(criteria.size(), 1u);
+            EXPECT_EQ(criteria[0]->CriteriaType(), eUserDataType);
+        });
 }
 
 TEST(AppDatabaseSave, TheFirstSaveTurnsTheLoadedFilesIntoTheBackups)
@@ -533,10 +744,16 @@ TEST(AppDatabaseBackup, ABackupReplacesTheBrokenMainFiles)
             WriteOdb(ws, "Database/4.2/AllData.odb.bak", {L"A"});
             Place(ws, "Database/4.2/FolderData.ofi", File_t::eCorrupt, false);
             WriteOfi(ws, "Database/4.2/FolderData.ofi.bak", L"Alps");
+            const std::string brokenOdb = ws.Read("Database/4.2/AllData.odb");
+            const std::string brokenOfi = ws.Read("Database/4.2/FolderData.ofi");
             AppDatabase_t store;
             ASSERT_FALSE(store.IsValid());
             store.LoadBackup();
             EXPECT_TRUE(store.IsDirty());
+            ASSERT_EQ(SetAside(ws, "AllData.odb").size(), 1u) << "not copied over";
+            EXPECT_EQ(ws.Read("Database/4.2/" + SetAside(ws, "AllData.odb")[0]), brokenOdb);
+            ASSERT_EQ(SetAside(ws, "FolderData.ofi").size(), 1u);
+            EXPECT_EQ(ws.Read("Database/4.2/" + SetAside(ws, "FolderData.ofi")[0]), brokenOfi);
             EXPECT_EQ(ws.Read("Database/4.2/AllData.odb"), ws.Read("Database/4.2/AllData.odb.bak"));
             EXPECT_EQ(ws.Read("Database/4.2/FolderData.ofi"),
                       ws.Read("Database/4.2/FolderData.ofi.bak"));
@@ -548,69 +765,46 @@ TEST(AppDatabaseBackup, ABackupReplacesTheBrokenMainFiles)
 
 TEST(AppDatabaseBackup, ABackupThatCannotBeCopiedStaysLoadedAndTheNextSaveWritesTheMainFile)
 {
-    // The main database a link the loader refuses, or a broken file while writes beyond 64
-    // bytes fail; either way the intact backup cannot be copied over it.
-    struct Case_t
-    {
-        const char* name;
-        File_t main;
-        bool limited;
-    };
-    for (const Case_t& c :
-         {Case_t{"a link", File_t::eLink, false}, Case_t{"a failed copy", File_t::eCorrupt, true}})
-        tst::InFreshProcess(
-            [&]
-            {
-                SCOPED_TRACE(c.name);
-                const Workspace_t ws;
-                const Alerts_t alerts;
-                Place(ws, "Database/4.2/AllData.odb", c.main, true);
-                WriteOdb(ws, "Database/4.2/AllData.odb.bak", {L"A"});
-                WriteOfi(ws, "Database/4.2/FolderData.ofi", L"Alps");
-                const std::string backup = ws.Read("Database/4.2/AllData.odb.bak");
-                const std::string lists = ws.Read("Database/4.2/FolderData.ofi");
-                const std::string outside = c.main == File_t::eLink
-                                                ? ws.Read("outside/Database/4.2/AllData.odb")
-                                                : std::string();
-                AppDatabase_t store;
-                ASSERT_FALSE(store.IsValid());
-                std::signal(SIGXFSZ, SIG_IGN);
-                rlimit before{};
-                ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-                if (c.limited)
-                {
-                    const rlimit limit{64, before.rlim_max};
-                    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-                }
-                store.LoadBackup();
-                EXPECT_EQ(ws.Read("Database/4.2/AllData.odb.bak"), backup) << "never deleted";
-                EXPECT_EQ(ws.Read("Database/4.2/FolderData.ofi"), lists);
-                EXPECT_NE(store.AllData().wpt_find(Key(L"A")), store.AllData().wpt_end());
-                EXPECT_TRUE(HasListNamed(store, L"Alps"));
-                EXPECT_TRUE(store.IsDirty());
-                if (c.limited)
-                {
-                    store.AutoSaveData();
-                    ASSERT_EQ(alerts.mShown.size(), 1u) << "the failed save is told";
-                    EXPECT_NE(alerts.mShown[0].detail.find(L"AllData.odb"), std::wstring::npos);
-                    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
-                }
-                store.SaveData();
-                EXPECT_FALSE(fs::is_symlink(ws.Path("Database/4.2/AllData.odb")));
-                EXPECT_EQ(ws.Read("Database/4.2/AllData.odb.bak"), backup) << "not rotated";
-                if (c.main == File_t::eLink)
-                {
-                    EXPECT_EQ(ws.Read("outside/Database/4.2/AllData.odb"), outside)
-                        << "the file the link named is left alone";
-                }
-                const AppDatabase_t reloaded;
-                EXPECT_TRUE(reloaded.IsValid());
-                EXPECT_NE(reloaded.AllData().wpt_find(Key(L"A")), reloaded.AllData().wpt_end());
-                EXPECT_TRUE(HasListNamed(reloaded, L"Alps"));
-            });
+    // The main database broken, set aside at the load, while writes beyond 64 bytes fail: the
+    // intact backup cannot be copied to its place.
+    tst::InFreshProcess(
+        []
+        {
+            const Workspace_t ws;
+            const Alerts_t alerts;
+            Place(ws, "Database/4.2/AllData.odb", File_t::eCorrupt, true);
+            WriteOdb(ws, "Database/4.2/AllData.odb.bak", {L"A"});
+            WriteOfi(ws, "Database/4.2/FolderData.ofi", L"Alps");
+            const std::string backup = ws.Read("Database/4.2/AllData.odb.bak");
+            const std::string lists = ws.Read("Database/4.2/FolderData.ofi");
+            AppDatabase_t store;
+            ASSERT_FALSE(store.IsValid());
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit before{};
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+            const rlimit limit{64, before.rlim_max};
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+            store.LoadBackup();
+            EXPECT_EQ(ws.Read("Database/4.2/AllData.odb.bak"), backup) << "never deleted";
+            EXPECT_EQ(ws.Read("Database/4.2/FolderData.ofi"), lists);
+            EXPECT_NE(store.AllData().wpt_find(Key(L"A")), store.AllData().wpt_end());
+            EXPECT_TRUE(HasListNamed(store, L"Alps"));
+            EXPECT_TRUE(store.IsDirty());
+            store.AutoSaveData();
+            ASSERT_EQ(alerts.mShown.size(), 1u) << "the failed save is told";
+            EXPECT_NE(alerts.mShown[0].detail.find(L"AllData.odb"), std::wstring::npos);
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+            store.SaveData();
+            EXPECT_EQ(ws.Read("Database/4.2/AllData.odb.bak"), backup) << "not rotated";
+            EXPECT_EQ(SetAside(ws, "AllData.odb").size(), 1u);
+            const AppDatabase_t reloaded;
+            EXPECT_TRUE(reloaded.IsValid());
+            EXPECT_NE(reloaded.AllData().wpt_find(Key(L"A")), reloaded.AllData().wpt_end());
+            EXPECT_TRUE(HasListNamed(reloaded, L"Alps"));
+        });
 }
 
-TEST(AppDatabaseBackup, BrokenDataGoesWithoutTheAdventures)
+TEST(AppDatabaseBackup, BrokenDataIsSetAsideAndTheIntactListsStayInUse)
 {
     tst::InFreshProcess(
         []
@@ -622,20 +816,39 @@ TEST(AppDatabaseBackup, BrokenDataGoesWithoutTheAdventures)
             WriteOfi(ws, "Database/4.2/FolderData.ofi", L"Alps");
             ws.Write("Database/4.2/TrackSegments/s", "segment");
             ws.Write("Database/4.2/Adventures/x.adb/metadata.adv", "adventure");
+            const std::string main = ws.Read("Database/4.2/AllData.odb");
+            const std::string backup = ws.Read("Database/4.2/AllData.odb.bak");
+            const std::string lists = ws.Read("Database/4.2/FolderData.ofi");
             AppDatabase_t store;
             store.LoadBackup();
             EXPECT_TRUE(alerts.mShown.empty());
-            EXPECT_FALSE(ws.Exists("Database/4.2/AllData.odb"));
-            EXPECT_FALSE(ws.Exists("Database/4.2/AllData.odb.bak"));
-            EXPECT_FALSE(ws.Exists("Database/4.2/FolderData.ofi"));
-            EXPECT_FALSE(ws.Exists("Database/4.2/TrackSegments"));
-            EXPECT_EQ(ws.Read("Database/4.2/Adventures/x.adb/metadata.adv"), "adventure");
-            EXPECT_FALSE(store.GetErrorString().IsKnown());
             EXPECT_TRUE(store.IsValid());
+            EXPECT_TRUE(store.AllData().empty());
+            EXPECT_TRUE(HasListNamed(store, L"Alps"));
+            const std::vector<std::string> mainAside = SetAside(ws, "AllData.odb");
+            const std::vector<std::string> backupAside = SetAside(ws, "AllData.odb.bak");
+            ASSERT_EQ(mainAside.size(), 1u);
+            ASSERT_EQ(backupAside.size(), 1u);
+            const std::string mainFile = mainAside[0];
+            EXPECT_EQ(ws.Read("Database/4.2/" + mainFile), main);
+            EXPECT_EQ(ws.Read("Database/4.2/" + backupAside[0]), backup);
+            EXPECT_EQ(ws.Read("Database/4.2/FolderData.ofi"), lists);
+            EXPECT_EQ(ws.Read("Database/4.2/TrackSegments/s"), "segment");
+            EXPECT_EQ(ws.Read("Database/4.2/Adventures/x.adb/metadata.adv"), "adventure");
+            EXPECT_NE(store.GetErrorString().Value().find(ws.W("Database/4.2/" + mainFile)),
+                      std::wstring::npos)
+                << "told where it lies";
+
+            // The next start reads what the save wrote, and the lists with it.
+            store.SaveData();
+            const AppDatabase_t reloaded;
+            EXPECT_TRUE(reloaded.IsValid());
+            EXPECT_FALSE(reloaded.GetErrorString().IsKnown());
+            EXPECT_TRUE(HasListNamed(reloaded, L"Alps"));
         });
 }
 
-TEST(AppDatabaseBackup, BrokenListsGoAndTheDatabaseStays)
+TEST(AppDatabaseBackup, BrokenListsAreSetAsideAndTheDatabaseStaysInUse)
 {
     tst::InFreshProcess(
         []
@@ -644,16 +857,52 @@ TEST(AppDatabaseBackup, BrokenListsGoAndTheDatabaseStays)
             WriteOdb(ws, "Database/4.2/AllData.odb", {L"A"});
             Place(ws, "Database/4.2/FolderData.ofi", File_t::eCorrupt, false);
             Place(ws, "Database/4.2/FolderData.ofi.bak", File_t::eCorrupt, false);
+            const std::string database = ws.Read("Database/4.2/AllData.odb");
+            const std::string main = ws.Read("Database/4.2/FolderData.ofi");
+            const std::string backup = ws.Read("Database/4.2/FolderData.ofi.bak");
             AppDatabase_t store;
+            EXPECT_TRUE(store.IsDirty()) << "the next save writes the store anew";
             store.LoadBackup();
-            EXPECT_TRUE(ws.Exists("Database/4.2/AllData.odb"));
-            EXPECT_FALSE(ws.Exists("Database/4.2/FolderData.ofi"));
-            EXPECT_FALSE(ws.Exists("Database/4.2/FolderData.ofi.bak"));
+            EXPECT_TRUE(store.IsValid());
+            EXPECT_EQ(ws.Read("Database/4.2/AllData.odb"), database);
             EXPECT_NE(store.AllData().wpt_find(Key(L"A")), store.AllData().wpt_end());
+            EXPECT_FALSE(Present(ws, "Database/4.2/FolderData.ofi"));
+            EXPECT_FALSE(Present(ws, "Database/4.2/FolderData.ofi.bak"));
+            const std::vector<std::string> mainAside = SetAside(ws, "FolderData.ofi");
+            const std::vector<std::string> backupAside = SetAside(ws, "FolderData.ofi.bak");
+            ASSERT_EQ(mainAside.size(), 1u);
+            ASSERT_EQ(backupAside.size(), 1u);
+            const std::string mainFile = mainAside[0];
+            EXPECT_EQ(ws.Read("Database/4.2/" + mainFile), main);
+            EXPECT_EQ(ws.Read("Database/4.2/" + backupAside[0]), backup);
         });
 }
 
-TEST(AppDatabaseBackup, WhatCannotBeDeletedIsToldAndThrown)
+TEST(AppDatabaseBackup, OfTheFilesSetAsideTheOldestAndTheNewestStay)
+{
+    tst::InFreshProcess(
+        []
+        {
+            const Workspace_t ws;
+            WriteOdb(ws, "Database/4.2/AllData.odb", {L"A"});
+            constexpr std::size_t loads = gcKeptUnreadable + 2;
+            for (std::size_t load = 0; load < loads; ++load)
+            {
+                ws.Write("Database/4.2/FolderData.ofi", "broken " + std::to_string(load));
+                const AppDatabase_t store;
+            }
+            std::vector<std::string> held;
+            for (const std::string& file : SetAside(ws, "FolderData.ofi"))
+                held.push_back(ws.Read("Database/4.2/" + file));
+            std::vector<std::string> kept;
+            for (std::size_t load = 0; load + 1 < gcKeptUnreadable; ++load)
+                kept.push_back("broken " + std::to_string(load));
+            kept.push_back("broken " + std::to_string(loads - 1));
+            EXPECT_EQ(held, kept);
+        });
+}
+
+TEST(AppDatabaseBackup, WhatCannotBeSetAsideIsToldAndLeftAsItIs)
 {
     {
         const tst::ScratchFolder_t probe;
@@ -671,24 +920,23 @@ TEST(AppDatabaseBackup, WhatCannotBeDeletedIsToldAndThrown)
                 Place(ws, "Database/4.2/AllData.odb", database ? File_t::eCorrupt : File_t::eGood,
                       true);
                 Place(ws, "Database/4.2/FolderData.ofi", File_t::eCorrupt, false);
-                Place(ws, "Database/4.2/FolderData.ofi.bak", File_t::eCorrupt, false);
-                const fs::path stuck =
-                    ws.Path(database ? "Database/4.2/AllData.odb" : "Database/4.2/FolderData.ofi");
-                ASSERT_TRUE(Immutable(stuck, true));
+                const std::string stuck =
+                    database ? "Database/4.2/AllData.odb" : "Database/4.2/FolderData.ofi";
+                const std::string bytes = ws.Read(stuck);
+                ASSERT_TRUE(Immutable(ws.Path(stuck), true));
                 AppDatabase_t store;
-                EXPECT_THROW(store.LoadBackup(), glo::FileError_t);
-                Immutable(stuck, false);
-                ASSERT_EQ(alerts.mShown.size(), 1u);
-                EXPECT_EQ(alerts.mShown[0].text, L"Could not delete invalid file.");
-                const std::wstring ofi = ws.W("Database/4.2/FolderData.ofi");
-                EXPECT_EQ(alerts.mShown[0].detail,
-                          database
-                              ? L"Kelvane could not delete the directory " + ws.W("Database/4.2/") +
-                                    L".  Please delete it and restart Kelvane."
-                              : L"Kelvane could not delete the following files:\n\"" + ofi +
-                                    L"\",\n\"" + ofi +
-                                    L".bak\"\n\nPlease delete them and restart Kelvane.");
-                EXPECT_FALSE(alerts.mShown[0].titles[1].has_value());
+                EXPECT_NO_THROW(store.LoadBackup());
+                Immutable(ws.Path(stuck), false);
+                EXPECT_TRUE(alerts.mShown.empty());
+                EXPECT_EQ(ws.Read(stuck), bytes);
+                const std::wstring text = store.GetErrorString().Value();
+                const std::wstring told = L"Kelvane could not read these files, nor move them "
+                                          L"aside. Please move them elsewhere before Kelvane "
+                                          L"saves your data:\n\"" +
+                                          ws.W(stuck) + L"\"";
+                EXPECT_TRUE(text.ends_with(told)) << glo::Utf8(text);
+                EXPECT_EQ(SetAside(ws, "FolderData.ofi").size(), database ? 1u : 0u)
+                    << "what can be moved is";
             });
 }
 

@@ -4,6 +4,7 @@
 
 #include "BIN/bin_record.h"
 #include "BIN/bin_stringstream.h"
+#include "GLO/glo_ReportError.h"
 #include "ODB/core/odb_BadStream.h"
 #include "ODB/core/odb_DatabaseInfo.h"
 #include "ODB/legacy/odb_WaypointId100to143.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -312,68 +314,141 @@ TEST_F(DataFileTest, OldOverlayPairsNameWhicheverOverlayExists)
     EXPECT_FALSE(library.KmlOverlayDataIsInAList(Kml(L"Gone")));
 }
 
-TEST_F(DataFileTest, DamagedFilesAreRefusedOrRepaired)
+// The lines the error reporter received while a reporter of this kind was alive.
+std::vector<std::string> gReports;
+
+void Report(const std::string& line)
 {
+    gReports.push_back(line);
+}
+
+class Reports_t
+{
+public:
+    Reports_t() : mPrevious(glo::SetErrorReportHook(&Report)) { gReports.clear(); }
+    ~Reports_t() { glo::SetErrorReportHook(mPrevious); }
+
+private:
+    glo::ErrorReportHook_t mPrevious;
+};
+
+TEST_F(DataFileTest, ACriterionTheReaderDoesNotTakeLeavesItsListAndTheRestIsRead)
+{
+    // A smart list holding the criterion and a data-type criterion after it, then a plain
+    // list.
     const auto smartWith = [](const std::function<void(bin::ostream&)>& criterion)
     {
         OldFile_t file(182);
         file.List(0, L"Smart", List_t::eUserSmartList,
                   [&](bin::ostream& s, doc::Output_t&)
                   {
-                      s << std::int32_t(gcAllData) << true << 1u;
+                      s << std::int32_t(gcAllData) << true << 2u;
                       criterion(s);
+                      s << std::uint32_t(eUserDataType) << std::int32_t(eTrackData);
                   });
+        file.List(1, L"After", 0, [](bin::ostream& s, doc::Output_t&) { s << gcAllData; });
         return file.Bytes();
     };
-    const auto dated = [](std::uint32_t kind, std::uint32_t units)
+    const auto dated = [](std::uint32_t kind, std::uint32_t units, double span)
     {
         return [=](bin::ostream& s)
         {
             s << std::uint32_t(eDateCreated) << kind << std::uint16_t(0) << std::uint16_t(0)
-              << std::uint16_t(0) << 60.0 << units;
+              << std::uint16_t(0) << span << units;
         };
     };
     const auto coded = [](ListCriteriaType_t type, std::int32_t value, std::int32_t comparison)
     { return [=](bin::ostream& s) { s << std::uint32_t(type) << value << comparison; }; };
+    const auto rated = [](float rating, std::int32_t comparison) {
+        return [=](bin::ostream& s)
+        { s << std::uint32_t(eGeocacheTerrain) << rating << comparison; };
+    };
     const struct
     {
         const char* name;
         Bytes_t bytes;
-    } refused[] = {
-        {"criteria type 12", smartWith([](bin::ostream& s) { s << 12u; })},
-        {"date kind 9", smartWith(dated(9, 0))},
-        {"units 4", smartWith(dated(0, 4))},
-        {"comparison 6", smartWith(coded(eGeocacheSize, 1, 6))},
-        {"status 3", smartWith(coded(eGeocacheStatus, 3, 0))},
-        {"data type 8", smartWith([](bin::ostream& s) { s << std::uint32_t(eUserDataType) << 8; })},
-        {"rating 9",
-         smartWith([](bin::ostream& s) { s << std::uint32_t(eGeocacheTerrain) << 9.0f << 0; })},
-        {"rating 0.5, below the dialog's",
-         smartWith([](bin::ostream& s) { s << std::uint32_t(eGeocacheTerrain) << 0.5f << 0; })},
+        // What the report names; the data-type criterion after it stays unless the criteria
+        // type is unknown.
+        std::string named;
+        bool kept;
+    } cases[] = {
+        {"criteria type 12", smartWith([](bin::ostream& s) { s << 12u; }), "criteria type 12",
+         false},
+        {"date kind 9", smartWith(dated(9, 0, 60)), "date kind 9", true},
+        {"units 4", smartWith(dated(0, 4, 60)), "date units 4", true},
+        {"a span that is no number", smartWith(dated(0, 0, std::nan(""))), "span", true},
+        {"comparison 6", smartWith(coded(eGeocacheSize, 1, 6)), "comparison 6", true},
+        {"status 3", smartWith(coded(eGeocacheStatus, 3, 0)), "geocache status 3", true},
+        {"a symbol compared by size", smartWith(coded(eWaypointSymbol, 7, eIsLessThan)),
+         "symbol comparison 2", true},
+        {"data type 8", smartWith([](bin::ostream& s) { s << std::uint32_t(eUserDataType) << 8; }),
+         "data type 8", true},
+        {"rating 9", smartWith(rated(9.0f, 0)), "rating 9.0", true},
+        {"rating 0.5, below the dialog's", smartWith(rated(0.5f, 0)), "rating 0.5", true},
+        {"rating 0.5 and comparison 6", smartWith(rated(0.5f, 6)), "comparison 6", true},
     };
-    for (const auto& c : refused)
-        EXPECT_THROW(ReadRecords(library, c.bytes), UnknownListCriteria_t) << c.name;
-
-    // As many criteria as a list may hold, and one more.
-    for (const std::uint32_t count : {gcMaxListCriteria, gcMaxListCriteria + 1})
+    for (const auto& c : cases)
     {
-        OldFile_t file(182);
-        file.List(0, L"Smart", List_t::eUserSmartList,
-                  [&](bin::ostream& s, doc::Output_t&)
-                  {
-                      s << std::int32_t(gcAllData) << true << count;
-                      for (std::uint32_t c = 0; c < count; ++c)
-                          s << std::uint32_t(eUnlisted);
-                  });
-        if (count > gcMaxListCriteria)
+        SCOPED_TRACE(c.name);
+        const Reports_t reports;
+        ReadRecords(library, c.bytes);
+        const auto& smart = dynamic_cast<const UserSmartList_t&>(*library.GetList(0));
+        ASSERT_EQ(smart.Criteria().size(), c.kept ? 1u : 0u);
+        if (c.kept)
         {
-            EXPECT_THROW(ReadRecords(read, file.Bytes()), odb::BadStream_t);
-            continue;
+            EXPECT_EQ(smart.Criteria()[0]->CriteriaType(), eUserDataType);
         }
-        ReadRecords(read, file.Bytes());
-        EXPECT_EQ(dynamic_cast<const UserSmartList_t&>(*read.GetList(0)).Criteria().size(), count);
+        EXPECT_EQ(library.GetList(1)->Name().Str(), L"After");
+        ASSERT_EQ(gReports.size(), 1u);
+        EXPECT_NE(gReports[0].find("smart list \"Smart\" drops its criterion 1 of 2"),
+                  std::string::npos)
+            << gReports[0];
+        EXPECT_NE(gReports[0].find(c.named), std::string::npos) << gReports[0];
     }
 
+    // As many criteria as a list may hold, and one more: that list goes, with its members,
+    // and the rest stays.
+    for (const std::uint32_t count : {gcMaxListCriteria, gcMaxListCriteria + 1})
+    {
+        SCOPED_TRACE(count);
+        OldFile_t file(182);
+        for (const std::int32_t id : {0, 1})
+            file.List(id, L"Smart", List_t::eUserSmartList,
+                      [&](bin::ostream& s, doc::Output_t&)
+                      {
+                          const std::uint32_t criteria = id == 0 ? count : 1;
+                          s << std::int32_t(gcAllData) << true << criteria;
+                          for (std::uint32_t c = 0; c < criteria; ++c)
+                              s << std::uint32_t(eUnlisted);
+                      });
+        file.Waypoint(0, L"A");
+        file.Waypoint(1, L"B");
+        const Reports_t reports;
+        ReadRecords(read, file.Bytes());
+        read.RebuildKeyListTables();
+        const bool kept = count <= gcMaxListCriteria;
+        EXPECT_EQ(read.ListExists(0), kept);
+        if (kept)
+        {
+            EXPECT_EQ(dynamic_cast<const UserSmartList_t&>(*read.GetList(0)).Criteria().size(),
+                      count);
+        }
+        EXPECT_EQ(read.KeyIsInList(Key(L"A"), 0), kept);
+        EXPECT_TRUE(read.KeyIsInList(Key(L"B"), 1));
+        EXPECT_EQ(RootLists(read),
+                  kept ? (std::vector<std::int32_t>{0, 1}) : (std::vector<std::int32_t>{1}));
+        ASSERT_EQ(gReports.size(), kept ? 0u : 1u);
+        if (!kept)
+        {
+            EXPECT_NE(gReports[0].find("smart list \"Smart\" is left out: it holds 257 criteria"),
+                      std::string::npos)
+                << gReports[0];
+        }
+    }
+}
+
+TEST_F(DataFileTest, DamagedFilesAreRefusedOrRepaired)
+{
     Bytes_t truncated = Records(library);
     truncated.resize(truncated.size() - 3);
     EXPECT_THROW(ReadRecords(read, truncated), odb::BadStream_t);

@@ -283,32 +283,17 @@ TEST_F(LibraryTest, ClearEmptiesTheDatabaseTheTreeAndTheJournals)
     EXPECT_TRUE(library.IsUndoEmpty());
 }
 
-TEST(LibraryCopy, SharesListsButNotFoldersJournalsOrObservers)
+TEST(LibraryOwning, TakesTheDatabaseOutOfTheHolder)
 {
     glo::AutoPtr<odb::Database_t> owned(new odb::Database_t(odb::Name_t(L"Data"), 32));
+    odb::Database_t* const geographic = owned.get();
     FillGeographic(*owned);
     Database_t library(owned);
     EXPECT_EQ(owned.get(), nullptr);
+    EXPECT_EQ(&library.AllData(), geographic);
     const std::int32_t list = AddNamedList(library, L"Hike");
     library.AddWaypointToList(Key(L"A"), list);
     library.TransactionComplete();
-    ListObserver_t observer;
-    library.Attach(observer);
-
-    Database_t copy(library);
-    EXPECT_EQ(copy.GetList(list).Get(), library.GetList(list).Get());
-    EXPECT_NE(&copy.AllData(), &library.AllData());
-    EXPECT_TRUE(copy.KeyIsInList(Key(L"A"), list));
-    EXPECT_TRUE(copy.IsUndoEmpty());
-    EXPECT_FALSE(library.IsUndoEmpty());
-
-    AddNamedFolder(copy, L"Only in the copy");
-    EXPECT_EQ(copy.FolderCount(), 2u);
-    EXPECT_EQ(library.FolderCount(), 1u);
-    copy.AddWaypointToList(Key(L"B"), list);
-    EXPECT_TRUE(observer.events.empty());
-    EXPECT_FALSE(library.KeyIsInList(Key(L"B"), list));
-    EXPECT_FALSE(copy.IsUndoEmpty());
-    library.Detach(observer);
+    EXPECT_TRUE(library.KeyIsInList(Key(L"A"), list));
 }
 } // namespace

@@ -73,10 +73,10 @@ public:
     }
 };
 
-// A smart list of type 3 wanting waypoints of the symbol.
-ListCriterias_t SymbolIs(odb::Symbol_t symbol)
+// A smart list of type 3 wanting waypoints of the symbol, or of any other symbol.
+ListCriterias_t SymbolIs(odb::Symbol_t symbol, Comparison_t comparison = eIs)
 {
-    return {ListCriteriaPtr_t(new ListWptSymbolCriteria_t(symbol, eIs))};
+    return {ListCriteriaPtr_t(new ListWptSymbolCriteria_t(symbol, comparison))};
 }
 
 class FollowTest : public ::testing::Test, protected FilledGeographic_t
@@ -109,11 +109,11 @@ protected:
         library.GetListContents(list, routes, waypoints, tracks, kml, jnx);
         return odb::test::Names(waypoints);
     }
-    std::int32_t AddSmart(odb::Symbol_t symbol)
+    std::int32_t AddSmart(odb::Symbol_t symbol, Comparison_t comparison = eIs)
     {
         const std::int32_t id =
             library.AddList(List_t(odb::Name_t(L"Smart"), List_t::eUserSmartList));
-        library.UpdateListCriterias(id, SymbolIs(symbol), true);
+        library.UpdateListCriterias(id, SymbolIs(symbol, comparison), true);
         Settle(library);
         Heard();
         return id;
@@ -262,30 +262,40 @@ TEST_F(FollowTest, AThrowWhileASmartListLosesRecordsLeavesTheJournalRecording)
 
 TEST_F(FollowTest, ClearedOrFailedTransactionsLeaveNothingToJudge)
 {
-    // An update, then a clear of the kind, completes; and so does the next transaction.
+    // An update, then a clear of the kind, completes with a smart list to judge; and so does
+    // the next transaction.
+    const std::int32_t sevens = AddSmart(7);
     geographic.wpt_update(Key(L"B"), WithSymbol(Key(L"B"), 7), true);
     geographic.ClearRoutesAndWaypoints();
     EXPECT_NO_THROW(library.TransactionComplete());
-    geographic.wpt_insert(Key(L"A"), odb::Waypoint_t(At(0, 0)));
+    EXPECT_TRUE(WaypointsOf(sevens).empty());
+    odb::Waypoint_t seven(At(0, 0));
+    seven.Symbol(7);
+    geographic.wpt_insert(Key(L"S"), seven);
     EXPECT_NO_THROW(library.TransactionComplete());
+    EXPECT_EQ(WaypointsOf(sevens), (std::set<std::wstring>{L"S"}));
 
     // A completion that fails forgets the records of its transaction too.
     const std::int32_t broken = 50;
     library.AddListWithIdAndKeys(broken, List_t(odb::Name_t(L"Old"), List_t::eUserSmartList), -1,
                                  {}, {}, {}, {}, {});
-    geographic.wpt_update(Key(L"A"), WithSymbol(Key(L"A"), 7), true);
+    geographic.wpt_insert(Key(L"A"), odb::Waypoint_t(At(0, 0)));
     EXPECT_THROW(library.TransactionComplete(), WrongListType_t);
     library.RemoveList(broken, false);
     const std::int32_t all = library.AddList(List_t(odb::Name_t(L"All"), List_t::eUserSmartList));
     library.TransactionComplete();
     EXPECT_TRUE(WaypointsOf(all).empty()) << "nothing kept from the failed transaction";
 
-    // Clearing the library forgets them as well: the records are gone with it.
-    geographic.wpt_update(Key(L"A"), WithSymbol(Key(L"A"), 8), true);
+    // Clearing the library forgets them as well: the records are gone with it, and the next
+    // completion judges only what came after.
+    geographic.wpt_update(Key(L"A"), WithSymbol(Key(L"A"), 7), true);
     library.Clear();
     geographic.attach(library);
-    library.AddList(List_t(odb::Name_t(L"All"), List_t::eUserSmartList));
+    const std::int32_t again = library.AddList(List_t(odb::Name_t(L"All"), List_t::eUserSmartList));
+    geographic.wpt_insert(Key(L"N"), odb::Waypoint_t(At(0, 1)));
     EXPECT_NO_THROW(library.TransactionComplete());
+    EXPECT_EQ(library.ListCount(), 1u);
+    EXPECT_EQ(WaypointsOf(again), (std::set<std::wstring>{L"N"}));
 }
 
 TEST_F(FollowTest, TheUnlistedDataListIsJudgedAfterTheOtherSmartLists)
@@ -335,11 +345,48 @@ TEST_F(FollowTest, AMatchingUpdateJoinsTheSmartListAtTheEnd)
     EXPECT_TRUE(WaypointsOf(smart).empty());
     library.Redo();
     EXPECT_EQ(WaypointsOf(smart), (std::set<std::wstring>{L"B"}));
-    // The copy first kept in a transaction is the one judged.
-    geographic.wpt_update(Key(L"C"), WithSymbol(Key(L"C"), 7), true);
-    geographic.wpt_update(Key(L"C"), WithSymbol(Key(L"C"), 8), true);
-    library.TransactionComplete();
-    EXPECT_EQ(WaypointsOf(smart), (std::set<std::wstring>{L"B", L"C"}));
+}
+
+TEST_F(FollowTest, ManyChangesOfARecordInOneTransactionAreJudgedByWhatTheDatabaseHoldsAtTheEnd)
+{
+    const odb::Symbol_t plain = geographic.wpt_find(Key(L"B"))->second.Symbol();
+    ASSERT_NE(plain, 7);
+    const std::int32_t sevens = AddSmart(7);
+    const std::int32_t others = AddSmart(7, eIsNot);
+    const struct
+    {
+        const char* name;
+        // B's symbol before the transaction, then its updates in it.
+        odb::Symbol_t from;
+        std::vector<odb::Symbol_t> updates;
+        // Then erased, or renamed to "Z", in the same transaction.
+        bool erased, renamed;
+    } cases[] = {
+        {"7, then the default", plain, {7, plain}, false, false},
+        {"the default, then 7", 7, {plain, 7}, false, false},
+        {"a third update", plain, {7, plain, 7}, false, false},
+        {"7, then renamed", plain, {7}, false, true},
+        {"the default, then erased", 7, {plain}, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        geographic.wpt_update(Key(L"B"), WithSymbol(Key(L"B"), c.from), true);
+        library.TransactionComplete();
+        for (const odb::Symbol_t symbol : c.updates)
+            geographic.wpt_update(Key(L"B"), WithSymbol(Key(L"B"), symbol), true);
+        if (c.renamed)
+            geographic.wpt_change_key(Key(L"B"), Key(L"Z"));
+        if (c.erased)
+            geographic.wpt_erase(Key(L"B"));
+        library.TransactionComplete();
+        const std::wstring name = c.renamed ? L"Z" : L"B";
+        const bool seven = !c.erased && c.updates.back() == 7;
+        EXPECT_EQ(WaypointsOf(sevens).count(name), seven ? 1u : 0u);
+        EXPECT_EQ(WaypointsOf(others).count(name), !c.erased && !seven ? 1u : 0u);
+        // The next row starts from B again.
+        library.Undo();
+    }
 }
 
 TEST_F(FollowTest, WhatAMembershipChangeKeepsIsJudgedAtTheEnd)

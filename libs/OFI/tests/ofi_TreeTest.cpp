@@ -437,6 +437,77 @@ TEST_F(TreeTest, RenamingAFolderChecksAChainAHundredThousandDeepBelowIt)
     }
 }
 
+// A chain of `depth` folders read from the data file, ids 0 up, each the one child folder of
+// the one before and holding a plain list "L" whose id is its folder's; the levels `shared`
+// picks are named "New Folder", the others "F<level>".
+void ReadChain(Database_t& library, std::int32_t depth, bool (*shared)(std::int32_t))
+{
+    ListRecords_t file;
+    for (std::int32_t level = 0; level < depth; ++level)
+    {
+        Folder_t folder(odb::Name_t(shared(level) ? L"New Folder" : L"F" + std::to_wstring(level)),
+                        level == 0 ? gcAllData : level - 1, Folder_t::eFolder);
+        if (level + 1 < depth)
+            folder.AddChild(ItemId_t::Folder(level + 1));
+        folder.AddChild(ItemId_t::List(level));
+        file.Folder(level, folder);
+        file.List(level, L"L", level);
+    }
+    file.ReadInto(library);
+}
+
+TEST_F(TreeTest, PathChecksInAChainAHundredThousandDeepOfOneNameLookAlongThePathOnly)
+{
+    // Each check looks at a few folders and lists per level of the path; building the path
+    // of every folder of the name would take the folders of that name times the depth, which
+    // the bound tells at any depth.
+    const struct
+    {
+        const char* name;
+        bool (*shared)(std::int32_t);
+        std::int32_t depth;
+    } chains[] = {
+        {"every level", [](std::int32_t) { return true; }, 100000},
+        {"two levels in three", [](std::int32_t level) { return level % 3 != 0; }, 10000},
+    };
+    for (const auto& chain : chains)
+    {
+        SCOPED_TRACE(chain.name);
+        const std::int32_t depth = chain.depth;
+        const std::uint64_t bound = 4 * static_cast<std::uint64_t>(depth);
+        ReadChain(library, depth, chain.shared);
+        const std::int32_t deepest = depth - 1;
+        const auto cost = [&](const std::function<void()>& check)
+        {
+            const std::uint64_t before = library.TreeSteps();
+            check();
+            return library.TreeSteps() - before;
+        };
+        EXPECT_LE(cost([&] { library.RenameFolder(0, L"New Folder"); }), bound);
+        EXPECT_LE(cost([&] { library.RenameFolder(deepest, L"New Folder"); }), bound);
+        EXPECT_EQ(library.GetFolder(deepest).Name().Str(), L"New Folder");
+        bool valid = true;
+        EXPECT_LE(cost([&] { valid = library.FolderMoveIsValid(deepest, gcAllData); }), bound);
+        EXPECT_FALSE(valid) << "its list would take the path of the top folder's";
+
+        // A list "L" moved into the deepest folder clashes with the one there and is renamed;
+        // renamed back, it would take that one's path.
+        const std::int32_t moved = AddNamedList(library, L"L");
+        EXPECT_LE(cost([&] { valid = library.ListMoveIsValid(moved, deepest); }), bound);
+        EXPECT_FALSE(valid);
+        EXPECT_LE(cost([&] { library.MoveListToIndexInFolder(moved, deepest, -1); }), bound);
+        EXPECT_EQ(library.GetList(moved)->ParentFolderId(), deepest);
+        EXPECT_EQ(NameOf(moved), L"L 2");
+        EXPECT_LE(cost(
+                      [&]
+                      {
+                          EXPECT_EQ(Refusal([&] { library.RenameList(moved, L"L", {}); }),
+                                    L"Renamed a List to a name that was already in use.");
+                      }),
+                  bound);
+    }
+}
+
 class TripRenameTest : public TreeTest
 {
 protected:
