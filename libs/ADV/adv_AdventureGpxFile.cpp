@@ -4,11 +4,19 @@
 #include "ADV/adv_Adventure.h"
 #include "ADV/adv_Exception.h"
 #include "ADV/adv_PackageNames.h"
+#include "ADV/adv_PackagePhotos.h"
+#include "GDI/gdi_CoreGraphicsImage.h"
+#include "GDI/gdi_Exception.h"
+#include "GLO/glo_AutoPtr.h"
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_Optional.h"
 #include "GLO/glo_String.h"
+#include "GLO/glo_Time.h"
 #include "GPXEX/gpxex_DocumentFactory.h"
 #include "ODB/core/odb_Links.h"
 #include "ODB/operations/odb_Merge.h"
+#include "ODB/workspace/odb_ImageFile.h"
+#include "ODB/workspace/odb_Thumbnail.h"
 #include "THR/thr_CancelRequested.h"
 #include "VID/vid_Video.h"
 #include "WIN/win_DebugServer.h"
@@ -16,7 +24,8 @@
 #include "WIN/win_Guid.h"
 #include "WIN/win_PackageFolder.h"
 #include "WIN/win_WPath.h"
-#include "XIF/xif_Geotagging.h"
+#include "XIF/xif_Exception.h"
+#include "XIF/xif_Image.h"
 
 #include <algorithm>
 #include <chrono>
@@ -110,8 +119,46 @@ void SetVideoThumbnail(odb::Database_t& database, const odb::WaypointId_t& key,
     database.wpt_update(key, copy, true);
 }
 
+// The capture time of the photo's bytes; unknown when they hold none.
+glo::Optional_t<glo::Time_t> CaptureTime(const std::wstring& path,
+                                         const std::vector<unsigned char>& photo)
+{
+    try
+    {
+        return xif::Image_t(path, photo).TimeCreated();
+    }
+    catch (const xif::Exception_t&)
+    {
+        return {};
+    }
+}
+
+// The photo waypoint takes the path; the photo there, read from the package, gives its
+// thumbnail (from a picture of a supported kind) and its capture time.
+void TakePhoto(odb::Waypoint_t& waypoint, const std::wstring& path, const PackagePhotos_t& photos)
+{
+    std::vector<unsigned char> photo;
+    const bool read = photos.Read(path, photo);
+    if (read && odb::HasSupportedImageExtension(path))
+    {
+        odb::Thumbnail_t thumbnail;
+        try
+        {
+            glo::AutoPtr<gdi::CoreGraphicsImage_t> image(
+                new gdi::CoreGraphicsImage_t(photo, odb::gcThumbnailSize));
+            thumbnail = odb::Thumbnail_t(image, path);
+        }
+        catch (const gdi::InvalidImage_t&)
+        {
+        }
+        waypoint.Thumbnail(thumbnail);
+    }
+    waypoint.PhotoPath(path);
+    waypoint.CreationTime(read ? CaptureTime(path, photo) : glo::Optional_t<glo::Time_t>());
+}
+
 void PreparePhotosAndVideos(odb::Database_t& read, const std::wstring& photosFolder,
-                            Thumbnails_t& thumbnails)
+                            const PackagePhotos_t& photos, Thumbnails_t& thumbnails)
 {
     std::vector<odb::WaypointId_t> keys;
     for (auto waypoint = read.wpt_begin(); waypoint != read.wpt_end(); ++waypoint)
@@ -123,11 +170,7 @@ void PreparePhotosAndVideos(odb::Database_t& read, const std::wstring& photosFol
         odb::Waypoint_t copy = found->second;
         if (type.IsGeotaggedPhoto())
         {
-            const std::wstring path = photosFolder + win::WPath_t(copy.PhotoPath()).BaseExtension();
-            // The thumbnail comes from a readable picture; the path is taken in any case.
-            copy.ResetPhotoImage(path);
-            copy.PhotoPath(path);
-            copy.CreationTime(xif::GetPhotoCreationTime(path));
+            TakePhoto(copy, photosFolder + win::WPath_t(copy.PhotoPath()).BaseExtension(), photos);
             read.wpt_update(found->first, copy, true);
         }
         else if (type.IsVideo())
@@ -156,7 +199,8 @@ void Adventure_t::UpdateDatabaseFromGpxFile()
         const thr::CancelRequestedFunctor_t never(nullptr);
         gpxex::ReadDatabaseFromDocument11(path, never, read);
         Thumbnails_t thumbnails(mDatabase, mRootFolderPath);
-        PreparePhotosAndVideos(read, mPhotosFolderPath, thumbnails);
+        PreparePhotosAndVideos(read, mPhotosFolderPath,
+                               PackagePhotos_t(mRootFolderPath, mPhotosFolderPath), thumbnails);
         read.rte_clear();
     }
     catch (const glo::Exception_t& e)

@@ -119,7 +119,8 @@ TEST_F(Photos, CopiesAndPreviewsHaveTheirSizesAndCuts)
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         mAdventure->CreatePublishFolder();
         Db().wpt_erase(WaypointKey(L"P", Type::GeotaggedPhoto));
-        AddPhoto(L"P", WriteMarkedPhoto(mFolder.Path("images/p.jpg"), c.width, c.height, c.block));
+        AddPhoto(L"P", WriteMarkedPhoto(mFolder.Path("trip.adb/Photos/p.jpg"), c.width, c.height,
+                                        c.block));
         mAdventure->ResamplePhotos(mNever);
         EXPECT_EQ(SizeOf(Publish("p.jpg")), c.copy);
         EXPECT_EQ(SizeOf(Preview("p.jpg")), c.preview);
@@ -130,7 +131,7 @@ TEST_F(Photos, CopiesAndPreviewsHaveTheirSizesAndCuts)
 TEST_F(Photos, APanoramaPreviewIsTheSquareIntersectedWithItsReducedVersion)
 {
     const std::wstring path =
-        WriteMarkedPhoto(mFolder.Path("images/wide.jpg"), 6000, 1000, QRect(0, 0, 1, 1));
+        WriteMarkedPhoto(mFolder.Path("trip.adb/Photos/wide.jpg"), 6000, 1000, QRect(0, 0, 1, 1));
     AddPhoto(L"Wide", path);
     mAdventure->ResamplePhotos(mNever);
     const gdi::CoreGraphicsImage_t reduced(path, 266);
@@ -140,17 +141,17 @@ TEST_F(Photos, APanoramaPreviewIsTheSquareIntersectedWithItsReducedVersion)
 
 TEST_F(Photos, MissingUndecodableAndLinkedPhotosAreSkippedAndOthersStillDone)
 {
-    AddPhoto(L"Gone", mFolder.W("images/gone.jpg"));
-    AddPhoto(L"Garbage", mFolder.Write("images/garbage.jpg", "no image"));
-    AddPhoto(L"Good", WriteImage(mFolder.Path("images/good.jpg"), 40, 30));
+    AddPhoto(L"Gone", mFolder.W("trip.adb/Photos/gone.jpg"));
+    AddPhoto(L"Garbage", mFolder.Write("trip.adb/Photos/garbage.jpg", "no image"));
+    AddPhoto(L"Good", WriteImage(mFolder.Path("trip.adb/Photos/good.jpg"), 40, 30));
     // A link is not followed out to what it names, nor a pattern matched against the folder.
     fs::create_symlink(glo::Utf8(WriteImage(mFolder.Path("outside/secret.jpg"), 40, 30)),
-                       mFolder.Path("images/linked.jpg"));
-    AddPhoto(L"Linked", mFolder.W("images/linked.jpg"));
-    AddPhoto(L"Pattern", mFolder.W("images/goo?.jpg"));
+                       mFolder.Path("trip.adb/Photos/linked.jpg"));
+    AddPhoto(L"Linked", mFolder.W("trip.adb/Photos/linked.jpg"));
+    AddPhoto(L"Pattern", mFolder.W("trip.adb/Photos/goo?.jpg"));
     // Not a geotagged photo.
     odb::Waypoint_t other = WaypointAt(At(0, 0));
-    other.PhotoPath(WriteImage(mFolder.Path("images/other.jpg"), 40, 30));
+    other.PhotoPath(WriteImage(mFolder.Path("trip.adb/Photos/other.jpg"), 40, 30));
     Db().wpt_insert(WaypointKey(L"Other"), other);
 
     mAdventure->ResamplePhotos(mNever);
@@ -158,13 +159,13 @@ TEST_F(Photos, MissingUndecodableAndLinkedPhotosAreSkippedAndOthersStillDone)
     EXPECT_EQ(Names(Preview("")), std::set<std::string>{"good.jpg"});
 
     mAdventure->GeotagPhotos();
-    EXPECT_FALSE(fs::exists(mFolder.Path("images/gone.jpg")));
-    EXPECT_EQ(FileBytes(mFolder.W("images/garbage.jpg")), "no image");
+    EXPECT_FALSE(fs::exists(mFolder.Path("trip.adb/Photos/gone.jpg")));
+    EXPECT_EQ(FileBytes(mFolder.W("trip.adb/Photos/garbage.jpg")), "no image");
 }
 
 TEST_F(Photos, TheExifDataIsCarriedOverToCopyAndPreview)
 {
-    AddPhoto(L"Dated", WriteJpeg(mFolder.Path("images/dated.jpg")));
+    AddPhoto(L"Dated", WriteJpeg(mFolder.Path("trip.adb/Photos/dated.jpg")));
     mAdventure->ResamplePhotos(mNever);
     for (const fs::path& written : {Publish("dated.jpg"), Preview("dated.jpg")})
     {
@@ -176,7 +177,7 @@ TEST_F(Photos, TheExifDataIsCarriedOverToCopyAndPreview)
 
 TEST_F(Photos, CancellingStopsAtEachOfTheThreeChecksOfAPhoto)
 {
-    AddPhoto(L"P", WriteImage(mFolder.Path("images/p.jpg"), 400, 300));
+    AddPhoto(L"P", WriteImage(mFolder.Path("trip.adb/Photos/p.jpg"), 400, 300));
     // Polls: before the photo, after reading its size, after its copy.
     const std::vector<std::pair<bool, bool>> written = {
         {false, false}, {false, false}, {true, false}};
@@ -195,7 +196,7 @@ TEST_F(Photos, CancellingStopsAtEachOfTheThreeChecksOfAPhoto)
 
 TEST_F(Photos, AFailedWriteIsReportedAndLeavesNoFile)
 {
-    AddPhoto(L"P", WriteImage(mFolder.Path("images/p.jpg"), 40, 30));
+    AddPhoto(L"P", WriteImage(mFolder.Path("trip.adb/Photos/p.jpg"), 40, 30));
     mAdventure->RemovePublishFolder();
     EXPECT_THROW(mAdventure->ResamplePhotos(mNever), adv::FailedWrite_t);
     EXPECT_FALSE(fs::exists(Publish("")));
@@ -206,9 +207,9 @@ TEST_F(Photos, PhotosNamedAlikeGetOneUniqueNameEachAlsoInThePublishGpxFile)
     tdb::ProductDir_t::AllowNoMap(true);
     if (tdb::ProductDir().Products().count(0) == 0)
         tdb::ProductDir().AddProduct(tdb::Family_t(), tdb::NoMapProduct());
-    AddPhoto(L"A", WriteImage(mFolder.Path("a/IMG_1.JPG"), 40, 30));
-    AddPhoto(L"B", WriteImage(mFolder.Path("b/IMG_1.JPG"), 30, 40));
-    AddPhoto(L"C", WriteImage(mFolder.Path("c/img_1.jpg"), 20, 20));
+    AddPhoto(L"A", WriteImage(mFolder.Path("trip.adb/Photos/a/IMG_1.JPG"), 40, 30));
+    AddPhoto(L"B", WriteImage(mFolder.Path("trip.adb/Photos/b/IMG_1.JPG"), 30, 40));
+    AddPhoto(L"C", WriteImage(mFolder.Path("trip.adb/Photos/c/img_1.jpg"), 20, 20));
 
     const auto names = adv::PublishPhotoNames(Db());
     EXPECT_EQ(names.at(WaypointKey(L"A", Type::GeotaggedPhoto)), L"IMG_1.JPG");
@@ -234,7 +235,7 @@ TEST_F(Photos, PhotosNamedAlikeGetOneUniqueNameEachAlsoInThePublishGpxFile)
 
 TEST_F(Photos, GeotaggingWritesTheWaypointIntoThePhoto)
 {
-    const std::wstring path = WriteJpeg(mFolder.Path("images/tag.jpg"));
+    const std::wstring path = WriteJpeg(mFolder.Path("trip.adb/Photos/tag.jpg"));
     geo::Position_t position;
     position.LatDegrees(47.5);
     position.LonDegrees(-8.25);
