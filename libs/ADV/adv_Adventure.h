@@ -508,7 +508,8 @@ public:
 
     // ---- Custom maps and satellite imagery (adv_CustomMaps.cpp) ----
     // Imports every KMZ file of the package folder itself (a regular file, not a link, its
-    // extension ".kmz" in any case) into a temporary database, unpacked into
+    // extension ".kmz" in any case; one whose name before it is only dots or empty is left
+    // out with a log line) into a temporary database, unpacked into
     // "KmlOverlays/<base>/<base>/", whose folders are reached without following a link (a link
     // in the place of one throws win::LinkRefused_t before anything is unpacked or removed); a
     // non-empty import is merged into the own database, which completes its transaction, and
