@@ -615,11 +615,11 @@ public:
     // address takes its first link as address and drops its links, and one without thumbnail
     // gets the picture of its address (display mode 3): one the adventure holds, else the
     // site's (vid::DownloadYouTubeVideoThumbnail) as "VideoThumbnails/<GUID>.jpg", that folder
-    // reached without following a link. One read fetches at most 50 pictures within 30 s in
-    // all; the rest get none, with one log line. Routes and their vias are dropped. The rest
-    // is merged (its transaction completed), the track values computed and DatabaseUpdated
-    // announced. Throws adv::FailedRead_t when the file cannot be read or merged; the
-    // transaction is then closed, what was merged stays.
+    // reached without following a link and each picture read from it as photos are. One read
+    // fetches at most 50 pictures within 30 s in all; the rest get none, with one log line. Routes
+    // and their vias are dropped. The rest is merged (its transaction completed), the track values
+    // computed and DatabaseUpdated announced. Throws adv::FailedRead_t when the file cannot be read
+    // or merged; the transaction is then closed, what was merged stays.
     void UpdateDatabaseFromGpxFile();
 
     // ---- Observers ----

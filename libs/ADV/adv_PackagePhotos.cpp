@@ -33,15 +33,14 @@ void LogSkipped(const std::wstring& photoPath, const std::wstring& why)
 } // namespace
 
 PackagePhotos_t::PackagePhotos_t(const std::wstring& rootFolder, const std::wstring& photosFolder)
+    : PackagePhotos_t(rootFolder + L"/" + gcPackagePhotosFolder)
 {
-    for (const std::wstring& folder :
-         {rootFolder + L"/" + gcPackagePhotosFolder, photosFolder + L"/"})
-    {
-        const std::wstring resolved = Resolved(folder);
-        if (std::find(mFolders.begin(), mFolders.end(), resolved) == mFolders.end())
-            mFolders.push_back(resolved);
-    }
+    const std::wstring resolved = Resolved(photosFolder + L"/");
+    if (std::find(mFolders.begin(), mFolders.end(), resolved) == mFolders.end())
+        mFolders.push_back(resolved);
 }
+
+PackagePhotos_t::PackagePhotos_t(const std::wstring& folder) : mFolders{Resolved(folder + L"/")} {}
 
 bool PackagePhotos_t::Find(const std::wstring& photoPath, Place_t& place) const
 {
@@ -64,7 +63,7 @@ bool PackagePhotos_t::Read(const std::wstring& photoPath, std::vector<unsigned c
     Place_t place;
     if (!Find(photoPath, place))
     {
-        LogSkipped(photoPath, L"it lies outside the package's photo folder");
+        LogSkipped(photoPath, L"it lies outside the package's folder for it");
         return false;
     }
     try

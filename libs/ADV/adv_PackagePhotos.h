@@ -1,11 +1,12 @@
 #pragma once
 // The photo files of an adventure package. A package's photos are read, decoded, published
 // and geotagged only from its own photos folder ("Photos/"), or, for an adventure made from an
-// id, from the shared photo cache (Adventure_t::SetPhotosPathForBulkImport), each reached from
-// that folder's parent one name at a time without following a link (win_PackageFolder.h). A
-// record may name any path (a database file or a GPX file from outside hands, a photo that
-// could not be copied in), and a link may stand in the place of a folder: such a photo is
-// skipped with one log line naming it, and nothing outside is read or written.
+// id, from the shared photo cache (Adventure_t::SetPhotosPathForBulkImport), and its videos'
+// thumbnails only from "VideoThumbnails/", each reached from that folder's parent one name at
+// a time without following a link (win_PackageFolder.h). A record may name any path (a
+// database file or a GPX file from outside hands, a photo that could not be copied in), and a
+// link may stand in the place of a folder: such a photo is skipped with one log line naming
+// it, and nothing outside is read or written.
 
 #include <string>
 #include <vector>
@@ -15,8 +16,11 @@ namespace adv
 class PackagePhotos_t
 {
 public:
-    // The package's root folder and its photos folder, as Adventure_t keeps them.
+    // The photos of the package: its root folder and its photos folder, as Adventure_t keeps
+    // them.
     PackagePhotos_t(const std::wstring& rootFolder, const std::wstring& photosFolder);
+    // The pictures of the one folder (its path ends in "/" or not).
+    explicit PackagePhotos_t(const std::wstring& folder);
 
     // The bytes of the photo at the path, a regular file of at most odb::gcMaxImageFileBytes,
     // read from the descriptor the walk opened. False when it cannot be read, with one log

@@ -233,6 +233,24 @@ TEST_F(PackageLinks, NoFolderOfThePackageLeadsOutOfItThroughALink)
              InsertPhoto("trip.adb/Photos/../../outside/IMG_1.JPG");
              PublishAndGeotagNothing("trip.adb/Photos/../../outside/IMG_1.JPG");
          }},
+        {"a video's thumbnail named outside the package is not read", "",
+         [&]
+         {
+             odb::Waypoint_t held = WaypointAt(At(0, 0));
+             held.VideoUrl(L"https://v.example/a");
+             held.PhotoPath(mFolder.W("outside/IMG_1.JPG"));
+             Db().wpt_insert(WaypointKey(L"Held", odb::WaypointType_t::Video), held);
+             mFolder.Write(
+                 "trip.adb/adventure.gpx",
+                 "<?xml version=\"1.0\"?><gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+                 "version=\"1.1\" creator=\"t\"><wpt lat=\"1\" lon=\"3\"><name>Clip</name>"
+                 "<link href=\"https://v.example/a\"/><type>video</type></wpt></gpx>");
+             mAdventure->UpdateDatabaseFromGpxFile();
+             const auto clip = Db().wpt_find(WaypointKey(L"Clip", odb::WaypointType_t::Video));
+             ASSERT_NE(clip, Db().wpt_end());
+             EXPECT_TRUE(clip->second.PhotoPath().empty());
+             EXPECT_FALSE(clip->second.Thumbnail().HasImage());
+         }},
         {"a photo is not copied into a linked photos folder", "Photos",
          [&]
          {
