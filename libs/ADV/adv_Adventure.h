@@ -591,10 +591,11 @@ public:
     // side is at most 1200 pixels in the publish folder and a preview in its "WebPreview/"
     // (decoded at 266 and cut to the 200 x 200 square at the left or top offset that centres
     // the longer side; a photo of 200 or less uncut), both with the photo's EXIF data and
-    // named as PublishPhotoNames says. A photo that does not decode is skipped. Tests the
-    // cancel request before each photo, after reading its size and after its copy
-    // (glo::Terminate_t). Throws adv::ResampleException_t for a photo that cannot be rendered
-    // and adv::FailedWrite_t for a file that cannot be written (replaced whole).
+    // named as PublishPhotoNames says (without EXIF data when the photo's cannot be read). A
+    // photo that does not decode is skipped. Tests the cancel request before each photo, after
+    // reading its size and after its copy (glo::Terminate_t). Throws adv::ResampleException_t for a
+    // photo that cannot be rendered and adv::FailedWrite_t for a file that cannot be written
+    // (replaced whole).
     void ResamplePhotos(const thr::CancelRequested_t& cancel);
     // Writes each geotagged photo's position, altitude and description into its file's EXIF
     // data, the file replaced whole where it was reached; one log line per photo that could not

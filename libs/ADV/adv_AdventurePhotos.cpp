@@ -126,15 +126,13 @@ void Adventure_t::ResamplePhotos(const thr::CancelRequested_t& cancel)
             continue;
         const std::wstring waypointName = entry->first.Name();
 
+        // A photo whose EXIF data cannot be read (none, or a malformed position) goes without.
         std::unique_ptr<xif::Image_t> exif;
         try
         {
             exif = std::make_unique<xif::Image_t>(waypoint.PhotoPath(), photo);
         }
-        catch (const xif::UnknownImage_t&)
-        {
-        }
-        catch (const xif::NoExifData_t&)
+        catch (const xif::Exception_t&)
         {
         }
         const std::wstring& outputName = names.at(entry->first);

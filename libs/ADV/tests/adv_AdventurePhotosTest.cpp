@@ -15,6 +15,7 @@
 #include "MAP/map_MapCache.h"
 #include "MPL/factory/mpl_MapFactory.h"
 #include "TDB/tdb_ProductDir.h"
+#include "XIF/xif_Exception.h"
 #include "XIF/xif_Image.h"
 
 #include <QColor>
@@ -26,7 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -66,6 +69,36 @@ std::set<std::string> Names(const fs::path& folder)
         if (entry.is_regular_file())
             names.insert(entry.path().filename().string());
     return names;
+}
+
+// A 40 x 30 JPEG whose EXIF block has a GPS latitude of two rationals instead of three.
+std::wstring WriteJpegWithMalformedLatitude(const fs::path& path)
+{
+    const std::wstring written = WriteImage(path, 40, 30);
+    std::string jpeg = FileBytes(written);
+    std::string tiff = std::string("II\x2a\x00\x08\x00\x00\x00", 8);
+    const auto le16 = [&](std::uint16_t v) { tiff += {char(v & 0xff), char(v >> 8)}; };
+    const auto le32 = [&](std::uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            tiff += char((v >> (8 * i)) & 0xff);
+    };
+    // IFD0: the GPS IFD at 26; the GPS IFD: the references inline, the rationals at 80 and 96.
+    le16(1), le16(0x8825), le16(4), le32(1), le32(26), le32(0);
+    le16(4);
+    le16(1), le16(2), le32(2), tiff += std::string("N\0\0\0", 4);
+    le16(2), le16(5), le32(2), le32(80);
+    le16(3), le16(2), le32(2), tiff += std::string("E\0\0\0", 4);
+    le16(4), le16(5), le32(3), le32(96);
+    le32(0);
+    for (const std::uint32_t part : {45u, 1u, 0u, 1u, 8u, 1u, 0u, 1u, 0u, 1u})
+        le32(part);
+    const std::string exif = std::string("Exif\0\0", 6) + tiff;
+    const std::size_t length = exif.size() + 2;
+    jpeg.insert(2,
+                std::string{char(0xff), char(0xe1), char(length >> 8), char(length & 0xff)} + exif);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << jpeg;
+    return written;
 }
 
 class Photos : public ::testing::Test
@@ -161,6 +194,17 @@ TEST_F(Photos, MissingUndecodableAndLinkedPhotosAreSkippedAndOthersStillDone)
     mAdventure->GeotagPhotos();
     EXPECT_FALSE(fs::exists(mFolder.Path("trip.adb/Photos/gone.jpg")));
     EXPECT_EQ(FileBytes(mFolder.W("trip.adb/Photos/garbage.jpg")), "no image");
+}
+
+TEST_F(Photos, APhotoWithMalformedGpsDataIsPublishedWithoutIt)
+{
+    const std::wstring path =
+        WriteJpegWithMalformedLatitude(mFolder.Path("trip.adb/Photos/bad.jpg"));
+    EXPECT_THROW(xif::Image_t{path}, xif::InvalidExifData_t);
+    AddPhoto(L"Bad", path);
+    mAdventure->ResamplePhotos(mNever);
+    EXPECT_EQ(SizeOf(Publish("bad.jpg")), QSize(40, 30));
+    EXPECT_EQ(SizeOf(Preview("bad.jpg")), QSize(40, 30));
 }
 
 TEST_F(Photos, TheExifDataIsCarriedOverToCopyAndPreview)
