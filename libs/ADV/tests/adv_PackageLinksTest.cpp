@@ -68,7 +68,7 @@ protected:
     void InsertPhoto(const std::string& path)
     {
         odb::Waypoint_t photo = WaypointAt(At(10, 20));
-        photo.PhotoPath(mFolder.W(path));
+        photo.PhotoPath(glo::FromUtf8(mFolder.Path(path).string()));
         Db().wpt_insert(WaypointKey(L"P", odb::WaypointType_t::GeotaggedPhoto), photo);
     }
     // Publishes and geotags the photos: nothing comes into the publish folder, and the photo
@@ -300,19 +300,21 @@ TEST_F(PackageLinks, AnAdventureMadeFromAnIdReachesItsSharedPhotoCacheOnlyWithou
 {
     // Its photos lie in the cache beside the folder of the packages.
     mAdventure = std::make_unique<adv::Adventure_t>("trip", mFolder.W("shared/packages/trip.adb"));
-    const std::wstring cached = WriteJpeg(mFolder.Path("shared/photos-cache/IMG_1.JPG"));
+    const std::string name = "Gipfel-\u00fc\u6771.JPG";
+    const std::wstring cached = WriteJpeg(mFolder.Path("shared/photos-cache/" + name));
+    WriteJpeg(mFolder.Path("outside/" + name));
     const std::string before = FileBytes(cached);
-    InsertPhoto("shared/photos-cache/IMG_1.JPG");
+    InsertPhoto("shared/photos-cache/" + name);
     mAdventure->CreatePublishFolder();
     mAdventure->ResamplePhotos(mNever);
-    EXPECT_EQ(PublishedFiles(), (std::vector<std::string>{"IMG_1.JPG", "IMG_1.JPG"}));
+    EXPECT_EQ(PublishedFiles(), (std::vector<std::string>{name, name}));
     mAdventure->GeotagPhotos();
     EXPECT_NE(FileBytes(cached), before);
 
     const std::map<std::string, std::string> outside = Outside();
     fs::remove_all(mFolder.Path("shared/photos-cache"));
     fs::create_directory_symlink(mFolder.Path("outside"), mFolder.Path("shared/photos-cache"));
-    PublishAndGeotagNothing("shared/photos-cache/IMG_1.JPG");
+    PublishAndGeotagNothing("shared/photos-cache/" + name);
     EXPECT_EQ(Outside(), outside);
 }
 } // namespace
