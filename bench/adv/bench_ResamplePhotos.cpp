@@ -39,7 +39,8 @@ const tst::ScratchFolder_t& ResampleBenchFolder()
     return folder;
 }
 
-// The photo files, written once: a gradient so that the encoder has work to do.
+// The photo files, written once into the photos folder of the package of their count (the
+// only place its photos are read from): a gradient so that the encoder has work to do.
 const std::vector<std::wstring>& Photos(int count)
 {
     static std::map<int, std::vector<std::wstring>> made;
@@ -56,7 +57,7 @@ const std::vector<std::wstring>& Photos(int count)
     for (int i = 0; i < count; ++i)
     {
         const std::string name =
-            "photos-" + std::to_string(count) + "/" + std::to_string(i) + ".jpg";
+            "trip-" + std::to_string(count) + "/Photos/" + std::to_string(i) + ".jpg";
         const std::wstring path = ResampleBenchFolder().Write(name, "");
         image.save(QString::fromStdWString(path), "JPG");
         paths.push_back(path);

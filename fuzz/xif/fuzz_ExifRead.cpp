@@ -1,5 +1,5 @@
-// Opens arbitrary bytes as a photo and reads every value. Nothing may crash or hang; only the
-// photo exceptions may leave.
+// Opens arbitrary bytes as a photo, from its file and held in memory as a package's photos are
+// read, and reads every value. Nothing may crash or hang; only the photo exceptions may leave.
 #include "fuzz_Target.h"
 
 #include "TST/tst_ScratchFolder.h"
@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <vector>
 
 namespace
 {
@@ -16,6 +17,15 @@ const tst::ScratchFolder_t& ExifFolder()
 {
     static const tst::ScratchFolder_t folder;
     return folder;
+}
+
+void ReadEveryValue(const xif::Image_t& image)
+{
+    image.Position();
+    image.Altitude();
+    image.Description();
+    image.TimeCreated();
+    image.IsValid();
 }
 } // namespace
 
@@ -25,12 +35,14 @@ KELVANE_FUZZ_TARGET(ExifRead, data, size)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     try
     {
-        const xif::Image_t image(ExifFolder().W("photo.jpg"));
-        image.Position();
-        image.Altitude();
-        image.Description();
-        image.TimeCreated();
-        image.IsValid();
+        ReadEveryValue(xif::Image_t(ExifFolder().W("photo.jpg")));
+    }
+    catch (const xif::Exception_t&)
+    {
+    }
+    try
+    {
+        ReadEveryValue(xif::Image_t(L"photo.jpg", std::vector<unsigned char>(data, data + size)));
     }
     catch (const xif::Exception_t&)
     {

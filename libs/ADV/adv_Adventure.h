@@ -508,7 +508,8 @@ public:
 
     // ---- Custom maps and satellite imagery (adv_CustomMaps.cpp) ----
     // Imports every KMZ file of the package folder itself (a regular file, not a link, its
-    // extension ".kmz" in any case) into a temporary database, unpacked into
+    // extension ".kmz" in any case; one whose name before it is only dots or empty is left
+    // out with a log line) into a temporary database, unpacked into
     // "KmlOverlays/<base>/<base>/", whose folders are reached without following a link (a link
     // in the place of one throws win::LinkRefused_t before anything is unpacked or removed); a
     // non-empty import is merged into the own database, which completes its transaction, and
@@ -582,17 +583,23 @@ public:
     void CreatePreviewTrack(const thr::CancelRequested_t& cancel) const;
 
     // ---- Photos for publishing and the main track's elevations (adv_AdventurePhotos.cpp) ----
+    // The photos of both are read only from the package's photos folder, or the shared photo
+    // cache of an adventure made from an id, without following a link (adv_PackagePhotos.h);
+    // any other is skipped with one log line.
+    //
     // For every geotagged photo whose file exists, in table order: a JPEG copy whose longer
     // side is at most 1200 pixels in the publish folder and a preview in its "WebPreview/"
     // (decoded at 266 and cut to the 200 x 200 square at the left or top offset that centres
     // the longer side; a photo of 200 or less uncut), both with the photo's EXIF data and
-    // named as PublishPhotoNames says. A photo that does not decode is skipped. Tests the
-    // cancel request before each photo, after reading its size and after its copy
-    // (glo::Terminate_t). Throws adv::ResampleException_t for a photo that cannot be rendered
-    // and adv::FailedWrite_t for a file that cannot be written (replaced whole).
+    // named as PublishPhotoNames says (without EXIF data when the photo's cannot be read). A
+    // photo that does not decode is skipped. Tests the cancel request before each photo, after
+    // reading its size and after its copy (glo::Terminate_t). Throws adv::ResampleException_t for a
+    // photo that cannot be rendered and adv::FailedWrite_t for a file that cannot be written
+    // (replaced whole).
     void ResamplePhotos(const thr::CancelRequested_t& cancel);
     // Writes each geotagged photo's position, altitude and description into its file's EXIF
-    // data; one log line per photo that could not be updated.
+    // data, the file replaced whole where it was reached; one log line per photo that could not
+    // be updated.
     void GeotagPhotos();
     // Every point of the main track takes the product's elevation at its position; a point
     // without one keeps its altitude. The track is replaced in one update. True when every
@@ -604,15 +611,16 @@ public:
     // ---- The package's GPX file read back (adv_AdventureGpxFile.cpp) ----
     // Without "adventure.gpx" at the package root nothing happens. Otherwise the file (GPX
     // 1.1) is read into a database of its own: photo paths become the file names in the
-    // photos folder, dated by their EXIF capture time; a video without address takes its
-    // first link as address and drops its links, and one without thumbnail gets the picture
-    // of its address (display mode 3): one the adventure holds, else the site's
-    // (vid::DownloadYouTubeVideoThumbnail) as "VideoThumbnails/<GUID>.jpg", that folder reached
-    // without following a link. One read fetches at most 50 pictures within 30 s in all; the
-    // rest get none, with one log line. Routes and their vias are dropped. The rest
-    // is merged (its transaction completed), the track values computed and DatabaseUpdated
-    // announced. Throws adv::FailedRead_t when the file cannot be read or merged; the
-    // transaction is then closed, what was merged stays.
+    // photos folder, their thumbnails and EXIF capture times taken from the files there
+    // (reached as adv_PackagePhotos.h says, none for a photo skipped); a video without
+    // address takes its first link as address and drops its links, and one without thumbnail
+    // gets the picture of its address (display mode 3): one the adventure holds, else the
+    // site's (vid::DownloadYouTubeVideoThumbnail) as "VideoThumbnails/<GUID>.jpg", that folder
+    // reached without following a link and each picture read from it as photos are. One read
+    // fetches at most 50 pictures within 30 s in all; the rest get none, with one log line. Routes
+    // and their vias are dropped. The rest is merged (its transaction completed), the track values
+    // computed and DatabaseUpdated announced. Throws adv::FailedRead_t when the file cannot be read
+    // or merged; the transaction is then closed, what was merged stays.
     void UpdateDatabaseFromGpxFile();
 
     // ---- Observers ----

@@ -4,6 +4,7 @@
 #include "ADV/adv_Adventure.h"
 #include "ADV/adv_Exception.h"
 #include "ADV/adv_PackageNames.h"
+#include "ADV/adv_PackagePhotos.h"
 #include "ADV/adv_PublishPhotoNames.h"
 #include "BIN/bin_stringstream.h"
 #include "GDI/gdi_CoreGraphicsImage.h"
@@ -11,17 +12,14 @@
 #include "GDI/gdi_Geometry.h"
 #include "GLO/glo_Exception.h"
 #include "MAP/map_Elevation.h"
+#include "ODB/workspace/odb_ImageFile.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_DebugServer.h"
-#include "WIN/win_Descriptor.h"
 #include "WIN/win_PackageFolder.h"
 #include "WIN/win_PathNames.h"
-#include "WIN/win_RegularFile.h"
 #include "XIF/xif_Exception.h"
 #include "XIF/xif_Geotagging.h"
 #include "XIF/xif_Image.h"
-
-#include <fcntl.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -29,6 +27,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace adv
 {
@@ -44,21 +44,14 @@ void PollPhotoCancel(const thr::CancelRequested_t& cancel, std::uint16_t line)
         throw glo::Terminate_t(__FILE__, line);
 }
 
-// A regular file at the photo's path itself: neither a link nor anything a pattern matches.
-bool PhotoFileExists(const odb::Waypoint_t& waypoint)
-{
-    std::uint64_t size = 0;
-    const win::Descriptor_t file(win::OpenRegularFile(waypoint.PhotoPath(), size, O_NOFOLLOW));
-    return file.Get() >= 0;
-}
-
-// The photo decoded with its longer side at most `size`; null when it does not decode.
-std::unique_ptr<gdi::CoreGraphicsImage_t> Decode(const odb::Waypoint_t& waypoint,
+// The photo's bytes decoded with the longer side at most `size`; null when they do not
+// decode.
+std::unique_ptr<gdi::CoreGraphicsImage_t> Decode(const std::vector<unsigned char>& photo,
                                                  const std::wstring& name, unsigned size)
 {
     try
     {
-        return std::make_unique<gdi::CoreGraphicsImage_t>(waypoint.PhotoPath(), size);
+        return std::make_unique<gdi::CoreGraphicsImage_t>(photo, size);
     }
     catch (const gdi::RenderFailed_t&)
     {
@@ -70,11 +63,10 @@ std::unique_ptr<gdi::CoreGraphicsImage_t> Decode(const odb::Waypoint_t& waypoint
     }
 }
 
-// The image as JPEG at the name below the package folder, the file replaced whole, then the
-// photo's EXIF data copied into it when there is any (a failed copy leaves the file without
-// it).
+// The image as JPEG at the name below the package folder, with the photo's EXIF data when
+// there is any (a failed copy of it leaves the JPEG without), the file replaced whole.
 void WritePublishedJpeg(const gdi::CoreGraphicsImage_t& image, const std::wstring& root,
-                        const std::wstring& name, xif::Image_t* exif,
+                        const std::wstring& name, const xif::Image_t* exif,
                         const std::string& adventureId)
 {
     const std::wstring path = win::NormalizePath(root + name);
@@ -84,7 +76,17 @@ void WritePublishedJpeg(const gdi::CoreGraphicsImage_t& image, const std::wstrin
         image.ImageToJpgStream(encoded, false);
         if (encoded.fail())
             throw FailedWrite_t(__FILE__, __LINE__, adventureId, path, std::wstring());
-        const std::string bytes = encoded.str();
+        std::string bytes = encoded.str();
+        if (exif != nullptr)
+        {
+            try
+            {
+                bytes = exif->ExportedExifData(bytes);
+            }
+            catch (const xif::ExivError_t&)
+            {
+            }
+        }
         win::ReplacePackageFile(root, name, std::string_view(bytes));
     }
     catch (const FailedWrite_t&)
@@ -99,39 +101,38 @@ void WritePublishedJpeg(const gdi::CoreGraphicsImage_t& image, const std::wstrin
     {
         throw FailedWrite_t(__FILE__, __LINE__, adventureId, path, std::wstring());
     }
-    if (exif == nullptr)
-        return;
-    try
-    {
-        exif->ExportExifData(path);
-    }
-    catch (const xif::ExivError_t&)
-    {
-    }
+}
+
+// A geotagged photo's bytes read from the package (PackagePhotos_t); false for another
+// waypoint, for a path without an image extension and for a photo that cannot be read.
+bool ReadPhoto(const odb::WaypointId_t& key, const odb::Waypoint_t& waypoint,
+               const PackagePhotos_t& photos, std::vector<unsigned char>& bytes)
+{
+    return key.Type().IsGeotaggedPhoto() && odb::HasSupportedImageExtension(waypoint.PhotoPath()) &&
+           photos.Read(waypoint.PhotoPath(), bytes);
 }
 } // namespace
 
 void Adventure_t::ResamplePhotos(const thr::CancelRequested_t& cancel)
 {
     const auto names = PublishPhotoNames(mDatabase);
+    const PackagePhotos_t photos(mRootFolderPath, mPhotosFolderPath);
     for (auto entry = mDatabase.wpt_begin(); entry != mDatabase.wpt_end(); ++entry)
     {
         PollPhotoCancel(cancel, __LINE__);
         const odb::Waypoint_t& waypoint = entry->second;
-        if (!entry->first.Type().IsGeotaggedPhoto() || !waypoint.HasPhoto() ||
-            !PhotoFileExists(waypoint))
+        std::vector<unsigned char> photo;
+        if (!ReadPhoto(entry->first, waypoint, photos, photo))
             continue;
         const std::wstring waypointName = entry->first.Name();
 
+        // A photo whose EXIF data cannot be read (none, or a malformed position) goes without.
         std::unique_ptr<xif::Image_t> exif;
         try
         {
-            exif = std::make_unique<xif::Image_t>(waypoint.PhotoPath());
+            exif = std::make_unique<xif::Image_t>(waypoint.PhotoPath(), photo);
         }
-        catch (const xif::UnknownImage_t&)
-        {
-        }
-        catch (const xif::NoExifData_t&)
+        catch (const xif::Exception_t&)
         {
         }
         const std::wstring& outputName = names.at(entry->first);
@@ -141,7 +142,7 @@ void Adventure_t::ResamplePhotos(const thr::CancelRequested_t& cancel)
         unsigned largest = 0;
         try
         {
-            const gdi::Size_t size = gdi::ImageDimensions(waypoint.PhotoPath());
+            const gdi::Size_t size = gdi::ImageDimensions(photo);
             largest = static_cast<unsigned>(std::max(size.width, size.height));
         }
         catch (const gdi::InvalidImage_t&)
@@ -153,12 +154,12 @@ void Adventure_t::ResamplePhotos(const thr::CancelRequested_t& cancel)
         PollPhotoCancel(cancel, __LINE__);
 
         const std::wstring publishName = gcPackagePublishFolder + outputName;
-        if (const auto copy = Decode(waypoint, waypointName, std::min(largest, gcMaxPublishedSide)))
+        if (const auto copy = Decode(photo, waypointName, std::min(largest, gcMaxPublishedSide)))
             WritePublishedJpeg(*copy, mRootFolderPath, publishName, exif.get(), mId);
         PollPhotoCancel(cancel, __LINE__);
 
         const bool cut = largest > gcPreviewSide;
-        const auto preview = Decode(waypoint, waypointName, cut ? gcPreviewDecodeSide : largest);
+        const auto preview = Decode(photo, waypointName, cut ? gcPreviewDecodeSide : largest);
         if (preview == nullptr)
             continue;
         if (cut)
@@ -186,15 +187,27 @@ void Adventure_t::ResamplePhotos(const thr::CancelRequested_t& cancel)
 
 void Adventure_t::GeotagPhotos()
 {
+    const PackagePhotos_t photos(mRootFolderPath, mPhotosFolderPath);
     for (auto entry = mDatabase.wpt_begin(); entry != mDatabase.wpt_end(); ++entry)
     {
         const odb::Waypoint_t& waypoint = entry->second;
-        if (!entry->first.Type().IsGeotaggedPhoto() || !waypoint.HasPhoto() ||
-            !PhotoFileExists(waypoint))
+        std::vector<unsigned char> photo;
+        if (!ReadPhoto(entry->first, waypoint, photos, photo))
             continue;
-        if (!xif::UpdatePhotoExifData(waypoint, waypoint.PhotoPath()))
-            win::Log(L"Error: the photo " + waypoint.PhotoPath() + L" of " + entry->first.Name() +
-                     L" could not be geotagged.\n");
+        try
+        {
+            xif::Image_t image(waypoint.PhotoPath(), std::move(photo));
+            if (xif::UpdatePhotoExifData(waypoint, image))
+            {
+                photos.Replace(waypoint.PhotoPath(), image.Bytes());
+                continue;
+            }
+        }
+        catch (const glo::Exception_t&)
+        {
+        }
+        win::Log(L"Error: the photo " + waypoint.PhotoPath() + L" of " + entry->first.Name() +
+                 L" could not be geotagged.\n");
     }
 }
 

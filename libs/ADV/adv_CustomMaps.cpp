@@ -15,6 +15,7 @@
 #include "ODB/operations/odb_Merge.h"
 #include "ODB/workspace/odb_WorkspaceFolders.h"
 #include "THR/thr_CancelRequested.h"
+#include "WIN/win_DebugServer.h"
 #include "WIN/win_DiskSpace.h"
 #include "WIN/win_FoundFile.h"
 #include "WIN/win_PackageFolder.h"
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <list>
 #include <sstream>
+#include <string>
 #include <system_error>
 
 namespace adv
@@ -95,6 +97,13 @@ void Adventure_t::UpdateDatabaseFromKmzFiles()
         const win::WPath_t parts(path);
         if (!equal(parts.Extension(), L".kmz") || !IsRegularFileNotLink(path))
             continue;
+        // Its folders would be named ".", ".." or nothing: it has no folder of its own to
+        // unpack into.
+        if (parts.Base().find_first_not_of(L'.') == std::wstring::npos)
+        {
+            win::Log(L"The KMZ file " + path + L" is not imported: its name is only dots.\n");
+            continue;
+        }
         odb::Database_t imported = EmptyDatabase();
         // The import clears and unpacks into "<base>/" of the destination: both folders are
         // reached without following a link, and the inner one is left to the import to make.

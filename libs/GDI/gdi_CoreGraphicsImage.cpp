@@ -7,6 +7,7 @@
 #include "BIN/bin_istream.h"
 #include "BIN/bin_ostream.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtGui/QImageReader>
 
@@ -51,11 +52,16 @@ QImage DecodeOrThrow(const QByteArray& bytes)
     return image;
 }
 
+// The bytes unread and uncopied; they must outlive the array.
+QByteArray RawBytes(const std::vector<unsigned char>& bytes)
+{
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                   static_cast<qsizetype>(bytes.size()));
+}
+
 QImage DecodeVector(const std::vector<unsigned char>& bytes, const char* format)
 {
-    return detail::Decode(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                                  static_cast<qsizetype>(bytes.size())),
-                          format);
+    return detail::Decode(RawBytes(bytes), format);
 }
 
 // A new image holding the pixels; null for a null image.
@@ -93,6 +99,19 @@ CoreGraphicsImage_t::CoreGraphicsImage_t(const std::wstring& path, unsigned size
     SetImage(detail::Decode(file, nullptr, size));
     if (IsEmpty())
         throw InvalidImage_t(__FILE__, __LINE__, L"The file is not an image: " + path);
+}
+
+CoreGraphicsImage_t::CoreGraphicsImage_t(const std::vector<unsigned char>& bytes, unsigned size)
+    : CoreGraphicsImage_t()
+{
+    QBuffer buffer;
+    buffer.setData(RawBytes(bytes));
+    if (buffer.open(QIODevice::ReadOnly))
+        SetImage(detail::Decode(buffer, nullptr, size));
+    if (IsEmpty())
+        throw InvalidImage_t(__FILE__, __LINE__,
+                             L"The " + std::to_wstring(bytes.size()) +
+                                 L" bytes do not decode as an image");
 }
 
 CoreGraphicsImage_t::CoreGraphicsImage_t(bin::istream& stream) : CoreGraphicsImage_t()
@@ -199,6 +218,19 @@ Size_t ImageDimensions(const std::wstring& path)
     const QSize size = reader.size();
     if (!reader.canRead() || !size.isValid())
         throw InvalidImage_t(__FILE__, __LINE__, L"The file is not an image: " + path);
+    return Size_t(static_cast<float>(size.width()), static_cast<float>(size.height()));
+}
+
+Size_t ImageDimensions(const std::vector<unsigned char>& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(RawBytes(bytes));
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!reader.canRead() || !size.isValid())
+        throw InvalidImage_t(__FILE__, __LINE__,
+                             L"The " + std::to_wstring(bytes.size()) + L" bytes are not an image");
     return Size_t(static_cast<float>(size.width()), static_cast<float>(size.height()));
 }
 

@@ -39,6 +39,9 @@ public:
     // exactly size pixels, keeping the aspect ratio (never enlarged). Throws InvalidImage_t
     // when the file is missing or does not read as an image.
     CoreGraphicsImage_t(const std::wstring& path, unsigned size);
+    // The same from the bytes of an image file. Throws InvalidImage_t when they do not read as
+    // an image.
+    CoreGraphicsImage_t(const std::vector<unsigned char>& bytes, unsigned size);
     // Reads an embedded image: a signed 32-bit byte count, then that many bytes of image data.
     // Throws BadImageStream_t when the count cannot be read, is negative or exceeds the bytes
     // the stream holds, or the bytes cannot be read; InvalidImage_t when they do not decode
@@ -82,6 +85,8 @@ glo::SmartPtr_t<CoreGraphicsImage_t> ImageFromStream(bin::istream& stream, std::
 // The width and height of an image file in pixels, read from its header. Throws InvalidImage_t
 // when the file is missing or is not an image.
 Size_t ImageDimensions(const std::wstring& path);
+// The same from the bytes of an image file. Throws InvalidImage_t when they are not an image.
+Size_t ImageDimensions(const std::vector<unsigned char>& bytes);
 // PNG bytes decoded; empty when they are not a PNG image.
 glo::AutoPtr<CoreGraphicsImage_t> LoadPngImage(const std::vector<unsigned char>& bytes);
 // JPEG bytes decoded; empty when they are not a JPEG image.

@@ -26,7 +26,7 @@ set_tests_properties(odb_symbol_images_deterministic PROPERTIES LABELS odb_symbo
 kelvane_public_headers(odb
   ODB/core odb_BadStream.h odb_DatabaseInfo.h odb_DocInfo.h odb_ExtFeatureId.h odb_Key.h odb_Links.h
            odb_Name.h odb_NameTable.h
-  ODB/workspace odb_GeotaggedPhotos.h odb_Thumbnail.h odb_WorkspaceFolders.h
+  ODB/workspace odb_GeotaggedPhotos.h odb_ImageFile.h odb_Thumbnail.h odb_WorkspaceFolders.h
   ODB/symbols odb_ImageBroadcaster.h odb_Symbol.h odb_SymbolImageMap.h odb_WaypointImages.h
   ODB/maps odb_Map.h odb_MapIds.h odb_Volume.h
   ODB/geocaches odb_GeocacheData.h odb_GeocacheNames.h odb_GeocacheVisit.h

@@ -195,6 +195,20 @@ bool UpdatePhotoExifData(const odb::Waypoint_t& waypoint, const std::wstring& pa
                                path);
 }
 
+bool UpdatePhotoExifData(const odb::Waypoint_t& waypoint, Image_t& image)
+{
+    try
+    {
+        WriteValues(image, waypoint.Position(), waypoint.Altitude(), waypoint.Description());
+        return true;
+    }
+    catch (...)
+    {
+        glo::ReportCaughtException(__FILE__, __LINE__);
+        return false;
+    }
+}
+
 odb::WaypointId_t CreateGeotaggedPhoto(const geo::Position_t& position,
                                        const glo::Optional_t<double>& altitude,
                                        const std::wstring& description, const std::wstring& path,

@@ -62,6 +62,8 @@ PhotoPosition_t TrackMatch(const Image_t& image, const TrackTimes_t& track,
 bool UpdatePhotoExifData(const geo::Position_t& position, const glo::Optional_t<double>& altitude,
                          const std::wstring& description, const std::wstring& path);
 bool UpdatePhotoExifData(const odb::Waypoint_t& waypoint, const std::wstring& path);
+// The same into the photo held, a photo in memory keeping them in its bytes.
+bool UpdatePhotoExifData(const odb::Waypoint_t& waypoint, Image_t& image);
 
 // Inserts a geotagged-photo waypoint named after the file (without extension), dated with
 // the photo's capture time, and writes the values into the photo as UpdatePhotoExifData. The

@@ -29,6 +29,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace xif
@@ -102,23 +105,19 @@ public:
         }
         if (!exists)
             throw UnknownImage_t(__FILE__, __LINE__);
-        ConstructKeyTable();
-        MuteLibraryLog();
-        try
-        {
-            // A file, never a URL: the library would fetch one over the network.
-            mImage = Take(
-                Exiv2::ImageFactory::open(Exiv2::BasicIo::AutoPtr(new Exiv2::FileIo(Utf8(path)))));
-            if (!mImage)
-                throw UnknownImage_t(__FILE__, __LINE__);
-            mImage->readMetadata();
-            if (!mImage->exifData().empty())
-                ReadTags();
-        }
-        catch (const Exiv2::AnyError&)
-        {
-            throw UnknownImage_t(__FILE__, __LINE__);
-        }
+        // A file, never a URL: the library would fetch one over the network.
+        Open([&] { return Exiv2::BasicIo::AutoPtr(new Exiv2::FileIo(Utf8(path))); });
+    }
+
+    ImageImpl_t(const std::wstring& name, std::vector<Exiv2::byte> bytes)
+        : mPath(name), mBytes(std::move(bytes)), mInMemory(true)
+    {
+        Open(
+            [&]
+            {
+                return Exiv2::BasicIo::AutoPtr(
+                    new Exiv2::MemIo(mBytes.data(), static_cast<long>(mBytes.size())));
+            });
     }
 
     const std::wstring& FileName() const { return mPath; }
@@ -171,14 +170,15 @@ public:
         WriteExif(mExif);
     }
 
-    void ExportExifData(const std::wstring& path) const
+    void ExportExifData(const std::wstring& path) const { ImageImpl_t(path).WriteExif(Exported()); }
+
+    std::string ExportedExifData(std::string_view image) const
     {
-        Exiv2::ExifData copy = mExif;
-        const auto orientation = copy.findKey(mKeys.at(eOrientation));
-        if (orientation != copy.end())
-            copy.erase(orientation);
-        ImageImpl_t(path).WriteExif(copy);
+        return WithExif(reinterpret_cast<const Exiv2::byte*>(image.data()), image.size(),
+                        Exported());
     }
+
+    const std::vector<Exiv2::byte>& Bytes() const { return mSaved.empty() ? mBytes : mSaved; }
 
     bool IsValid() const { return mImage->good(); }
 
@@ -201,6 +201,36 @@ public:
     }
 
 private:
+    // Reads the photo's tags through the library's input.
+    template <class MakeIo> void Open(const MakeIo& makeIo)
+    {
+        ConstructKeyTable();
+        MuteLibraryLog();
+        try
+        {
+            mImage = Take(Exiv2::ImageFactory::open(makeIo()));
+            if (!mImage)
+                throw UnknownImage_t(__FILE__, __LINE__);
+            mImage->readMetadata();
+            if (!mImage->exifData().empty())
+                ReadTags();
+        }
+        catch (const Exiv2::AnyError&)
+        {
+            throw UnknownImage_t(__FILE__, __LINE__);
+        }
+    }
+
+    // The EXIF block without the orientation, which the image it goes into has its own of.
+    Exiv2::ExifData Exported() const
+    {
+        Exiv2::ExifData copy = mExif;
+        const auto orientation = copy.findKey(mKeys.at(eOrientation));
+        if (orientation != copy.end())
+            copy.erase(orientation);
+        return copy;
+    }
+
     void ConstructKeyTable()
     {
         static const char* const names[] = {
@@ -377,19 +407,32 @@ private:
     }
 
     // Writes the EXIF block into a copy of the file in memory, then replaces the file with
-    // it: the file is whole whether the write succeeds or not.
-    void WriteExif(const Exiv2::ExifData& exif) const
+    // it: the file is whole whether the write succeeds or not. A photo in memory takes the
+    // new bytes instead.
+    void WriteExif(const Exiv2::ExifData& exif)
     {
-        std::string bytes;
+        if (mInMemory)
+        {
+            const std::string bytes = WithExif(mBytes.data(), mBytes.size(), exif);
+            mSaved.assign(bytes.begin(), bytes.end());
+            return;
+        }
+        std::ifstream in(Utf8(mPath), std::ios::binary);
+        const std::vector<Exiv2::byte> original((std::istreambuf_iterator<char>(in)),
+                                                std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof())
+            throw ExivError_t(__FILE__, __LINE__);
+        win::SafeReplaceBytes(mPath, WithExif(original.data(), original.size(), exif));
+    }
+
+    // The image's bytes with the EXIF block written into them.
+    static std::string WithExif(const Exiv2::byte* data, std::size_t size,
+                                const Exiv2::ExifData& exif)
+    {
         try
         {
-            std::ifstream in(Utf8(mPath), std::ios::binary);
-            const std::vector<Exiv2::byte> original((std::istreambuf_iterator<char>(in)),
-                                                    std::istreambuf_iterator<char>());
-            if (!in.good() && !in.eof())
-                throw ExivError_t(__FILE__, __LINE__);
-            const std::unique_ptr<Exiv2::Image> image = Take(
-                Exiv2::ImageFactory::open(original.data(), static_cast<long>(original.size())));
+            const std::unique_ptr<Exiv2::Image> image =
+                Take(Exiv2::ImageFactory::open(data, static_cast<long>(size)));
             image->readMetadata();
             image->setExifData(exif);
             image->writeMetadata();
@@ -397,17 +440,20 @@ private:
             io.open();
             const Exiv2::DataBuf written = io.read(io.size());
             io.close();
-            bytes.assign(reinterpret_cast<const char*>(written.pData_),
-                         static_cast<std::size_t>(written.size_));
+            return std::string(reinterpret_cast<const char*>(written.pData_),
+                               static_cast<std::size_t>(written.size_));
         }
         catch (const Exiv2::AnyError&)
         {
             throw ExivError_t(__FILE__, __LINE__);
         }
-        win::SafeReplaceBytes(mPath, bytes);
     }
 
     std::wstring mPath;
+    // A photo in memory: the bytes given, which the library reads in place, and those saved.
+    std::vector<Exiv2::byte> mBytes;
+    std::vector<Exiv2::byte> mSaved;
+    bool mInMemory = false;
     Exiv2::ExifData mExif;
     std::unique_ptr<Exiv2::Image> mImage;
     glo::Optional_t<geo::Position_t> mPosition;
@@ -420,6 +466,11 @@ private:
 };
 
 Image_t::Image_t(const std::wstring& path) : mImpl(new ImageImpl_t(path)) {}
+
+Image_t::Image_t(const std::wstring& name, std::vector<unsigned char> bytes)
+    : mImpl(new ImageImpl_t(name, std::move(bytes)))
+{
+}
 
 Image_t::~Image_t() = default;
 
@@ -468,9 +519,19 @@ void Image_t::SaveExifData()
     mImpl->SaveExifData();
 }
 
+const std::vector<unsigned char>& Image_t::Bytes() const
+{
+    return mImpl->Bytes();
+}
+
 void Image_t::ExportExifData(const std::wstring& path)
 {
     mImpl->ExportExifData(path);
+}
+
+std::string Image_t::ExportedExifData(std::string_view image) const
+{
+    return mImpl->ExportedExifData(image);
 }
 
 bool Image_t::IsValid() const

@@ -2,7 +2,9 @@
 // One photo file and the EXIF tags that matter to a GPS: the GPS position, altitude and map
 // datum, the image description and the capture time. Setters change memory only;
 // SaveExifData and ExportExifData write. A photo is replaced whole and only when the new
-// one is complete: a failed write leaves the file as it was.
+// one is complete: a failed write leaves the file as it was. A photo may also be held in
+// memory, as the bytes its caller read from a file the caller opened and checked: it is then
+// saved into those bytes, never into a file.
 #include "GEO/geo_Position.h"
 #include "GLO/glo_AutoPtr.h"
 #include "GLO/glo_Optional.h"
@@ -11,7 +13,9 @@
 #include "ODB/waypoints/odb_WaypointId.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace xif
 {
@@ -27,6 +31,9 @@ public:
     // Throws xif::UnknownImage_t when the path is not an existing file or not an image the
     // library reads, xif::InvalidExifData_t when a latitude or longitude is malformed.
     explicit Image_t(const std::wstring& path);
+    // The photo in memory; `name` stands for its file in FileName and CreateWaypoint. Throws
+    // as the path form for bytes that are no image.
+    Image_t(const std::wstring& name, std::vector<unsigned char> bytes);
     Image_t(const Image_t&) = delete;
     Image_t& operator=(const Image_t&) = delete;
     // Closes the photo without writing.
@@ -47,9 +54,15 @@ public:
 
     // Throws xif::ExivError_t.
     void SaveExifData();
+    // The bytes of a photo in memory, with what the last SaveExifData wrote (the bytes given
+    // until then); empty for a photo read from its file.
+    const std::vector<unsigned char>& Bytes() const;
     // Writes this photo's EXIF block, less the orientation, into another image file. Throws
     // xif::UnknownImage_t when that is no image, xif::ExivError_t when writing fails.
     void ExportExifData(const std::wstring& path);
+    // The same into the bytes of an image file, given back with the block in them. Throws
+    // xif::ExivError_t when they are no image or writing fails.
+    std::string ExportedExifData(std::string_view image) const;
     bool IsValid() const;
     // A geotagged-photo waypoint named after the file; needs a known position.
     std::pair<odb::WaypointId_t, odb::Waypoint_t> CreateWaypoint() const;

@@ -3,6 +3,8 @@
 #include "GLO/glo_Exception.h"
 #include "XML/xml_TypeConverters.h"
 
+#include <cstddef>
+
 namespace oadv1
 {
 namespace
@@ -21,6 +23,24 @@ bool Above(const Decimal_t& value, const wchar_t* text)
     const Decimal_t bound{std::wstring(text)};
     return !(value.LessThan(bound) || bound.Value() == value.Value());
 }
+
+// The decimal's text lies strictly between -180 and 180: its whole part, the sign and leading
+// zeros aside, is below 180, whatever its decimals.
+bool InsideTheAntimeridian(const xml::XercesString_t& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() &&
+           (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n' || text[i] == u'\r'))
+        ++i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    while (i < text.size() && text[i] == u'0')
+        ++i;
+    xml::XercesString_t whole;
+    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9' && whole.size() < 4)
+        whole += text[i++];
+    return whole.size() < 3 || (whole.size() == 3 && whole < u"180");
+}
 } // namespace
 
 const xml::XercesString_t gXmlNamespace =
@@ -34,7 +54,8 @@ LatitudeType_t::LatitudeType_t(const Decimal_t& value) : Decimal_t(value)
         throw glo::OutOfRange_t(__FILE__, __LINE__, std::wstring());
 }
 
-LongitudeType_t::LongitudeType_t(const Decimal_t& value) : Decimal_t(value)
+LongitudeType_t::LongitudeType_t(const Decimal_t& value)
+    : Decimal_t(value), mInside(Value() > -180.0)
 {
     if (Below(*this, L"-180.0"))
         throw glo::OutOfRange_t(__FILE__, __LINE__, std::wstring());
@@ -42,6 +63,13 @@ LongitudeType_t::LongitudeType_t(const Decimal_t& value) : Decimal_t(value)
     if (!LessThan(Decimal_t(std::wstring(L"180.0"))) ||
         xml::decimalConverter_t::DataToText(Value()) == u"180.0000000")
         throw glo::OutOfRange_t(__FILE__, __LINE__, std::wstring());
+}
+
+LongitudeType_t::LongitudeType_t(const xercesc::DOMNode* node, xml::IStream_t& stream)
+    : Decimal_t(node, stream)
+{
+    xml::XercesString_t text;
+    mInside = !ReadText(node, text) || InsideTheAntimeridian(text);
 }
 
 void LongitudeType_t::AttachNodeTree(xml::DomElement_t& parent, const std::wstring& name) const
@@ -59,9 +87,9 @@ void LongitudeType_t::MakeAttributeNode(xml::DomElement_t& element, const std::w
 xml::XercesString_t LongitudeType_t::Text() const
 {
     const xml::XercesString_t text = xml::decimalConverter_t::DataToText(Value());
-    if (Value() < 180.0 && text == u"180.0000000")
+    if (mInside && text == u"180.0000000")
         return u"179.9999999";
-    if (Value() > -180.0 && text == u"-180.0000000")
+    if (mInside && text == u"-180.0000000")
         return u"-179.9999999";
     return text;
 }

@@ -40,19 +40,22 @@ public:
 // refuses. A value read (the schema stood for it) is written with seven decimals as every
 // decimal, except that one above -180 or below 180 whose text would be the bound is written
 // as the decimal next to it inside: a document read is written back valid, and no longitude
-// turns into the antimeridian's other side.
+// turns into the antimeridian's other side. A value read is judged on its text, which may lie
+// inside by more decimals than its double keeps (179.9999999999999999 reads as 180).
 class LongitudeType_t : public Decimal_t
 {
 public:
     explicit LongitudeType_t(const Decimal_t& value);
-    LongitudeType_t(const xercesc::DOMNode* node, xml::IStream_t& stream) : Decimal_t(node, stream)
-    {
-    }
+    LongitudeType_t(const xercesc::DOMNode* node, xml::IStream_t& stream);
 
     void AttachNodeTree(xml::DomElement_t& parent, const std::wstring& name) const override;
     void MakeAttributeNode(xml::DomElement_t& element, const std::wstring& name) const override;
     // The text written for the value.
     xml::XercesString_t Text() const;
+
+private:
+    // Strictly between -180 and 180.
+    bool mInside = true;
 };
 
 // A text of at least one character (white space counts); the empty text throws

@@ -15,6 +15,7 @@
 #include "MAP/map_MapCache.h"
 #include "MPL/factory/mpl_MapFactory.h"
 #include "TDB/tdb_ProductDir.h"
+#include "XIF/xif_Exception.h"
 #include "XIF/xif_Image.h"
 
 #include <QColor>
@@ -26,7 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -66,6 +69,36 @@ std::set<std::string> Names(const fs::path& folder)
         if (entry.is_regular_file())
             names.insert(entry.path().filename().string());
     return names;
+}
+
+// A 40 x 30 JPEG whose EXIF block has a GPS latitude of two rationals instead of three.
+std::wstring WriteJpegWithMalformedLatitude(const fs::path& path)
+{
+    const std::wstring written = WriteImage(path, 40, 30);
+    std::string jpeg = FileBytes(written);
+    std::string tiff = std::string("II\x2a\x00\x08\x00\x00\x00", 8);
+    const auto le16 = [&](std::uint16_t v) { tiff += {char(v & 0xff), char(v >> 8)}; };
+    const auto le32 = [&](std::uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            tiff += char((v >> (8 * i)) & 0xff);
+    };
+    // IFD0: the GPS IFD at 26; the GPS IFD: the references inline, the rationals at 80 and 96.
+    le16(1), le16(0x8825), le16(4), le32(1), le32(26), le32(0);
+    le16(4);
+    le16(1), le16(2), le32(2), tiff += std::string("N\0\0\0", 4);
+    le16(2), le16(5), le32(2), le32(80);
+    le16(3), le16(2), le32(2), tiff += std::string("E\0\0\0", 4);
+    le16(4), le16(5), le32(3), le32(96);
+    le32(0);
+    for (const std::uint32_t part : {45u, 1u, 0u, 1u, 8u, 1u, 0u, 1u, 0u, 1u})
+        le32(part);
+    const std::string exif = std::string("Exif\0\0", 6) + tiff;
+    const std::size_t length = exif.size() + 2;
+    jpeg.insert(2,
+                std::string{char(0xff), char(0xe1), char(length >> 8), char(length & 0xff)} + exif);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << jpeg;
+    return written;
 }
 
 class Photos : public ::testing::Test
@@ -119,7 +152,8 @@ TEST_F(Photos, CopiesAndPreviewsHaveTheirSizesAndCuts)
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         mAdventure->CreatePublishFolder();
         Db().wpt_erase(WaypointKey(L"P", Type::GeotaggedPhoto));
-        AddPhoto(L"P", WriteMarkedPhoto(mFolder.Path("images/p.jpg"), c.width, c.height, c.block));
+        AddPhoto(L"P", WriteMarkedPhoto(mFolder.Path("trip.adb/Photos/p.jpg"), c.width, c.height,
+                                        c.block));
         mAdventure->ResamplePhotos(mNever);
         EXPECT_EQ(SizeOf(Publish("p.jpg")), c.copy);
         EXPECT_EQ(SizeOf(Preview("p.jpg")), c.preview);
@@ -130,7 +164,7 @@ TEST_F(Photos, CopiesAndPreviewsHaveTheirSizesAndCuts)
 TEST_F(Photos, APanoramaPreviewIsTheSquareIntersectedWithItsReducedVersion)
 {
     const std::wstring path =
-        WriteMarkedPhoto(mFolder.Path("images/wide.jpg"), 6000, 1000, QRect(0, 0, 1, 1));
+        WriteMarkedPhoto(mFolder.Path("trip.adb/Photos/wide.jpg"), 6000, 1000, QRect(0, 0, 1, 1));
     AddPhoto(L"Wide", path);
     mAdventure->ResamplePhotos(mNever);
     const gdi::CoreGraphicsImage_t reduced(path, 266);
@@ -140,17 +174,17 @@ TEST_F(Photos, APanoramaPreviewIsTheSquareIntersectedWithItsReducedVersion)
 
 TEST_F(Photos, MissingUndecodableAndLinkedPhotosAreSkippedAndOthersStillDone)
 {
-    AddPhoto(L"Gone", mFolder.W("images/gone.jpg"));
-    AddPhoto(L"Garbage", mFolder.Write("images/garbage.jpg", "no image"));
-    AddPhoto(L"Good", WriteImage(mFolder.Path("images/good.jpg"), 40, 30));
+    AddPhoto(L"Gone", mFolder.W("trip.adb/Photos/gone.jpg"));
+    AddPhoto(L"Garbage", mFolder.Write("trip.adb/Photos/garbage.jpg", "no image"));
+    AddPhoto(L"Good", WriteImage(mFolder.Path("trip.adb/Photos/good.jpg"), 40, 30));
     // A link is not followed out to what it names, nor a pattern matched against the folder.
     fs::create_symlink(glo::Utf8(WriteImage(mFolder.Path("outside/secret.jpg"), 40, 30)),
-                       mFolder.Path("images/linked.jpg"));
-    AddPhoto(L"Linked", mFolder.W("images/linked.jpg"));
-    AddPhoto(L"Pattern", mFolder.W("images/goo?.jpg"));
+                       mFolder.Path("trip.adb/Photos/linked.jpg"));
+    AddPhoto(L"Linked", mFolder.W("trip.adb/Photos/linked.jpg"));
+    AddPhoto(L"Pattern", mFolder.W("trip.adb/Photos/goo?.jpg"));
     // Not a geotagged photo.
     odb::Waypoint_t other = WaypointAt(At(0, 0));
-    other.PhotoPath(WriteImage(mFolder.Path("images/other.jpg"), 40, 30));
+    other.PhotoPath(WriteImage(mFolder.Path("trip.adb/Photos/other.jpg"), 40, 30));
     Db().wpt_insert(WaypointKey(L"Other"), other);
 
     mAdventure->ResamplePhotos(mNever);
@@ -158,13 +192,24 @@ TEST_F(Photos, MissingUndecodableAndLinkedPhotosAreSkippedAndOthersStillDone)
     EXPECT_EQ(Names(Preview("")), std::set<std::string>{"good.jpg"});
 
     mAdventure->GeotagPhotos();
-    EXPECT_FALSE(fs::exists(mFolder.Path("images/gone.jpg")));
-    EXPECT_EQ(FileBytes(mFolder.W("images/garbage.jpg")), "no image");
+    EXPECT_FALSE(fs::exists(mFolder.Path("trip.adb/Photos/gone.jpg")));
+    EXPECT_EQ(FileBytes(mFolder.W("trip.adb/Photos/garbage.jpg")), "no image");
+}
+
+TEST_F(Photos, APhotoWithMalformedGpsDataIsPublishedWithoutIt)
+{
+    const std::wstring path =
+        WriteJpegWithMalformedLatitude(mFolder.Path("trip.adb/Photos/bad.jpg"));
+    EXPECT_THROW(xif::Image_t{path}, xif::InvalidExifData_t);
+    AddPhoto(L"Bad", path);
+    mAdventure->ResamplePhotos(mNever);
+    EXPECT_EQ(SizeOf(Publish("bad.jpg")), QSize(40, 30));
+    EXPECT_EQ(SizeOf(Preview("bad.jpg")), QSize(40, 30));
 }
 
 TEST_F(Photos, TheExifDataIsCarriedOverToCopyAndPreview)
 {
-    AddPhoto(L"Dated", WriteJpeg(mFolder.Path("images/dated.jpg")));
+    AddPhoto(L"Dated", WriteJpeg(mFolder.Path("trip.adb/Photos/dated.jpg")));
     mAdventure->ResamplePhotos(mNever);
     for (const fs::path& written : {Publish("dated.jpg"), Preview("dated.jpg")})
     {
@@ -176,7 +221,7 @@ TEST_F(Photos, TheExifDataIsCarriedOverToCopyAndPreview)
 
 TEST_F(Photos, CancellingStopsAtEachOfTheThreeChecksOfAPhoto)
 {
-    AddPhoto(L"P", WriteImage(mFolder.Path("images/p.jpg"), 400, 300));
+    AddPhoto(L"P", WriteImage(mFolder.Path("trip.adb/Photos/p.jpg"), 400, 300));
     // Polls: before the photo, after reading its size, after its copy.
     const std::vector<std::pair<bool, bool>> written = {
         {false, false}, {false, false}, {true, false}};
@@ -195,7 +240,7 @@ TEST_F(Photos, CancellingStopsAtEachOfTheThreeChecksOfAPhoto)
 
 TEST_F(Photos, AFailedWriteIsReportedAndLeavesNoFile)
 {
-    AddPhoto(L"P", WriteImage(mFolder.Path("images/p.jpg"), 40, 30));
+    AddPhoto(L"P", WriteImage(mFolder.Path("trip.adb/Photos/p.jpg"), 40, 30));
     mAdventure->RemovePublishFolder();
     EXPECT_THROW(mAdventure->ResamplePhotos(mNever), adv::FailedWrite_t);
     EXPECT_FALSE(fs::exists(Publish("")));
@@ -206,9 +251,9 @@ TEST_F(Photos, PhotosNamedAlikeGetOneUniqueNameEachAlsoInThePublishGpxFile)
     tdb::ProductDir_t::AllowNoMap(true);
     if (tdb::ProductDir().Products().count(0) == 0)
         tdb::ProductDir().AddProduct(tdb::Family_t(), tdb::NoMapProduct());
-    AddPhoto(L"A", WriteImage(mFolder.Path("a/IMG_1.JPG"), 40, 30));
-    AddPhoto(L"B", WriteImage(mFolder.Path("b/IMG_1.JPG"), 30, 40));
-    AddPhoto(L"C", WriteImage(mFolder.Path("c/img_1.jpg"), 20, 20));
+    AddPhoto(L"A", WriteImage(mFolder.Path("trip.adb/Photos/a/IMG_1.JPG"), 40, 30));
+    AddPhoto(L"B", WriteImage(mFolder.Path("trip.adb/Photos/b/IMG_1.JPG"), 30, 40));
+    AddPhoto(L"C", WriteImage(mFolder.Path("trip.adb/Photos/c/img_1.jpg"), 20, 20));
 
     const auto names = adv::PublishPhotoNames(Db());
     EXPECT_EQ(names.at(WaypointKey(L"A", Type::GeotaggedPhoto)), L"IMG_1.JPG");
@@ -234,7 +279,7 @@ TEST_F(Photos, PhotosNamedAlikeGetOneUniqueNameEachAlsoInThePublishGpxFile)
 
 TEST_F(Photos, GeotaggingWritesTheWaypointIntoThePhoto)
 {
-    const std::wstring path = WriteJpeg(mFolder.Path("images/tag.jpg"));
+    const std::wstring path = WriteJpeg(mFolder.Path("trip.adb/Photos/tag.jpg"));
     geo::Position_t position;
     position.LatDegrees(47.5);
     position.LonDegrees(-8.25);

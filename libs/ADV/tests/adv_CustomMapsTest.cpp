@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,37 @@ TEST_F(CustomMaps, KmzFilesOfThePackageFolderComeIntoTheDatabase)
     EXPECT_EQ(fs::path(glo::Utf8(overlays.begin()->second.ImagePath())),
               mFolder.Path("trip.adb/KmlOverlays/Map/Map/files/map.jpg"));
     mAdventure->Detach(notices);
+}
+
+TEST_F(CustomMaps, AKmzFileNamedOnlyWithDotsIsSkippedAndTheOthersComeIn)
+{
+    const std::wstring root = mAdventure->RootFolderPath();
+    fs::create_directories(mFolder.Path("trip.adb"));
+    const auto write = [&](const std::wstring& name, const std::string& image)
+    {
+        kml::WriteKmzFile(name,
+                          {{odb::KmlGroundOverlayId_t("g"), GroundOverlayOf(Image(image, 8, 8))}},
+                          root + name + L".kmz");
+    };
+    // Written before and after the dotted ones, so that some come after them in any listing.
+    write(L"A", "a.jpg");
+    for (const wchar_t* dots : {L"..", L".", L"", L"..."})
+        write(dots, "dots.jpg");
+    write(L"B", "b.jpg");
+
+    const LogTail_t log;
+    mAdventure->UpdateDatabaseFromKmzFiles();
+    std::vector<std::wstring> names;
+    for (auto overlay = Db().kovl_begin(); overlay != Db().kovl_end(); ++overlay)
+        names.push_back(overlay->first.Name());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"A", L"B"}));
+    for (const char* dotted : {"...kmz", "..kmz", ".kmz", "....kmz"})
+        EXPECT_EQ(log.Count(mFolder.Path("trip.adb").string() + "/" + dotted + " is not"), 1U)
+            << dotted << log.Text();
+    std::set<std::string> unpacked;
+    for (const auto& entry : fs::directory_iterator(mFolder.Path("trip.adb/KmlOverlays")))
+        unpacked.insert(entry.path().filename().string());
+    EXPECT_EQ(unpacked, (std::set<std::string>{"A", "B"}));
 }
 
 TEST_F(CustomMaps, AnImportThatYieldsNothingChangesNothingAndAnnouncesNothing)

@@ -35,6 +35,7 @@ protected:
         fs::create_directories(mFolder.Path("trip.adb"));
         mFolder.Write("outside/secret.txt", "secret");
         mFolder.Write("outside/user.kml", "user");
+        WriteJpeg(mFolder.Path("outside/IMG_1.JPG"));
     }
     // A link in the package's place of the folder, to the folder outside it.
     void Plant(const std::string& folder) const
@@ -62,6 +63,33 @@ protected:
     std::wstring Jpeg(const std::string& name) const
     {
         return WriteImage(mFolder.Path("images/" + name), 8, 8);
+    }
+    // A photo waypoint "P" naming the path below the scratch folder.
+    void InsertPhoto(const std::string& path)
+    {
+        odb::Waypoint_t photo = WaypointAt(At(10, 20));
+        photo.PhotoPath(glo::FromUtf8(mFolder.Path(path).string()));
+        Db().wpt_insert(WaypointKey(L"P", odb::WaypointType_t::GeotaggedPhoto), photo);
+    }
+    // Publishes and geotags the photos: nothing comes into the publish folder, and the photo
+    // named is skipped with one line naming it at each step.
+    void PublishAndGeotagNothing(const std::string& named)
+    {
+        mAdventure->CreatePublishFolder();
+        const LogTail_t log;
+        mAdventure->ResamplePhotos(mNever);
+        EXPECT_TRUE(PublishedFiles().empty());
+        mAdventure->GeotagPhotos();
+        EXPECT_EQ(log.Count(mFolder.Path(named).string()), 2U) << log.Text();
+    }
+    std::vector<std::string> PublishedFiles() const
+    {
+        std::vector<std::string> files;
+        for (const auto& entry :
+             fs::recursive_directory_iterator(fs::path(glo::Utf8(mAdventure->PublishFolderPath()))))
+            if (!entry.is_directory())
+                files.push_back(entry.path().filename().string());
+        return files;
     }
 
     win::test::ScratchFolder_t mFolder;
@@ -111,7 +139,8 @@ TEST_F(PackageLinks, NoFolderOfThePackageLeadsOutOfItThroughALink)
                              [&]
                              {
                                  odb::Waypoint_t photo = WaypointAt(At(0, 0));
-                                 photo.PhotoPath(Jpeg("p.jpg"));
+                                 photo.PhotoPath(
+                                     WriteImage(mFolder.Path("trip.adb/Photos/p.jpg"), 8, 8));
                                  return photo;
                              }());
              EXPECT_THROW(mAdventure->ResamplePhotos(mNever), adv::FailedWrite_t);
@@ -154,6 +183,74 @@ TEST_F(PackageLinks, NoFolderOfThePackageLeadsOutOfItThroughALink)
                  "</wpt></gpx>");
              EXPECT_THROW(mAdventure->UpdateDatabaseFromGpxFile(), adv::FailedRead_t);
          }},
+        {"the GPX read takes no photo through a linked photos folder", "Photos",
+         [&]
+         {
+             mFolder.Write(
+                 "trip.adb/adventure.gpx",
+                 "<?xml version=\"1.0\"?><gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+                 "version=\"1.1\" creator=\"t\"><wpt lat=\"1\" lon=\"2\"><name>P</name>"
+                 "<link href=\"IMG_1.JPG\"/><type>photo</type></wpt></gpx>");
+             const LogTail_t log;
+             mAdventure->UpdateDatabaseFromGpxFile();
+             const auto photo =
+                 Db().wpt_find(WaypointKey(L"P", odb::WaypointType_t::GeotaggedPhoto));
+             ASSERT_NE(photo, Db().wpt_end());
+             EXPECT_EQ(photo->second.PhotoPath(), mFolder.W("trip.adb/Photos/IMG_1.JPG"));
+             EXPECT_FALSE(photo->second.CreationTime().IsKnown());
+             EXPECT_FALSE(photo->second.Thumbnail().HasImage());
+             EXPECT_EQ(log.Count(mFolder.Path("trip.adb/Photos/IMG_1.JPG").string()), 1U)
+                 << log.Text();
+         }},
+        {"no photo is published or geotagged through a linked photos folder", "Photos",
+         [&]
+         {
+             InsertPhoto("trip.adb/Photos/IMG_1.JPG");
+             PublishAndGeotagNothing("trip.adb/Photos/IMG_1.JPG");
+         }},
+        {"nor through a linked folder below it", "Photos/sub",
+         [&]
+         {
+             InsertPhoto("trip.adb/Photos/sub/IMG_1.JPG");
+             PublishAndGeotagNothing("trip.adb/Photos/sub/IMG_1.JPG");
+         }},
+        {"a photo the database file names outside the package is kept but not used", "",
+         [&]
+         {
+             InsertPhoto("outside/IMG_1.JPG");
+             mAdventure->WriteDatabaseFile();
+             mAdventure = PackagedAdventure(mFolder);
+             mAdventure->ReadDatabaseFile();
+             const auto photo =
+                 Db().wpt_find(WaypointKey(L"P", odb::WaypointType_t::GeotaggedPhoto));
+             ASSERT_NE(photo, Db().wpt_end());
+             EXPECT_EQ(photo->second.PhotoPath(), mFolder.W("outside/IMG_1.JPG"));
+             PublishAndGeotagNothing("outside/IMG_1.JPG");
+         }},
+        {"a photo path climbing out of the photos folder", "",
+         [&]
+         {
+             InsertPhoto("trip.adb/Photos/../../outside/IMG_1.JPG");
+             PublishAndGeotagNothing("trip.adb/Photos/../../outside/IMG_1.JPG");
+         }},
+        {"a video's thumbnail named outside the package is not read", "",
+         [&]
+         {
+             odb::Waypoint_t held = WaypointAt(At(0, 0));
+             held.VideoUrl(L"https://v.example/a");
+             held.PhotoPath(mFolder.W("outside/IMG_1.JPG"));
+             Db().wpt_insert(WaypointKey(L"Held", odb::WaypointType_t::Video), held);
+             mFolder.Write(
+                 "trip.adb/adventure.gpx",
+                 "<?xml version=\"1.0\"?><gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+                 "version=\"1.1\" creator=\"t\"><wpt lat=\"1\" lon=\"3\"><name>Clip</name>"
+                 "<link href=\"https://v.example/a\"/><type>video</type></wpt></gpx>");
+             mAdventure->UpdateDatabaseFromGpxFile();
+             const auto clip = Db().wpt_find(WaypointKey(L"Clip", odb::WaypointType_t::Video));
+             ASSERT_NE(clip, Db().wpt_end());
+             EXPECT_TRUE(clip->second.PhotoPath().empty());
+             EXPECT_FALSE(clip->second.Thumbnail().HasImage());
+         }},
         {"a photo is not copied into a linked photos folder", "Photos",
          [&]
          {
@@ -185,6 +282,7 @@ TEST_F(PackageLinks, NoFolderOfThePackageLeadsOutOfItThroughALink)
              fs::remove(file);
          }},
     };
+    const std::map<std::string, std::string> outside = Outside();
     for (const Case_t& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -194,8 +292,29 @@ TEST_F(PackageLinks, NoFolderOfThePackageLeadsOutOfItThroughALink)
         if (!c.planted.empty())
             Plant(c.planted);
         c.act();
-        EXPECT_EQ(Outside(), (std::map<std::string, std::string>{{"secret.txt", "secret"},
-                                                                 {"user.kml", "user"}}));
+        EXPECT_EQ(Outside(), outside);
     }
+}
+
+TEST_F(PackageLinks, AnAdventureMadeFromAnIdReachesItsSharedPhotoCacheOnlyWithoutALink)
+{
+    // Its photos lie in the cache beside the folder of the packages.
+    mAdventure = std::make_unique<adv::Adventure_t>("trip", mFolder.W("shared/packages/trip.adb"));
+    const std::string name = "Gipfel-\u00fc\u6771.JPG";
+    const std::wstring cached = WriteJpeg(mFolder.Path("shared/photos-cache/" + name));
+    WriteJpeg(mFolder.Path("outside/" + name));
+    const std::string before = FileBytes(cached);
+    InsertPhoto("shared/photos-cache/" + name);
+    mAdventure->CreatePublishFolder();
+    mAdventure->ResamplePhotos(mNever);
+    EXPECT_EQ(PublishedFiles(), (std::vector<std::string>{name, name}));
+    mAdventure->GeotagPhotos();
+    EXPECT_NE(FileBytes(cached), before);
+
+    const std::map<std::string, std::string> outside = Outside();
+    fs::remove_all(mFolder.Path("shared/photos-cache"));
+    fs::create_directory_symlink(mFolder.Path("outside"), mFolder.Path("shared/photos-cache"));
+    PublishAndGeotagNothing("shared/photos-cache/" + name);
+    EXPECT_EQ(Outside(), outside);
 }
 } // namespace

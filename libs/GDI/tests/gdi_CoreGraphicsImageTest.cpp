@@ -11,6 +11,8 @@
 #include <QtGui/QImage>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace gdi;
 using namespace gdi::test;
@@ -103,6 +105,12 @@ TEST(CoreGraphicsImage, LoadsEveryFormatAtFullOrReducedSize)
         const Size_t size = ImageDimensions(wide);
         EXPECT_EQ(400.0f, size.width);
         EXPECT_EQ(300.0f, size.height);
+        // The same from the file's bytes.
+        const std::vector<unsigned char> bytes =
+            Encoded(Filled(400, 300, Qt::darkCyan), format.format);
+        EXPECT_EQ(128u, CoreGraphicsImage_t(bytes, 128).Width());
+        EXPECT_EQ(300u, CoreGraphicsImage_t(bytes, 0).Height());
+        EXPECT_EQ(300.0f, ImageDimensions(bytes).height);
     }
     const std::wstring gif =
         MakeFile(folder, "pixel.gif", std::string(gcOnePixelGif, sizeof gcOnePixelGif - 1));
@@ -127,6 +135,13 @@ TEST(CoreGraphicsImage, FilesThatAreNoImagesThrowInvalidImage)
         EXPECT_THROW(CoreGraphicsImage_t(path, 0), InvalidImage_t);
         EXPECT_THROW(CoreGraphicsImage_t(path, 128), InvalidImage_t);
         EXPECT_THROW(ImageDimensions(path), InvalidImage_t);
+    }
+    for (const std::string& text : {std::string("These are notes.\n"), std::string()})
+    {
+        const std::vector<unsigned char> bytes(text.begin(), text.end());
+        EXPECT_THROW(CoreGraphicsImage_t(bytes, 0), InvalidImage_t);
+        EXPECT_THROW(CoreGraphicsImage_t(bytes, 128), InvalidImage_t);
+        EXPECT_THROW(ImageDimensions(bytes), InvalidImage_t);
     }
 }
 
@@ -250,6 +265,8 @@ TEST(CoreGraphicsImage, AnImageClaimingHugeSizeIsRefused)
     const std::wstring path = MakeFile(folder, "huge.png", std::string(png.begin(), png.end()));
     EXPECT_THROW(CoreGraphicsImage_t(path, 0), InvalidImage_t);
     EXPECT_THROW(CoreGraphicsImage_t(path, 128), InvalidImage_t);
+    EXPECT_THROW(CoreGraphicsImage_t(png, 0), InvalidImage_t);
+    EXPECT_THROW(CoreGraphicsImage_t(png, 128), InvalidImage_t);
 }
 
 TEST(CoreGraphicsImage, CropKeepsTheAskedRectangle)

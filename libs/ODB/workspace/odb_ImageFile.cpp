@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cwctype>
 #include <unistd.h>
 
@@ -86,18 +87,26 @@ bool ReadImageFile(const std::wstring& path, std::vector<unsigned char>& bytes)
     const int file = OpenImageFile(path, size);
     if (file < 0)
         return false;
+    const bool read = ReadImageFile(file, size, bytes);
+    ::close(file);
+    return read;
+}
+
+bool ReadImageFile(int fd, std::uint64_t size, std::vector<unsigned char>& bytes)
+{
+    if (size > gcMaxImageFileBytes)
+        return false;
     std::vector<unsigned char> read(static_cast<std::size_t>(size));
     std::size_t done = 0;
     while (done < read.size())
     {
-        const ssize_t got = ::read(file, read.data() + done, read.size() - done);
+        const ssize_t got = ::read(fd, read.data() + done, read.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got <= 0)
-            break;
+            return false;
         done += static_cast<std::size_t>(got);
     }
-    ::close(file);
-    if (done != read.size())
-        return false;
     bytes.swap(read);
     return true;
 }

@@ -27,4 +27,7 @@ bool IsSupportedImageFile(const std::wstring& path);
 bool IsReadableImageFile(const std::wstring& path);
 // The bytes of a readable image file; false when it is not one or cannot be read.
 bool ReadImageFile(const std::wstring& path, std::vector<unsigned char>& bytes);
+// The bytes of the regular file open for reading, of the size its opener found; false when
+// that is beyond the cap or the file cannot be read whole. The descriptor stays open.
+bool ReadImageFile(int fd, std::uint64_t size, std::vector<unsigned char>& bytes);
 } // namespace odb

@@ -13,7 +13,10 @@
 #include <memory>
 
 #include <fstream>
+#include <iterator>
 #include <regex>
+#include <string>
+#include <vector>
 
 namespace xif
 {
@@ -225,6 +228,43 @@ TEST_F(ImageTest, ExportCopiesTheBlockWithoutTheOrientation)
     EXPECT_EQ(Text(copy, "Exif.Image.Orientation"), "(none)");
     EXPECT_EQ(Text(copy, "Exif.GPSInfo.GPSLongitudeRef"), "W");
     EXPECT_EQ(Text(Tags(mPhoto), "Exif.Image.Orientation"), "6");
+}
+
+TEST_F(ImageTest, APhotoInMemoryIsSavedAndExportedIntoBytesNeverIntoAFile)
+{
+    SetGps();
+    SetTags(mPhoto,
+            [](Exiv2::ExifData& exif) { exif["Exif.Image.Orientation"] = std::uint16_t(6); });
+    const auto bytesOf = [](const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), {});
+    };
+    const std::vector<unsigned char> original = bytesOf(mPhoto);
+    const std::wstring name = mFolder.W("named.jpg");
+    Image_t image(name, original);
+    EXPECT_EQ(image.FileName(), name);
+    ASSERT_TRUE(image.Position().IsKnown());
+    EXPECT_EQ(image.Bytes(), original);
+
+    image.Description(L"saved");
+    image.SaveExifData();
+    EXPECT_EQ(bytesOf(mPhoto), original);
+    EXPECT_FALSE(std::filesystem::exists(mFolder.Path("named.jpg")));
+    EXPECT_EQ(Image_t(name, image.Bytes()).Description(), L"saved");
+
+    test::MakeJpeg(mFolder.Path("copy.jpg"));
+    const std::vector<unsigned char> copy = bytesOf(mFolder.Path("copy.jpg"));
+    const std::string exported = image.ExportedExifData(std::string(copy.begin(), copy.end()));
+    mFolder.Write("exported.jpg", exported);
+    const Exiv2::ExifData tags = Tags(mFolder.Path("exported.jpg"));
+    EXPECT_EQ(Text(tags, "Exif.Image.Orientation"), "(none)");
+    EXPECT_EQ(Text(tags, "Exif.GPSInfo.GPSLongitudeRef"), "W");
+    EXPECT_EQ(bytesOf(mFolder.Path("copy.jpg")), copy);
+
+    EXPECT_THROW(image.ExportedExifData("no image"), ExivError_t);
+    EXPECT_THROW(Image_t(name, std::vector<unsigned char>{'n', 'o'}), UnknownImage_t);
+    EXPECT_THROW(Image_t(name, std::vector<unsigned char>()), UnknownImage_t);
 }
 
 TEST_F(ImageTest, UnreadablePathsAndDatumsWithoutName)
