@@ -12,15 +12,14 @@
 #include <climits>
 #include <cstdio>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace zip
 {
 namespace
 {
 constexpr std::size_t gcBlock = 0x20000;
-// The first room for expanded gzip data, in times its compressed size (at least gcBlock); the
-// room doubles from there.
-constexpr std::size_t gcFirstExpansion = 4;
 
 struct CloseFile_t
 {
@@ -92,6 +91,53 @@ public:
 private:
     z_stream mStream{};
 };
+
+// Expands the gzip members at the start of the data, as gzread reads them, and gives the size
+// of their content. Without a target the content goes through one block and is only counted;
+// with one it is written there, and content that does not fit it fails. Fails on damaged or
+// truncated data and on content past the cap.
+std::uint64_t Inflated(const unsigned char* data, std::size_t size, std::uint64_t sizeCap,
+                       std::span<unsigned char> target)
+{
+    std::vector<unsigned char> block(target.empty() ? gcBlock : 0);
+    GzipInflater_t inflater;
+    z_stream& stream = inflater.Stream();
+    const unsigned char* next = data;
+    std::size_t left = size;
+    std::uint64_t produced = 0;
+    for (;;)
+    {
+        const std::span<unsigned char> room =
+            target.empty() ? std::span<unsigned char>(block)
+                           : target.subspan(static_cast<std::size_t>(produced));
+        if (room.empty())
+            Fail(__LINE__);
+        stream.next_in = const_cast<unsigned char*>(next);
+        stream.avail_in = static_cast<uInt>(std::min<std::size_t>(left, UINT_MAX));
+        stream.next_out = room.data();
+        stream.avail_out = static_cast<uInt>(std::min<std::size_t>(room.size(), UINT_MAX));
+        const uInt offered = stream.avail_in;
+        const uInt space = stream.avail_out;
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        next += offered - stream.avail_in;
+        left -= offered - stream.avail_in;
+        produced += space - stream.avail_out;
+        if (produced > sizeCap)
+            Fail(__LINE__);
+        if (status == Z_STREAM_END)
+        {
+            // Another member follows, or what follows is ignored as gzread ignores it.
+            if (!IsGzipMember(next, left))
+                return produced;
+            if (inflateReset(&stream) != Z_OK)
+                Fail(__LINE__);
+            continue;
+        }
+        // Without input left the member is truncated; any other failure is damage.
+        if ((status != Z_OK && status != Z_BUF_ERROR) || (left == 0 && stream.avail_out != 0))
+            Fail(__LINE__);
+    }
+}
 } // namespace
 
 void CompressFile(const std::string& source, const std::string& target)
@@ -184,49 +230,15 @@ void UncompressString(const std::vector<unsigned char>& data, std::string& resul
         result.assign(data.begin(), data.end());
         return;
     }
-    // One byte past the cap tells a content that passes it.
-    const std::uint64_t room = std::min<std::uint64_t>(sizeCap, result.max_size() - 1) + 1;
-    GzipInflater_t inflater;
-    z_stream& stream = inflater.Stream();
-    const unsigned char* next = data.data();
-    std::size_t left = data.size();
-    std::size_t produced = 0;
-    result.resize(static_cast<std::size_t>(
-        std::min<std::uint64_t>(room, std::max(gcBlock, gcFirstExpansion * data.size()))));
-    for (;;)
-    {
-        if (produced == result.size())
-        {
-            if (produced >= room)
-                Fail(__LINE__);
-            result.resize(static_cast<std::size_t>(std::min<std::uint64_t>(room, 2 * produced)));
-        }
-        stream.next_in = const_cast<unsigned char*>(next);
-        stream.avail_in = static_cast<uInt>(std::min<std::size_t>(left, UINT_MAX));
-        stream.next_out = reinterpret_cast<unsigned char*>(result.data() + produced);
-        stream.avail_out =
-            static_cast<uInt>(std::min<std::size_t>(result.size() - produced, UINT_MAX));
-        const uInt offered = stream.avail_in;
-        const uInt space = stream.avail_out;
-        const int status = inflate(&stream, Z_NO_FLUSH);
-        next += offered - stream.avail_in;
-        left -= offered - stream.avail_in;
-        produced += space - stream.avail_out;
-        if (produced > sizeCap)
-            Fail(__LINE__);
-        if (status == Z_STREAM_END)
-        {
-            // Another member follows, or what follows is ignored as gzread ignores it.
-            if (!IsGzipMember(next, left))
-                break;
-            if (inflateReset(&stream) != Z_OK)
-                Fail(__LINE__);
-            continue;
-        }
-        // Without input left the member is truncated; any other failure is damage.
-        if ((status != Z_OK && status != Z_BUF_ERROR) || (left == 0 && stream.avail_out != 0))
-            Fail(__LINE__);
-    }
-    result.resize(produced);
+    // Counted first, then written where it fits exactly: growing the result as the content
+    // comes would hold the old room beside the new, up to three times the cap.
+    const std::uint64_t size = Inflated(data.data(), data.size(), sizeCap, {});
+    // One byte more than the content, so that the end is seen with room left as when counting.
+    result.resize(static_cast<std::size_t>(size) + 1);
+    const std::span<unsigned char> target(reinterpret_cast<unsigned char*>(result.data()),
+                                          result.size());
+    if (Inflated(data.data(), data.size(), sizeCap, target) != size)
+        Fail(__LINE__);
+    result.resize(static_cast<std::size_t>(size));
 }
 } // namespace zip

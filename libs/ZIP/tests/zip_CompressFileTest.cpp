@@ -1,11 +1,15 @@
 #include "ZIP/zip_CompressFile.h"
 
+#include "TST/tst_PeakHeap.h"
 #include "TST/tst_ScratchFolder.h"
 #include "ZIP/zip_Exception.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace zip
 {
@@ -99,6 +103,51 @@ TEST(CompressFileTest, StringsExpandMemberByMemberAndIgnoreTrailingBytes)
     EXPECT_THROW(UncompressString(joined(first, second), back, 300005), Exception_t);
     UncompressString(joined(first, second), back, 300006);
     EXPECT_EQ(back.size(), 300006U);
+}
+
+// A 32 KB answer of zeros that expands to 32 MiB and a byte, under a cap of that size or of a
+// byte less: the expansion holds its content and one block of 128 KiB at most, never room for
+// more, and one past the cap is refused before its content is held.
+TEST(CompressFileTest, ExpandingHoldsNoMoreThanTheCapAndOneBlock)
+{
+    constexpr std::uint64_t size = (32u << 20) + 1;
+    constexpr std::int64_t block = 128 << 10;
+    std::vector<unsigned char> packed;
+    CompressedBuffer(std::vector<unsigned char>(size, 0), packed);
+    EXPECT_LT(packed.size(), 33000U);
+    const struct
+    {
+        const char* what;
+        std::uint64_t cap;
+        bool expanded;
+        std::int64_t most;
+    } cases[] = {
+        {"at the cap", size, true, static_cast<std::int64_t>(size) + block},
+        {"a byte over the cap", size - 1, false, 2 * block},
+    };
+    for (const auto& c : cases)
+    {
+        std::string back;
+        bool expanded = false;
+        const std::int64_t peak = tst::PeakHeapOf(
+            [&]
+            {
+                try
+                {
+                    UncompressString(packed, back, c.cap);
+                    expanded = true;
+                }
+                catch (const Exception_t&)
+                {
+                }
+            });
+        EXPECT_EQ(expanded, c.expanded) << c.what;
+        EXPECT_LE(peak, c.most) << c.what;
+        if (c.expanded)
+        {
+            EXPECT_TRUE(back == std::string(size, '\0'));
+        }
+    }
 }
 
 TEST(CompressFileTest, DamagedOrOversizedDataThrows)
