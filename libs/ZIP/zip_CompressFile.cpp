@@ -1,9 +1,5 @@
 #include "ZIP/zip_CompressFile.h"
 
-#include "FIL/fil_File.h"
-#include "GLO/glo_String.h"
-#include "WIN/win_Encoding.h"
-#include "WIN/win_SmartTempFile.h"
 #include "ZIP/zip_Exception.h"
 
 #include <zlib.h>
@@ -38,35 +34,52 @@ using GzFile_t = std::unique_ptr<gzFile_s, CloseGz_t>;
     throw Exception_t(__FILE__, line, reason);
 }
 
-std::string Utf8(const std::wstring& path)
+// A zlib stream writing one gzip member as gzwrite writes it (the same level, window and
+// memory), ended with its owner.
+class GzipDeflater_t
 {
-    return glo::string(path, win::Utf8Encoding());
-}
+public:
+    GzipDeflater_t()
+    {
+        if (deflateInit2(&mStream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, gcMemoryLevel,
+                         Z_DEFAULT_STRATEGY) != Z_OK)
+            Fail(__LINE__);
+    }
+    ~GzipDeflater_t() { deflateEnd(&mStream); }
+    GzipDeflater_t(const GzipDeflater_t&) = delete;
+    GzipDeflater_t& operator=(const GzipDeflater_t&) = delete;
+    z_stream& Stream() { return mStream; }
 
-void WriteBytes(const std::wstring& path, const void* data, std::size_t size)
-{
-    fil::File_t file(path, fil::FileIntf_t::eWrite, fil::FileIntf_t::eShareNone);
-    file.Write(data, size);
-    file.Close();
-}
+private:
+    // zlib's default, which gzwrite takes.
+    static constexpr int gcMemoryLevel = 8;
+    z_stream mStream{};
+};
 
-template <class Bytes> void ReadBytes(const std::wstring& path, Bytes& result)
+// Compresses the bytes in memory, one block of output at a time.
+void Compress(const unsigned char* data, std::size_t size, std::vector<unsigned char>& result)
 {
-    fil::File_t file(path, fil::FileIntf_t::eRead, fil::FileIntf_t::eShareRead);
     result.clear();
-    result.resize(static_cast<std::size_t>(file.Size()));
-    if (!result.empty())
-        file.Read(result.data(), result.size());
-}
-
-// Compresses the bytes through two temporary files.
-template <class Bytes> void Compress(const void* data, std::size_t size, Bytes& result)
-{
-    const win::SmartTempFile_t input(L"gzp", 0);
-    const win::SmartTempFile_t output(L"gzp", 0);
-    WriteBytes(input.Path(), data, size);
-    CompressFile(Utf8(input.Path()), Utf8(output.Path()));
-    ReadBytes(output.Path(), result);
+    GzipDeflater_t deflater;
+    z_stream& stream = deflater.Stream();
+    std::vector<unsigned char> block(gcBlock);
+    const unsigned char* next = data;
+    std::size_t left = size;
+    for (int status = Z_OK; status != Z_STREAM_END;)
+    {
+        stream.next_in = const_cast<unsigned char*>(next);
+        stream.avail_in = static_cast<uInt>(std::min<std::size_t>(left, UINT_MAX));
+        stream.next_out = block.data();
+        stream.avail_out = static_cast<uInt>(block.size());
+        const uInt offered = stream.avail_in;
+        status = deflate(&stream, left == offered ? Z_FINISH : Z_NO_FLUSH);
+        // With a whole block free deflate always gets on: anything but these is a fault.
+        if (status != Z_OK && status != Z_STREAM_END)
+            Fail(__LINE__);
+        next += offered - stream.avail_in;
+        left -= offered - stream.avail_in;
+        result.insert(result.end(), block.data(), stream.next_out);
+    }
 }
 
 bool IsGzipMember(const unsigned char* data, std::size_t size)
@@ -216,7 +229,7 @@ void CompressedBuffer(const std::vector<unsigned char>& data, std::vector<unsign
 
 void CompressedString(const std::string& text, std::vector<unsigned char>& result)
 {
-    Compress(text.data(), text.size(), result);
+    Compress(reinterpret_cast<const unsigned char*>(text.data()), text.size(), result);
 }
 
 void UncompressString(const std::vector<unsigned char>& data, std::string& result,

@@ -39,15 +39,20 @@ TEST(CompressFileTest, UncompressFileNamesItsOutput)
     EXPECT_EQ(folder.Read("chosen"), "content");
 }
 
+// Buffers compress to the bytes CompressFile writes for them, which the file and the memory
+// readers both expand.
 TEST(CompressFileTest, BuffersRoundTripAndForeignBytesComeBack)
 {
     std::mt19937 random(7);
     std::vector<unsigned char> noise(300000);
     for (unsigned char& byte : noise)
         byte = static_cast<unsigned char>(random());
+    tst::ScratchFolder_t folder;
+    const std::string base = folder.Path().string() + "/";
     for (const std::vector<unsigned char>& data :
          {std::vector<unsigned char>(), noise, std::vector<unsigned char>(200000, 'z')})
     {
+        const std::string bytes(data.begin(), data.end());
         std::vector<unsigned char> packed;
         CompressedBuffer(data, packed);
         ASSERT_GE(packed.size(), 2U);
@@ -55,7 +60,14 @@ TEST(CompressFileTest, BuffersRoundTripAndForeignBytesComeBack)
         EXPECT_EQ(packed[1], 0x8B);
         std::string back = "junk";
         UncompressString(packed, back);
-        EXPECT_EQ(back, std::string(data.begin(), data.end()));
+        EXPECT_EQ(back, bytes);
+
+        folder.Write("plain", bytes);
+        CompressFile(base + "plain", base + "file.gz");
+        EXPECT_TRUE(folder.Read("file.gz") == std::string(packed.begin(), packed.end()));
+        folder.Write("memory.gz", std::string(packed.begin(), packed.end()));
+        UncompressFile(base + "memory.gz", glo::Optional_t<std::string>());
+        EXPECT_TRUE(folder.Read("memory") == bytes);
     }
     std::string back;
     UncompressString({'n', 'o', 't', ' ', 'g', 'z'}, back);
