@@ -1,6 +1,7 @@
 #include "app_Display.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageLogContext>
 #include <QString>
 
@@ -78,6 +79,9 @@ std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv)
     const QtMessageHandler previous = qInstallMessageHandler(&WhileOpening);
     auto application = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
+    // The name the title bars show: after a window's own title, and alone on a box without
+    // one, which would otherwise show the program's file name.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Kelvane"));
     const std::lock_guard<std::mutex> lock(gHeldLock);
     for (const Held_t& held : gHeld)
     {

@@ -14,9 +14,10 @@ bool HasDisplay();
 const char* NoDisplayMessage();
 // The line printed when the display cannot be opened, naming the display variables set.
 std::string DisplayFailureMessage();
-// Makes the application object. When Qt cannot open the display (no server where DISPLAY or
-// WAYLAND_DISPLAY points, a platform that does not exist), prints DisplayFailureMessage and
-// ends the process with status 1, as without a display, instead of Qt's abort. Qt's messages
-// of the attempt are printed only once the display is open.
+// Makes the application object, named "Kelvane" for the window titles. When Qt cannot open
+// the display (no server where DISPLAY or WAYLAND_DISPLAY points, a platform that does not
+// exist), prints DisplayFailureMessage and ends the process with status 1, as without a
+// display, instead of Qt's abort. Qt's messages of the attempt are printed only once the
+// display is open.
 std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv);
 } // namespace app

@@ -162,7 +162,11 @@ public:
             return win::EntryKind_t::eFolder;
         return win::FileExists(mPath) ? win::EntryKind_t::eFile : win::EntryKind_t::eMissing;
     }
-    std::uint64_t Size() const { return mEntry ? mEntry->Status().size : win::FileSize(mPath); }
+    // What removing the old file gives back to the volume.
+    std::uint64_t Freed() const
+    {
+        return mEntry ? mEntry->Status().freed : win::FreedByRemoving(mPath);
+    }
     void Replace(const win::FileWriter_t& writer) const
     {
         if (mEntry)
@@ -318,8 +322,7 @@ void CopyFile(const std::wstring& source, const std::wstring& destination, XferP
         throw win::LinkRefused_t(__FILE__, __LINE__, destination);
     const bool replaces = kind != win::EntryKind_t::eMissing;
     const std::uint64_t free = FreeSpace(FolderOf(destination));
-    const std::uint64_t old = kind == win::EntryKind_t::eFile ? target.Size() : 0;
-    if (free + old < size)
+    if (free + target.Freed() < size)
         throw Failure(__LINE__, gcNoSpace);
 
     fil::File_t input;

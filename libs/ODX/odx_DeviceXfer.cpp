@@ -443,8 +443,7 @@ std::uint64_t DeviceXfer_t::FreeSpace() const
 std::uint64_t DeviceXfer_t::FreeSpace(const std::wstring& path) const
 {
     const std::optional<win::VolumeEntry_t> entry = Reachable(path);
-    const bool file = entry && entry->Kind() == win::EntryKind_t::eFile;
-    return FreeSpace() + (file ? entry->Status().size : 0);
+    return FreeSpace() + (entry ? entry->Status().freed : 0);
 }
 
 glo::SmartPtr_t<dsk::Media_t> DeviceXfer_t::MediaPointer(const std::wstring& path, bool readOnly,
@@ -567,10 +566,8 @@ void DeviceXfer_t::SendFile(fil::File_t& source, const std::wstring& path, XferP
           [&]
           {
               const win::VolumeEntry_t entry = Entry(path, true);
-              const win::EntryStatus_t old = entry.Status();
               const std::uint64_t free = FreeSpace();
-              const std::uint64_t room =
-                  free + (old.kind == win::EntryKind_t::eFile ? old.size : 0);
+              const std::uint64_t room = free + entry.Status().freed;
               if (size > room)
                   throw NoSpaceError(__FILE__, __LINE__, mDisplayName);
               if (size <= free)

@@ -82,6 +82,8 @@ public:
     void FindFiles(const std::wstring& pattern, std::vector<std::wstring>& found) const override;
     // 0 when the volume cannot be asked.
     std::uint64_t FreeSpace() const override;
+    // The free space with what removing the file at the path gives back: the blocks it holds
+    // when it has no other name, nothing when it has.
     std::uint64_t FreeSpace(const std::wstring& path) const override;
     // A disk-image medium over the file (mpl::FileMedia_t) on the descriptor checked,
     // read-only when the flag is set. FileNotFound_t for a missing file, CommunicationsError_t
@@ -118,8 +120,8 @@ public:
     // Throws CommunicationsError_t: the write-protected text, or an empty reason.
     void RemoveFolderAndContents(const std::wstring& path) const override;
     // Makes the folders, then copies what is left of the source from its position in 1 MiB
-    // blocks; the caller sets the phase and its total. What does not fit the free space with
-    // the old file's room counted is refused with CommunicationsError_t NoSpaceText
+    // blocks; the caller sets the phase and its total. What does not fit FreeSpace(path) is
+    // refused with CommunicationsError_t NoSpaceText
     // (odx_UserDataTransfer.h) before anything is touched; so is a copy that runs out of room.
     // When the new file fits beside the old one, it goes to a temporary file that replaces
     // the old one only when complete: a cancel throws glo::Terminate_t, a failure

@@ -43,6 +43,9 @@ struct EntryStatus_t
 {
     EntryKind_t kind = EntryKind_t::eMissing;
     std::uint64_t size = 0;
+    // What removing the entry gives back to the volume: the blocks of a regular file with no
+    // other name (fewer than its size when it is sparse), nothing for anything else.
+    std::uint64_t freed = 0;
     glo::Time_t modified;
     // The birth time where the file system keeps one, else the older of the change and
     // modification times.

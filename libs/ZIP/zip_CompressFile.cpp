@@ -1,9 +1,5 @@
 #include "ZIP/zip_CompressFile.h"
 
-#include "FIL/fil_File.h"
-#include "GLO/glo_String.h"
-#include "WIN/win_Encoding.h"
-#include "WIN/win_SmartTempFile.h"
 #include "ZIP/zip_Exception.h"
 
 #include <zlib.h>
@@ -12,15 +8,14 @@
 #include <climits>
 #include <cstdio>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace zip
 {
 namespace
 {
 constexpr std::size_t gcBlock = 0x20000;
-// The first room for expanded gzip data, in times its compressed size (at least gcBlock); the
-// room doubles from there.
-constexpr std::size_t gcFirstExpansion = 4;
 
 struct CloseFile_t
 {
@@ -39,35 +34,52 @@ using GzFile_t = std::unique_ptr<gzFile_s, CloseGz_t>;
     throw Exception_t(__FILE__, line, reason);
 }
 
-std::string Utf8(const std::wstring& path)
+// A zlib stream writing one gzip member as gzwrite writes it (the same level, window and
+// memory), ended with its owner.
+class GzipDeflater_t
 {
-    return glo::string(path, win::Utf8Encoding());
-}
+public:
+    GzipDeflater_t()
+    {
+        if (deflateInit2(&mStream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, gcMemoryLevel,
+                         Z_DEFAULT_STRATEGY) != Z_OK)
+            Fail(__LINE__);
+    }
+    ~GzipDeflater_t() { deflateEnd(&mStream); }
+    GzipDeflater_t(const GzipDeflater_t&) = delete;
+    GzipDeflater_t& operator=(const GzipDeflater_t&) = delete;
+    z_stream& Stream() { return mStream; }
 
-void WriteBytes(const std::wstring& path, const void* data, std::size_t size)
-{
-    fil::File_t file(path, fil::FileIntf_t::eWrite, fil::FileIntf_t::eShareNone);
-    file.Write(data, size);
-    file.Close();
-}
+private:
+    // zlib's default, which gzwrite takes.
+    static constexpr int gcMemoryLevel = 8;
+    z_stream mStream{};
+};
 
-template <class Bytes> void ReadBytes(const std::wstring& path, Bytes& result)
+// Compresses the bytes in memory, one block of output at a time.
+void Compress(const unsigned char* data, std::size_t size, std::vector<unsigned char>& result)
 {
-    fil::File_t file(path, fil::FileIntf_t::eRead, fil::FileIntf_t::eShareRead);
     result.clear();
-    result.resize(static_cast<std::size_t>(file.Size()));
-    if (!result.empty())
-        file.Read(result.data(), result.size());
-}
-
-// Compresses the bytes through two temporary files.
-template <class Bytes> void Compress(const void* data, std::size_t size, Bytes& result)
-{
-    const win::SmartTempFile_t input(L"gzp", 0);
-    const win::SmartTempFile_t output(L"gzp", 0);
-    WriteBytes(input.Path(), data, size);
-    CompressFile(Utf8(input.Path()), Utf8(output.Path()));
-    ReadBytes(output.Path(), result);
+    GzipDeflater_t deflater;
+    z_stream& stream = deflater.Stream();
+    std::vector<unsigned char> block(gcBlock);
+    const unsigned char* next = data;
+    std::size_t left = size;
+    for (int status = Z_OK; status != Z_STREAM_END;)
+    {
+        stream.next_in = const_cast<unsigned char*>(next);
+        stream.avail_in = static_cast<uInt>(std::min<std::size_t>(left, UINT_MAX));
+        stream.next_out = block.data();
+        stream.avail_out = static_cast<uInt>(block.size());
+        const uInt offered = stream.avail_in;
+        status = deflate(&stream, left == offered ? Z_FINISH : Z_NO_FLUSH);
+        // With a whole block free deflate always gets on: anything but these is a fault.
+        if (status != Z_OK && status != Z_STREAM_END)
+            Fail(__LINE__);
+        next += offered - stream.avail_in;
+        left -= offered - stream.avail_in;
+        result.insert(result.end(), block.data(), stream.next_out);
+    }
 }
 
 bool IsGzipMember(const unsigned char* data, std::size_t size)
@@ -92,6 +104,53 @@ public:
 private:
     z_stream mStream{};
 };
+
+// Expands the gzip members at the start of the data, as gzread reads them, and gives the size
+// of their content. Without a target the content goes through one block and is only counted;
+// with one it is written there, and content that does not fit it fails. Fails on damaged or
+// truncated data and on content past the cap.
+std::uint64_t Inflated(const unsigned char* data, std::size_t size, std::uint64_t sizeCap,
+                       std::span<unsigned char> target)
+{
+    std::vector<unsigned char> block(target.empty() ? gcBlock : 0);
+    GzipInflater_t inflater;
+    z_stream& stream = inflater.Stream();
+    const unsigned char* next = data;
+    std::size_t left = size;
+    std::uint64_t produced = 0;
+    for (;;)
+    {
+        const std::span<unsigned char> room =
+            target.empty() ? std::span<unsigned char>(block)
+                           : target.subspan(static_cast<std::size_t>(produced));
+        if (room.empty())
+            Fail(__LINE__);
+        stream.next_in = const_cast<unsigned char*>(next);
+        stream.avail_in = static_cast<uInt>(std::min<std::size_t>(left, UINT_MAX));
+        stream.next_out = room.data();
+        stream.avail_out = static_cast<uInt>(std::min<std::size_t>(room.size(), UINT_MAX));
+        const uInt offered = stream.avail_in;
+        const uInt space = stream.avail_out;
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        next += offered - stream.avail_in;
+        left -= offered - stream.avail_in;
+        produced += space - stream.avail_out;
+        if (produced > sizeCap)
+            Fail(__LINE__);
+        if (status == Z_STREAM_END)
+        {
+            // Another member follows, or what follows is ignored as gzread ignores it.
+            if (!IsGzipMember(next, left))
+                return produced;
+            if (inflateReset(&stream) != Z_OK)
+                Fail(__LINE__);
+            continue;
+        }
+        // Without input left the member is truncated; any other failure is damage.
+        if ((status != Z_OK && status != Z_BUF_ERROR) || (left == 0 && stream.avail_out != 0))
+            Fail(__LINE__);
+    }
+}
 } // namespace
 
 void CompressFile(const std::string& source, const std::string& target)
@@ -170,7 +229,7 @@ void CompressedBuffer(const std::vector<unsigned char>& data, std::vector<unsign
 
 void CompressedString(const std::string& text, std::vector<unsigned char>& result)
 {
-    Compress(text.data(), text.size(), result);
+    Compress(reinterpret_cast<const unsigned char*>(text.data()), text.size(), result);
 }
 
 void UncompressString(const std::vector<unsigned char>& data, std::string& result,
@@ -184,49 +243,15 @@ void UncompressString(const std::vector<unsigned char>& data, std::string& resul
         result.assign(data.begin(), data.end());
         return;
     }
-    // One byte past the cap tells a content that passes it.
-    const std::uint64_t room = std::min<std::uint64_t>(sizeCap, result.max_size() - 1) + 1;
-    GzipInflater_t inflater;
-    z_stream& stream = inflater.Stream();
-    const unsigned char* next = data.data();
-    std::size_t left = data.size();
-    std::size_t produced = 0;
-    result.resize(static_cast<std::size_t>(
-        std::min<std::uint64_t>(room, std::max(gcBlock, gcFirstExpansion * data.size()))));
-    for (;;)
-    {
-        if (produced == result.size())
-        {
-            if (produced >= room)
-                Fail(__LINE__);
-            result.resize(static_cast<std::size_t>(std::min<std::uint64_t>(room, 2 * produced)));
-        }
-        stream.next_in = const_cast<unsigned char*>(next);
-        stream.avail_in = static_cast<uInt>(std::min<std::size_t>(left, UINT_MAX));
-        stream.next_out = reinterpret_cast<unsigned char*>(result.data() + produced);
-        stream.avail_out =
-            static_cast<uInt>(std::min<std::size_t>(result.size() - produced, UINT_MAX));
-        const uInt offered = stream.avail_in;
-        const uInt space = stream.avail_out;
-        const int status = inflate(&stream, Z_NO_FLUSH);
-        next += offered - stream.avail_in;
-        left -= offered - stream.avail_in;
-        produced += space - stream.avail_out;
-        if (produced > sizeCap)
-            Fail(__LINE__);
-        if (status == Z_STREAM_END)
-        {
-            // Another member follows, or what follows is ignored as gzread ignores it.
-            if (!IsGzipMember(next, left))
-                break;
-            if (inflateReset(&stream) != Z_OK)
-                Fail(__LINE__);
-            continue;
-        }
-        // Without input left the member is truncated; any other failure is damage.
-        if ((status != Z_OK && status != Z_BUF_ERROR) || (left == 0 && stream.avail_out != 0))
-            Fail(__LINE__);
-    }
-    result.resize(produced);
+    // Counted first, then written where it fits exactly: growing the result as the content
+    // comes would hold the old room beside the new, up to three times the cap.
+    const std::uint64_t size = Inflated(data.data(), data.size(), sizeCap, {});
+    // One byte more than the content, so that the end is seen with room left as when counting.
+    result.resize(static_cast<std::size_t>(size) + 1);
+    const std::span<unsigned char> target(reinterpret_cast<unsigned char*>(result.data()),
+                                          result.size());
+    if (Inflated(data.data(), data.size(), sizeCap, target) != size)
+        Fail(__LINE__);
+    result.resize(static_cast<std::size_t>(size));
 }
 } // namespace zip

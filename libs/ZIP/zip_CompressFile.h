@@ -1,6 +1,5 @@
 #pragma once
-// gzip files, and gzip forms of byte buffers and strings: compressed by way of temporary files
-// in the application's private temporary folder, expanded in memory.
+// gzip files, and gzip forms of byte buffers and strings, compressed and expanded in memory.
 #include "GLO/glo_Optional.h"
 #include "ZIP/zip_Utilities.h"
 
@@ -19,12 +18,17 @@ void CompressFile(const std::string& source, const std::string& target);
 void UncompressFile(const std::string& path, const glo::Optional_t<std::string>& target,
                     std::uint64_t sizeCap = gcDefaultSizeCap);
 
+// One gzip member, as CompressFile writes it. Throws zip::Exception_t (empty reason) when zlib
+// fails.
 void CompressedBuffer(const std::vector<unsigned char>& data, std::vector<unsigned char>& result);
 void CompressedString(const std::string& text, std::vector<unsigned char>& result);
 // Expands gzip data in memory, with zlib as the gz file functions read it: members one after
 // the other, bytes after the last member that begin no member ignored. Bytes that are not gzip
 // data come back as they are. Throws zip::Exception_t (empty reason) for damaged or truncated
-// data and when the content passes the size cap; the result is then unspecified.
+// data and when the content passes the size cap; the result is then unspecified. Holds the
+// content and one block of 128 KiB at most, besides zlib's own state: the data is expanded
+// twice, first through the block to count the content (data past the cap is refused before
+// any of it is held), then into a result of that size.
 void UncompressString(const std::vector<unsigned char>& data, std::string& result,
                       std::uint64_t sizeCap = gcDefaultSizeCap);
 } // namespace zip

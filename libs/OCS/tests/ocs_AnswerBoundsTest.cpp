@@ -1,72 +1,26 @@
 // The bounds of reading an answer: records and their bytes at their caps, and what a hostile
 // answer would make the parse allocate, measured as the peak of the heap that operator new
-// hands out (this program's operator new and delete count it).
+// hands out (tst_PeakHeap.h: this program's operator new and delete count it).
 #include "OCS/ocs_AnswerBounds.h"
 
 #include "OCS/ocs_Envelope.h"
 #include "OCS/tests/ocs_AdventureFactoryFixture.h"
 #include "OCS/tests/ocs_TestSupport.h"
 #include "OCS/transaction.pb.h"
+#include "TST/tst_PeakHeap.h"
 
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <functional>
-#include <new>
 #include <string>
 #include <vector>
 
 namespace
 {
-std::atomic<std::int64_t> gHeap{0};
-std::atomic<std::int64_t> gPeak{0};
-} // namespace
-
-// Kept out of line: inlined into a caller, GCC takes the free() below for a mismatch with the
-// new expression it sees there.
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    void* block = std::malloc(size != 0 ? size : 1);
-    if (block == nullptr)
-        throw std::bad_alloc();
-    const std::int64_t now = gHeap += static_cast<std::int64_t>(malloc_usable_size(block));
-    std::int64_t peak = gPeak;
-    while (now > peak && !gPeak.compare_exchange_weak(peak, now))
-    {
-    }
-    return block;
-}
-
-[[gnu::noinline]] void operator delete(void* block) noexcept
-{
-    if (block != nullptr)
-        gHeap -= static_cast<std::int64_t>(malloc_usable_size(block));
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept
-{
-    operator delete(block);
-}
-
-namespace
-{
 using namespace ocs::test;
+using tst::PeakHeapOf;
 using VIZ::Proto::TransactionResponse;
-
-// The most heap the work held at once beyond what was held when it began.
-std::int64_t PeakHeapOf(const std::function<void()>& work)
-{
-    const std::int64_t start = gHeap;
-    gPeak = start;
-    work();
-    return gPeak - start;
-}
 
 // A length-delimited field.
 std::string Field(std::uint32_t number, const std::string& bytes)

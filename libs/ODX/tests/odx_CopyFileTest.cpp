@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,49 @@ TEST_F(CopyFileTest, AnOldFileIsReplacedBesideItWhenBothFitAndInPlaceWhenOnlyOne
     EXPECT_EQ(Refusal(source, scratch.W("volume/Orvelt/POI/poi.opf")),
               L"There is not enough free space on the device to continue with the update.");
     EXPECT_EQ(scratch.Read("volume/Orvelt/POI/poi.opf"), "old");
+}
+
+// Only what removing the old file gives back counts: none of a sparse file's hole, nothing of
+// a file with a second name. 5 MB free and such a 10 MB file do not hold 12 MB, on a volume or
+// in a folder of the computer.
+TEST_F(CopyFileTest, ASparseOrHardLinkedOldFileFreesOnlyWhatItsRemovalGivesBack)
+{
+    const std::wstring source = scratch.Write("source.opf", std::string(12 * gcMB, 'n'));
+    free = 5 * gcMB;
+    std::string sparse(4096, 'o');
+    sparse.resize(10 * gcMB);
+    const struct
+    {
+        const char* what;
+        bool linked;
+        std::optional<std::wstring> root;
+    } cases[] = {
+        {"a sparse file on a volume", false, scratch.W("volume")},
+        {"a hard-linked file on a volume", true, scratch.W("volume")},
+        {"a sparse file in a folder", false, std::nullopt},
+        {"a hard-linked file in a folder", true, std::nullopt},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(scratch.Path("volume"));
+        if (c.linked)
+        {
+            scratch.Write("volume/POI/poi.opf", std::string(10 * gcMB, 'o'));
+            std::filesystem::create_hard_link(scratch.Path("volume/POI/poi.opf"),
+                                              scratch.Path("volume/POI/other.opf"));
+        }
+        else
+        {
+            scratch.Write("volume/POI/poi.opf", std::string(4096, 'o'));
+            std::filesystem::resize_file(scratch.Path("volume/POI/poi.opf"), 10 * gcMB);
+        }
+        EXPECT_EQ(Refusal(source, scratch.W("volume/POI/poi.opf"), c.root),
+                  L"There is not enough free space on the device to continue with the update.");
+        EXPECT_TRUE(scratch.Read("volume/POI/poi.opf") ==
+                    (c.linked ? std::string(10 * gcMB, 'o') : sparse));
+        EXPECT_TRUE(progress.phases.empty());
+    }
 }
 
 TEST_F(CopyFileTest, EveryRefusalComesBeforeTheOldFileIsTouched)

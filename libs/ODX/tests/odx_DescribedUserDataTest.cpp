@@ -120,14 +120,15 @@ TEST_F(DescribedUserData, SendsGpxAndReadsTheFileTheDeviceGivesBack)
     EXPECT_EQ(Contents(received), Contents(fixture));
 }
 
-// On a small volume the file fits when the free space with the file it replaces counted holds
-// it exactly, and is refused a byte over, the old file kept.
-TEST_F(DescribedUserData, TheFileItReplacesCountsAsFreeSpaceToTheByte)
+// On a small volume the file fits when the free space with the blocks of the file it replaces
+// holds it; the same old file with a hole for its block gives nothing back, and the new file is
+// refused, the old file kept.
+TEST_F(DescribedUserData, TheBlocksOfTheFileItReplacesCountAsFreeSpace)
 {
     constexpr std::uint64_t page = 4096;
-    for (const std::uint64_t over : {0, 1})
+    for (const bool sparse : {false, true})
     {
-        SCOPED_TRACE(over);
+        SCOPED_TRACE(sparse);
         const test::SmallVolume_t volume(scratch.Path("unit"), 64 * page);
         if (!volume.Mounted())
             GTEST_SKIP() << "no small volume can be mounted here";
@@ -135,10 +136,11 @@ TEST_F(DescribedUserData, TheFileItReplacesCountsAsFreeSpaceToTheByte)
         unit->SendDatabase(fixture, Kinds(true, true, true), never, progress, answers);
         const std::uint64_t size =
             std::filesystem::file_size(scratch.Path("unit/Orvelt/NewFiles/Temp.gpx"));
-        // An old file, and a filler that leaves whole pages free, less than the new file.
-        const std::uint64_t free = (size - 1) / page * page;
-        const std::uint64_t old = size - free - over;
-        scratch.Write("unit/Orvelt/NewFiles/Temp.gpx", std::string(old, 'o'));
+        // An old file of one page, and a filler that leaves whole pages free, one page less
+        // than the new file takes.
+        const std::uint64_t free = (size + page - 1) / page * page - page;
+        scratch.Write("unit/Orvelt/NewFiles/Temp.gpx", sparse ? "" : std::string(page, 'o'));
+        std::filesystem::resize_file(scratch.Path("unit/Orvelt/NewFiles/Temp.gpx"), page);
         scratch.Write("unit/filler", std::string(volume.Free() - free, 'f'));
         ASSERT_EQ(volume.Free(), free);
         answers.asked.clear();
@@ -151,9 +153,9 @@ TEST_F(DescribedUserData, TheFileItReplacesCountsAsFreeSpaceToTheByte)
         {
             sent = false;
         }
-        EXPECT_EQ(sent, over == 0);
+        EXPECT_EQ(sent, !sparse);
         EXPECT_EQ(std::filesystem::file_size(scratch.Path("unit/Orvelt/NewFiles/Temp.gpx")),
-                  sent ? size : old);
+                  sent ? size : page);
         EXPECT_EQ(answers.asked.size(), sent ? 0u : 1u);
     }
 }

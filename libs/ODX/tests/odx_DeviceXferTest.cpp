@@ -174,12 +174,25 @@ public:
     std::uint64_t FreeSpace() const override { return 5000; }
 };
 
-TEST_F(Card, FreeSpaceOfAPathCountsTheFileThereAsFree)
+// The blocks a file holds, a sparse file's hole not counted, and nothing for a file that
+// keeps a second name.
+TEST_F(Card, FreeSpaceOfAPathCountsWhatRemovingTheFileThereGivesBack)
 {
     scratch.Write("card/Orvelt/map.img", std::string(1000, 'm'));
+    scratch.Write("card/Orvelt/sparse.img", "");
+    std::filesystem::resize_file(scratch.Path("card/Orvelt/sparse.img"), 1 << 20);
+    scratch.Write("card/Orvelt/linked.img", std::string(1000, 'l'));
+    std::filesystem::create_hard_link(scratch.Path("card/Orvelt/linked.img"),
+                                      scratch.Path("card/linked.img"));
+    struct stat status = {};
+    ASSERT_EQ(::stat(scratch.Path("card/Orvelt/map.img").c_str(), &status), 0);
+    const std::uint64_t blocks = static_cast<std::uint64_t>(status.st_blocks) * 512;
+    ASSERT_GE(blocks, 1000U);
     const FixedFreeSpace_t card(root, L"CARD");
-    EXPECT_EQ(card.FreeSpace(L"Orvelt/map.img"), 6000U);
-    EXPECT_EQ(card.FreeSpace(L"orvelt/MAP.img"), 6000U);
+    EXPECT_EQ(card.FreeSpace(L"Orvelt/map.img"), 5000 + blocks);
+    EXPECT_EQ(card.FreeSpace(L"orvelt/MAP.img"), 5000 + blocks);
+    EXPECT_EQ(card.FreeSpace(L"Orvelt/sparse.img"), 5000U);
+    EXPECT_EQ(card.FreeSpace(L"Orvelt/linked.img"), 5000U);
     EXPECT_EQ(card.FreeSpace(L"Orvelt/missing.img"), 5000U);
     EXPECT_EQ(card.FreeSpace(L"Orvelt"), 5000U);
 }
@@ -309,23 +322,35 @@ constexpr std::uint64_t gcPage = 4096;
 
 // A 4 MiB card holding an old file: a new one that fits beside it replaces it safely, one that
 // fits only in its place replaces it all the same, and one a byte too large is refused before
-// anything is touched, with the size of the old file and of the new one each ways round.
+// anything is touched, with the size of the old file and of the new one each ways round. Only
+// what removing the old file gives back counts: the blocks a sparse file holds, nothing for a
+// file with a second name.
 TEST_F(Card, ANewFileReplacesTheOldOneWhereverItFitsOnASmallCard)
 {
     const struct
     {
         const char* what;
         std::uint64_t old;
-        // The new size less the free space with the old file counted.
+        // The bytes of the old file written from its start; the rest is a hole.
+        std::uint64_t written;
+        // A second name of the old file, beside it.
+        bool linked;
+        // The new size less the free space with what removing the old file frees counted.
         std::int64_t overFit;
         bool sent;
     } cases[] = {
-        {"a larger old file, exactly", 640 * gcPage, 0, true},
-        {"a larger old file, a byte over", 640 * gcPage, 1, false},
-        {"a larger old file, well within", 640 * gcPage, -128 * std::int64_t(gcPage), true},
-        {"a smaller old file, exactly", 64 * gcPage, 0, true},
-        {"a smaller old file, a byte over", 64 * gcPage, 1, false},
-        {"no old file, exactly", 0, 0, true},
+        {"a larger old file, exactly", 640 * gcPage, 640 * gcPage, false, 0, true},
+        {"a larger old file, a byte over", 640 * gcPage, 640 * gcPage, false, 1, false},
+        {"a larger old file, well within", 640 * gcPage, 640 * gcPage, false,
+         -128 * std::int64_t(gcPage), true},
+        {"a smaller old file, exactly", 64 * gcPage, 64 * gcPage, false, 0, true},
+        {"a smaller old file, a byte over", 64 * gcPage, 64 * gcPage, false, 1, false},
+        {"no old file, exactly", 0, 0, false, 0, true},
+        {"a sparse old file, exactly its written page", 640 * gcPage, gcPage, false, 0, true},
+        {"a sparse old file, a byte over its written page", 640 * gcPage, gcPage, false, 1, false},
+        {"a hard-linked old file, exactly the free space", 64 * gcPage, 64 * gcPage, true, 0, true},
+        {"a hard-linked old file, a byte over the free space", 64 * gcPage, 64 * gcPage, true, 1,
+         false},
     };
     for (const auto& c : cases)
     {
@@ -334,9 +359,18 @@ TEST_F(Card, ANewFileReplacesTheOldOneWhereverItFitsOnASmallCard)
         if (!volume.Mounted())
             GTEST_SKIP() << "no small volume can be mounted here";
         const DeviceXfer_t card(scratch.W("small/"), L"CARD");
+        std::string oldBytes(c.written, 'o');
+        oldBytes.resize(c.old);
         if (c.old != 0)
-            scratch.Write("small/map.img", std::string(c.old, 'o'));
-        const std::uint64_t size = volume.Free() + c.old + c.overFit;
+        {
+            scratch.Write("small/map.img", std::string(c.written, 'o'));
+            std::filesystem::resize_file(scratch.Path("small/map.img"), c.old);
+        }
+        if (c.linked)
+            std::filesystem::create_hard_link(scratch.Path("small/map.img"),
+                                              scratch.Path("small/other.img"));
+        const std::uint64_t freed = c.linked ? 0 : c.written;
+        const std::uint64_t size = volume.Free() + freed + c.overFit;
         fil::File_t source(scratch.Write("new.img", std::string(size, 'n')), fil::File_t::eRead,
                            fil::File_t::eShareRead);
         if (c.sent)
@@ -351,15 +385,16 @@ TEST_F(Card, ANewFileReplacesTheOldOneWhereverItFitsOnASmallCard)
                       L"There is not enough free disk space on CARD.\nPlease free up some space "
                       L"and try again.");
             EXPECT_EQ(std::filesystem::exists(scratch.Path("small/map.img")), c.old != 0);
-            if (c.old != 0)
-            {
-                EXPECT_EQ(std::filesystem::file_size(scratch.Path("small/map.img")), c.old);
-            }
+            EXPECT_TRUE(scratch.Read("small/map.img") == oldBytes);
+        }
+        if (c.linked)
+        {
+            EXPECT_TRUE(scratch.Read("small/other.img") == oldBytes);
         }
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(scratch.Path("small")))
             names.push_back(entry.path().filename().string());
-        EXPECT_EQ(names.size(), c.sent || c.old != 0 ? 1u : 0u);
+        EXPECT_EQ(names.size(), (c.sent || c.old != 0 ? 1u : 0u) + (c.linked ? 1u : 0u));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "WIN/win_FileException.h"
 #include "WIN/win_ResourceString.h"
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <cstdio>
@@ -110,6 +111,15 @@ std::uint64_t GetDiskCapacity(const std::wstring& path)
 std::uint64_t GetUsedDiskSpace(const std::wstring& path)
 {
     return GetDiskCapacity(path) - GetFreeDiskSpacePath(path);
+}
+
+std::uint64_t FreedByRemoving(const std::wstring& path)
+{
+    const auto status = detail::LinkStat(path);
+    if (!status || !S_ISREG(status->st_mode) || status->st_nlink != 1)
+        return 0;
+    // st_blocks counts blocks of 512 bytes whatever the file system's block size.
+    return static_cast<std::uint64_t>(status->st_blocks) * 512;
 }
 
 bool SufficientSpaceOnVolume(std::uint64_t bytes, const std::wstring& path)

@@ -184,7 +184,8 @@ EntryStatus_t VolumeEntry_t::Status() const
     const int flags = AT_SYMLINK_NOFOLLOW | (IsRoot() ? AT_EMPTY_PATH : 0);
     EntryStatus_t status;
     if (::statx(mFolder.Get(), mName.c_str(), flags,
-                STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME,
+                STATX_TYPE | STATX_SIZE | STATX_BLOCKS | STATX_NLINK | STATX_MTIME | STATX_CTIME |
+                    STATX_BTIME,
                 &attributes) != 0)
     {
         if (errno == ENOENT)
@@ -197,6 +198,9 @@ EntryStatus_t VolumeEntry_t::Status() const
                   : type == S_IFLNK ? EntryKind_t::eLink
                                     : EntryKind_t::eOther;
     status.size = attributes.stx_size;
+    // statx counts blocks of 512 bytes whatever the volume's block size.
+    if (status.kind == EntryKind_t::eFile && attributes.stx_nlink == 1)
+        status.freed = attributes.stx_blocks * 512;
     status.modified = glo::Time_t(static_cast<long>(attributes.stx_mtime.tv_sec));
     status.created = glo::Time_t(static_cast<long>(
         attributes.stx_mask & STATX_BTIME

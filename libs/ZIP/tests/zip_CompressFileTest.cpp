@@ -1,11 +1,15 @@
 #include "ZIP/zip_CompressFile.h"
 
+#include "TST/tst_PeakHeap.h"
 #include "TST/tst_ScratchFolder.h"
 #include "ZIP/zip_Exception.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace zip
 {
@@ -35,15 +39,20 @@ TEST(CompressFileTest, UncompressFileNamesItsOutput)
     EXPECT_EQ(folder.Read("chosen"), "content");
 }
 
+// Buffers compress to the bytes CompressFile writes for them, which the file and the memory
+// readers both expand.
 TEST(CompressFileTest, BuffersRoundTripAndForeignBytesComeBack)
 {
     std::mt19937 random(7);
     std::vector<unsigned char> noise(300000);
     for (unsigned char& byte : noise)
         byte = static_cast<unsigned char>(random());
+    tst::ScratchFolder_t folder;
+    const std::string base = folder.Path().string() + "/";
     for (const std::vector<unsigned char>& data :
          {std::vector<unsigned char>(), noise, std::vector<unsigned char>(200000, 'z')})
     {
+        const std::string bytes(data.begin(), data.end());
         std::vector<unsigned char> packed;
         CompressedBuffer(data, packed);
         ASSERT_GE(packed.size(), 2U);
@@ -51,7 +60,14 @@ TEST(CompressFileTest, BuffersRoundTripAndForeignBytesComeBack)
         EXPECT_EQ(packed[1], 0x8B);
         std::string back = "junk";
         UncompressString(packed, back);
-        EXPECT_EQ(back, std::string(data.begin(), data.end()));
+        EXPECT_EQ(back, bytes);
+
+        folder.Write("plain", bytes);
+        CompressFile(base + "plain", base + "file.gz");
+        EXPECT_TRUE(folder.Read("file.gz") == std::string(packed.begin(), packed.end()));
+        folder.Write("memory.gz", std::string(packed.begin(), packed.end()));
+        UncompressFile(base + "memory.gz", glo::Optional_t<std::string>());
+        EXPECT_TRUE(folder.Read("memory") == bytes);
     }
     std::string back;
     UncompressString({'n', 'o', 't', ' ', 'g', 'z'}, back);
@@ -99,6 +115,51 @@ TEST(CompressFileTest, StringsExpandMemberByMemberAndIgnoreTrailingBytes)
     EXPECT_THROW(UncompressString(joined(first, second), back, 300005), Exception_t);
     UncompressString(joined(first, second), back, 300006);
     EXPECT_EQ(back.size(), 300006U);
+}
+
+// A 32 KB answer of zeros that expands to 32 MiB and a byte, under a cap of that size or of a
+// byte less: the expansion holds its content and one block of 128 KiB at most, never room for
+// more, and one past the cap is refused before its content is held.
+TEST(CompressFileTest, ExpandingHoldsNoMoreThanTheCapAndOneBlock)
+{
+    constexpr std::uint64_t size = (32u << 20) + 1;
+    constexpr std::int64_t block = 128 << 10;
+    std::vector<unsigned char> packed;
+    CompressedBuffer(std::vector<unsigned char>(size, 0), packed);
+    EXPECT_LT(packed.size(), 33000U);
+    const struct
+    {
+        const char* what;
+        std::uint64_t cap;
+        bool expanded;
+        std::int64_t most;
+    } cases[] = {
+        {"at the cap", size, true, static_cast<std::int64_t>(size) + block},
+        {"a byte over the cap", size - 1, false, 2 * block},
+    };
+    for (const auto& c : cases)
+    {
+        std::string back;
+        bool expanded = false;
+        const std::int64_t peak = tst::PeakHeapOf(
+            [&]
+            {
+                try
+                {
+                    UncompressString(packed, back, c.cap);
+                    expanded = true;
+                }
+                catch (const Exception_t&)
+                {
+                }
+            });
+        EXPECT_EQ(expanded, c.expanded) << c.what;
+        EXPECT_LE(peak, c.most) << c.what;
+        if (c.expanded)
+        {
+            EXPECT_TRUE(back == std::string(size, '\0'));
+        }
+    }
 }
 
 TEST(CompressFileTest, DamagedOrOversizedDataThrows)

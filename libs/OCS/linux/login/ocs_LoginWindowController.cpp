@@ -230,8 +230,9 @@ void OCSLoginWindowController::loadWindow()
                            buttons->sizeHint().width() - margins.left() - margins.right()});
     mContainerView->setCurrentWidget(mNoView);
     layout->invalidate();
-    window->resize(mViewWidth + margins.left() + margins.right(), layout->sizeHint().height());
-    window->setFixedWidth(window->width());
+    // Fixed in each view: window managers then offer no maximise.
+    window->setFixedSize(mViewWidth + margins.left() + margins.right(),
+                         layout->sizeHint().height());
 
     mCheckboxLabel->setChecked(true);
     setError(QString());
@@ -297,6 +298,7 @@ void OCSLoginWindowController::showView(QWidget* view)
     QRect frame = mWindow->geometry();
     frame.setHeight(frame.height() + change);
     frame.moveTop(frame.top() - change / 2);
+    mWindow->setFixedHeight(frame.height());
     if (mWindow->testAttribute(Qt::WA_WState_ExplicitShowHide))
         mWindow->setGeometry(frame);
     else

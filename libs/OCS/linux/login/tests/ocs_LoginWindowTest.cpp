@@ -117,7 +117,8 @@ TEST_F(LoginWindow, LoginIsEnabledExactlyWhenTheViewsFieldsHoldText)
 
 // The window changes by the height difference of the views and keeps its vertical centre,
 // in the session that is open: the display-name view asked for from the network report
-// starts no second one. A long prompt makes the display-name view the taller.
+// starts no second one. A long prompt makes the display-name view the taller. In each view
+// the window has a fixed size, so that window managers offer no maximise.
 TEST_F(LoginWindow, ChangesViewsAroundItsVerticalCentreInOneSession)
 {
     const struct
@@ -145,6 +146,9 @@ TEST_F(LoginWindow, ChangesViewsAroundItsVerticalCentreInOneSession)
         {
             ocs::OCSLoginWindowController& controller = Controller();
             const QRect before = window.geometry();
+            EXPECT_EQ(window.minimumSize(), before.size());
+            EXPECT_EQ(window.maximumSize(), before.size());
+            EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
             const int loginHeight = Find<QWidget>(&window, "mLoginView")->height();
             SignIn(window);
             ASSERT_TRUE(Await([&] { return m.State() == LoginManager_t::eAwaitingInput; }));
@@ -153,6 +157,8 @@ TEST_F(LoginWindow, ChangesViewsAroundItsVerticalCentreInOneSession)
             const QRect after = window.geometry();
             EXPECT_EQ(after.height() - before.height(), view->height() - loginHeight);
             EXPECT_EQ(after.width(), before.width());
+            EXPECT_EQ(window.minimumSize(), after.size());
+            EXPECT_EQ(window.maximumSize(), after.size());
             EXPECT_LE(std::abs(after.center().y() - before.center().y()), 1);
             EXPECT_EQ(c.prompts.empty(), after.height() < before.height());
             // The prompt shows whole.
