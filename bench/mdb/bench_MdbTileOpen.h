@@ -15,12 +15,15 @@ namespace bench
 class MdbTileOpen_t
 {
 public:
-    explicit MdbTileOpen_t(const mdbw::Tile_t& tile)
-        : mHost(tile.SeparateFiles("12345678")),
-          mWa(MDB_create_work_area(
-              static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type)))))
+    static constexpr const char* gcName = "12345678";
+
+    explicit MdbTileOpen_t(const mdbw::Tile_t& tile) : MdbTileOpen_t(tile.SeparateFiles(gcName)) {}
+    // The tile's files by name, its side files among them, each named after gcName.
+    explicit MdbTileOpen_t(const ProgramHost_t::Files_t& files)
+        : mHost(files), mWa(MDB_create_work_area(static_cast<MDB_work_area_tag_type*>(
+                            ::operator new(sizeof(MDB_work_area_tag_type)))))
     {
-        mOpen = MDB_open(mWa, "12345678", nullptr, mHost.Handle()) == 0;
+        mOpen = MDB_open(mWa, gcName, nullptr, mHost.Handle()) == 0;
     }
     ~MdbTileOpen_t()
     {

@@ -1,10 +1,10 @@
-// A POI file built from 10 CSV sources, and from one GPX source, of 10^5 and 10^6 points in
-// all (poi::BuildOpfFile, the worker's operation: read, write category by category, read
-// back), beside the physical limit: fread of the same sources and fwrite of as many bytes as
-// the POI file has. Each run reports its peak heap of operator new (peak_MB) and the peak
-// resident size of the process during the run (peak_rss_MB, which counts what the XML parser
-// allocates with malloc too, and the process's own size); after the runs the build time is
-// printed as a multiple of the reference's.
+// A POI file built from 10 CSV sources, from one CSV source and from one GPX source, of 10^5
+// and 10^6 points in all (poi::BuildOpfFile, the worker's operation: read, write category by
+// category, read back), beside the physical limit: fread of the same sources and fwrite of as
+// many bytes as the POI file has. Each run reports its peak heap of operator new (peak_MB) and
+// the peak resident size of the process during the run (peak_rss_MB, which counts what the XML
+// parser allocates with malloc too, and the process's own size); after the runs the build time
+// is printed as a multiple of the reference's.
 #include "GLO/glo_String.h"
 #include "GPXEX/gpxex_Constants.h"
 #include "POI/poi_OpfBuild.h"
@@ -33,12 +33,14 @@
 
 namespace
 {
-// CSV sources of a build; a GPX build reads one source, its whole category held at once.
+// CSV sources of a build of many; a build of one source, CSV or GPX, holds its whole category
+// at once.
 constexpr int gcCsvSources = 10;
 
 enum class PoiBenchSource_t
 {
     eCsv,
+    eOneCsv,
     eGpx
 };
 
@@ -49,19 +51,19 @@ class PoiBenchFiles_t
 public:
     PoiBenchFiles_t(PoiBenchSource_t kind, std::int64_t points)
         : mFolder(std::filesystem::temp_directory_path() /
-                  ("kelvane-bench-poi-" + std::to_string(::getpid()) + "-" +
-                   (kind == PoiBenchSource_t::eCsv ? "csv-" : "gpx-") + std::to_string(points)))
+                  ("kelvane-bench-poi-" + std::to_string(::getpid()) + "-" + KindName(kind) + "-" +
+                   std::to_string(points)))
     {
         std::filesystem::create_directories(mFolder);
         const std::string gpxx = glo::Utf8(xml::XercesToWide(gpxex::gcGpxx3Namespace));
+        const bool csv = kind != PoiBenchSource_t::eGpx;
         const int sources = kind == PoiBenchSource_t::eCsv ? gcCsvSources : 1;
         for (int s = 0; s < sources; ++s)
         {
             const std::filesystem::path source =
-                mFolder / ("Cameras" + std::to_string(s) +
-                           (kind == PoiBenchSource_t::eCsv ? "_50kmh.csv" : "_50kmh.gpx"));
+                mFolder / ("Cameras" + std::to_string(s) + (csv ? "_50kmh.csv" : "_50kmh.gpx"));
             std::ofstream file(source);
-            if (kind == PoiBenchSource_t::eCsv)
+            if (csv)
                 file << "longitude,latitude,name,comment\n";
             else
                 file << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx xmlns=\"http://"
@@ -72,7 +74,7 @@ public:
             {
                 const double lon = -122.0 + i * 1e-6;
                 const double lat = 37.0 + s * 0.1 + i * 1e-6;
-                if (kind == PoiBenchSource_t::eCsv)
+                if (csv)
                     file << lon << ',' << lat << ",Camera " << i << ",\"Fixed camera, 50 km/h\"\n";
                 else
                     file << "<wpt lat=\"" << lat << "\" lon=\"" << lon << "\"><name>Camera " << i
@@ -80,7 +82,7 @@ public:
                             "<gpxx:WaypointExtension><gpxx:Proximity>50</gpxx:Proximity>"
                             "</gpxx:WaypointExtension></extensions></wpt>\n";
             }
-            if (kind == PoiBenchSource_t::eGpx)
+            if (!csv)
                 file << "</gpx>\n";
             file.close();
             mSources.push_back(poi::FileInfoFromName(win::WidePath(source)));
@@ -94,6 +96,13 @@ public:
     std::int64_t SourceBytes() const { return mSourceBytes; }
 
 private:
+    static std::string KindName(PoiBenchSource_t kind)
+    {
+        return kind == PoiBenchSource_t::eCsv      ? "csv"
+               : kind == PoiBenchSource_t::eOneCsv ? "csv1"
+                                                   : "gpx";
+    }
+
     std::filesystem::path mFolder;
     std::vector<poi::FileInfo_t> mSources;
     std::int64_t mSourceBytes = 0;
@@ -189,6 +198,16 @@ void BM_PoiBuild(benchmark::State& state)
     PoiBenchRun(state, PoiBenchSource_t::eCsv);
 }
 
+void BM_FreadFwriteOneCsv(benchmark::State& state)
+{
+    PoiBenchFreadFwrite(state, PoiBenchSource_t::eOneCsv);
+}
+
+void BM_PoiBuildOneCsv(benchmark::State& state)
+{
+    PoiBenchRun(state, PoiBenchSource_t::eOneCsv);
+}
+
 void BM_FreadFwriteGpx(benchmark::State& state)
 {
     PoiBenchFreadFwrite(state, PoiBenchSource_t::eGpx);
@@ -201,6 +220,8 @@ void BM_PoiBuildGpx(benchmark::State& state)
 
 BENCHMARK(BM_FreadFwrite)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PoiBuild)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreadFwriteOneCsv)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PoiBuildOneCsv)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreadFwriteGpx)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PoiBuildGpx)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 } // namespace
