@@ -18,6 +18,7 @@
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_DiskSpace.h"
 #include "WIN/win_FoundFile.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_PackageFolder.h"
 #include "WIN/win_PathNames.h"
 #include "WIN/win_ResourceId.h"
@@ -50,7 +51,7 @@ bool IsJpegPath(const std::wstring& path)
 bool IsRegularFileNotLink(const std::wstring& path)
 {
     std::error_code error;
-    return std::filesystem::symlink_status(glo::Utf8(path), error).type() ==
+    return std::filesystem::symlink_status(win::FsPath(path), error).type() ==
            std::filesystem::file_type::regular;
 }
 } // namespace

@@ -16,6 +16,7 @@
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_FoundFile.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_PathContainment.h"
 #include "WIN/win_PathNames.h"
 
@@ -41,7 +42,7 @@ std::wstring WithoutTrailingSlashes(const std::wstring& path)
 bool IsSymbolicLink(const std::wstring& path)
 {
     std::error_code error;
-    return std::filesystem::is_symlink(glo::Utf8(WithoutTrailingSlashes(path)), error);
+    return std::filesystem::is_symlink(win::FsPath(WithoutTrailingSlashes(path)), error);
 }
 
 // The package folder is a direct child of the folder, not the folder itself, and stays

@@ -3,6 +3,7 @@
 #include "GLO/glo_String.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_FsPath.h"
 #include "ZIP/zip_ZipFile.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ FolderEntriesByName(const std::filesystem::path& folder)
          it.increment(error))
         entries.push_back(*it);
     if (error)
-        throw win::FileError_t(__FILE__, __LINE__, glo::FromUtf8(folder.string()));
+        throw win::FileError_t(__FILE__, __LINE__, win::PathForMessage(folder));
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b)
               { return a.path().filename() < b.path().filename(); });
@@ -42,21 +43,23 @@ void ListPackageFolder(const std::filesystem::path& folder, const std::wstring& 
         const std::filesystem::file_status status = entry.symlink_status(error);
         if (error)
             continue;
+        // A name that is not UTF-8 has no place in the archive's list: it is left out, named.
+        if (!win::ListedPath(entry.path()))
+            continue;
         if (std::filesystem::is_regular_file(status))
-            files.emplace_back(glo::FromUtf8(entry.path().string()), archiveFolder);
+            files.emplace_back(win::WidePath(entry.path()), archiveFolder);
         else if (std::filesystem::is_directory(status))
             folders.push_back(entry.path());
     }
     for (const std::filesystem::path& sub : folders)
-        ListPackageFolder(sub, archiveFolder + glo::FromUtf8(sub.filename().string()) + L"/",
-                          files);
+        ListPackageFolder(sub, archiveFolder + win::WidePath(sub.filename()) + L"/", files);
 }
 } // namespace
 
 zip::FileList_t PackageArchiveFiles(const std::wstring& folder)
 {
     zip::FileList_t files;
-    ListPackageFolder(std::filesystem::path(glo::Utf8(folder)), std::wstring(), files);
+    ListPackageFolder(win::FsPath(folder), std::wstring(), files);
     return files;
 }
 

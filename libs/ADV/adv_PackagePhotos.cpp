@@ -7,6 +7,7 @@
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_Descriptor.h"
 #include "WIN/win_FileException.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_PackageFolder.h"
 #include "WIN/win_VolumeEntry.h"
 
@@ -23,7 +24,7 @@ namespace
 // names, and the walk then refuses any link on the way.
 std::wstring Resolved(const std::wstring& path)
 {
-    return glo::FromUtf8(std::filesystem::path(glo::Utf8(path)).lexically_normal().string());
+    return win::WidePath(win::FsPath(path).lexically_normal());
 }
 
 void LogSkipped(const std::wstring& photoPath, const std::wstring& why)

@@ -184,7 +184,7 @@ void RotateIntoBackup(const std::wstring& main, const std::wstring& backup, cons
 void RemoveLinkAt(const std::wstring& path)
 {
     std::error_code error;
-    const std::filesystem::path at(glo::Utf8(path));
+    const std::filesystem::path at = win::FsPath(path);
     if (std::filesystem::is_symlink(std::filesystem::symlink_status(at, error)) &&
         !std::filesystem::remove(at, error))
         throw win::FileError_t(__FILE__, __LINE__, path);

@@ -7,6 +7,7 @@
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_FoundFile.h"
+#include "WIN/win_FsPath.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -37,8 +38,7 @@ std::wstring Stamp()
 bool Taken(const std::wstring& path)
 {
     std::error_code error;
-    return std::filesystem::exists(
-        std::filesystem::symlink_status(std::filesystem::path(glo::Utf8(path)), error));
+    return std::filesystem::exists(std::filesystem::symlink_status(win::FsPath(path), error));
 }
 
 // Removes the files set aside for the path but the oldest gcKeptUnreadable - 1; a removal
