@@ -158,9 +158,9 @@ private:
     // The row of the shown page; none before a page is shown.
     const Page_t* CurrentPage() const;
     void SelectPage(const std::wstring& id);
-    // Runs a step of the page flow. A failure of the libraries (glo::Exception_t) is reported
-    // and ends the program; any other exception, which no step expects, is told in a box
-    // with its reason, and the wizard goes back to the page the step began on.
+    // Runs a step of the page flow, forward or back. A failure of the libraries (glo::Exception_t)
+    // is reported and ends the program; any other exception, which no step expects, is told in a
+    // box with its reason, and the wizard goes back to the page the step began on.
     void RunStep(const std::function<void()>& step);
     void StepFailed(const Page_t* from, bool sendStarted, const std::wstring& reason);
     void ForwardStep();

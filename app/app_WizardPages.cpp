@@ -177,11 +177,15 @@ void AppController::backClicked()
     // A check of the source is not waited for.
     mSourceChecker.Stop();
     mWidgets.mSourceCheckMsg->hide();
-    const Page_t* page = CurrentPage();
-    if (page != nullptr && page->mBackTo != nullptr &&
-        (page->mBack == nullptr || (this->*page->mBack)()))
-        SelectPage(page->mBackTo);
-    updateButtons();
+    RunStep(
+        [this]
+        {
+            const Page_t* page = CurrentPage();
+            if (page != nullptr && page->mBackTo != nullptr &&
+                (page->mBack == nullptr || (this->*page->mBack)()))
+                SelectPage(page->mBackTo);
+            updateButtons();
+        });
 }
 
 void AppController::populateDeviceListTimerCall()
