@@ -88,8 +88,10 @@ std::vector<std::string> Listing(const std::string& folder)
     while (const dirent* entry = ::readdir(dir))
     {
         const std::string name = entry->d_name;
+        const bool ascii = std::all_of(name.begin(), name.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
         if (name != "." && name != ".." &&
-            ListedPath(std::filesystem::path(folder) / name).has_value())
+            (ascii || ListedPath(std::filesystem::path(folder) / name).has_value()))
             names.push_back(name);
     }
     ::closedir(dir);
