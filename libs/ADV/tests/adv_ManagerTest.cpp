@@ -6,14 +6,10 @@
 #include "ADV/adv_Exception.h"
 #include "ADV/tests/adv_CollectionTestSupport.h"
 #include "JNL/jnl_Superjournal.h"
+#include "TST/tst_Refusals.h"
 #include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -276,20 +272,6 @@ TEST_F(Loading, LoadedAdventuresAreRegisteredWithTheSuperjournalWithoutUndoSteps
 
 // ---- Dropping removed packages ----
 
-// Makes the file unremovable (immutable); false when that cannot be had here.
-bool PinFile(const fs::path& file, bool pin)
-{
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = pin ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(fd);
-    return done;
-}
-
 TEST_F(Loading, InactivePackagesOfTheLoadedFolderAreDeletedAndTheirEntriesDropped)
 {
     WritePackage(mFolder, "kept.adb", "kept");
@@ -303,11 +285,11 @@ TEST_F(Loading, InactivePackagesOfTheLoadedFolderAreDeletedAndTheirEntriesDroppe
         adv::Manager().Remove(id);
 
     const fs::path stuck = mFolder.Path("stuck.adb/data.odb");
-    const bool pinned = PinFile(stuck, true);
+    const bool pinned = tst::SetImmutable(stuck, true);
     const LogTail_t log;
     adv::Manager().RemoveInactivesFromDirectory();
     if (pinned)
-        PinFile(stuck, false);
+        tst::SetImmutable(stuck, false);
 
     EXPECT_TRUE(fs::exists(mFolder.Path("kept.adb")));
     EXPECT_FALSE(fs::exists(mFolder.Path("gone.adb")));

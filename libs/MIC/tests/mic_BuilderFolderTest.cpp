@@ -1,11 +1,9 @@
 #include "MIC/mic_IndexBuilder.h"
 
+#include "TST/tst_Refusals.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_FileException.h"
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,17 +19,8 @@ namespace fs = std::filesystem;
 // when neither can be had here.
 bool PinFile(const fs::path& file, bool pin)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
-    if (fd >= 0)
-    {
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = pin ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        if (done)
-            return true;
-    }
+    if (tst::SetImmutable(file, pin))
+        return true;
     if (::geteuid() == 0)
         return false;
     return ::chmod(file.parent_path().c_str(), pin ? 0500 : 0700) == 0;

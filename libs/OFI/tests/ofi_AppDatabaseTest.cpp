@@ -20,6 +20,7 @@
 #include "OFI/ofi_UnreadableFiles.h"
 #include "OFI/tests/ofi_TestLibrary.h"
 #include "TST/tst_FreshProcess.h"
+#include "TST/tst_Refusals.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_AppWorkspace.h"
@@ -27,11 +28,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -149,21 +146,6 @@ public:
     }
     std::vector<gui::AlertContent_t> mShown;
 };
-
-// Sets or clears the immutable flag of a file, which even the superuser cannot delete;
-// whether the file system allows it.
-bool Immutable(const fs::path& path, bool on)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(fd);
-    return done;
-}
 
 TEST(AppDatabasePaths, FollowTheRunningVersionBelowTheWorkspace)
 {
@@ -907,9 +889,9 @@ TEST(AppDatabaseBackup, WhatCannotBeSetAsideIsToldAndLeftAsItIs)
     {
         const tst::ScratchFolder_t probe;
         probe.Write("f", "x");
-        if (!Immutable(probe.Path("f"), true))
+        if (!tst::SetImmutable(probe.Path("f"), true))
             GTEST_SKIP() << "the file system keeps no immutable flag";
-        Immutable(probe.Path("f"), false);
+        tst::SetImmutable(probe.Path("f"), false);
     }
     for (const bool database : {true, false})
         tst::InFreshProcess(
@@ -923,10 +905,10 @@ TEST(AppDatabaseBackup, WhatCannotBeSetAsideIsToldAndLeftAsItIs)
                 const std::string stuck =
                     database ? "Database/4.2/AllData.odb" : "Database/4.2/FolderData.ofi";
                 const std::string bytes = ws.Read(stuck);
-                ASSERT_TRUE(Immutable(ws.Path(stuck), true));
+                ASSERT_TRUE(tst::SetImmutable(ws.Path(stuck), true));
                 AppDatabase_t store;
                 EXPECT_NO_THROW(store.LoadBackup());
-                Immutable(ws.Path(stuck), false);
+                tst::SetImmutable(ws.Path(stuck), false);
                 EXPECT_TRUE(alerts.mShown.empty());
                 EXPECT_EQ(ws.Read(stuck), bytes);
                 const std::wstring text = store.GetErrorString().Value();
