@@ -2,6 +2,7 @@
 # Finds every place that turns wide text into a std::filesystem::path or a path into wide text
 # by libstdc++'s own conversion, which goes through the classic "C" locale and throws on every
 # character outside ASCII. The project converts through win::FsPath and win::WidePath instead.
+# A path narrowed through the ASCII encoding is found by scripts/check-ascii-paths.py.
 #
 # Each source of a configured build tree is compiled for its syntax only against a copy of
 # libstdc++'s <bits/fs_path.h> in which wchar_t is not a path's source character and

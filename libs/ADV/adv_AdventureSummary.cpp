@@ -7,12 +7,11 @@
 #include "BIN/bin_stringstream.h"
 #include "DOC/doc_Input.h"
 #include "GLO/glo_Exception.h"
-#include "GLO/glo_String.h"
 #include "ODB/core/odb_Name.h"
 #include "ODB/database/odb_Database.h"
 #include "ODB/settings/odb_Registry.h"
-#include "WIN/win_Encoding.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_PathContainment.h"
 #include "WIN/win_RegularFile.h"
 #include "WIN/win_SpecialFolders.h"
@@ -23,6 +22,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -124,7 +124,7 @@ std::wstring AdventureSummary_t::PreviewTrackFilePath() const
     const std::wstring folder = win::ApplicationCachePath(L"AdventurePreviewTracks");
     if (folder.empty())
         return std::wstring();
-    const std::wstring path = folder + glo::wstring(mServerId, win::AsciiEncoding()) + L".odb";
+    const std::wstring path = folder + win::WidePath(std::filesystem::path(mServerId)) + L".odb";
     win::EnsureValidPath(path);
     return win::LiesInside(folder, path) ? path : std::wstring();
 }

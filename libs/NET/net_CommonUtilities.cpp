@@ -86,7 +86,7 @@ std::string UriDecodeParam(const std::string& text)
 
 std::wstring UriDecodeParam(const std::wstring& text)
 {
-    const std::string bytes = UriDecodeParam(glo::string(text, win::AsciiEncoding()));
+    const std::string bytes = UriDecodeParam(glo::string(text, win::Utf8Encoding()));
     return IsValidUtf8(bytes) ? glo::wstring(bytes, win::Utf8Encoding()) : std::wstring();
 }
 

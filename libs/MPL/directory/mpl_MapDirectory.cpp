@@ -88,9 +88,8 @@ void MapDirectory_t::Open(std::uint16_t familyId, const MapsDatabase_t& database
     const std::wstring mdrBase = MapDirectoryBaseName(mdrName, L"MDR");
     const glo::Optional_t<std::wstring> sortName =
         MapDirectorySortName(database.FindAllSort(), mdrBase);
-    const std::string mdr = glo::string(mdrBase, win::AsciiEncoding());
-    const std::string sort =
-        sortName.IsKnown() ? glo::string(sortName.Value(), win::AsciiEncoding()) : "";
+    const std::string mdr = EngineFileName(mdrBase);
+    const std::string sort = sortName.IsKnown() ? EngineFileName(sortName.Value()) : "";
 
     InstallHostFileHooks();
     mHandle.database = database;

@@ -3,9 +3,9 @@
 #include "MPL/core/mpl_Exception.h"
 #include "MPL/core/mpl_Seams.h"
 #include "MPL/databases/mpl_MapsDataFactory.h"
+#include "MPL/host/mpl_HostFiles.h"
 #include "MPL/map/mpl_Map.h"
 
-#include "GLO/glo_String.h"
 #include "TDB/tdb_Exception.h"
 #include "TDB/tdb_ProductDir.h"
 
@@ -33,7 +33,7 @@ std::wstring MapSortingBaseName(const std::wstring& sortFile)
 MapSortInfo_t::MapSortInfo_t(const Map_t& map, const std::wstring& sortFileName)
     : mCodePage(map.WorkArea().lbl.code_page),
       mSortId(static_cast<std::uint16_t>(map.WorkArea().lbl.sort_id & 0x7FFF)), mFromDirectory(0),
-      mSortFileName(glo::string(sortFileName, win::AsciiEncoding())), mEncoding(map.Encoding())
+      mSortFileName(EngineFileName(sortFileName)), mEncoding(map.Encoding())
 {
 }
 

@@ -7,8 +7,7 @@
 
 #include "FIL/fil_Exception.h"
 #include "FIL/fil_MemoryReadFile.h"
-#include "GLO/glo_String.h"
-#include "WIN/win_Encoding.h"
+#include "WIN/win_FileException.h"
 #include "WIN/win_FsPath.h"
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include <exception>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
 namespace mpl
 {
@@ -42,16 +42,30 @@ MDB_file_hndl_type HostFileAdopt(const glo::SmartPtr_t<fil::FileIntf_t>& file)
     return reinterpret_cast<MDB_file_hndl_type>(held);
 }
 
+std::optional<std::wstring> EngineFileNameText(const char* name)
+{
+    try
+    {
+        return win::WidePath(std::filesystem::path(name));
+    }
+    catch (const win::FileNameNotUtf8_t&)
+    {
+        return std::nullopt;
+    }
+}
+
 int HostFilesOpen(MDB_user_hndl_type_struct* host, MDB_file_hndl_type* slot, const char* name)
 {
     if (!host || !slot || *slot || !name || !host->database.IsOpen())
         return 1;
     try
     {
-        const std::wstring wide = glo::wstring(std::string(name), win::AsciiEncoding());
-        if (!host->database.FileExists(wide))
+        // Every name a database holds is UTF-8 text: bytes that are not (a name the engine cut
+        // to its length inside a character) name no file of it.
+        const std::optional<std::wstring> wide = EngineFileNameText(name);
+        if (!wide || !host->database.FileExists(*wide))
             return 1;
-        glo::SmartPtr_t<fil::FileIntf_t> file = host->database.OpenFile(wide);
+        glo::SmartPtr_t<fil::FileIntf_t> file = host->database.OpenFile(*wide);
         if (!file.Get())
             return 1;
         *slot = HostFileAdopt(file);
@@ -235,6 +249,11 @@ void InstallHostFileHooks()
                        MDB_set_host_hooks(&hooks);
                    });
     Seams().install_factory_hooks();
+}
+
+std::string EngineFileName(const std::wstring& name)
+{
+    return win::FsPath(name).native();
 }
 
 MDB_file_hndl_type CloneHostFile(MDB_file_hndl_type handle)

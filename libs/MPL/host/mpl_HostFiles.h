@@ -39,6 +39,11 @@ namespace mpl
 // calls it before the first map opens.
 void InstallHostFileHooks();
 
+// A file name as the engine takes it and hands it back to the hooks: its UTF-8 bytes, as the
+// path helpers give them (win_FsPath.h), so that a name outside ASCII opens as its ASCII twin
+// does. Throws win::FileError_t naming the text when it has no such bytes (a NUL, a surrogate).
+std::string EngineFileName(const std::wstring& name);
+
 // A second handle on the file of an open handle, with a read position of its own (through
 // fil::FileIntf_t::CloneForRead); null for a null handle or when the file cannot be cloned.
 // Close it with mdb_fclose.

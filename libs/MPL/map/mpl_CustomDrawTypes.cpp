@@ -7,9 +7,7 @@
 #include "UNT/MDB/core/mdb_Status.h"
 
 #include "GLO/glo_Assert.h"
-#include "GLO/glo_String.h"
 #include "UNT/MDB/tile/mdb_PointInfo.h"
-#include "WIN/win_Encoding.h"
 #include "WIN/win_PathNames.h"
 #include "WIN/win_WPath.h"
 
@@ -97,7 +95,7 @@ void CustomDrawTypes_t::Open(const std::wstring& path)
     // Only the name reaches the engine: the opener joins it to the folder and opens nothing
     // outside it.
     mHandle.prefix = parts.Folder();
-    const std::string name = glo::string(parts.BaseExtension(), win::AsciiEncoding());
+    const std::string name = EngineFileName(parts.BaseExtension());
     const int status = MDB_typ_open(&mTypWa, name.c_str(), &mHandle);
     if (status != MDB_STATUS_SUCCESS)
     {

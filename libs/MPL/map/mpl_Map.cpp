@@ -7,8 +7,12 @@
 #include "UNT/MDB/core/mdb_Status.h"
 
 #include "GLO/glo_Assert.h"
-#include "GLO/glo_String.h"
 #include "UNT/MDB/core/mdb_SearchWindow.h"
+#include "WIN/win_FsPath.h"
+
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace mpl
 {
@@ -123,8 +127,8 @@ void Map_t::Open(std::uint32_t productId, const MapsDatabase_t& database,
                  const std::wstring& mapName, const std::wstring& sortName)
 {
     Prepare(productId, database);
-    const std::string map = glo::string(mapName, win::AsciiEncoding());
-    const std::string sort = glo::string(sortName, win::AsciiEncoding());
+    const std::string map = EngineFileName(mapName);
+    const std::string sort = EngineFileName(sortName);
     mdb::ClearCallbackException();
     const int status = MDB_open(&WorkArea(), map.c_str(), sort.c_str(), mHandle.Get());
     if (status != MDB_STATUS_SUCCESS)
@@ -138,7 +142,7 @@ void Map_t::Open(std::uint32_t productId, const MapsDatabase_t& database,
                  const std::wstring& mapName, const MDB_srt_wa_tag_type& sort)
 {
     Prepare(productId, database);
-    const std::string map = glo::string(mapName, win::AsciiEncoding());
+    const std::string map = EngineFileName(mapName);
     MDB_work_area_tag_type& wa = WorkArea();
     mdb::ClearCallbackException();
     const int status = MDB_open(&wa, map.c_str(), nullptr, mHandle.Get());
@@ -210,7 +214,10 @@ std::uint32_t Map_t::Id() const
 std::wstring Map_t::Name() const
 {
     AssertOpen(__LINE__);
-    return glo::wstring(WorkArea().id.map_name, Encoding(), false);
+    // The engine keeps the name it was opened by, the bytes of EngineFileName.
+    const MDB_work_area_tag_type& wa = WorkArea();
+    return win::WidePath(std::filesystem::path(
+        std::string(wa.id.map_name, strnlen(wa.id.map_name, sizeof wa.id.map_name))));
 }
 
 win::StringEncoding_t Map_t::Encoding() const

@@ -1,7 +1,6 @@
 #include "MPL/map/mpl_TrafficMessaging.h"
 
 #include "FIL/fil_Exception.h"
-#include "GLO/glo_String.h"
 #include "UNT/MDB/sidefiles/mdb_Trf.h"
 #include "WIN/win_WPath.h"
 
@@ -28,7 +27,7 @@ void TrafficMessaging_t::Open(const std::wstring& path)
     InstallHostFileHooks();
     const win::WPath_t parts(path);
     mHandle.prefix = parts.Folder();
-    const std::string name = glo::string(parts.BaseExtension(), win::AsciiEncoding());
+    const std::string name = EngineFileName(parts.BaseExtension());
     if (TRF_open(&mWorkArea, name.c_str(), &mHandle) != 0)
     {
         // The engine keeps the file of a bad header open: let go of it.

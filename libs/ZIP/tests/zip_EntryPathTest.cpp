@@ -24,6 +24,10 @@ TEST(EntryPathTest, NamesResolveBelowTheOutputFolder)
         {L"dir/", true, L"/out/dir/"},
         {L"/out/inner/x.txt", false, L"/out/inner/x.txt"},
         {L"caf%C3%A9.txt", true, L"/out/café.txt"},
+        // Names outside ASCII that the archive holds as they are decode to themselves.
+        {L"caf\u00e9+1.txt", true, L"/out/caf\u00e9 1.txt"},
+        {L"\u6771\u4eac/\u5730\u56f3%201.png", true, L"/out/\u6771\u4eac/\u5730\u56f3 1.png"},
+        {L"Topo \u00d6sterreich.img", true, L"/out/Topo \u00d6sterreich.img"},
     };
     for (const auto& c : cases)
         for (const wchar_t* folder : {L"/out", L"/out/", L"/out\\"})

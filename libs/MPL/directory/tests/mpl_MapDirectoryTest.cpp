@@ -165,6 +165,39 @@ TEST(MapDirectoryTest, OurFolderDatabaseListsSortFilesSortedWithExtensions)
     EXPECT_EQ(1250, directory.SortWorkArea().code_page);
 }
 
+// An index and its sort file named outside ASCII, as our folder database lists them, open and
+// read as their ASCII twins: the sort file named like the index, or the only one.
+TEST(MapDirectoryTest, NamesOutsideAsciiOpenAsTheirAsciiTwin)
+{
+    struct Case_t
+    {
+        const char* index;
+        const char* sort;
+    } cases[] = {
+        {"FAMILY", "FAMILY"},
+        {"Famille_\u00e9", "Famille_\u00e9"},
+        {"\u6771\u4eac", "\u6771\u4eac"},
+        {"\u6771\u4eac", "\u00d6sterr"},
+        {"Topo_\u00d6", "OTHER"},
+    };
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.index) + " " + c.sort);
+        tst::ScratchFolder_t folder;
+        std::vector<std::uint32_t> offsets;
+        mplt::WriteFiles(folder, {{std::string(c.index) + ".MDR",
+                                   MapDirTestBytes(MapDirTestIndex_t{}, &offsets)},
+                                  {std::string(c.sort) + ".SRT", MapDirTestSort(1250)}});
+        const mpl::MapsDatabase_t database(new mpl::FolderMapsDatabase_t(folder.W()));
+        const mpl::MapDirectory_t directory(9, database, database.FindAllDirectories().at(0));
+        ASSERT_TRUE(directory.IsOpen());
+        EXPECT_EQ(3u, directory.MapCount());
+        EXPECT_EQ(1250, directory.SortWorkArea().code_page);
+        EXPECT_NE(nullptr, directory.SortWorkArea().image);
+        EXPECT_EQ(c.sort, std::string(directory.WorkArea().srt_base_name));
+    }
+}
+
 TEST(MapDirectoryTest, MapIdsAndTheirFailures)
 {
     MapDirTestOpened_t opened(MapDirTestIndex_t{});

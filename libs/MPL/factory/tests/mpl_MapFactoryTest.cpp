@@ -12,6 +12,7 @@
 #include "GLO/glo_Exception.h"
 #include "TST/tst_FreshProcess.h"
 #include "UNT/MDB/core/mdb_Srt.h"
+#include "WIN/win_FsPath.h"
 #include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_Label.h"
 #include "mapwriter/mdbw_Lines.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -172,15 +174,17 @@ TEST(MapFactoryTest, OpenMapAtWithClosedBaseMapNamesOnlyThePosition)
 
 namespace
 {
-// A product whose base map "00000000" (beside a sort file, unless unsorted) covers maps 1 and
-// 2 side by side and map 3 at the 180-degree meridian, whose own extents cross it. Positions
-// are in 24-bit units; polygons are squares of 4 units.
+// A product whose base map "00000000" or the name given (beside a sort file of its name, unless
+// unsorted) covers maps 1 and 2 side by side and map 3 at the 180-degree meridian, whose own
+// extents cross it. Positions are in 24-bit units; polygons are squares of 4 units.
 constexpr std::int32_t gcFactoryCentre = 0x7FF800;
 constexpr std::int32_t gcFactoryLat = 0x1000;
 
 struct FactoryTestProduct_t
 {
-    FactoryTestProduct_t(std::uint32_t productId, bool sorted) : id(productId)
+    FactoryTestProduct_t(std::uint32_t productId, bool sorted,
+                         const std::string& baseName = "00000000")
+        : id(productId)
     {
         const std::int16_t offsets[] = {-0x40, -0x20, 0x7FB};
         mdbw::LabelArea_t labels;
@@ -208,7 +212,7 @@ struct FactoryTestProduct_t
         base.type_lists[1] = {static_cast<std::uint8_t>(mpl::gcCoverageAreaType), 0, 0};
         mdbw::Tile_t tile = mdbw::MakeTile(base);
         mdbw::PutLabelArea(tile.Get("LBL"), labels, 9);
-        for (const auto& [name, bytes] : tile.SeparateFiles("00000000"))
+        for (const auto& [name, bytes] : tile.SeparateFiles(baseName))
             folder.Write("base/" + name, std::string(bytes.begin(), bytes.end()));
         if (sorted)
         {
@@ -218,7 +222,7 @@ struct FactoryTestProduct_t
             table.chars['A'] = {{{5, 1, 1, 0, 0}}};
             table.chars['B'] = {{{6, 1, 1, 0, 0}}};
             const mdbw::Bytes_t srt = mdbw::SrtFile({table});
-            folder.Write("base/00000000.SRT", std::string(srt.begin(), srt.end()));
+            folder.Write("base/" + baseName + ".SRT", std::string(srt.begin(), srt.end()));
         }
 
         for (std::uint32_t number = 1; number <= 3; ++number)
@@ -301,6 +305,35 @@ TEST(MapFactoryTest, OpensTheMapWhoseExtentsHoldThePosition)
     EXPECT_NE(FactoryTestOpenAt(factory, FactoryTestAt(gcFactoryLat + 2, eastOfFirst + 2))
                   .find("Labels (0):\nOpening map at (lat,lon): "),
               std::string::npos);
+}
+
+// A base map and its sort file named outside ASCII, listed by our folder database, serve the
+// product as their ASCII twins do: the sort table is found and read, the base map opens at a
+// position and is kept while it still covers it.
+TEST(MapFactoryTest, ABaseMapNamedOutsideAsciiServesAsItsAsciiTwin)
+{
+    std::uint32_t productId = 0x01600001;
+    for (const char* name : {"00000000", "Caf\u00e9", "\u6771\u4eac", "\u00d6sterr"})
+    {
+        SCOPED_TRACE(name);
+        const FactoryTestProduct_t product(productId, true, name);
+        productId += 0x10000;
+        mpl::MapFactory_t factory = mpl::UniqueMapFactory();
+        factory.ChangeProduct(product.id);
+        ASSERT_NE(factory.SortWorkArea().srt_file, nullptr);
+        ASSERT_NE(factory.SortWorkArea().image, nullptr);
+        factory.OpenBaseMap(gcFactoryInBase, 24, L"");
+        ASSERT_TRUE(factory.BaseMap().IsOpen());
+        const mpl::Map_t& base = factory.BaseMap();
+        EXPECT_EQ(win::WidePath(std::filesystem::path(name)), base.Name());
+        EXPECT_EQ(mdb_chr_strncmp_lvls(&base.SortWorkArea(), "A", "B", 0xFFFF, 0), -1);
+        const MDB_work_area_tag_type* const opened = &base.WorkArea();
+        factory.VerifyBaseMap(gcFactoryInBase, 24);
+        EXPECT_EQ(opened, &factory.BaseMap().WorkArea());
+        EXPECT_EQ(
+            FactoryTestOpenAt(factory, FactoryTestAt(gcFactoryLat + 2, gcFactoryCentre - 0x3E)),
+            "opened 101");
+    }
 }
 
 // ChangeProduct to the current product keeps everything, to 0 closes everything; the guard

@@ -134,6 +134,36 @@ TEST(CustomDrawTypes, OpeningAndFailingToOpen)
     EXPECT_FALSE(types.IsOpen());
 }
 
+// A family's TYP file is named as its maker chose: every name reads as its ASCII twin, also
+// when the name is given in other letter case.
+TEST(CustomDrawTypes, NamesOutsideAsciiOpenAsTheirAsciiTwin)
+{
+    struct Case_t
+    {
+        const char* name;
+        const char* typed;
+    } cases[] = {
+        {"family.typ", "FAMILY.TYP"},
+        {"famille_\u00e9.typ", "FAMILLE_\u00c9.TYP"},
+        {"\u6771\u4eac.typ", "\u6771\u4eac.TYP"},
+        {"Topo \u00d6sterreich.typ", "TOPO \u00d6STERREICH.TYP"},
+    };
+    const tst::ScratchFolder_t folder;
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DrawTypesTestWrite(folder, c.name);
+        for (const char* name : {c.name, c.typed})
+        {
+            const mpl::CustomDrawTypes_t types(folder.W(name));
+            ASSERT_TRUE(types.IsOpen());
+            EXPECT_EQ(1250, types.CodePage());
+            MDB_typ_carea_tag_type area{};
+            EXPECT_TRUE(types.GetAreaInfo(1, 0, area));
+        }
+    }
+}
+
 TEST(CustomDrawTypes, AreaAndLineStylesPatternsAndDrawOrder)
 {
     const tst::ScratchFolder_t folder;

@@ -11,6 +11,7 @@
 #include "TDB/tdb_Product.h"
 #include "UNT/MDB/core/mdb_Srt.h"
 #include "UNT/MDB/tile/mdb_LabelChoice.h"
+#include "WIN/win_FsPath.h"
 
 #include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_Huffman.h"
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <cwctype>
+#include <filesystem>
+#include <string>
 
 namespace
 {
@@ -217,6 +220,48 @@ TEST(Map, UnopenedAndOpenedIdentity)
         EXPECT_EQ(24, map.MaxResolution());
         map.Resolution(24);
         EXPECT_EQ(24, map.Resolution());
+    }
+}
+
+// A map and its sort file named outside ASCII open and read as their ASCII twins. A name the
+// engine cannot hold (more than 10 bytes) opens as a missing map does, also when the cut falls
+// inside a character.
+TEST(Map, NamesOutsideAsciiOpenAsTheirAsciiTwin)
+{
+    struct Case_t
+    {
+        const char* map;
+        const char* sort;
+        bool opens;
+    } cases[] = {
+        {"12345678", "SORT", true},
+        {"Caf\u00e9", "Caf\u00e9", true},
+        {"\u6771\u4eac", "\u00d6sterr", true},
+        {"Stra\u00dfe", "\u4e26\u3079", true},
+        {"ABCDEFGHIJKL", "SORT", false},
+        {"\u6771\u4eac\u90fd\u5e81", "SORT", false},
+    };
+    MapTestOptions_t options;
+    options.sort = true;
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(c.map);
+        tst::ScratchFolder_t folder;
+        mplt::WriteFiles(folder, MapTestTile(options).SeparateFiles(c.map));
+        mplt::WriteFiles(folder, {{std::string(c.sort) + ".SRT", MapTestSortFile()}});
+        const std::wstring mapName = win::WidePath(std::filesystem::path(c.map));
+        const std::wstring sortName = win::WidePath(std::filesystem::path(c.sort));
+        if (!c.opens)
+        {
+            EXPECT_THROW(mpl::Map_t(1, mplt::Database(folder), mapName, sortName),
+                         mpl::MdbException_t);
+            continue;
+        }
+        const mpl::Map_t map(1, mplt::Database(folder), mapName, sortName);
+        EXPECT_EQ(0x1234567u, map.Id());
+        EXPECT_EQ(mapName, map.Name());
+        ASSERT_NE(nullptr, map.SortWorkArea().srt_file);
+        EXPECT_EQ(-1, mdb_chr_strncmp_lvls(&map.SortWorkArea(), "a", "b", 0xFFFFFFFF, 255));
     }
 }
 

@@ -39,6 +39,22 @@ TEST(TrafficMessagingTest, OpensATableFromItsFolder)
     EXPECT_FALSE(unopened.IsOpen());
 }
 
+// A table named outside ASCII opens and reads as its ASCII twin.
+TEST(TrafficMessagingTest, NamesOutsideAsciiOpenAsTheirAsciiTwin)
+{
+    const tst::ScratchFolder_t folder;
+    mdbw::TrfSpec_t spec;
+    spec.map_table = mdbw::Bytes_t(3 * 4, 7);
+    for (const char* name : {"traffic/EUROPE.TRF", "traffic/Europe_\u00e9.trf",
+                             "\u4ea4\u901a/\u6771\u4eac.TRF", "Topo \u00d6sterreich.TRF"})
+    {
+        SCOPED_TRACE(name);
+        mpl::TrafficMessaging_t table(folder.Write(name, TrafficTestFile(spec)));
+        ASSERT_TRUE(table.IsOpen());
+        EXPECT_EQ(3u, table.WorkArea().map_count);
+    }
+}
+
 // A missing file, a folder and a file that is no table all raise FileNotFound_t with the path
 // and leave the table closed.
 TEST(TrafficMessagingTest, WhatTheEngineCannotOpenIsNotFound)
