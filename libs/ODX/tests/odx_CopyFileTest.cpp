@@ -1,6 +1,7 @@
 // File copy onto a volume or into a folder: passes, progress, the space rule, refusals before
 // anything is touched, and what a cancelled copy leaves.
 
+#include "odx_SmallVolume.h"
 #include "odx_TestSupport.h"
 
 #include "GLO/glo_Exception.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -198,6 +201,38 @@ TEST_F(CopyFileTest, ASparseHardLinkedOrHeldOldFileFreesOnlyWhatItsRemovalGivesB
                   L"There is not enough free space on the device to continue with the update.");
         EXPECT_TRUE(scratch.Read("volume/POI/poi.opf") ==
                     (c.old == eSparse ? sparse : std::string(10 * gcMB, 'o')));
+        EXPECT_TRUE(progress.phases.empty());
+    }
+}
+
+// An old file that is a clone of another (on XFS, where a plain copy is one) frees nothing:
+// 5 MB free and such a 10 MB file do not hold 12 MB, on a volume or in a folder of the
+// computer, and both files stay.
+TEST_F(CopyFileTest, AClonedOldFileFreesNothing)
+{
+    const test::CloneVolume_t volume(scratch.Path("volume"), scratch.Path("xfs.img"));
+    if (!volume.Mounted())
+        GTEST_SKIP() << "no XFS volume can be made here (mkfs.xfs from xfsprogs and a loop "
+                        "device are needed): the clone rows are skipped";
+    const std::wstring source = scratch.Write("source.opf", std::string(12 * gcMB, 'n'));
+    free = 5 * gcMB;
+    const std::string old(10 * gcMB, 'o');
+    scratch.Write("volume/POI/poi.opf", old);
+    {
+        const win::Descriptor_t original(
+            ::open(scratch.Path("volume/POI/poi.opf").c_str(), O_RDONLY));
+        const win::Descriptor_t clone(
+            ::open(scratch.Path("volume/POI/copy.opf").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644));
+        ASSERT_EQ(::ioctl(clone.Get(), FICLONE, original.Get()), 0);
+    }
+    for (const std::optional<std::wstring>& root :
+         {std::optional<std::wstring>(scratch.W("volume")), std::optional<std::wstring>()})
+    {
+        SCOPED_TRACE(root ? "on a volume" : "in a folder");
+        EXPECT_EQ(Refusal(source, scratch.W("volume/POI/poi.opf"), root),
+                  L"There is not enough free space on the device to continue with the update.");
+        EXPECT_TRUE(scratch.Read("volume/POI/poi.opf") == old);
+        EXPECT_TRUE(scratch.Read("volume/POI/copy.opf") == old);
         EXPECT_TRUE(progress.phases.empty());
     }
 }

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -416,6 +418,44 @@ TEST_F(Card, ANewFileReplacesTheOldOneWhereverItFitsOnASmallCard)
         EXPECT_EQ(names.size(),
                   (c.sent || c.old != 0 ? 1u : 0u) + (c.keeper == eSecondName ? 1u : 0u));
     }
+}
+
+// On a nearly full volume whose copies share blocks (XFS), an old file that is a clone of
+// another frees nothing when removed: a new file that fits only in its place is refused before
+// anything is touched, and one that fits beside it replaces it; the other file stays as it was.
+TEST_F(Card, AClonedOldFileFreesNothingOnANearlyFullVolume)
+{
+    const CloneVolume_t volume(scratch.Path("xfs"), scratch.Path("xfs.img"));
+    if (!volume.Mounted())
+        GTEST_SKIP() << "no XFS volume can be made here (mkfs.xfs from xfsprogs and a loop "
+                        "device are needed): the clone rows are skipped";
+    const DeviceXfer_t card(scratch.W("xfs/"), L"CARD");
+    std::string oldBytes(256 * gcPage, 'o');
+    for (std::size_t i = 0; i < oldBytes.size(); i += 97)
+        oldBytes[i] = static_cast<char>(i);
+    scratch.Write("xfs/map.img", oldBytes);
+    {
+        const win::Descriptor_t original(::open(scratch.Path("xfs/map.img").c_str(), O_RDONLY));
+        const win::Descriptor_t clone(
+            ::open(scratch.Path("xfs/copy.img").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644));
+        ASSERT_EQ(::ioctl(clone.Get(), FICLONE, original.Get()), 0);
+    }
+    volume.LeaveFree(512 * gcPage, "filler");
+    ASSERT_LT(volume.Free(), 1024 * gcPage);
+
+    fil::File_t over(scratch.Write("over.img", std::string(volume.Free() + 1, 'n')),
+                     fil::File_t::eRead, fil::File_t::eShareRead);
+    EXPECT_EQ(
+        ReasonOf([&] { card.SendFile(over, L"map.img", progress, never); }),
+        L"There is not enough free disk space on CARD.\nPlease free up some space and try again.");
+    EXPECT_TRUE(scratch.Read("xfs/map.img") == oldBytes);
+
+    const std::string newBytes(volume.Free() - 64 * gcPage, 'n');
+    fil::File_t within(scratch.Write("within.img", newBytes), fil::File_t::eRead,
+                       fil::File_t::eShareRead);
+    card.SendFile(within, L"map.img", progress, never);
+    EXPECT_TRUE(scratch.Read("xfs/map.img") == newBytes);
+    EXPECT_TRUE(scratch.Read("xfs/copy.img") == oldBytes);
 }
 
 // A copy into the old file's place that stops says that the old file is gone and leaves no
