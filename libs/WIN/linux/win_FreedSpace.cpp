@@ -47,7 +47,8 @@ std::optional<std::uint64_t> UnsharedBytes(int file, std::uint64_t blocks)
             buffer{};
     std::uint64_t start = 0;
     std::uint64_t own = 0;
-    // Every extent holds at least one block of 512 bytes: more than that is no true map.
+    // Every extent holds at least one block of 512 bytes: more extents than that are no true
+    // map.
     std::uint64_t extents = 0;
     for (;;)
     {
@@ -60,7 +61,7 @@ std::optional<std::uint64_t> UnsharedBytes(int file, std::uint64_t blocks)
         if (map->fm_mapped_extents == 0)
             return own;
         extents += map->fm_mapped_extents;
-        if (extents > blocks)
+        if (extents > blocks / 512)
             return std::nullopt;
         for (std::uint32_t i = 0; i < map->fm_mapped_extents; ++i)
         {
