@@ -1,11 +1,11 @@
 // File copy onto a volume or into a folder: passes, progress, the space rule, refusals before
 // anything is touched, and what a cancelled copy leaves.
 
-#include "odx_SmallVolume.h"
 #include "odx_TestSupport.h"
 
 #include "GLO/glo_Exception.h"
 #include "ODX/odx_CopyFile.h"
+#include "TST/tst_Mount.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_Descriptor.h"
 #include "WIN/win_FileException.h"
@@ -210,7 +210,8 @@ TEST_F(CopyFileTest, ASparseHardLinkedOrHeldOldFileFreesOnlyWhatItsRemovalGivesB
 // computer, and both files stay.
 TEST_F(CopyFileTest, AClonedOldFileFreesNothing)
 {
-    const test::CloneVolume_t volume(scratch.Path("volume"), scratch.Path("xfs.img"));
+    const tst::Mount_t volume(scratch.Path("volume"),
+                              tst::XfsOnImage(scratch.Path("xfs.img"), scratch.Path("volume")));
     if (!volume.Mounted())
         GTEST_SKIP() << "no XFS volume can be made here (mkfs.xfs from xfsprogs and a loop "
                         "device are needed): the clone rows are skipped";

@@ -7,6 +7,7 @@
 #include "ODX/odx_Exception.h"
 #include "ODX/tests/odx_SmallVolume.h"
 #include "ODX/tests/odx_TestSupport.h"
+#include "TST/tst_Mount.h"
 #include "WIN/win_Descriptor.h"
 #include "WIN/win_FsPath.h"
 
@@ -425,7 +426,8 @@ TEST_F(Card, ANewFileReplacesTheOldOneWhereverItFitsOnASmallCard)
 // anything is touched, and one that fits beside it replaces it; the other file stays as it was.
 TEST_F(Card, AClonedOldFileFreesNothingOnANearlyFullVolume)
 {
-    const CloneVolume_t volume(scratch.Path("xfs"), scratch.Path("xfs.img"));
+    const tst::Mount_t volume(scratch.Path("xfs"),
+                              tst::XfsOnImage(scratch.Path("xfs.img"), scratch.Path("xfs")));
     if (!volume.Mounted())
         GTEST_SKIP() << "no XFS volume can be made here (mkfs.xfs from xfsprogs and a loop "
                         "device are needed): the clone rows are skipped";
@@ -440,7 +442,12 @@ TEST_F(Card, AClonedOldFileFreesNothingOnANearlyFullVolume)
             ::open(scratch.Path("xfs/copy.img").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644));
         ASSERT_EQ(::ioctl(clone.Get(), FICLONE, original.Get()), 0);
     }
-    volume.LeaveFree(512 * gcPage, "filler");
+    {
+        // Room taken but for about 512 pages.
+        const win::Descriptor_t filler(
+            ::open(scratch.Path("xfs/filler").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644));
+        ASSERT_EQ(::posix_fallocate(filler.Get(), 0, volume.Free() - 512 * gcPage), 0);
+    }
     ASSERT_LT(volume.Free(), 1024 * gcPage);
 
     fil::File_t over(scratch.Write("over.img", std::string(volume.Free() + 1, 'n')),

@@ -1,6 +1,7 @@
 #include "WIN/win_DiskSpace.h"
 
 #include "GLO/glo_String.h"
+#include "TST/tst_Mount.h"
 #include "TST/tst_Refusals.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_Descriptor.h"
@@ -12,19 +13,17 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <linux/magic.h>
-#include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,47 +75,6 @@ TEST(DiskSpace, SufficientSpaceOnVolume)
     EXPECT_FALSE(win::SufficientSpaceOnVolume(1, scratch.W("missing/new")));
 }
 
-// A file system mounted on a folder for one test by a shell command, in a mount namespace of
-// the test process's own (made once), so that nothing outside the process sees it and the
-// mount goes with the process. Mounted() tells whether it could be made here.
-class Mount_t
-{
-public:
-    Mount_t(const fs::path& folder, const std::string& command) : mFolder(folder)
-    {
-        fs::create_directories(folder);
-        mMounted =
-            OwnNamespace() &&
-            std::system(
-                ("PATH=\"$PATH:/usr/sbin:/sbin\"; (" + command + ") >/dev/null 2>&1").c_str()) == 0;
-    }
-    ~Mount_t()
-    {
-        if (mMounted)
-            ::umount2(mFolder.c_str(), MNT_DETACH);
-    }
-    Mount_t(const Mount_t&) = delete;
-    Mount_t& operator=(const Mount_t&) = delete;
-
-    bool Mounted() const { return mMounted; }
-
-private:
-    static bool OwnNamespace()
-    {
-        static const bool made = ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
-                                 ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        return made;
-    }
-
-    fs::path mFolder;
-    bool mMounted = false;
-};
-
-std::string Quoted(const fs::path& path)
-{
-    return "'" + path.string() + "'";
-}
-
 std::uint64_t Blocks(const fs::path& file)
 {
     struct stat status = {};
@@ -144,8 +102,8 @@ TEST(FreedByRemoving, OnlyWhatNothingElseKeepsCounts)
     ScratchFolder_t scratch;
     struct statfs tree = {};
     ASSERT_EQ(::statfs(scratch.Path().c_str(), &tree), 0);
-    const Mount_t tmpfs(scratch.Path("tmpfs"),
-                        "mount -t tmpfs -o size=4m tmpfs " + Quoted(scratch.Path("tmpfs")));
+    const tst::Mount_t tmpfs(scratch.Path("tmpfs"), "mount -t tmpfs -o size=4m tmpfs " +
+                                                        tst::Quoted(scratch.Path("tmpfs")));
     std::vector<std::string> folders;
     if (static_cast<unsigned long>(tree.f_type) != OVERLAYFS_SUPER_MAGIC)
         folders.push_back("tree");
@@ -226,8 +184,8 @@ TEST(FreedByRemoving, OnlyWhatNothingElseKeepsCounts)
 TEST(FreedByRemoving, AFileOfAnotherUserCountsNothing)
 {
     ScratchFolder_t scratch;
-    const Mount_t tmpfs(scratch.Path("tmpfs"), "mount -t tmpfs -o size=4m,mode=0777 tmpfs " +
-                                                   Quoted(scratch.Path("tmpfs")));
+    const tst::Mount_t tmpfs(scratch.Path("tmpfs"), "mount -t tmpfs -o size=4m,mode=0777 tmpfs " +
+                                                        tst::Quoted(scratch.Path("tmpfs")));
     if (!tmpfs.Mounted())
         GTEST_SKIP() << "no tmpfs can be mounted here";
     scratch.Write("tmpfs/root's", std::string(64 * 1024, 'r'));
@@ -254,17 +212,17 @@ TEST(FreedByRemoving, AFileOfAnotherUserCountsNothing)
 TEST(FreedByRemoving, SharedExtentsAndOverlaysCountNothing)
 {
     ScratchFolder_t scratch;
-    const std::string lower = Quoted(scratch.Path("lower"));
-    const std::string upper = Quoted(scratch.Path("upper"));
-    const std::string work = Quoted(scratch.Path("work"));
+    const std::string lower = tst::Quoted(scratch.Path("lower"));
+    const std::string upper = tst::Quoted(scratch.Path("upper"));
+    const std::string work = tst::Quoted(scratch.Path("work"));
     scratch.Write("lower/below", std::string(64 * 1024, 'b'));
     fs::create_directories(scratch.Path("upper"));
     fs::create_directories(scratch.Path("work"));
     {
-        const Mount_t overlay(scratch.Path("overlay"),
-                              "mount -t overlay overlay -o lowerdir=" + lower +
-                                  ",upperdir=" + upper + ",workdir=" + work + " " +
-                                  Quoted(scratch.Path("overlay")));
+        const tst::Mount_t overlay(scratch.Path("overlay"),
+                                   "mount -t overlay overlay -o lowerdir=" + lower +
+                                       ",upperdir=" + upper + ",workdir=" + work + " " +
+                                       tst::Quoted(scratch.Path("overlay")));
         if (overlay.Mounted())
         {
             scratch.Write("overlay/above", std::string(64 * 1024, 'a'));
@@ -276,10 +234,8 @@ TEST(FreedByRemoving, SharedExtentsAndOverlaysCountNothing)
             std::cout << "no overlay can be mounted here: its rows are skipped\n";
     }
 
-    const std::string image = Quoted(scratch.Path("xfs.img"));
-    const Mount_t xfs(scratch.Path("xfs"), "truncate -s 320M " + image + " && mkfs.xfs -q " +
-                                               image + " && mount -o loop " + image + " " +
-                                               Quoted(scratch.Path("xfs")));
+    const tst::Mount_t xfs(scratch.Path("xfs"),
+                           tst::XfsOnImage(scratch.Path("xfs.img"), scratch.Path("xfs")));
     if (!xfs.Mounted())
         GTEST_SKIP() << "no XFS volume can be made here (mkfs.xfs from xfsprogs and a loop "
                         "device are needed): the clone rows are skipped";
