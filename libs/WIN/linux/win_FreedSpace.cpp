@@ -52,10 +52,13 @@ std::optional<std::uint64_t> UnsharedBytes(int file, std::uint64_t blocks)
     std::uint64_t extents = 0;
     for (;;)
     {
-        auto* map = new (buffer.data()) fiemap{};
+        auto* map = new (buffer.data()) fiemap;
         map->fm_start = start;
         map->fm_length = FIEMAP_MAX_OFFSET - start;
+        map->fm_flags = 0;
+        map->fm_mapped_extents = 0;
         map->fm_extent_count = gcExtentsPerCall;
+        map->fm_reserved = 0;
         if (::ioctl(file, FS_IOC_FIEMAP, map) != 0 || map->fm_mapped_extents > gcExtentsPerCall)
             return std::nullopt;
         if (map->fm_mapped_extents == 0)
