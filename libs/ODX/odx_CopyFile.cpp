@@ -163,10 +163,7 @@ public:
         return win::FileExists(mPath) ? win::EntryKind_t::eFile : win::EntryKind_t::eMissing;
     }
     // What removing the old file gives back to the volume.
-    std::uint64_t Freed() const
-    {
-        return mEntry ? mEntry->Status().freed : win::FreedByRemoving(mPath);
-    }
+    std::uint64_t Freed() const { return mEntry ? mEntry->Freed() : win::FreedByRemoving(mPath); }
     void Replace(const win::FileWriter_t& writer) const
     {
         if (mEntry)

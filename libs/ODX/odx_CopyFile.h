@@ -6,7 +6,7 @@
 // On a volume, the destination is reached from the root one name at a time without following
 // links (win_VolumeEntry.h), and every step writes in the folder so reached. Every refusal
 // comes before the old destination is touched; too little space is one, the free space
-// counted with what removing the old file gives back (its blocks when it has no other name,
+// counted with what removing the old file surely gives back (the blocks nothing else keeps,
 // win::FreedByRemoving). When the free space holds the new file beside the old one, the copy
 // goes to a temporary file in the destination's folder that replaces the old file only when
 // complete (win_SafeReplace.h); otherwise the old file is deleted first and the new one

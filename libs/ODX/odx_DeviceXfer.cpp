@@ -443,7 +443,7 @@ std::uint64_t DeviceXfer_t::FreeSpace() const
 std::uint64_t DeviceXfer_t::FreeSpace(const std::wstring& path) const
 {
     const std::optional<win::VolumeEntry_t> entry = Reachable(path);
-    return FreeSpace() + (entry ? entry->Status().freed : 0);
+    return FreeSpace() + (entry ? entry->Freed() : 0);
 }
 
 glo::SmartPtr_t<dsk::Media_t> DeviceXfer_t::MediaPointer(const std::wstring& path, bool readOnly,
@@ -567,7 +567,7 @@ void DeviceXfer_t::SendFile(fil::File_t& source, const std::wstring& path, XferP
           {
               const win::VolumeEntry_t entry = Entry(path, true);
               const std::uint64_t free = FreeSpace();
-              const std::uint64_t room = free + entry.Status().freed;
+              const std::uint64_t room = free + entry.Freed();
               if (size > room)
                   throw NoSpaceError(__FILE__, __LINE__, mDisplayName);
               if (size <= free)

@@ -82,8 +82,8 @@ public:
     void FindFiles(const std::wstring& pattern, std::vector<std::wstring>& found) const override;
     // 0 when the volume cannot be asked.
     std::uint64_t FreeSpace() const override;
-    // The free space with what removing the file at the path gives back: the blocks it holds
-    // when it has no other name, nothing when it has.
+    // The free space with what removing the file at the path surely gives back
+    // (win::VolumeEntry_t::Freed): the blocks nothing else keeps.
     std::uint64_t FreeSpace(const std::wstring& path) const override;
     // A disk-image medium over the file (mpl::FileMedia_t) on the descriptor checked,
     // read-only when the flag is set. FileNotFound_t for a missing file, CommunicationsError_t

@@ -43,9 +43,6 @@ struct EntryStatus_t
 {
     EntryKind_t kind = EntryKind_t::eMissing;
     std::uint64_t size = 0;
-    // What removing the entry gives back to the volume: the blocks of a regular file with no
-    // other name (fewer than its size when it is sparse), nothing for anything else.
-    std::uint64_t freed = 0;
     glo::Time_t modified;
     // The birth time where the file system keeps one, else the older of the change and
     // modification times.
@@ -74,6 +71,17 @@ public:
 
     EntryStatus_t Status() const;
     EntryKind_t Kind() const { return Status().kind; }
+    // What removing the entry surely gives back to the volume: the blocks of a regular file
+    // (fewer than its size when it is sparse) that nothing else keeps, nothing for anything
+    // else. Nothing is counted for a file with another name (a hard link), one that a
+    // descriptor or a mapping holds open in any process (its blocks stay until the last
+    // closes: a write lease is asked for and given up at once, so a lease that cannot be had,
+    // not being the owner or leases being off, counts as held), on an overlay (the file may
+    // be a lower layer's, only hidden), nor for its extents shared with another file (a
+    // reflink clone, a snapshot) or not plainly its own (FS_IOC_FIEMAP). Where the file
+    // system gives no extent map, the blocks count on tmpfs, FAT and exFAT, which never share
+    // a block between files, and nothing elsewhere.
+    std::uint64_t Freed() const;
 
     // The regular file opened for reading, or for reading and writing; never blocks on a
     // named pipe or a device node, which are refused. Gives its size.

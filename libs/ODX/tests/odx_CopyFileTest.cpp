@@ -5,11 +5,16 @@
 
 #include "GLO/glo_Exception.h"
 #include "ODX/odx_CopyFile.h"
+#include "TST/tst_Mount.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_Descriptor.h"
 #include "WIN/win_FileException.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -146,45 +151,89 @@ TEST_F(CopyFileTest, AnOldFileIsReplacedBesideItWhenBothFitAndInPlaceWhenOnlyOne
     EXPECT_EQ(scratch.Read("volume/Orvelt/POI/poi.opf"), "old");
 }
 
-// Only what removing the old file gives back counts: none of a sparse file's hole, nothing of
-// a file with a second name. 5 MB free and such a 10 MB file do not hold 12 MB, on a volume or
-// in a folder of the computer.
-TEST_F(CopyFileTest, ASparseOrHardLinkedOldFileFreesOnlyWhatItsRemovalGivesBack)
+// Only what removing the old file surely gives back counts: none of a sparse file's hole,
+// nothing of a file with a second name or of one held open (its blocks stay until it is
+// closed). 5 MB free and such a 10 MB file do not hold 12 MB, on a volume or in a folder of
+// the computer.
+TEST_F(CopyFileTest, ASparseHardLinkedOrHeldOldFileFreesOnlyWhatItsRemovalGivesBack)
 {
     const std::wstring source = scratch.Write("source.opf", std::string(12 * gcMB, 'n'));
     free = 5 * gcMB;
     std::string sparse(4096, 'o');
     sparse.resize(10 * gcMB);
+    enum class Old_t
+    {
+        eSparse,
+        eHardLinked,
+        eHeldOpen
+    };
+    using enum Old_t;
     const struct
     {
         const char* what;
-        bool linked;
+        Old_t old;
         std::optional<std::wstring> root;
     } cases[] = {
-        {"a sparse file on a volume", false, scratch.W("volume")},
-        {"a hard-linked file on a volume", true, scratch.W("volume")},
-        {"a sparse file in a folder", false, std::nullopt},
-        {"a hard-linked file in a folder", true, std::nullopt},
+        {"a sparse file on a volume", eSparse, scratch.W("volume")},
+        {"a hard-linked file on a volume", eHardLinked, scratch.W("volume")},
+        {"a file held open on a volume", eHeldOpen, scratch.W("volume")},
+        {"a sparse file in a folder", eSparse, std::nullopt},
+        {"a hard-linked file in a folder", eHardLinked, std::nullopt},
+        {"a file held open in a folder", eHeldOpen, std::nullopt},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(scratch.Path("volume"));
-        if (c.linked)
-        {
-            scratch.Write("volume/POI/poi.opf", std::string(10 * gcMB, 'o'));
-            std::filesystem::create_hard_link(scratch.Path("volume/POI/poi.opf"),
-                                              scratch.Path("volume/POI/other.opf"));
-        }
-        else
+        if (c.old == eSparse)
         {
             scratch.Write("volume/POI/poi.opf", std::string(4096, 'o'));
             std::filesystem::resize_file(scratch.Path("volume/POI/poi.opf"), 10 * gcMB);
         }
+        else
+            scratch.Write("volume/POI/poi.opf", std::string(10 * gcMB, 'o'));
+        if (c.old == eHardLinked)
+            std::filesystem::create_hard_link(scratch.Path("volume/POI/poi.opf"),
+                                              scratch.Path("volume/POI/other.opf"));
+        const win::Descriptor_t held(
+            c.old == eHeldOpen ? ::open(scratch.Path("volume/POI/poi.opf").c_str(), O_RDONLY) : -1);
         EXPECT_EQ(Refusal(source, scratch.W("volume/POI/poi.opf"), c.root),
                   L"There is not enough free space on the device to continue with the update.");
         EXPECT_TRUE(scratch.Read("volume/POI/poi.opf") ==
-                    (c.linked ? std::string(10 * gcMB, 'o') : sparse));
+                    (c.old == eSparse ? sparse : std::string(10 * gcMB, 'o')));
+        EXPECT_TRUE(progress.phases.empty());
+    }
+}
+
+// An old file that is a clone of another (on XFS, where a plain copy is one) frees nothing:
+// 5 MB free and such a 10 MB file do not hold 12 MB, on a volume or in a folder of the
+// computer, and both files stay.
+TEST_F(CopyFileTest, AClonedOldFileFreesNothing)
+{
+    const tst::Mount_t volume(scratch.Path("volume"),
+                              tst::XfsOnImage(scratch.Path("xfs.img"), scratch.Path("volume")));
+    if (!volume.Mounted())
+        GTEST_SKIP() << "no XFS volume can be made here (mkfs.xfs from xfsprogs and a loop "
+                        "device are needed): the clone rows are skipped";
+    const std::wstring source = scratch.Write("source.opf", std::string(12 * gcMB, 'n'));
+    free = 5 * gcMB;
+    const std::string old(10 * gcMB, 'o');
+    scratch.Write("volume/POI/poi.opf", old);
+    {
+        const win::Descriptor_t original(
+            ::open(scratch.Path("volume/POI/poi.opf").c_str(), O_RDONLY));
+        const win::Descriptor_t clone(
+            ::open(scratch.Path("volume/POI/copy.opf").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644));
+        ASSERT_EQ(::ioctl(clone.Get(), FICLONE, original.Get()), 0);
+    }
+    for (const std::optional<std::wstring>& root :
+         {std::optional<std::wstring>(scratch.W("volume")), std::optional<std::wstring>()})
+    {
+        SCOPED_TRACE(root ? "on a volume" : "in a folder");
+        EXPECT_EQ(Refusal(source, scratch.W("volume/POI/poi.opf"), root),
+                  L"There is not enough free space on the device to continue with the update.");
+        EXPECT_TRUE(scratch.Read("volume/POI/poi.opf") == old);
+        EXPECT_TRUE(scratch.Read("volume/POI/copy.opf") == old);
         EXPECT_TRUE(progress.phases.empty());
     }
 }

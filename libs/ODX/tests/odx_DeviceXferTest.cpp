@@ -7,10 +7,15 @@
 #include "ODX/odx_Exception.h"
 #include "ODX/tests/odx_SmallVolume.h"
 #include "ODX/tests/odx_TestSupport.h"
+#include "TST/tst_Mount.h"
+#include "WIN/win_Descriptor.h"
 #include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -323,34 +328,48 @@ constexpr std::uint64_t gcPage = 4096;
 // A 4 MiB card holding an old file: a new one that fits beside it replaces it safely, one that
 // fits only in its place replaces it all the same, and one a byte too large is refused before
 // anything is touched, with the size of the old file and of the new one each ways round. Only
-// what removing the old file gives back counts: the blocks a sparse file holds, nothing for a
-// file with a second name.
+// what removing the old file surely gives back counts: the blocks a sparse file holds, nothing
+// for a file with a second name or one held open (its blocks stay until it is closed).
 TEST_F(Card, ANewFileReplacesTheOldOneWhereverItFitsOnASmallCard)
 {
+    enum class Keeper_t
+    {
+        eNone,
+        // A second name of the old file, beside it.
+        eSecondName,
+        // A descriptor open on the old file while it is sent.
+        eOpenDescriptor
+    };
+    using enum Keeper_t;
     const struct
     {
         const char* what;
         std::uint64_t old;
         // The bytes of the old file written from its start; the rest is a hole.
         std::uint64_t written;
-        // A second name of the old file, beside it.
-        bool linked;
+        // What keeps the old file's blocks when it is removed.
+        Keeper_t keeper;
         // The new size less the free space with what removing the old file frees counted.
         std::int64_t overFit;
         bool sent;
     } cases[] = {
-        {"a larger old file, exactly", 640 * gcPage, 640 * gcPage, false, 0, true},
-        {"a larger old file, a byte over", 640 * gcPage, 640 * gcPage, false, 1, false},
-        {"a larger old file, well within", 640 * gcPage, 640 * gcPage, false,
+        {"a larger old file, exactly", 640 * gcPage, 640 * gcPage, eNone, 0, true},
+        {"a larger old file, a byte over", 640 * gcPage, 640 * gcPage, eNone, 1, false},
+        {"a larger old file, well within", 640 * gcPage, 640 * gcPage, eNone,
          -128 * std::int64_t(gcPage), true},
-        {"a smaller old file, exactly", 64 * gcPage, 64 * gcPage, false, 0, true},
-        {"a smaller old file, a byte over", 64 * gcPage, 64 * gcPage, false, 1, false},
-        {"no old file, exactly", 0, 0, false, 0, true},
-        {"a sparse old file, exactly its written page", 640 * gcPage, gcPage, false, 0, true},
-        {"a sparse old file, a byte over its written page", 640 * gcPage, gcPage, false, 1, false},
-        {"a hard-linked old file, exactly the free space", 64 * gcPage, 64 * gcPage, true, 0, true},
-        {"a hard-linked old file, a byte over the free space", 64 * gcPage, 64 * gcPage, true, 1,
-         false},
+        {"a smaller old file, exactly", 64 * gcPage, 64 * gcPage, eNone, 0, true},
+        {"a smaller old file, a byte over", 64 * gcPage, 64 * gcPage, eNone, 1, false},
+        {"no old file, exactly", 0, 0, eNone, 0, true},
+        {"a sparse old file, exactly its written page", 640 * gcPage, gcPage, eNone, 0, true},
+        {"a sparse old file, a byte over its written page", 640 * gcPage, gcPage, eNone, 1, false},
+        {"a hard-linked old file, exactly the free space", 64 * gcPage, 64 * gcPage, eSecondName, 0,
+         true},
+        {"a hard-linked old file, a byte over the free space", 64 * gcPage, 64 * gcPage,
+         eSecondName, 1, false},
+        {"an old file held open, exactly the free space", 64 * gcPage, 64 * gcPage, eOpenDescriptor,
+         0, true},
+        {"an old file held open, a byte over the free space", 640 * gcPage, 640 * gcPage,
+         eOpenDescriptor, 1, false},
     };
     for (const auto& c : cases)
     {
@@ -366,10 +385,13 @@ TEST_F(Card, ANewFileReplacesTheOldOneWhereverItFitsOnASmallCard)
             scratch.Write("small/map.img", std::string(c.written, 'o'));
             std::filesystem::resize_file(scratch.Path("small/map.img"), c.old);
         }
-        if (c.linked)
+        if (c.keeper == eSecondName)
             std::filesystem::create_hard_link(scratch.Path("small/map.img"),
                                               scratch.Path("small/other.img"));
-        const std::uint64_t freed = c.linked ? 0 : c.written;
+        const win::Descriptor_t held(c.keeper == eOpenDescriptor
+                                         ? ::open(scratch.Path("small/map.img").c_str(), O_RDONLY)
+                                         : -1);
+        const std::uint64_t freed = c.keeper == eNone ? c.written : 0;
         const std::uint64_t size = volume.Free() + freed + c.overFit;
         fil::File_t source(scratch.Write("new.img", std::string(size, 'n')), fil::File_t::eRead,
                            fil::File_t::eShareRead);
@@ -387,15 +409,60 @@ TEST_F(Card, ANewFileReplacesTheOldOneWhereverItFitsOnASmallCard)
             EXPECT_EQ(std::filesystem::exists(scratch.Path("small/map.img")), c.old != 0);
             EXPECT_TRUE(scratch.Read("small/map.img") == oldBytes);
         }
-        if (c.linked)
+        if (c.keeper == eSecondName)
         {
             EXPECT_TRUE(scratch.Read("small/other.img") == oldBytes);
         }
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(scratch.Path("small")))
             names.push_back(entry.path().filename().string());
-        EXPECT_EQ(names.size(), (c.sent || c.old != 0 ? 1u : 0u) + (c.linked ? 1u : 0u));
+        EXPECT_EQ(names.size(),
+                  (c.sent || c.old != 0 ? 1u : 0u) + (c.keeper == eSecondName ? 1u : 0u));
     }
+}
+
+// On a nearly full volume whose copies share blocks (XFS), an old file that is a clone of
+// another frees nothing when removed: a new file that fits only in its place is refused before
+// anything is touched, and one that fits beside it replaces it; the other file stays as it was.
+TEST_F(Card, AClonedOldFileFreesNothingOnANearlyFullVolume)
+{
+    const tst::Mount_t volume(scratch.Path("xfs"),
+                              tst::XfsOnImage(scratch.Path("xfs.img"), scratch.Path("xfs")));
+    if (!volume.Mounted())
+        GTEST_SKIP() << "no XFS volume can be made here (mkfs.xfs from xfsprogs and a loop "
+                        "device are needed): the clone rows are skipped";
+    const DeviceXfer_t card(scratch.W("xfs/"), L"CARD");
+    std::string oldBytes(256 * gcPage, 'o');
+    for (std::size_t i = 0; i < oldBytes.size(); i += 97)
+        oldBytes[i] = static_cast<char>(i);
+    scratch.Write("xfs/map.img", oldBytes);
+    {
+        const win::Descriptor_t original(::open(scratch.Path("xfs/map.img").c_str(), O_RDONLY));
+        const win::Descriptor_t clone(
+            ::open(scratch.Path("xfs/copy.img").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644));
+        ASSERT_EQ(::ioctl(clone.Get(), FICLONE, original.Get()), 0);
+    }
+    {
+        // Room taken but for about 512 pages.
+        const win::Descriptor_t filler(
+            ::open(scratch.Path("xfs/filler").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644));
+        ASSERT_EQ(::posix_fallocate(filler.Get(), 0, volume.Free() - 512 * gcPage), 0);
+    }
+    ASSERT_LT(volume.Free(), 1024 * gcPage);
+
+    fil::File_t over(scratch.Write("over.img", std::string(volume.Free() + 1, 'n')),
+                     fil::File_t::eRead, fil::File_t::eShareRead);
+    EXPECT_EQ(
+        ReasonOf([&] { card.SendFile(over, L"map.img", progress, never); }),
+        L"There is not enough free disk space on CARD.\nPlease free up some space and try again.");
+    EXPECT_TRUE(scratch.Read("xfs/map.img") == oldBytes);
+
+    const std::string newBytes(volume.Free() - 64 * gcPage, 'n');
+    fil::File_t within(scratch.Write("within.img", newBytes), fil::File_t::eRead,
+                       fil::File_t::eShareRead);
+    card.SendFile(within, L"map.img", progress, never);
+    EXPECT_TRUE(scratch.Read("xfs/map.img") == newBytes);
+    EXPECT_TRUE(scratch.Read("xfs/copy.img") == oldBytes);
 }
 
 // A copy into the old file's place that stops says that the old file is gone and leaves no

@@ -1,10 +1,12 @@
 #include "WIN/win_DiskSpace.h"
 
 #include "GLO/glo_Text.h"
+#include "WIN/linux/win_FreedSpace.h"
 #include "WIN/linux/win_PosixFile.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_ResourceString.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
@@ -115,11 +117,7 @@ std::uint64_t GetUsedDiskSpace(const std::wstring& path)
 
 std::uint64_t FreedByRemoving(const std::wstring& path)
 {
-    const auto status = detail::LinkStat(path);
-    if (!status || !S_ISREG(status->st_mode) || status->st_nlink != 1)
-        return 0;
-    // st_blocks counts blocks of 512 bytes whatever the file system's block size.
-    return static_cast<std::uint64_t>(status->st_blocks) * 512;
+    return detail::FreedByRemovingAt(AT_FDCWD, detail::Utf8(path));
 }
 
 bool SufficientSpaceOnVolume(std::uint64_t bytes, const std::wstring& path)

@@ -1,6 +1,7 @@
 #include "WIN/win_VolumeEntry.h"
 
 #include "GLO/glo_String.h"
+#include "WIN/linux/win_FreedSpace.h"
 #include "WIN/linux/win_PosixFile.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_PathNames.h"
@@ -184,8 +185,7 @@ EntryStatus_t VolumeEntry_t::Status() const
     const int flags = AT_SYMLINK_NOFOLLOW | (IsRoot() ? AT_EMPTY_PATH : 0);
     EntryStatus_t status;
     if (::statx(mFolder.Get(), mName.c_str(), flags,
-                STATX_TYPE | STATX_SIZE | STATX_BLOCKS | STATX_NLINK | STATX_MTIME | STATX_CTIME |
-                    STATX_BTIME,
+                STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME,
                 &attributes) != 0)
     {
         if (errno == ENOENT)
@@ -198,15 +198,17 @@ EntryStatus_t VolumeEntry_t::Status() const
                   : type == S_IFLNK ? EntryKind_t::eLink
                                     : EntryKind_t::eOther;
     status.size = attributes.stx_size;
-    // statx counts blocks of 512 bytes whatever the volume's block size.
-    if (status.kind == EntryKind_t::eFile && attributes.stx_nlink == 1)
-        status.freed = attributes.stx_blocks * 512;
     status.modified = glo::Time_t(static_cast<long>(attributes.stx_mtime.tv_sec));
     status.created = glo::Time_t(static_cast<long>(
         attributes.stx_mask & STATX_BTIME
             ? attributes.stx_btime.tv_sec
             : std::min(attributes.stx_mtime.tv_sec, attributes.stx_ctime.tv_sec)));
     return status;
+}
+
+std::uint64_t VolumeEntry_t::Freed() const
+{
+    return IsRoot() ? 0 : detail::FreedByRemovingAt(mFolder.Get(), mName);
 }
 
 Descriptor_t VolumeEntry_t::OpenFile(std::uint64_t& size, bool writable) const

@@ -1,11 +1,31 @@
 #include "WIN/win_DiskSpace.h"
 
+#include "GLO/glo_String.h"
+#include "TST/tst_Mount.h"
+#include "TST/tst_Refusals.h"
 #include "WIN/tests/win_TestTree.h"
+#include "WIN/win_Descriptor.h"
 #include "WIN/win_FileException.h"
+#include "WIN/win_VolumeEntry.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <linux/magic.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -53,6 +73,195 @@ TEST(DiskSpace, SufficientSpaceOnVolume)
     EXPECT_TRUE(win::SufficientSpaceOnVolume(0, scratch.W("new")));
     EXPECT_FALSE(win::SufficientSpaceOnVolume(UINT64_MAX, file));
     EXPECT_FALSE(win::SufficientSpaceOnVolume(1, scratch.W("missing/new")));
+}
+
+std::uint64_t Blocks(const fs::path& file)
+{
+    struct stat status = {};
+    return ::stat(file.c_str(), &status) == 0 ? static_cast<std::uint64_t>(status.st_blocks) * 512
+                                              : 0;
+}
+
+// What removing the file named in the folder gives back, asked by path and through a volume
+// entry, which must agree.
+std::uint64_t Freed(const ScratchFolder_t& scratch, const std::string& folder,
+                    const std::string& name)
+{
+    const std::uint64_t byPath = win::FreedByRemoving(scratch.W(folder + "/" + name));
+    EXPECT_EQ(byPath, win::VolumeEntry_t(scratch.W(folder + "/"), glo::FromUtf8(name)).Freed());
+    return byPath;
+}
+
+// Only the blocks nothing else keeps count as freed: not those of a file with a second name,
+// nor of one that a descriptor or a mapping holds open (they stay until it is closed), and
+// they count again once it is. Anything but a regular file frees nothing; a named pipe does
+// not block the question. Asked where the file system gives extent maps (the test tree's,
+// unless that is an overlay) and where it gives none but never shares blocks (tmpfs).
+TEST(FreedByRemoving, OnlyWhatNothingElseKeepsCounts)
+{
+    ScratchFolder_t scratch;
+    struct statfs tree = {};
+    ASSERT_EQ(::statfs(scratch.Path().c_str(), &tree), 0);
+    const tst::Mount_t tmpfs(scratch.Path("tmpfs"), "mount -t tmpfs -o size=4m tmpfs " +
+                                                        tst::Quoted(scratch.Path("tmpfs")));
+    std::vector<std::string> folders;
+    if (static_cast<unsigned long>(tree.f_type) != OVERLAYFS_SUPER_MAGIC)
+        folders.push_back("tree");
+    else
+        std::cout << "the test tree is on an overlay: its row is skipped\n";
+    if (tmpfs.Mounted())
+        folders.push_back("tmpfs");
+    else
+        std::cout << "no tmpfs can be mounted here: its row is skipped\n";
+
+    // Each keeper holds the file's blocks until the function it gives back is called.
+    using Release_t = std::function<void()>;
+    const struct
+    {
+        const char* what;
+        std::function<Release_t(const fs::path&)> keep;
+    } keepers[] = {
+        {"a second name",
+         [](const fs::path& file)
+         {
+             fs::create_hard_link(file, file.string() + ".link");
+             return [file] { fs::remove(file.string() + ".link"); };
+         }},
+        {"a descriptor open for reading",
+         [](const fs::path& file)
+         {
+             auto held = std::make_shared<win::Descriptor_t>(::open(file.c_str(), O_RDONLY));
+             return [held] { held->Close(); };
+         }},
+        {"a descriptor open for writing",
+         [](const fs::path& file)
+         {
+             auto held = std::make_shared<win::Descriptor_t>(::open(file.c_str(), O_WRONLY));
+             return [held] { held->Close(); };
+         }},
+        {"a mapping whose descriptor is closed",
+         [](const fs::path& file)
+         {
+             const win::Descriptor_t descriptor(::open(file.c_str(), O_RDONLY));
+             void* mapping = ::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, descriptor.Get(), 0);
+             EXPECT_NE(mapping, MAP_FAILED);
+             return [mapping] { ::munmap(mapping, 4096); };
+         }},
+    };
+    for (const std::string& folder : folders)
+    {
+        SCOPED_TRACE(folder);
+        scratch.Write(folder + "/sparse", std::string(4096, 's'));
+        fs::resize_file(scratch.Path(folder + "/sparse"), 1 << 20);
+        EXPECT_EQ(Freed(scratch, folder, "sparse"), Blocks(scratch.Path(folder + "/sparse")));
+        EXPECT_LT(Blocks(scratch.Path(folder + "/sparse")), 1u << 20);
+
+        const fs::path file = scratch.Path(folder + "/file");
+        scratch.Write(folder + "/file", std::string(64 * 1024, 'f'));
+        const std::uint64_t blocks = Blocks(file);
+        EXPECT_GE(blocks, 64u * 1024);
+        EXPECT_EQ(Freed(scratch, folder, "file"), blocks);
+        for (const auto& keeper : keepers)
+        {
+            SCOPED_TRACE(keeper.what);
+            const Release_t release = keeper.keep(file);
+            EXPECT_EQ(Freed(scratch, folder, "file"), 0u);
+            release();
+            EXPECT_EQ(Freed(scratch, folder, "file"), blocks);
+        }
+
+        fs::create_directory(scratch.Path(folder + "/folder"));
+        fs::create_symlink(file, scratch.Path(folder + "/link"));
+        ASSERT_EQ(::mkfifo(scratch.Path(folder + "/pipe").c_str(), 0600), 0);
+        for (const char* name : {"missing", "folder", "link", "pipe"})
+            EXPECT_EQ(Freed(scratch, folder, name), 0u) << name;
+    }
+}
+
+// An ordinary user frees what removing a file of its own gives back; the blocks of a file of
+// another user, which it may remove from a folder open to all, count nothing: whether another
+// process holds that file open cannot be asked.
+TEST(FreedByRemoving, AFileOfAnotherUserCountsNothing)
+{
+    ScratchFolder_t scratch;
+    const tst::Mount_t tmpfs(scratch.Path("tmpfs"), "mount -t tmpfs -o size=4m,mode=0777 tmpfs " +
+                                                        tst::Quoted(scratch.Path("tmpfs")));
+    if (!tmpfs.Mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    scratch.Write("tmpfs/root's", std::string(64 * 1024, 'r'));
+    const win::Descriptor_t folder(::open(scratch.Path("tmpfs").c_str(), O_RDONLY | O_DIRECTORY));
+    ASSERT_GE(folder.Get(), 0);
+    tst::AsOrdinaryUser(
+        [&]
+        {
+            ASSERT_EQ(::fchdir(folder.Get()), 0);
+            win::Descriptor_t own(::open("own", O_WRONLY | O_CREAT | O_EXCL, 0644));
+            ASSERT_EQ(::write(own.Get(), std::string(64 * 1024, 'o').data(), 64 * 1024), 64 * 1024);
+            own.Close();
+            EXPECT_EQ(win::FreedByRemoving(L"own"), Blocks("own"));
+            EXPECT_EQ(win::VolumeEntry_t(L"./", L"own").Freed(), Blocks("own"));
+            EXPECT_GT(Blocks("own"), 0u);
+            EXPECT_EQ(win::FreedByRemoving(L"root's"), 0u);
+            EXPECT_EQ(win::VolumeEntry_t(L"./", L"root's").Freed(), 0u);
+        });
+}
+
+// Extents a file shares with another count nothing: a whole clone frees nothing, of either
+// file, and a file half cloned frees its other half. On an overlay nothing counts, since the
+// file may be a lower layer's, which removing only hides.
+TEST(FreedByRemoving, SharedExtentsAndOverlaysCountNothing)
+{
+    ScratchFolder_t scratch;
+    const std::string lower = tst::Quoted(scratch.Path("lower"));
+    const std::string upper = tst::Quoted(scratch.Path("upper"));
+    const std::string work = tst::Quoted(scratch.Path("work"));
+    scratch.Write("lower/below", std::string(64 * 1024, 'b'));
+    fs::create_directories(scratch.Path("upper"));
+    fs::create_directories(scratch.Path("work"));
+    {
+        const tst::Mount_t overlay(scratch.Path("overlay"),
+                                   "mount -t overlay overlay -o lowerdir=" + lower +
+                                       ",upperdir=" + upper + ",workdir=" + work + " " +
+                                       tst::Quoted(scratch.Path("overlay")));
+        if (overlay.Mounted())
+        {
+            scratch.Write("overlay/above", std::string(64 * 1024, 'a'));
+            EXPECT_GT(Blocks(scratch.Path("overlay/below")), 0u);
+            EXPECT_EQ(Freed(scratch, "overlay", "below"), 0u);
+            EXPECT_EQ(Freed(scratch, "overlay", "above"), 0u);
+        }
+        else
+            std::cout << "no overlay can be mounted here: its rows are skipped\n";
+    }
+
+    const tst::Mount_t xfs(scratch.Path("xfs"),
+                           tst::XfsOnImage(scratch.Path("xfs.img"), scratch.Path("xfs")));
+    if (!xfs.Mounted())
+        GTEST_SKIP() << "no XFS volume can be made here (mkfs.xfs from xfsprogs and a loop "
+                        "device are needed): the clone rows are skipped";
+    constexpr std::size_t size = 1 << 20;
+    std::string bytes(size, 'x');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(i * 7919 >> 5);
+    scratch.Write("xfs/original", bytes);
+    scratch.Write("xfs/half", std::string(size, 'h'));
+    scratch.Write("xfs/own", bytes);
+    {
+        const win::Descriptor_t original(::open(scratch.Path("xfs/original").c_str(), O_RDONLY));
+        const win::Descriptor_t clone(
+            ::open(scratch.Path("xfs/clone").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644));
+        ASSERT_EQ(::ioctl(clone.Get(), FICLONE, original.Get()), 0);
+        const win::Descriptor_t half(::open(scratch.Path("xfs/half").c_str(), O_WRONLY));
+        file_clone_range range = {};
+        range.src_fd = original.Get();
+        range.src_length = size / 2;
+        ASSERT_EQ(::ioctl(half.Get(), FICLONERANGE, &range), 0);
+    }
+    EXPECT_EQ(Freed(scratch, "xfs", "original"), 0u);
+    EXPECT_EQ(Freed(scratch, "xfs", "clone"), 0u);
+    EXPECT_EQ(Freed(scratch, "xfs", "half"), size / 2);
+    EXPECT_EQ(Freed(scratch, "xfs", "own"), Blocks(scratch.Path("xfs/own")));
+    EXPECT_GE(Blocks(scratch.Path("xfs/own")), size);
 }
 
 TEST(DiskSpace, SizeTextsInDecimalUnits)

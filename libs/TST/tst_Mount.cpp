@@ -1,0 +1,65 @@
+#include "TST/tst_Mount.h"
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <utility>
+
+namespace tst
+{
+bool OwnMountNamespace()
+{
+    static const bool made = []
+    {
+        if (::unshare(CLONE_NEWNS) != 0)
+        {
+            const auto uid = ::getuid();
+            const auto gid = ::getgid();
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+                return false;
+            std::ofstream("/proc/self/setgroups") << "deny";
+            std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+            std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+        }
+        return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    }();
+    return made;
+}
+
+std::uint64_t FreeBytes(const std::filesystem::path& folder)
+{
+    struct statvfs status = {};
+    if (::statvfs(folder.c_str(), &status) != 0)
+        return 0;
+    return static_cast<std::uint64_t>(status.f_bavail) * status.f_frsize;
+}
+
+Mount_t::Mount_t(std::filesystem::path folder, const std::string& command)
+    : mFolder(std::move(folder)), mMounted(false)
+{
+    std::filesystem::create_directories(mFolder);
+    const std::string line = "PATH=\"$PATH:/usr/sbin:/sbin\"; (" + command + ") >/dev/null 2>&1";
+    mMounted = OwnMountNamespace() && std::system(line.c_str()) == 0;
+}
+
+Mount_t::~Mount_t()
+{
+    if (mMounted)
+        ::umount2(mFolder.c_str(), MNT_DETACH);
+}
+
+std::string Quoted(const std::filesystem::path& path)
+{
+    return "'" + path.string() + "'";
+}
+
+std::string XfsOnImage(const std::filesystem::path& image, const std::filesystem::path& folder)
+{
+    return "truncate -s 320M " + Quoted(image) + " && mkfs.xfs -q " + Quoted(image) +
+           " && mount -o loop " + Quoted(image) + " " + Quoted(folder);
+}
+} // namespace tst

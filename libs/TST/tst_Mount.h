@@ -1,0 +1,44 @@
+#pragma once
+// File systems mounted for a test on a folder, in a mount namespace of the test process's own,
+// so that nothing outside the process sees them and the mounts go with the process.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace tst
+{
+// Once per process: a mount namespace of its own, as root, or in a user namespace of its own
+// mapping the user to root; false when neither can be had.
+bool OwnMountNamespace();
+
+// The bytes free on the file system of the folder, as the system reports them.
+std::uint64_t FreeBytes(const std::filesystem::path& folder);
+
+// A file system mounted on the folder (made when missing) by a shell command, in the test's
+// own namespace, and unmounted at the end of its scope; Mounted() tells whether it was made.
+// The command runs with /usr/sbin and /sbin searched too and its output dropped.
+class Mount_t
+{
+public:
+    Mount_t(std::filesystem::path folder, const std::string& command);
+    ~Mount_t();
+    Mount_t(const Mount_t&) = delete;
+    Mount_t& operator=(const Mount_t&) = delete;
+
+    bool Mounted() const { return mMounted; }
+    std::uint64_t Free() const { return FreeBytes(mFolder); }
+
+private:
+    std::filesystem::path mFolder;
+    bool mMounted;
+};
+
+// The path quoted for the shell (it holds no single quote).
+std::string Quoted(const std::filesystem::path& path);
+
+// The command that makes an XFS file system on a sparse image file of 320 MiB (XFS wants 300
+// at least) and mounts it on the folder: a volume where a plain copy is a reflink clone,
+// sharing the original's blocks. It needs root, mkfs.xfs (xfsprogs) and a loop device.
+std::string XfsOnImage(const std::filesystem::path& image, const std::filesystem::path& folder);
+} // namespace tst
