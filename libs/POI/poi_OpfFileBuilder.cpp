@@ -1,12 +1,16 @@
 #include "POI/poi_OpfFileBuilder.h"
 
 #include "GLO/glo_Assert.h"
+#include "GLO/glo_ReportError.h"
 #include "POI/poi_Registry.h"
 #include "POI/poi_SourceFiles.h"
 #include "THR/thr_ProgressReporterAdapter.h"
 #include "THR/thr_RunLoop.h"
 #include "THR/thr_Thread.h"
+#include "WIN/win_FsPath.h"
 
+#include <exception>
+#include <filesystem>
 #include <new>
 
 namespace poi
@@ -305,6 +309,22 @@ void OpfFileBuilderWorker_t::Build(const std::vector<FileInfo_t>& files, const s
     catch (const std::bad_alloc&)
     {
         mOwner->BuildFailed(L"There is not enough memory to make the POI file.");
+        return;
+    }
+    // Whatever else ends the build is told too: the thread would drop it, and the wizard
+    // would wait for an answer that never comes.
+    catch (const std::exception& error)
+    {
+        glo::ReportCaughtException(__FILE__, __LINE__);
+        // what() may carry the bytes of a path that is not UTF-8.
+        mOwner->BuildFailed(L"The POI file could not be made: " +
+                            win::PathForMessage(std::filesystem::path(error.what())));
+        return;
+    }
+    catch (...)
+    {
+        glo::ReportCaughtException(__FILE__, __LINE__);
+        mOwner->BuildFailed(L"The POI file could not be made.");
         return;
     }
     mOwner->BuildSucceeded(result);

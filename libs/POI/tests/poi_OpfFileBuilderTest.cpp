@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +25,22 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+// While armed, the standard library's canonical() throws, as no test folder could make it
+// do, for a companion bitmap, which only the build's worker reads.
+std::atomic<bool> gCanonicalThrowsForBitmaps{false};
+
+std::filesystem::path std::filesystem::canonical(const std::filesystem::path& path,
+                                                 std::error_code& error)
+{
+    using Canonical_t = std::filesystem::path (*)(const std::filesystem::path&, std::error_code&);
+    static const auto real = reinterpret_cast<Canonical_t>(
+        ::dlsym(RTLD_NEXT, "_ZNSt10filesystem9canonicalERKNS_7__cxx114pathERSt10error_code"));
+    if (gCanonicalThrowsForBitmaps && path.extension() == ".bmp")
+        throw std::filesystem::filesystem_error("cannot make canonical path", path,
+                                                std::make_error_code(std::errc::permission_denied));
+    return real(path, error);
+}
 
 namespace
 {
@@ -293,6 +311,28 @@ TEST_F(BuilderTest, APipeNamedLikeACompanionFailsTheBuild)
     Serve(builder);
     EXPECT_EQ(mClient.ends, std::vector<std::wstring>{L"failed: " + win::WidePath(mFolder.Path()) +
                                                       L"/Cafes.wav is not a file"});
+}
+
+TEST_F(BuilderTest, AnExceptionOfAnotherFamilyInTheWorkerFailsTheBuildWithItsReason)
+{
+    mFolder.Write("Cafes.csv", "1,2,A\n");
+    mFolder.Write("Cafes.bmp", Bmp2x2());
+    OpfFileBuilder_t builder(mClient);
+    builder.InitializeOpfFile(win::WidePath(mFolder.Path()));
+    gCanonicalThrowsForBitmaps = true;
+    builder.CreateOpfFile();
+    Serve(builder);
+    gCanonicalThrowsForBitmaps = false;
+    EXPECT_FALSE(builder.IsBuilding());
+    EXPECT_EQ(mClient.ends,
+              std::vector<std::wstring>{L"failed: The POI file could not be made: filesystem "
+                                        L"error: cannot make canonical path: Permission denied [" +
+                                        mFolder.W() + L"Cafes.bmp]"});
+    EXPECT_EQ(TempFiles(), 0u);
+    // The worker serves the next build.
+    builder.CreateOpfFile();
+    Serve(builder);
+    EXPECT_EQ(mClient.ends.back(), L"succeeded");
 }
 
 TEST_F(BuilderTest, NothingToBuildFails)
