@@ -47,11 +47,15 @@ TEST(TempFolder, AFolderThatCannotBeUsedIsToldWithItsNameAndWhy)
     {
         const char* name;
         std::wstring why;
+        const wchar_t* advice;
     } rows[] = {
-        {"theirs", L"it belongs to another user"},
-        {"link", L"a symbolic link stands at its name, and links are not followed"},
-        {"file", L"a file that is not a folder stands at its name"},
-        {"gone/Kelvane-0", L"the folder " + scratch.W("gone") + L" does not exist"},
+        {"theirs", L"it belongs to another user", L"Remove or rename what stands"},
+        {"link", L"a symbolic link stands at its name, and links are not followed",
+         L"Remove or rename what stands"},
+        {"file", L"a file that is not a folder stands at its name",
+         L"Remove or rename what stands"},
+        {"gone/Kelvane-0", L"the folder " + scratch.W("gone") + L" does not exist",
+         L"Set TMPDIR to a folder you may write"},
     };
     for (const auto& row : rows)
     {
@@ -61,7 +65,7 @@ TEST(TempFolder, AFolderThatCannotBeUsedIsToldWithItsNameAndWhy)
                                      win::WidePath(scratch.Path(row.name)) +
                                      L" cannot be used, as " + row.why + L"."))
             << glo::Utf8(text);
-        EXPECT_NE(std::wstring::npos, text.find(L"Set TMPDIR to a folder you may write"));
+        EXPECT_NE(std::wstring::npos, text.find(L"there. " + std::wstring(row.advice)));
     }
     EXPECT_TRUE(fs::is_empty(scratch.Path("theirs")));
     EXPECT_TRUE(fs::is_empty(scratch.Path("target")));
