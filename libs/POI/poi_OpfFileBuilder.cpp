@@ -2,6 +2,7 @@
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_ReportError.h"
+#include "POI/poi_Localized.h"
 #include "POI/poi_Registry.h"
 #include "POI/poi_SourceFiles.h"
 #include "THR/thr_ProgressReporterAdapter.h"
@@ -12,11 +13,15 @@
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <system_error>
 
 namespace poi
 {
 namespace
 {
+// Sources named in the message of a build that has none it can load.
+constexpr std::size_t gcMaxNamedNotListed = 10;
+
 // Reports of the progress the worker drives, handed to the builder.
 class BuildProgress_t : public thr::PhasedProgress_t<BuildPhase_t>
 {
@@ -58,6 +63,7 @@ OpfFileBuilder_t::~OpfFileBuilder_t() = default;
 
 void OpfFileBuilder_t::InitializeOpfFile(const std::wstring& path)
 {
+    mSource = path;
     mFiles.clear();
     SourceFiles_t sources = ListSourceFiles(path);
     for (const std::wstring& file : sources.mFiles)
@@ -76,6 +82,14 @@ void OpfFileBuilder_t::CreateOpfFile()
     mOpfFile.Clear();
     mMessage.clear();
     mReportedPhase.MakeUnknown();
+    if (mFiles.empty())
+    {
+        if (const std::wstring why = WhyNothingListed(); !why.empty())
+        {
+            mClient.CreateOpfFailed(why);
+            return;
+        }
+    }
     try
     {
         mBuildFile =
@@ -91,6 +105,23 @@ void OpfFileBuilder_t::CreateOpfFile()
     mState = eBuilding;
     mWorker->Build(std::vector<FileInfo_t>(mFiles.begin(), mFiles.end()), mBuildFile->Path(),
                    mReporter);
+}
+
+std::wstring OpfFileBuilder_t::WhyNothingListed() const
+{
+    std::error_code error;
+    if (!mSource.empty() && !std::filesystem::exists(win::FsPath(mSource), error) &&
+        error.value() == 0)
+        return L"The source " + mSource +
+               L" is gone: it was moved, renamed or removed after it was chosen.";
+    if (mNotListed.empty())
+        return std::wstring();
+    std::wstring text = L"None of the sources can be loaded:";
+    for (std::size_t i = 0; i < mNotListed.size() && i < gcMaxNamedNotListed; ++i)
+        text += L"\n" + mNotListed[i];
+    if (mNotListed.size() > gcMaxNamedNotListed)
+        text += L"\nand " + LocalizedCount(mNotListed.size() - gcMaxNamedNotListed) + L" more";
+    return text;
 }
 
 void OpfFileBuilder_t::CancelRequest()

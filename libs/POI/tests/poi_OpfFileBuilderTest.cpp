@@ -335,6 +335,42 @@ TEST_F(BuilderTest, AnExceptionOfAnotherFamilyInTheWorkerFailsTheBuildWithItsRea
     EXPECT_EQ(mClient.ends.back(), L"succeeded");
 }
 
+// The Source page saw the source; it went before the build listed it again.
+TEST_F(BuilderTest, ASourceGoneBeforeTheBuildIsToldAsGone)
+{
+    for (const std::string name : {"folder", "file.csv"})
+    {
+        SCOPED_TRACE(name);
+        mClient.ends.clear();
+        const std::wstring source = name == "folder" ? mFolder.Write("folder/a.csv", "1,2,A\n"),
+                           mFolder.W(name)           : mFolder.Write(name, "1,2,A\n");
+        std::filesystem::remove_all(mFolder.Path(name));
+        OpfFileBuilder_t builder(mClient);
+        builder.InitializeOpfFile(source);
+        builder.CreateOpfFile();
+        Serve(builder);
+        EXPECT_EQ(mClient.ends, std::vector<std::wstring>{
+                                    L"failed: The source " + source +
+                                    L" is gone: it was moved, renamed or removed after it was "
+                                    L"chosen."});
+        EXPECT_EQ(TempFiles(), 0u);
+    }
+}
+
+TEST_F(BuilderTest, ASourceWhoseEveryEntryIsLeftOutFailsNamingThem)
+{
+    std::ofstream(mFolder.Path("Caf\xE9s.csv")) << "1,2,A\n";
+    OpfFileBuilder_t builder(mClient);
+    builder.InitializeOpfFile(mFolder.W());
+    builder.CreateOpfFile();
+    Serve(builder);
+    EXPECT_EQ(mClient.ends,
+              std::vector<std::wstring>{
+                  L"failed: None of the sources can be loaded:\n" + mFolder.W() +
+                  L"Caf\\xE9s.csv: the name is not UTF-8 text, as names made on another "
+                  L"system can be; rename the file to load it"});
+}
+
 TEST_F(BuilderTest, NothingToBuildFails)
 {
     OpfFileBuilder_t builder(mClient);
@@ -492,6 +528,7 @@ TEST_F(BuilderTest, ASourceNamedInBytesThatAreNotUtf8IsLeftOutAndNamed)
     write("ok.csv", "1,2,A\n");
     write("Caf\xE9s.csv", "3,4,B\n");
     write("Fotos_\xFC/x.gpx", TwoWaypoints());
+    write("Fotos_\xFC/Caf\xE9.csv", "5,6,C\n");
     write("Notiz_\xFC.txt", "");
     OpfFileBuilder_t builder(mClient);
     builder.InitializeOpfFile(mFolder.W());
@@ -500,11 +537,14 @@ TEST_F(BuilderTest, ASourceNamedInBytesThatAreNotUtf8IsLeftOutAndNamed)
     Serve(builder);
     ASSERT_EQ(mClient.ends, std::vector<std::wstring>{L"succeeded"});
     EXPECT_EQ(builder.OpfFile().NumPointsTransferred(), 1u);
-    const std::wstring why = L": the name is not UTF-8 text, as names made on another system "
-                             L"can be; rename the file to load it";
+    const std::wstring why = L"is not UTF-8 text, as names made on another system can be; ";
     EXPECT_EQ(builder.OpfFile().SourcesLeftOut(),
-              (std::vector<std::wstring>{mFolder.W() + L"Caf\\xE9s.csv" + why,
-                                         mFolder.W() + L"Fotos_\\xFC/x.gpx" + why}));
+              (std::vector<std::wstring>{
+                  mFolder.W() + L"Caf\\xE9s.csv: the name " + why + L"rename the file to load it",
+                  mFolder.W() + L"Fotos_\\xFC/Caf\\xE9.csv: the folder's name " + why +
+                      L"rename the folder and the file to load it",
+                  mFolder.W() + L"Fotos_\\xFC/x.gpx: the folder's name " + why +
+                      L"rename the folder to load it"}));
 }
 
 class CancelTest : public BuilderTest
