@@ -14,6 +14,7 @@
 #include "app_RouteProfiles.h"
 #include "app_TempFolder.h"
 #include "app_Texts.h"
+#include "app_UnsavedSettings.h"
 #include "app_UpdateQuery.h"
 #include "app_Version.h"
 
@@ -29,6 +30,7 @@
 #include "OFI/ofi_AppDatabase.h"
 #include "OFI/ofi_TripDays.h"
 #include "Pentavel/pv_ErrorReportController.h"
+#include "WIN/linux/win_LinuxRegistryStore.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -59,6 +61,8 @@ int RunWizard(int& argc, char** argv, std::wstring& temp)
     if (!usable)
         return 1;
     temp = *usable;
+    // The settings go on in memory when they cannot be written; the user is told once.
+    const app::UnsavedSettingsBox_t unsavedSettings(win::LinuxRegistryStore(), dialogs);
     // What the builds of runs that were killed left behind.
     app::RemoveBuildLeftovers(temp, false);
     // A broken map installation is told in a box before the program ends.
