@@ -9,6 +9,7 @@
 #include "THR/thr_RunLoop.h"
 #include "THR/thr_Thread.h"
 #include "WIN/win_FsPath.h"
+#include "WIN/win_SpecialFolders.h"
 
 #include <exception>
 #include <filesystem>
@@ -95,6 +96,13 @@ void OpfFileBuilder_t::CreateOpfFile()
         mBuildFile =
             glo::SmartPtr_t<win::SmartTempFile_t>(new win::SmartTempFile_t(L"opf", L".opf", 0));
         InitWorker();
+    }
+    catch (const win::PrivateFolderRefused_t& refused)
+    {
+        mBuildFile = glo::SmartPtr_t<win::SmartTempFile_t>();
+        mClient.CreateOpfFailed(L"The POI file cannot be made: its temporary folder " +
+                                refused.Path() + L" cannot be used, as " + refused.Why() + L".");
+        return;
     }
     catch (const glo::Exception_t& error)
     {

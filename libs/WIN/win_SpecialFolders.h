@@ -38,6 +38,9 @@ public:
                            Fault_t fault, int systemError);
     const std::wstring& Path() const { return mPath; }
     Fault_t Fault() const { return mFault; }
+    // Why, as a clause to follow "cannot be used, as ": "it belongs to another user", "it
+    // cannot be made in /tmp, which you may not write", ...
+    std::wstring Why() const;
     int SystemError() const { return mSystemError; }
 
 private:

@@ -7,9 +7,11 @@
 #include "POI/poi_OpfFormat.h"
 #include "POI/poi_Registry.h"
 #include "THR/thr_RunLoop.h"
+#include "TST/tst_Refusals.h"
 #include "TST/tst_ScratchFolder.h"
 #include "TST/tst_Threads.h"
 #include "WIN/win_FsPath.h"
+#include "WIN/win_SpecialFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -369,6 +371,28 @@ TEST_F(BuilderTest, ASourceWhoseEveryEntryIsLeftOutFailsNamingThem)
                   L"failed: None of the sources can be loaded:\n" + mFolder.W() +
                   L"Caf\\xE9s.csv: the name is not UTF-8 text, as names made on another "
                   L"system can be; rename the file to load it"});
+}
+
+// The temporary folder went bad after the start checked it: here, for the ordinary user, it
+// is the folder of the user running the tests.
+TEST_F(BuilderTest, ATemporaryFolderThatCannotBeUsedFailsTheBuildSayingWhy)
+{
+    mFolder.Write("Cafes.csv", "1,2,A\n");
+    OpfFileBuilder_t builder(mClient);
+    builder.InitializeOpfFile(mFolder.W());
+    const std::wstring temp = win::AppTempPath();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the tests run as an ordinary user: their temporary folder is theirs";
+    tst::AsOrdinaryUser(
+        [&]
+        {
+            builder.CreateOpfFile();
+            EXPECT_EQ(mClient.ends, std::vector<std::wstring>{
+                                        L"failed: The POI file cannot be made: its temporary "
+                                        L"folder " +
+                                        temp + L" cannot be used, as it belongs to another user."});
+            EXPECT_FALSE(builder.IsBuilding());
+        });
 }
 
 TEST_F(BuilderTest, NothingToBuildFails)

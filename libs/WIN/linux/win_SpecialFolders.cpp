@@ -103,6 +103,36 @@ PrivateFolderRefused_t::PrivateFolderRefused_t(const char* file, std::uint16_t l
 {
 }
 
+std::wstring PrivateFolderRefused_t::Why() const
+{
+    // The folder it is made in.
+    std::wstring parent = WithoutTrailingSlashes(mPath);
+    const std::size_t slash = parent.rfind(L'/');
+    parent = slash == 0 || slash == std::wstring::npos ? L"/" : parent.substr(0, slash);
+    switch (mFault)
+    {
+    case eNotMade:
+        if (mSystemError == EACCES || mSystemError == EPERM)
+            return L"it cannot be made in " + parent + L", which you may not write";
+        if (mSystemError == EROFS)
+            return L"it cannot be made in " + parent + L", which is on a read-only disk";
+        if (mSystemError == ENOENT || mSystemError == ENOTDIR)
+            return L"the folder " + parent + L" does not exist";
+        return L"it cannot be made (" + detail::ErrorText(mSystemError) + L")";
+    case eLink:
+        return L"a symbolic link stands at its name, and links are not followed";
+    case eNotFolder:
+        return L"a file that is not a folder stands at its name";
+    case eNotOpened:
+        return L"it cannot be opened (" + detail::ErrorText(mSystemError) + L")";
+    case eOtherOwner:
+        return L"it belongs to another user";
+    case eNotPrivate:
+        return L"its access cannot be limited to you (" + detail::ErrorText(mSystemError) + L")";
+    }
+    return detail::ErrorText(mSystemError);
+}
+
 void EnsurePrivateFolder(const std::wstring& path)
 {
     using Refused_t = PrivateFolderRefused_t;
@@ -120,6 +150,9 @@ void EnsurePrivateFolder(const std::wstring& path)
             throw Refused_t(__FILE__, __LINE__, path, Refused_t::eLink, 0);
         if (seen && !S_ISDIR(entry.st_mode))
             throw Refused_t(__FILE__, __LINE__, path, Refused_t::eNotFolder, 0);
+        // Another user's private folder cannot even be opened.
+        if (seen && entry.st_uid != ::geteuid())
+            throw Refused_t(__FILE__, __LINE__, path, Refused_t::eOtherOwner, 0);
         throw Refused_t(__FILE__, __LINE__, path, Refused_t::eNotOpened, error);
     }
     struct stat status = {};

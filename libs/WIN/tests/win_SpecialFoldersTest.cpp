@@ -135,21 +135,37 @@ TEST(SpecialFolders, APrivateFolderThatCannotServeSaysWhyAndNothingIsWrittenInto
     EXPECT_EQ(EPERM, refused->SystemError());
 }
 
-TEST(SpecialFolders, APrivateFolderBelowAFolderTheUserMayNotWriteIsRefusedAsNotMade)
+// As an ordinary user: a folder above that refuses a new name, and another user's private
+// folder, which cannot even be opened.
+TEST(SpecialFolders, APrivateFolderTheOrdinaryUserCannotHaveIsRefusedSayingWhy)
 {
     // Not in the test tree, which is private to the user running the tests.
     const tst::ScratchFolder_t scratch("/tmp");
     fs::create_directory(scratch.Path("shared"));
+    fs::create_directory(scratch.Path("private"));
     fs::permissions(scratch.Path(), fs::perms::owner_all | fs::perms::others_exec);
     fs::permissions(scratch.Path("shared"),
                     fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     tst::AsOrdinaryUser(
         [&]
         {
-            const auto refused = Refusal(scratch.Path("shared/Kelvane-65534"));
-            ASSERT_TRUE(refused.has_value());
-            EXPECT_EQ(win::PrivateFolderRefused_t::eNotMade, refused->Fault());
-            EXPECT_EQ(EACCES, refused->SystemError());
+            const struct
+            {
+                const char* name;
+                win::PrivateFolderRefused_t::Fault_t fault;
+                int error;
+            } rows[] = {
+                {"shared/Kelvane-65534", win::PrivateFolderRefused_t::eNotMade, EACCES},
+                {"private", win::PrivateFolderRefused_t::eOtherOwner, 0},
+            };
+            for (const auto& row : rows)
+            {
+                SCOPED_TRACE(row.name);
+                const auto refused = Refusal(scratch.Path(row.name));
+                ASSERT_TRUE(refused.has_value());
+                EXPECT_EQ(row.fault, refused->Fault());
+                EXPECT_EQ(row.error, refused->SystemError());
+            }
         });
     EXPECT_FALSE(fs::exists(scratch.Path("shared/Kelvane-65534")));
 }
