@@ -37,6 +37,11 @@ SourceCheck_t CheckSource(const std::wstring& path, const std::function<bool()>&
         return check;
     }
     check.mReasons = sources.mLeftOut;
+    if (sources.mFiles.empty())
+    {
+        check.mFinding = SourceCheck_t::eNoneListed;
+        return check;
+    }
     for (const std::wstring& source : sources.mFiles)
     {
         Poll(stop);
@@ -65,6 +70,9 @@ std::wstring SourceProblemText(const std::wstring& path, const SourceCheck_t& ch
         return (folder ? TextWith(L"None of the files in the folder %1$@ holds a point.", {path})
                        : Text(L"Nothing can be loaded from this file:")) +
                L"\n" + ListedLines(check.mReasons, gcMaxNamedReasons);
+    case SourceCheck_t::eNoneListed:
+        return TextWith(L"Nothing in the folder %1$@ can be loaded.", {path}) + L"\n" +
+               ListedLines(check.mReasons, gcMaxNamedReasons);
     }
     return std::wstring();
 }

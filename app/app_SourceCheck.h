@@ -21,11 +21,13 @@ struct SourceCheck_t
     {
         eHasPoint,
         eNoSourceFile, // neither a CSV or GPX file nor a folder holding one
-        eNoPoint       // no source gives a point
+        eNoPoint,      // no source gives a point
+        eNoneListed    // every source, or a folder that may hold one, was left out unread
     };
     Finding_t mFinding = eHasPoint;
     // eNoPoint: why each source gives none, as the build words it when it leaves the source
-    // out ("<file> is empty", "<file>:<line>: <reason>", ...), and the files it cannot name.
+    // out ("<file> is empty", "<file>:<line>: <reason>", ...), and the files it cannot name;
+    // eNoneListed: the files and folders the listing left out, each with its reason.
     std::vector<std::wstring> mReasons;
 };
 

@@ -12,13 +12,13 @@
 #include "app_PoiSender.h"
 #include "app_QuitSignals.h"
 #include "app_RouteProfiles.h"
+#include "app_TempFolder.h"
 #include "app_Texts.h"
+#include "app_UnsavedSettings.h"
 #include "app_UpdateQuery.h"
 #include "app_Version.h"
 
 #include "ERR/err_CrashHandler.h"
-#include "GLO/glo_Exception.h"
-#include "GLO/glo_ReportError.h"
 #include "GUI/gui_MainRunLoopDriver.h"
 #include "MIC/mic_MapSetEdits.h"
 #include "MPL/databases/mpl_StandardStrategy.h"
@@ -30,7 +30,7 @@
 #include "OFI/ofi_AppDatabase.h"
 #include "OFI/ofi_TripDays.h"
 #include "Pentavel/pv_ErrorReportController.h"
-#include "WIN/win_SpecialFolders.h"
+#include "WIN/linux/win_LinuxRegistryStore.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -40,36 +40,31 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace
 {
-// The application's temporary folder; empty when it cannot be used.
-std::wstring TempFolder()
-{
-    try
-    {
-        return win::AppTempPath();
-    }
-    catch (const glo::Exception_t&)
-    {
-        glo::ReportCaughtException(__FILE__, __LINE__);
-        return std::wstring();
-    }
-}
-
-// The wizard from the opening of the display to the end of its event loop; temp is the
-// application's temporary folder (empty when it cannot be used).
-int RunWizard(int& argc, char** argv, const std::wstring& temp)
+// The wizard from the opening of the display to the end of its event loop; temp receives the
+// application's temporary folder, which the wizard does not open without.
+int RunWizard(int& argc, char** argv, std::wstring& temp)
 {
     const std::unique_ptr<QApplication> application = app::OpenDisplay(argc, argv);
     // Docks and task switchers take the name and icon from the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.orvelt.Kelvane"));
     app::GroupDigitsWithoutALanguage();
     app::QuitOnSignals();
+    app::QtDialogs_t dialogs;
+    // Every build goes through the temporary folder: one that cannot be used is told now,
+    // not after the user has walked the whole road.
+    const std::optional<std::wstring> usable = app::UsableTempFolder(dialogs);
+    if (!usable)
+        return 1;
+    temp = *usable;
+    // The settings go on in memory when they cannot be written; the user is told once.
+    const app::UnsavedSettingsBox_t unsavedSettings(win::LinuxRegistryStore(), dialogs);
     // What the builds of runs that were killed left behind.
-    if (!temp.empty())
-        app::RemoveBuildLeftovers(temp, false);
+    app::RemoveBuildLeftovers(temp, false);
     // A broken map installation is told in a box before the program ends.
     app::InstallBadProductAlert();
     // Error and usage reports and devices' map-set files name the installed map products.
@@ -96,7 +91,6 @@ int RunWizard(int& argc, char** argv, const std::wstring& temp)
     ocs::InstallSignedInUserHook();
     // The builder's and the sender's answers arrive through the main run loop.
     gui::MainRunLoopDriver_t driver;
-    app::QtDialogs_t dialogs;
     app::AppServices_t services;
     services.makeBuilder = app::PoiBuilderMaker();
     services.makeSender = app::PoiSenderMaker();
@@ -140,7 +134,7 @@ int main(int argc, char** argv)
     }
     // A crash leaves its log for the next start to offer.
     err::InstallCrashHandler();
-    const std::wstring temp = TempFolder();
+    std::wstring temp;
     const int status = RunWizard(argc, argv, temp);
     // A build the window closed on, or a signal, left its files: the builder is gone now.
     if (!temp.empty())

@@ -3,6 +3,13 @@
 
 #include "app_WizardFixture.h"
 
+#include "app_SourceCheck.h"
+
+#include "TST/tst_Refusals.h"
+
+#include <filesystem>
+#include <fstream>
+
 namespace app::test
 {
 namespace
@@ -167,6 +174,8 @@ TEST_F(Wizard, TheSourcePageTellsWhatCannotBeLoaded)
         nothing.Write("Track.gpx", "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>"
                                    "<trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>");
     const std::wstring broken = nothing.Write("Unclosed.gpx", "<gpx");
+    const tst::ScratchFolder_t latin;
+    std::ofstream(latin.Path("Caf\xE9s.csv")) << "13.4,52.5,Gate\n";
     tst::ScratchFolder_t many;
     for (int i = 0; i < 12; ++i)
         many.Write("Empty" + std::to_string(i + 10) + ".csv", "");
@@ -192,6 +201,8 @@ TEST_F(Wizard, TheSourcePageTellsWhatCannotBeLoaded)
         {blank, file + blank + L" is empty"},
         {route, file + routeOnly},
         {broken, file + notWellFormed},
+        {latin.W(), L"Nothing in the folder " + latin.W() + L" can be loaded.\n\n" + latin.W() +
+                        L"Caf\\xE9s.csv: the name is not UTF-8 text"},
         {many.W(), L"None of the files in the folder " + many.W() + L" holds a point.\n"},
     };
     Controller().Window().activateWindow();
@@ -220,6 +231,36 @@ TEST_F(Wizard, TheSourcePageTellsWhatCannotBeLoaded)
     Find<QLineEdit>("mDirectoryField")->setText(Q(nothing.W()));
     NextFromSource();
     EXPECT_EQ(Page(), L"Destination");
+}
+
+// As an ordinary user, who may enter the folder but not list it, or list a sub-folder but
+// not reach its files: the box says so, not that the folder holds no source.
+TEST(SourceCheck, AFolderThatCannotBeListedIsToldAsSuch)
+{
+    namespace fs = std::filesystem;
+    // Outside the tests' own temporary folder, which may be private to the user running them.
+    const tst::ScratchFolder_t source("/tmp");
+    source.Write("closed/a.csv", "13.4,52.5,Gate\n");
+    source.Write("blind/b.csv", "13.4,52.5,Gate\n");
+    const fs::perms all = fs::perms::owner_all | fs::perms::group_all;
+    fs::permissions(source.Path(), all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(source.Path("closed"), all | fs::perms::others_exec);
+    fs::permissions(source.Path("blind"), all | fs::perms::others_read);
+    tst::AsOrdinaryUser(
+        [&]
+        {
+            const auto told = [](const std::wstring& path)
+            { return SourceProblemText(path, CheckSource(path, [] { return false; })); };
+            EXPECT_EQ(told(source.W()), L"Nothing in the folder " + source.W() +
+                                            L" can be loaded.\n\n" + source.W("blind/b.csv") +
+                                            L": the file cannot be reached (permission denied)\n" +
+                                            source.W("closed") +
+                                            L": the folder cannot be listed (permission denied)");
+            EXPECT_EQ(told(source.W("closed")),
+                      L"Nothing in the folder " + source.W("closed") + L" can be loaded.\n\n" +
+                          source.W("closed") +
+                          L": the folder cannot be listed (permission denied)");
+        });
 }
 
 // The check runs beside the window: Next waits for it, and Back leaves it unheard.

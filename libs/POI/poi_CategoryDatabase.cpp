@@ -26,6 +26,8 @@ namespace
 // Names are never cut: no source field is longer than a CSV record.
 const std::size_t gcMaxNameLength = gcMaxCsvRecordBytes;
 const std::size_t gcBlockBytes = 1024 * 1024;
+// Entries sorted or named between two polls of a stop request.
+const std::size_t gcEntriesPerPoll = 64 * 1024;
 
 // The characters the database trims off a name that are ASCII.
 bool IsAsciiBlank(char c)
@@ -228,19 +230,21 @@ void CategoryDatabase_t::ForEach(const std::function<void(const PointView_t&)>& 
     }
 }
 
-void CategoryDatabase_t::Complete()
+void CategoryDatabase_t::Complete(const std::function<void()>& poll)
 {
     if (mComplete)
         return;
-    if (!SortByKey() || mUnnamed)
+    const std::function<void()> noPoll = [] {};
+    const std::function<void()>& polled = poll ? poll : noPoll;
+    if (!SortByKey(polled) || mUnnamed)
     {
-        NameOneByOne();
-        SortByKey();
+        NameOneByOne(polled);
+        SortByKey(polled);
     }
     mComplete = true;
 }
 
-bool CategoryDatabase_t::SortByKey()
+bool CategoryDatabase_t::SortByKey(const std::function<void()>& poll)
 {
     // By the keys' bytes, eight at a time: the entries are sorted by their first eight bytes,
     // then each run that shares them by the next eight, and so on. Keys hold no NUL: where all
@@ -254,10 +258,17 @@ bool CategoryDatabase_t::SortByKey()
     std::vector<std::tuple<std::size_t, std::size_t, std::size_t>> runs;
     if (mCount > 1)
         runs.emplace_back(0, mCount, 0);
+    std::size_t sorted = 0;
     while (!runs.empty())
     {
         const auto [first, last, depth] = runs.back();
         runs.pop_back();
+        // Each entry once per level of the runs it lies in.
+        if ((sorted += last - first) >= gcEntriesPerPoll)
+        {
+            sorted = 0;
+            poll();
+        }
         bool ended = true;
         for (std::size_t i = first; i < last; ++i)
         {
@@ -283,7 +294,7 @@ bool CategoryDatabase_t::SortByKey()
     return unique;
 }
 
-void CategoryDatabase_t::NameOneByOne()
+void CategoryDatabase_t::NameOneByOne(const std::function<void()>& poll)
 {
     // As odb::Database_t::wpt_unique_key on each insertion: a point without a name gets the
     // category's next name; a name another point holds is numbered from where the numbering
@@ -292,6 +303,8 @@ void CategoryDatabase_t::NameOneByOne()
     mNextNewName = 1;
     for (std::uint32_t i = 0; i < mCount; ++i)
     {
+        if (i % gcEntriesPerPoll == gcEntriesPerPoll - 1)
+            poll();
         Entry_t& entry = At(i);
         mName.mKey.assign(entry.mTexts, entry.mKeyBytes);
         mName.mText.assign(entry.mTexts + entry.mKeyBytes + 1, entry.mNameBytes);

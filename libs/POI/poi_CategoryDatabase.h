@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,8 +47,10 @@ public:
     // In the order of the names; only after Complete.
     void ForEach(const std::function<void(const PointView_t&)>& visit) const override;
 
-    // Gives each point its unique name and puts them in the order of the names.
-    void Complete();
+    // Gives each point its unique name and puts them in the order of the names. Calls poll
+    // now and then, so that a long category can be stopped: what poll throws ends the call,
+    // leaving the category incomplete until Reset.
+    void Complete(const std::function<void()>& poll = {});
     // Empties the category for the points of another, keeping the memory it has taken.
     void Reset(const std::wstring& name);
 
@@ -89,10 +92,10 @@ private:
     static void NumberedName(const std::string& text, int number, Name_t& name);
 
     // Sorts the entries by their keys; false when two share one.
-    bool SortByKey();
+    bool SortByKey(const std::function<void()>& poll);
     // Names the entries in the order they came, as the database names waypoints inserted
     // one after another.
-    void NameOneByOne();
+    void NameOneByOne(const std::function<void()>& poll);
     // The category's next name no entry named so far has.
     void NewName(Name_t& name);
     // The entry named so far that holds the key, or npos.

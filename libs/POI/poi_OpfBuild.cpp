@@ -75,7 +75,7 @@ public:
             LeaveOut(whyNone, start + SizeOf(info.mPath));
             return;
         }
-        database.Complete();
+        database.Complete([this] { Poll(); });
         mResult.mLinesSkipped.insert(mResult.mLinesSkipped.end(), skipped.begin(), skipped.end());
         mResult.mLinesSkippedCount += skippedCount;
         if (mResult.mLinesSkipped.size() > gcMaxLinesSkippedListed)

@@ -1,18 +1,28 @@
 #include "POI/poi_OpfFileBuilder.h"
 
 #include "GLO/glo_Assert.h"
+#include "GLO/glo_ReportError.h"
+#include "POI/poi_Localized.h"
 #include "POI/poi_Registry.h"
 #include "POI/poi_SourceFiles.h"
 #include "THR/thr_ProgressReporterAdapter.h"
 #include "THR/thr_RunLoop.h"
 #include "THR/thr_Thread.h"
+#include "WIN/win_FsPath.h"
+#include "WIN/win_SpecialFolders.h"
 
+#include <exception>
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 namespace poi
 {
 namespace
 {
+// Sources named in the message of a build that has none it can load.
+constexpr std::size_t gcMaxNamedNotListed = 10;
+
 // Reports of the progress the worker drives, handed to the builder.
 class BuildProgress_t : public thr::PhasedProgress_t<BuildPhase_t>
 {
@@ -54,6 +64,7 @@ OpfFileBuilder_t::~OpfFileBuilder_t() = default;
 
 void OpfFileBuilder_t::InitializeOpfFile(const std::wstring& path)
 {
+    mSource = path;
     mFiles.clear();
     SourceFiles_t sources = ListSourceFiles(path);
     for (const std::wstring& file : sources.mFiles)
@@ -72,11 +83,26 @@ void OpfFileBuilder_t::CreateOpfFile()
     mOpfFile.Clear();
     mMessage.clear();
     mReportedPhase.MakeUnknown();
+    if (mFiles.empty())
+    {
+        if (const std::wstring why = WhyNothingListed(); !why.empty())
+        {
+            mClient.CreateOpfFailed(why);
+            return;
+        }
+    }
     try
     {
         mBuildFile =
             glo::SmartPtr_t<win::SmartTempFile_t>(new win::SmartTempFile_t(L"opf", L".opf", 0));
         InitWorker();
+    }
+    catch (const win::PrivateFolderRefused_t& refused)
+    {
+        mBuildFile = glo::SmartPtr_t<win::SmartTempFile_t>();
+        mClient.CreateOpfFailed(L"The POI file cannot be made: its temporary folder " +
+                                refused.Path() + L" cannot be used, as " + refused.Why() + L".");
+        return;
     }
     catch (const glo::Exception_t& error)
     {
@@ -87,6 +113,23 @@ void OpfFileBuilder_t::CreateOpfFile()
     mState = eBuilding;
     mWorker->Build(std::vector<FileInfo_t>(mFiles.begin(), mFiles.end()), mBuildFile->Path(),
                    mReporter);
+}
+
+std::wstring OpfFileBuilder_t::WhyNothingListed() const
+{
+    std::error_code error;
+    if (!mSource.empty() && !std::filesystem::exists(win::FsPath(mSource), error) &&
+        error.value() == 0)
+        return L"The source " + mSource +
+               L" is gone: it was moved, renamed or removed after it was chosen.";
+    if (mNotListed.empty())
+        return std::wstring();
+    std::wstring text = L"None of the sources can be loaded:";
+    for (std::size_t i = 0; i < mNotListed.size() && i < gcMaxNamedNotListed; ++i)
+        text += L"\n" + mNotListed[i];
+    if (mNotListed.size() > gcMaxNamedNotListed)
+        text += L"\nand " + LocalizedCount(mNotListed.size() - gcMaxNamedNotListed) + L" more";
+    return text;
 }
 
 void OpfFileBuilder_t::CancelRequest()
@@ -305,6 +348,22 @@ void OpfFileBuilderWorker_t::Build(const std::vector<FileInfo_t>& files, const s
     catch (const std::bad_alloc&)
     {
         mOwner->BuildFailed(L"There is not enough memory to make the POI file.");
+        return;
+    }
+    // Whatever else ends the build is told too: the thread would drop it, and the wizard
+    // would wait for an answer that never comes.
+    catch (const std::exception& error)
+    {
+        glo::ReportCaughtException(__FILE__, __LINE__);
+        // what() may carry the bytes of a path that is not UTF-8.
+        mOwner->BuildFailed(L"The POI file could not be made: " +
+                            win::PathForMessage(std::filesystem::path(error.what())));
+        return;
+    }
+    catch (...)
+    {
+        glo::ReportCaughtException(__FILE__, __LINE__);
+        mOwner->BuildFailed(L"The POI file could not be made.");
         return;
     }
     mOwner->BuildSucceeded(result);

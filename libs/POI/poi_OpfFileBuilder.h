@@ -80,8 +80,9 @@ public:
 
     // Starts a build of the listed files into a new temporary file ("opf<pid>.opf" in the
     // application's temporary folder), starting the worker thread on first use. The build
-    // ends with exactly one of the client's CreateOpfSucceeded, CreateOpfFailed and Cancelled.
-    // Does nothing while a build runs.
+    // ends with exactly one of the client's CreateOpfSucceeded, CreateOpfFailed and Cancelled;
+    // with no file listed it fails at once when the source is gone, or when the listing left
+    // out every entry (each named with its reason). Does nothing while a build runs.
     void CreateOpfFile();
     // While a build runs: the first call asks it to stop (it ends with Cancelled), the second
     // reports Cancelled at once and the build's own end reports nothing. Otherwise nothing.
@@ -118,10 +119,15 @@ private:
     };
 
     void InitWorker();
+    // Why a build of no listed file cannot start, in the words of its failure: the source is
+    // gone, or every source it named was left out; empty otherwise.
+    std::wstring WhyNothingListed() const;
     // Ends the build; true when its end is to be reported.
     bool EndBuild();
 
     OpfFileBuilderBridge_t& mClient;
+    // The folder or file last listed.
+    std::wstring mSource;
     std::list<FileInfo_t> mFiles;
     // ListSourceFiles' lines for the entries it could not name.
     std::vector<std::wstring> mNotListed;

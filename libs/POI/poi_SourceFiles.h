@@ -9,9 +9,10 @@ namespace poi
 struct SourceFiles_t
 {
     std::vector<std::wstring> mFiles;
-    // A line for each entry named like a source whose name is not UTF-8 (made on another
-    // system, so that it has no wide text): its path, each byte outside UTF-8 written as
-    // "\xNN", and why it is left out.
+    // A line "<path>: <why>" for each entry named like a source that cannot be handed on: a
+    // name that is not UTF-8 (made on another system, so that it has no wide text; each byte
+    // outside UTF-8 written as "\xNN"), a file that cannot be reached, and for each folder
+    // that cannot be listed to its end.
     std::vector<std::wstring> mLeftOut;
 };
 

@@ -4,6 +4,9 @@
 // folder of the application's own below $TMPDIR. Folder texts end in "/" where said.
 
 #include "GLO/glo_Optional.h"
+#include "WIN/win_FileException.h"
+
+#include <cstdint>
 
 #include <string>
 #include <vector>
@@ -16,13 +19,46 @@ inline constexpr unsigned gcLocalDomain = 2;
 inline constexpr unsigned gcNetworkDomain = 4;
 inline constexpr unsigned gcAllDomains = 0xFFFF;
 
+// A folder that cannot serve as the user's private folder; the reason is "Path: " and the
+// folder, Fault() says why and SystemError() gives the errno of the call that failed (0
+// where the fault says it all: a link, not a folder, another user's folder).
+class PrivateFolderRefused_t : public FileError_t
+{
+public:
+    enum Fault_t
+    {
+        eNotMade,    // mkdir failed (the folder above may not be written, a read-only disk, ...)
+        eLink,       // a symbolic link stands at the name; it is not followed
+        eNotFolder,  // something other than a folder stands at the name
+        eNotOpened,  // the folder cannot be opened
+        eOtherOwner, // the folder belongs to another user
+        eNotPrivate  // its mode cannot be set to 0700
+    };
+    PrivateFolderRefused_t(const char* file, std::uint16_t line, const std::wstring& path,
+                           Fault_t fault, int systemError);
+    const std::wstring& Path() const { return mPath; }
+    Fault_t Fault() const { return mFault; }
+    // Why, as a clause to follow "cannot be used, as ": "it belongs to another user", "it
+    // cannot be made in /tmp, which you may not write", ...
+    std::wstring Why() const;
+    int SystemError() const { return mSystemError; }
+
+private:
+    std::wstring mPath;
+    Fault_t mFault;
+    int mSystemError;
+};
+
+// Makes the folder when missing (mode 0700) and checks that it is the user's private
+// folder: a real folder reached without following a link at its name, owned by the user,
+// set to mode 0700. Writes nothing into a folder it refuses; throws PrivateFolderRefused_t.
+void EnsurePrivateFolder(const std::wstring& path);
+
 // $TMPDIR (when it is an absolute path) or /tmp, with "/"; read on the first call.
 const std::wstring& TempPath();
 // The application's private temporary folder, TempPath() + product name + "-" + user id +
-// "/", made on each call when missing. It must be a folder of the user's own, not a
-// symbolic link; it is kept at mode 0700. Throws win::FileWriteProtectError_t on a
-// read-only file system and win::FileError_t when the folder cannot be made or is not the
-// user's private folder.
+// "/", made on each call when missing and checked by EnsurePrivateFolder, whose
+// PrivateFolderRefused_t it throws.
 const std::wstring& AppTempPath();
 
 // The data folders of the domains, each joined with "Orvelt" and, unless empty, the name,

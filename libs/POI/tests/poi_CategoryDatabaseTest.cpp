@@ -4,6 +4,7 @@
 #include "POI/poi_CategoryDatabase.h"
 #include "POI/poi_CsvReader.h"
 
+#include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "ODB/database/odb_Database.h"
 
@@ -42,6 +43,33 @@ TEST(CategoryDatabase, NumbersRepeatedNamesAndNamesTheNameless)
     // Names differing only in case are the same name.
     EXPECT_EQ(names, (std::vector<std::wstring>{L"Bar", L"Cafe", L"Cafe1", L"Cafe2", L"CAFE3",
                                                 L"Cafes001", L"Cafes002"}));
+}
+
+// A large category is stopped while it is put in order, and starts again from Reset.
+TEST(CategoryDatabase, CompletingPollsAStopAndResetStartsAgain)
+{
+    CategoryDatabase_t database(L"Cafes");
+    for (const bool unnamed : {false, true})
+    {
+        SCOPED_TRACE(unnamed);
+        database.Reset(L"Cafes");
+        for (int i = 0; i < 300000; ++i)
+            database.Add(Named(unnamed ? L"" : L"Cafe " + std::to_wstring(i)));
+        int polls = 0;
+        EXPECT_THROW(database.Complete(
+                         [&polls]
+                         {
+                             if (++polls == 2)
+                                 throw glo::Terminate_t(__FILE__, __LINE__);
+                         }),
+                     glo::Terminate_t);
+        EXPECT_EQ(polls, 2);
+    }
+    database.Reset(L"Cafes");
+    for (const wchar_t* name : {L"B", L"A"})
+        database.Add(Named(name));
+    database.Complete([] {});
+    EXPECT_EQ(Walked(database).front().mName, L"A");
 }
 
 TEST(CategoryDatabase, KeepsPositionCommentProximityAddressAndPhones)

@@ -7,22 +7,43 @@
 #include "POI/poi_OpfFormat.h"
 #include "POI/poi_Registry.h"
 #include "THR/thr_RunLoop.h"
+#include "TST/tst_Refusals.h"
 #include "TST/tst_ScratchFolder.h"
 #include "TST/tst_Threads.h"
 #include "WIN/win_FsPath.h"
+#include "WIN/win_SpecialFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <system_error>
 #include <tuple>
 #include <vector>
+
+// While armed, the standard library's canonical() throws, as no test folder could make it
+// do, for a companion bitmap, which only the build's worker reads.
+std::atomic<bool> gCanonicalThrowsForBitmaps{false};
+
+std::filesystem::path std::filesystem::canonical(const std::filesystem::path& path,
+                                                 std::error_code& error)
+{
+    using Canonical_t = std::filesystem::path (*)(const std::filesystem::path&, std::error_code&);
+    static const auto real = reinterpret_cast<Canonical_t>(
+        ::dlsym(RTLD_NEXT, "_ZNSt10filesystem9canonicalERKNS_7__cxx114pathERSt10error_code"));
+    if (gCanonicalThrowsForBitmaps && path.extension() == ".bmp")
+        throw std::filesystem::filesystem_error("cannot make canonical path", path,
+                                                std::make_error_code(std::errc::permission_denied));
+    return real(path, error);
+}
 
 namespace
 {
@@ -295,6 +316,86 @@ TEST_F(BuilderTest, APipeNamedLikeACompanionFailsTheBuild)
                                                       L"/Cafes.wav is not a file"});
 }
 
+TEST_F(BuilderTest, AnExceptionOfAnotherFamilyInTheWorkerFailsTheBuildWithItsReason)
+{
+    mFolder.Write("Cafes.csv", "1,2,A\n");
+    mFolder.Write("Cafes.bmp", Bmp2x2());
+    OpfFileBuilder_t builder(mClient);
+    builder.InitializeOpfFile(win::WidePath(mFolder.Path()));
+    gCanonicalThrowsForBitmaps = true;
+    builder.CreateOpfFile();
+    Serve(builder);
+    gCanonicalThrowsForBitmaps = false;
+    EXPECT_FALSE(builder.IsBuilding());
+    EXPECT_EQ(mClient.ends,
+              std::vector<std::wstring>{L"failed: The POI file could not be made: filesystem "
+                                        L"error: cannot make canonical path: Permission denied [" +
+                                        mFolder.W() + L"Cafes.bmp]"});
+    EXPECT_EQ(TempFiles(), 0u);
+    // The worker serves the next build.
+    builder.CreateOpfFile();
+    Serve(builder);
+    EXPECT_EQ(mClient.ends.back(), L"succeeded");
+}
+
+// The Source page saw the source; it went before the build listed it again.
+TEST_F(BuilderTest, ASourceGoneBeforeTheBuildIsToldAsGone)
+{
+    for (const std::string name : {"folder", "file.csv"})
+    {
+        SCOPED_TRACE(name);
+        mClient.ends.clear();
+        const std::wstring source = name == "folder" ? mFolder.Write("folder/a.csv", "1,2,A\n"),
+                           mFolder.W(name)           : mFolder.Write(name, "1,2,A\n");
+        std::filesystem::remove_all(mFolder.Path(name));
+        OpfFileBuilder_t builder(mClient);
+        builder.InitializeOpfFile(source);
+        builder.CreateOpfFile();
+        Serve(builder);
+        EXPECT_EQ(mClient.ends, std::vector<std::wstring>{
+                                    L"failed: The source " + source +
+                                    L" is gone: it was moved, renamed or removed after it was "
+                                    L"chosen."});
+        EXPECT_EQ(TempFiles(), 0u);
+    }
+}
+
+TEST_F(BuilderTest, ASourceWhoseEveryEntryIsLeftOutFailsNamingThem)
+{
+    std::ofstream(mFolder.Path("Caf\xE9s.csv")) << "1,2,A\n";
+    OpfFileBuilder_t builder(mClient);
+    builder.InitializeOpfFile(mFolder.W());
+    builder.CreateOpfFile();
+    Serve(builder);
+    EXPECT_EQ(mClient.ends,
+              std::vector<std::wstring>{
+                  L"failed: None of the sources can be loaded:\n" + mFolder.W() +
+                  L"Caf\\xE9s.csv: the name is not UTF-8 text, as names made on another "
+                  L"system can be; rename the file to load it"});
+}
+
+// The temporary folder went bad after the start checked it: here, for the ordinary user, it
+// is the folder of the user running the tests.
+TEST_F(BuilderTest, ATemporaryFolderThatCannotBeUsedFailsTheBuildSayingWhy)
+{
+    mFolder.Write("Cafes.csv", "1,2,A\n");
+    OpfFileBuilder_t builder(mClient);
+    builder.InitializeOpfFile(mFolder.W());
+    const std::wstring temp = win::AppTempPath();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the tests run as an ordinary user: their temporary folder is theirs";
+    tst::AsOrdinaryUser(
+        [&]
+        {
+            builder.CreateOpfFile();
+            EXPECT_EQ(mClient.ends, std::vector<std::wstring>{
+                                        L"failed: The POI file cannot be made: its temporary "
+                                        L"folder " +
+                                        temp + L" cannot be used, as it belongs to another user."});
+            EXPECT_FALSE(builder.IsBuilding());
+        });
+}
+
 TEST_F(BuilderTest, NothingToBuildFails)
 {
     OpfFileBuilder_t builder(mClient);
@@ -452,6 +553,7 @@ TEST_F(BuilderTest, ASourceNamedInBytesThatAreNotUtf8IsLeftOutAndNamed)
     write("ok.csv", "1,2,A\n");
     write("Caf\xE9s.csv", "3,4,B\n");
     write("Fotos_\xFC/x.gpx", TwoWaypoints());
+    write("Fotos_\xFC/Caf\xE9.csv", "5,6,C\n");
     write("Notiz_\xFC.txt", "");
     OpfFileBuilder_t builder(mClient);
     builder.InitializeOpfFile(mFolder.W());
@@ -460,11 +562,14 @@ TEST_F(BuilderTest, ASourceNamedInBytesThatAreNotUtf8IsLeftOutAndNamed)
     Serve(builder);
     ASSERT_EQ(mClient.ends, std::vector<std::wstring>{L"succeeded"});
     EXPECT_EQ(builder.OpfFile().NumPointsTransferred(), 1u);
-    const std::wstring why = L": the name is not UTF-8 text, as names made on another system "
-                             L"can be; rename the file to load it";
+    const std::wstring why = L"is not UTF-8 text, as names made on another system can be; ";
     EXPECT_EQ(builder.OpfFile().SourcesLeftOut(),
-              (std::vector<std::wstring>{mFolder.W() + L"Caf\\xE9s.csv" + why,
-                                         mFolder.W() + L"Fotos_\\xFC/x.gpx" + why}));
+              (std::vector<std::wstring>{
+                  mFolder.W() + L"Caf\\xE9s.csv: the name " + why + L"rename the file to load it",
+                  mFolder.W() + L"Fotos_\\xFC/Caf\\xE9.csv: the folder's name " + why +
+                      L"rename the folder and the file to load it",
+                  mFolder.W() + L"Fotos_\\xFC/x.gpx: the folder's name " + why +
+                      L"rename the folder to load it"}));
 }
 
 class CancelTest : public BuilderTest

@@ -1,12 +1,15 @@
 // Which files of a folder are sources.
 
 #include "POI/poi_SourceFiles.h"
+#include "TST/tst_Refusals.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -42,5 +45,37 @@ TEST(SourceFiles, ListsTheFolderAndItsDirectSubFoldersByPathWithoutLeavingIt)
     EXPECT_TRUE(ListSourceFiles(root + L"/missing").mFiles.empty());
     EXPECT_TRUE(IsGpxFile(L"x.Gpx"));
     EXPECT_FALSE(IsGpxFile(L"x.gpx.csv"));
+}
+// As an ordinary user: what the user may not list or reach is named with its reason, the
+// rest is listed.
+TEST(SourceFiles, AFolderThatCannotBeListedAndAFileThatCannotBeReachedAreNamed)
+{
+    namespace fs = std::filesystem;
+    // Outside the tests' own temporary folder, which may be private to the user running them.
+    const tst::ScratchFolder_t folder("/tmp");
+    folder.Write("open/a.csv", "");
+    folder.Write("closed/b.csv", "");
+    folder.Write("blind/c.csv", "");
+    const fs::perms all = fs::perms::owner_all | fs::perms::group_all;
+    fs::permissions(folder.Path(), all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(folder.Path("open"), all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(folder.Path("open/a.csv"), fs::perms::all);
+    fs::permissions(folder.Path("closed"), all | fs::perms::others_exec);
+    fs::permissions(folder.Path("blind"), all | fs::perms::others_read);
+    const std::wstring root = win::WidePath(folder.Path());
+    tst::AsOrdinaryUser(
+        [&]
+        {
+            const SourceFiles_t sources = ListSourceFiles(root);
+            EXPECT_EQ(sources.mFiles, std::vector<std::wstring>{root + L"/open/a.csv"});
+            EXPECT_EQ(sources.mLeftOut,
+                      (std::vector<std::wstring>{
+                          root + L"/blind/c.csv: the file cannot be reached (permission denied)",
+                          root + L"/closed: the folder cannot be listed (permission denied)"}));
+            // The source folder itself may be entered but not listed.
+            EXPECT_EQ(ListSourceFiles(root + L"/closed").mLeftOut,
+                      std::vector<std::wstring>{
+                          root + L"/closed: the folder cannot be listed (permission denied)"});
+        });
 }
 } // namespace

@@ -107,7 +107,7 @@ void LinuxRegistryStore_t::Load()
     if (!ReadWholeFile(path, bytes))
     {
         if (errno != ENOENT)
-            mWritable = rename(path.c_str(), (path + ".damaged").c_str()) == 0;
+            SetAside(path);
         return;
     }
     try
@@ -134,7 +134,14 @@ void LinuxRegistryStore_t::Load()
     catch (const PropertyListError_t&)
     {
     }
+    SetAside(path);
+}
+
+void LinuxRegistryStore_t::SetAside(const std::string& path)
+{
     mWritable = rename(path.c_str(), (path + ".damaged").c_str()) == 0;
+    if (!mWritable)
+        mUnwritableError = errno;
 }
 
 bool LinuxRegistryStore_t::UserDefaultFlag(const std::string& key)
@@ -198,31 +205,65 @@ bool LinuxRegistryStore_t::Synchronize()
 {
     // Writes are serialised so that an older snapshot never lands after a newer one.
     const std::lock_guard writing(WriteMutex());
+    if (!mWritable)
+    {
+        // Without a path the settings live in memory by design; a damaged file that could
+        // not be set aside is never written over.
+        if (!mPath.empty() && mPath[0] == L'/')
+            TellWriteFailed(mUnwritableError);
+        return false;
+    }
     std::string document;
     {
         const SmartMutex_t lock(mMutex);
-        if (!mWritable)
-            return false;
         PlistDict_t domain = mDomain;
         domain.insert_or_assign(gcRegistryRoot, mTree);
         document = WritePropertyList(domain);
         mPending = false;
     }
 
+    const std::filesystem::path folder = FsPath(mPath).parent_path();
+    std::error_code made;
     try
     {
-        std::error_code ignored;
-        std::filesystem::create_directories(FsPath(mPath).parent_path(), ignored);
+        std::filesystem::create_directories(folder, made);
         SafeReplace(
             mPath, [&](int fd) { WriteContents(fd, document); }, gcSettingsFileMode);
     }
     catch (const Error_t&)
     {
-        const SmartMutex_t lock(mMutex);
-        mPending = true;
+        {
+            const SmartMutex_t lock(mMutex);
+            mPending = true;
+        }
+        // The folder's own refusal where it could not be made; else what it says now to a
+        // write (0 when it takes one: a link at the file, a full disk, ...).
+        int error = made.value();
+        if (error == 0)
+            error = ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+        TellWriteFailed(error);
         return false;
     }
     return true;
+}
+
+void LinuxRegistryStore_t::OnWriteFailed(WriteFailed_t handler)
+{
+    const SmartMutex_t lock(mMutex);
+    mWriteFailed = std::move(handler);
+}
+
+void LinuxRegistryStore_t::TellWriteFailed(int error)
+{
+    WriteFailed_t handler;
+    {
+        const SmartMutex_t lock(mMutex);
+        if (mWriteFailureTold || !mWriteFailed)
+            return;
+        mWriteFailureTold = true;
+        handler = mWriteFailed;
+    }
+    handler(WidePath(FsPath(mPath).parent_path()), error);
 }
 
 void LinuxRegistryStore_t::WriteContents(int fd, const std::string& document)

@@ -6,6 +6,7 @@
 #include "WIN/win_Mutex.h"
 #include "WIN/win_PropertyList.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,9 @@ namespace win
 class LinuxRegistryStore_t : public CallbackTimer_t, public TimerEventIntf_t
 {
 public:
+    // Told the folder of the file and the errno of the failure (0 when it is not known).
+    using WriteFailed_t = std::function<void(const std::wstring& folder, int error)>;
+
     // The store of the user-defaults file at that path.
     explicit LinuxRegistryStore_t(const std::wstring& path);
     // Writes changes that are still pending.
@@ -38,9 +42,13 @@ public:
     // Asks for a write-back: the main run loop writes the tree 1 ms after the last request.
     void Save();
     // Writes the user-defaults file now, mode 0600, through win::SafeReplace (making its
-    // folder first). False when that failed; the old file is then untouched and the changes
-    // stay pending.
+    // folder first). False when that failed, or when a damaged file could not be set aside;
+    // the old file is then untouched and the changes stay pending.
     bool Synchronize();
+    // The first failed write of the store's life is told to the handler, on the thread that
+    // wrote; later ones are not, as the settings stay in memory meanwhile. An empty handler
+    // tells nobody.
+    void OnWriteFailed(WriteFailed_t handler);
     void HandleTimeout() override;
 
     const std::wstring& Path() const { return mPath; }
@@ -51,6 +59,10 @@ protected:
 
 private:
     void Load();
+    // Renames a damaged file to its path with ".damaged"; the store never writes over one
+    // it could not move.
+    void SetAside(const std::string& path);
+    void TellWriteFailed(int error);
 
     std::wstring mPath;
     Mutex_t mMutex;
@@ -59,6 +71,10 @@ private:
     PlistDict_t mTree;
     bool mPending = false;
     bool mWritable = true;
+    // Why the file may not be written over (mWritable false): the errno of setting it aside.
+    int mUnwritableError = 0;
+    WriteFailed_t mWriteFailed;
+    bool mWriteFailureTold = false;
 };
 
 // The process-wide store of the file SettingsFilePath(), made on first use; it installs

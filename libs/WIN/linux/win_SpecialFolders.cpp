@@ -3,12 +3,12 @@
 #include "GLO/glo_String.h"
 #include "WIN/linux/win_PosixFile.h"
 #include "WIN/win_AppMetaData.h"
-#include "WIN/win_FileException.h"
 #include "WIN/win_FsPath.h"
 #include "WIN/win_ResourceFolder.h"
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -94,26 +94,86 @@ glo::Optional_t<std::wstring> First(const std::vector<std::wstring>& paths)
     return paths.empty() ? glo::Optional_t<std::wstring>()
                          : glo::Optional_t<std::wstring>(paths.front());
 }
+} // namespace
 
-// Makes the folder when missing and checks that it is the user's own private folder: a real
-// folder (no symbolic link), owned by the user, with no access for group and others.
+PrivateFolderRefused_t::PrivateFolderRefused_t(const char* file, std::uint16_t line,
+                                               const std::wstring& path, Fault_t fault,
+                                               int systemError)
+    : FileError_t(file, line, path), mPath(path), mFault(fault), mSystemError(systemError)
+{
+}
+
+std::wstring PrivateFolderRefused_t::Why() const
+{
+    // The folder it is made in.
+    std::wstring parent = WithoutTrailingSlashes(mPath);
+    const std::size_t slash = parent.rfind(L'/');
+    parent = slash == 0 || slash == std::wstring::npos ? L"/" : parent.substr(0, slash);
+    switch (mFault)
+    {
+    case eNotMade:
+        if (mSystemError == EACCES || mSystemError == EPERM)
+            return L"it cannot be made in " + parent + L", which you may not write";
+        if (mSystemError == EROFS)
+            return L"it cannot be made in " + parent + L", which is on a read-only disk";
+        if (mSystemError == ENOENT || mSystemError == ENOTDIR)
+            return L"the folder " + parent + L" does not exist";
+        return L"it cannot be made (" + detail::ErrorText(mSystemError) + L")";
+    case eLink:
+        return L"a symbolic link stands at its name, and links are not followed";
+    case eNotFolder:
+        return L"a file that is not a folder stands at its name";
+    case eNotOpened:
+        return L"it cannot be opened (" + detail::ErrorText(mSystemError) + L")";
+    case eOtherOwner:
+        return L"it belongs to another user";
+    case eNotPrivate:
+        return L"its access cannot be limited to you (" + detail::ErrorText(mSystemError) + L")";
+    }
+    return detail::ErrorText(mSystemError);
+}
+
 void EnsurePrivateFolder(const std::wstring& path)
 {
+    using Refused_t = PrivateFolderRefused_t;
     const std::string utf8 = Utf8(WithoutTrailingSlashes(path));
     if (::mkdir(utf8.c_str(), 0700) != 0 && errno != EEXIST)
-        detail::ThrowFileError(__FILE__, __LINE__, errno, path);
+        throw Refused_t(__FILE__, __LINE__, path, Refused_t::eNotMade, errno);
+    // O_NOFOLLOW: a link planted at the name is refused, never followed.
     const int fd = ::open(utf8.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-        throw FileError_t(__FILE__, __LINE__, path);
+    {
+        const int error = errno;
+        struct stat entry = {};
+        const bool seen = ::lstat(utf8.c_str(), &entry) == 0;
+        if (seen && S_ISLNK(entry.st_mode))
+            throw Refused_t(__FILE__, __LINE__, path, Refused_t::eLink, 0);
+        if (seen && !S_ISDIR(entry.st_mode))
+            throw Refused_t(__FILE__, __LINE__, path, Refused_t::eNotFolder, 0);
+        // Another user's private folder cannot even be opened.
+        if (seen && entry.st_uid != ::geteuid())
+            throw Refused_t(__FILE__, __LINE__, path, Refused_t::eOtherOwner, 0);
+        throw Refused_t(__FILE__, __LINE__, path, Refused_t::eNotOpened, error);
+    }
     struct stat status = {};
-    const bool isPrivate = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode) &&
-                           status.st_uid == ::geteuid() &&
-                           ((status.st_mode & 077) == 0 || ::fchmod(fd, 0700) == 0);
+    int error = ::fstat(fd, &status) == 0 ? 0 : errno;
+    Refused_t::Fault_t fault = Refused_t::eNotOpened;
+    if (error == 0 && status.st_uid != ::geteuid())
+        fault = Refused_t::eOtherOwner;
+    // A folder of the user's own that the user closed to writing is opened up again too.
+    else if (error == 0 && (status.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0)
+    {
+        fault = Refused_t::eNotPrivate;
+        error = errno;
+    }
+    else if (error == 0)
+    {
+        ::close(fd);
+        return;
+    }
     ::close(fd);
-    if (!isPrivate)
-        throw FileError_t(__FILE__, __LINE__, path);
+    throw Refused_t(__FILE__, __LINE__, path, fault, error);
 }
-} // namespace
 
 const std::wstring& TempPath()
 {

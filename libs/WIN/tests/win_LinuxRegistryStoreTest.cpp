@@ -1,6 +1,7 @@
 #include "WIN/linux/win_LinuxRegistryStore.h"
 
 #include "THR/thr_RunLoop.h"
+#include "TST/tst_Refusals.h"
 #include "WIN/tests/win_MainLoop.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_Error.h"
@@ -11,9 +12,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -98,6 +102,75 @@ TEST(LinuxRegistryStore, AFailedWriteLeavesTheOldFileWholeAndTheChangePending)
     store.fail = false;
     EXPECT_TRUE(store.Synchronize());
     EXPECT_NE(std::string::npos, folder.Read("app.plist").find("lost?"));
+}
+
+// What a store told of its failed writes: the folder and the errno of each.
+using Told_t = std::vector<std::pair<std::wstring, int>>;
+
+void Record(LinuxRegistryStore_t& store, Told_t& told)
+{
+    store.OnWriteFailed([&told](const std::wstring& folder, int error)
+                        { told.emplace_back(folder, error); });
+}
+
+TEST(LinuxRegistryStore, TheFirstFailedWriteIsToldWithTheFolderAndItsReasonAndOnlyOnce)
+{
+    const ScratchFolder_t scratch;
+    std::filesystem::create_directories(scratch.Path("locked"));
+    scratch.Write("damaged/app.plist", "<plist><dict><key>a</key>");
+    const tst::Immutable_t locked(scratch.Path("locked"));
+    const tst::Immutable_t damaged(scratch.Path("damaged"));
+    if (!locked.Held() || !damaged.Held())
+        GTEST_SKIP() << "the immutable flag cannot be set here: a settings folder that refuses "
+                        "writing is not tried";
+    const struct
+    {
+        const char* folder;
+        bool writerFails;
+        int error;
+    } rows[] = {
+        {"locked", false, EPERM},
+        // The file there cannot be set aside, so it is never written over.
+        {"damaged", false, EPERM},
+        // The folder takes writes; the writer's own failure has no errno to tell.
+        {"open", true, 0},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.folder);
+        TestStore_t store(scratch.W(std::string(row.folder) + "/app.plist"));
+        Told_t told;
+        Record(store, told);
+        store.fail = row.writerFails;
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            store.Set(L"Key", std::wstring(L"value"));
+            EXPECT_FALSE(store.Synchronize());
+        }
+        EXPECT_EQ(told, (Told_t{{scratch.W(row.folder), row.error}}));
+    }
+}
+
+TEST(LinuxRegistryStore, AHomeTheUserMayNotWriteIsToldAsTheSettingsFoldersRefusal)
+{
+    // Outside the test tree, which is private to the user running the tests.
+    const tst::ScratchFolder_t home("/tmp");
+    std::filesystem::permissions(home.Path(), std::filesystem::perms::owner_all |
+                                                  std::filesystem::perms::others_read |
+                                                  std::filesystem::perms::others_exec);
+    tst::AsOrdinaryUser(
+        [&]
+        {
+            LinuxRegistryStore_t store(home.W(".config/Orvelt/app.plist"));
+            Told_t told;
+            Record(store, told);
+            store.SetUserDefault(L"Key", std::wstring(L"value"));
+            EXPECT_FALSE(store.Synchronize());
+            EXPECT_EQ(told, (Told_t{{home.W(".config/Orvelt"), EACCES}}));
+            // What it has stays for the run.
+            EXPECT_EQ(store.UserDefaultString(L"Key").value_or(L""), L"value");
+            store.OnWriteFailed({});
+        });
 }
 
 TEST(LinuxRegistryStore, ADamagedFileIsKeptAsideAndTheTreeStartsEmpty)

@@ -1,6 +1,7 @@
 #include "WIN/win_SpecialFolders.h"
 #include "WIN/win_FsPath.h"
 
+#include "TST/tst_Refusals.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_FileException.h"
@@ -10,8 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace
 {
@@ -61,13 +64,123 @@ TEST(SpecialFolders, APlantedLinkOrFileInPlaceOfTheAppTempFolderIsRefused)
 
     fs::remove_all(path);
     fs::create_directory_symlink(win::FsPath(Under("elsewhere")), path);
-    EXPECT_THROW(win::AppTempPath(), win::FileError_t);
+    EXPECT_THROW(win::AppTempPath(), win::PrivateFolderRefused_t);
     EXPECT_EQ(0744u, Mode(Under("elsewhere")));
 
     fs::remove(path);
     std::ofstream(path) << "file";
-    EXPECT_THROW(win::AppTempPath(), win::FileError_t);
+    EXPECT_THROW(win::AppTempPath(), win::PrivateFolderRefused_t);
     fs::remove(path);
+}
+
+// What EnsurePrivateFolder finds at the name; nothing when it takes the folder.
+std::optional<win::PrivateFolderRefused_t> Refusal(const fs::path& path)
+{
+    try
+    {
+        win::EnsurePrivateFolder(win::WidePath(path));
+    }
+    catch (const win::PrivateFolderRefused_t& refused)
+    {
+        return refused;
+    }
+    return std::nullopt;
+}
+
+TEST(SpecialFolders, APrivateFolderThatCannotServeSaysWhyAndNothingIsWrittenIntoIt)
+{
+    using Refused_t = win::PrivateFolderRefused_t;
+    const tst::ScratchFolder_t scratch;
+    fs::create_directory(scratch.Path("theirs"));
+    ASSERT_EQ(
+        0, ::chown(scratch.Path("theirs").c_str(), tst::gcOrdinaryUserId, tst::gcOrdinaryUserId));
+    fs::permissions(scratch.Path("theirs"), fs::perms::all);
+    fs::create_directory(scratch.Path("target"));
+    fs::permissions(scratch.Path("target"), fs::perms::all);
+    fs::create_directory_symlink(scratch.Path("target"), scratch.Path("link"));
+    scratch.Write("file", "text");
+    fs::create_directory(scratch.Path("locked"));
+    const struct
+    {
+        const char* name;
+        Refused_t::Fault_t fault;
+        int error;
+    } rows[] = {
+        {"theirs", Refused_t::eOtherOwner, 0},
+        {"link", Refused_t::eLink, 0},
+        {"file", Refused_t::eNotFolder, 0},
+        {"missing/below", Refused_t::eNotMade, ENOENT},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const auto refused = Refusal(scratch.Path(row.name));
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(row.fault, refused->Fault());
+        EXPECT_EQ(row.error, refused->SystemError());
+        EXPECT_EQ(win::WidePath(scratch.Path(row.name)), refused->Path());
+    }
+    // Neither the other user's folder nor the link's target was touched.
+    EXPECT_EQ(0777u, Mode(scratch.W("theirs")));
+    EXPECT_EQ(0777u, Mode(scratch.W("target")));
+    EXPECT_TRUE(fs::is_empty(scratch.Path("target")));
+
+    const tst::Immutable_t locked(scratch.Path("locked"));
+    if (!locked.Held())
+        GTEST_SKIP() << "the immutable flag cannot be set here: a folder that refuses a new "
+                        "name is not tried";
+    const auto refused = Refusal(scratch.Path("locked/temp"));
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(Refused_t::eNotMade, refused->Fault());
+    EXPECT_EQ(EPERM, refused->SystemError());
+}
+
+// As an ordinary user: a folder above that refuses a new name, and another user's private
+// folder, which cannot even be opened.
+TEST(SpecialFolders, APrivateFolderTheOrdinaryUserCannotHaveIsRefusedSayingWhy)
+{
+    // Not in the test tree, which is private to the user running the tests.
+    const tst::ScratchFolder_t scratch("/tmp");
+    fs::create_directory(scratch.Path("shared"));
+    fs::create_directory(scratch.Path("private"));
+    fs::permissions(scratch.Path(), fs::perms::owner_all | fs::perms::others_exec);
+    fs::permissions(scratch.Path("shared"),
+                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    tst::AsOrdinaryUser(
+        [&]
+        {
+            const struct
+            {
+                const char* name;
+                win::PrivateFolderRefused_t::Fault_t fault;
+                int error;
+            } rows[] = {
+                {"shared/Kelvane-65534", win::PrivateFolderRefused_t::eNotMade, EACCES},
+                {"private", win::PrivateFolderRefused_t::eOtherOwner, 0},
+            };
+            for (const auto& row : rows)
+            {
+                SCOPED_TRACE(row.name);
+                const auto refused = Refusal(scratch.Path(row.name));
+                ASSERT_TRUE(refused.has_value());
+                EXPECT_EQ(row.fault, refused->Fault());
+                EXPECT_EQ(row.error, refused->SystemError());
+            }
+        });
+    EXPECT_FALSE(fs::exists(scratch.Path("shared/Kelvane-65534")));
+}
+
+TEST(SpecialFolders, APrivateFolderOfTheUsersOwnIsSetToMode0700)
+{
+    const tst::ScratchFolder_t scratch;
+    for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_exec, fs::perms::all})
+    {
+        fs::create_directory(scratch.Path("own"));
+        fs::permissions(scratch.Path("own"), mode);
+        EXPECT_FALSE(Refusal(scratch.Path("own")).has_value());
+        EXPECT_EQ(0700u, Mode(scratch.W("own")));
+        fs::remove(scratch.Path("own"));
+    }
 }
 
 TEST(SpecialFolders, DataFoldersFollowTheXdgBaseDirectories)
