@@ -16,6 +16,7 @@
 #include "JNX/tests/jnx_TestSupport.h"
 #include "ODB/core/odb_DatabaseInfo.h"
 #include "OFI/ofi_ListCriteriaFactories.h"
+#include "OFI/ofi_ListUnreadCriteria.h"
 #include "OFI/ofi_TripDayList.h"
 #include "OFI/ofi_UnreadableFiles.h"
 #include "OFI/tests/ofi_TestLibrary.h"
@@ -581,7 +582,7 @@ TEST(AppDatabaseLoad, WhatFailsToLoadBecomesTheErrorText)
             });
 }
 
-TEST(AppDatabaseLoad, AListFileWithACriterionTheReaderDoesNotTakeIsReadWithoutIt)
+TEST(AppDatabaseLoad, AListFileWithACriterionTheReaderDoesNotTakeIsReadWithItUnread)
 {
     tst::InFreshProcess(
         []
@@ -616,9 +617,11 @@ TEST(AppDatabaseLoad, AListFileWithACriterionTheReaderDoesNotTakeIsReadWithoutIt
             EXPECT_TRUE(SetAside(ws, "FolderData.ofi").empty());
             const Database_t::ListIds_t smart = store.ListNameId(L"Smart");
             ASSERT_EQ(smart.size(), 1u);
+            // The criterion stays in its place, unread and wanting nothing.
             const ListCriterias_t& criteria = store.GetListCriterias(*smart.begin());
-            ASSERT_EQ(criteria.size(), 1u);
-            EXPECT_EQ(criteria[0]->CriteriaType(), eUserDataType);
+            ASSERT_EQ(criteria.size(), 2u);
+            EXPECT_NE(dynamic_cast<const ListUnreadCriteria_t*>(criteria[0].Get()), nullptr);
+            EXPECT_EQ(criteria[1]->CriteriaType(), eUserDataType);
         });
 }
 
