@@ -68,7 +68,9 @@ public:
     void AutoSaveData();
     // One file each: a file read intact at the last load first becomes the backup (once);
     // then the file is replaced whole through win::SafeReplace, a link at its path taken away
-    // first (never followed). A failed write throws.
+    // first (never followed). A failed write throws. A file the last load could neither read
+    // nor set aside is never written over: while it lies there, the save writes nothing and
+    // throws ofi::Error_t telling the user to move it.
     void SaveDatabase();
     void SaveListData();
     // After a failed load: puts the backups read in the places of their main files, which
@@ -79,6 +81,9 @@ public:
     // Imports the files of the JNX folder that no overlay records into a new list
     // "Recovered Corvaine Data".
     void RecoverJnxData();
+    // The text of the last load for the user, unknown when everything was read: what failed,
+    // where the files set aside lie and which could not be moved. The store shows it nowhere;
+    // the program that opens it shows it once after loading (docs/library.md).
     glo::Optional_t<std::wstring> GetErrorString() const { return mErrorString; }
     // Nothing was found, or both files were read from their main files at the last load.
     bool IsValid() const;
@@ -109,6 +114,9 @@ private:
     bool LoadDatabaseFiles(std::wstring& text, Unreadable_t& unreadable);
     void LoadListFiles(std::wstring& text, Unreadable_t& unreadable);
     static void SetAside(const std::wstring& path, Unreadable_t& unreadable);
+    // Throws when the path is a store file the last load could not move and it still lies
+    // there; forgets it once it is gone.
+    void KeepStuckFile(const std::wstring& path);
     // The text telling where they lie; empty when there were none.
     static std::wstring UnreadableText(const Unreadable_t& unreadable);
 
@@ -121,6 +129,8 @@ private:
     // The main files read at the last load that the next save turns into the backups.
     bool mRotateDatabase = false;
     bool mRotateListData = false;
+    // The store files the last load could neither read nor set aside.
+    std::vector<std::wstring> mStuck;
     // A failed autosave was told; cleared by a save that succeeds.
     bool mSaveFailureTold = false;
     glo::Optional_t<std::wstring> mErrorString;

@@ -925,6 +925,69 @@ TEST(AppDatabaseBackup, WhatCannotBeSetAsideIsToldAndLeftAsItIs)
             });
 }
 
+TEST(AppDatabaseBackup, AFileThatCouldNotBeSetAsideIsNeverWrittenOver)
+{
+    {
+        const tst::ScratchFolder_t probe;
+        probe.Write("f", "x");
+        if (!tst::SetImmutable(probe.Path("f"), true))
+            GTEST_SKIP() << "the file system keeps no immutable flag";
+        tst::SetImmutable(probe.Path("f"), false);
+    }
+    // Held only while the load tries to move it, as when every free name beside it is taken:
+    // then the folder and the file may be written again.
+    for (const bool database : {true, false})
+        tst::InFreshProcess(
+            [&]
+            {
+                SCOPED_TRACE(database ? "database" : "lists");
+                const Workspace_t ws;
+                const Alerts_t alerts;
+                Place(ws, "Database/4.2/AllData.odb", database ? File_t::eCorrupt : File_t::eGood,
+                      true);
+                Place(ws, "Database/4.2/FolderData.ofi",
+                      database ? File_t::eGood : File_t::eCorrupt, false);
+                const std::string stuck =
+                    database ? "Database/4.2/AllData.odb" : "Database/4.2/FolderData.ofi";
+                const std::string bytes = ws.Read(stuck);
+                ASSERT_TRUE(tst::SetImmutable(ws.Path(stuck), true));
+                AppDatabase_t store;
+                ASSERT_TRUE(tst::SetImmutable(ws.Path(stuck), false));
+                AddNamedList(store, L"Dolomites");
+                store.TransactionComplete();
+
+                const std::wstring why = L"Kelvane could not read this file, nor move it aside, "
+                                         L"and saves nothing over it. Please move it "
+                                         L"elsewhere:\n\"" +
+                                         ws.W(stuck) + L"\"";
+                try
+                {
+                    store.SaveData();
+                    ADD_FAILURE() << "the save wrote over the file";
+                }
+                catch (const glo::Exception_t& e)
+                {
+                    EXPECT_EQ(e.Reason(), why);
+                }
+                EXPECT_TRUE(store.IsDirty());
+                store.AutoSaveData();
+                store.AutoSaveData();
+                EXPECT_EQ(ws.Read(stuck), bytes);
+                ASSERT_EQ(alerts.mShown.size(), 1u);
+                EXPECT_EQ(alerts.mShown[0].text, L"Your data could not be saved.");
+                EXPECT_EQ(alerts.mShown[0].detail, why);
+
+                // Moved away by the user, the store is saved in its place.
+                fs::rename(ws.Path(stuck), ws.Path("moved"));
+                store.AutoSaveData();
+                EXPECT_FALSE(store.IsDirty());
+                EXPECT_EQ(ws.Read("moved"), bytes);
+                const AppDatabase_t reloaded;
+                EXPECT_TRUE(reloaded.IsValid());
+                EXPECT_TRUE(HasListNamed(reloaded, L"Dolomites"));
+            });
+}
+
 TEST(AppDatabaseFiles, OnlyTheFilesNoRecordNamesAreDeleted)
 {
     tst::InFreshProcess(
@@ -963,6 +1026,53 @@ TEST(AppDatabaseFiles, OldDatabasesLoseTheSideFilesNoRecordNames)
                 EXPECT_EQ(ws.Exists("GeotaggedPhotos/stray.jpg"), kept);
                 EXPECT_TRUE(ws.Exists("GeotaggedPhotos/kept.jpg")) << "a photo waypoint names it";
             });
+}
+
+TEST(AppDatabaseStore, TheLoadTextTellsWhereTheFilesLieAndWhichToMove)
+{
+    {
+        const tst::ScratchFolder_t probe;
+        probe.Write("f", "x");
+        if (!tst::SetImmutable(probe.Path("f"), true))
+            GTEST_SKIP() << "the file system keeps no immutable flag";
+        tst::SetImmutable(probe.Path("f"), false);
+    }
+    tst::InFreshProcess(
+        []
+        {
+            // The database damaged, set aside; the lists damaged and held where they are.
+            const Workspace_t ws;
+            const Alerts_t alerts;
+            Place(ws, "Database/4.2/AllData.odb", File_t::eCorrupt, true);
+            Place(ws, "Database/4.2/FolderData.ofi", File_t::eCorrupt, false);
+            const tst::Immutable_t held(ws.Path("Database/4.2/FolderData.ofi"));
+            ASSERT_TRUE(held.Held());
+
+            // What a program that opens the store reads once it is open.
+            const AppDatabase_t& store = AppDatabase();
+            ASSERT_EQ(SetAside(ws, "AllData.odb").size(), 1u);
+            const std::wstring aside = ws.W("Database/4.2/" + SetAside(ws, "AllData.odb")[0]);
+            const std::wstring stuck = ws.W("Database/4.2/FolderData.ofi");
+            const std::wstring text =
+                L"Your user data file is corrupted, and its backup file was not found.\n\n"
+                L"Your list data file is corrupted, and its backup file was not found.\n\n"
+                L"Kelvane could not read these files and has kept them aside, so that nothing in "
+                L"them is lost:\n\"" +
+                aside +
+                L"\"\n\nKelvane could not read these files, nor move them aside. Please move "
+                L"them elsewhere before Kelvane saves your data:\n\"" +
+                stuck + L"\"";
+            ASSERT_TRUE(store.GetErrorString().IsKnown());
+            EXPECT_EQ(store.GetErrorString().Value(), text);
+            EXPECT_TRUE(alerts.mShown.empty()) << "the store shows nothing itself";
+            for (const std::wstring& path : {aside, stuck})
+            {
+                const std::wstring told = store.GetErrorString().Value();
+                const std::size_t first = told.find(path);
+                ASSERT_NE(first, std::wstring::npos);
+                EXPECT_EQ(told.find(path, first + 1), std::wstring::npos) << "named once";
+            }
+        });
 }
 
 TEST(AppDatabaseStore, TheProcessStoreServesTripsAndAdventures)
