@@ -279,26 +279,32 @@ std::wstring AppDatabase_t::UnreadableText(const Unreadable_t& unreadable)
     return text;
 }
 
-void AppDatabase_t::KeepStuckFile(const std::wstring& path)
+void AppDatabase_t::KeepStuckFiles(const std::vector<std::wstring>& paths)
 {
-    const auto stuck = std::find(mStuck.begin(), mStuck.end(), path);
-    if (stuck == mStuck.end())
-        return;
-    // Gone only when surely not there: a link or a file that cannot be looked at stays held.
-    std::error_code error;
-    if (std::filesystem::symlink_status(win::FsPath(path), error).type() ==
-        std::filesystem::file_type::not_found)
+    std::vector<std::wstring> there;
+    for (const std::wstring& path : paths)
     {
-        mStuck.erase(stuck);
-        return;
+        const auto stuck = std::find(mStuck.begin(), mStuck.end(), path);
+        if (stuck == mStuck.end())
+            continue;
+        // Gone only when surely not there: a link or a file that cannot be looked at stays.
+        std::error_code error;
+        if (std::filesystem::symlink_status(win::FsPath(path), error).type() ==
+            std::filesystem::file_type::not_found)
+            mStuck.erase(stuck);
+        else
+            there.push_back(path);
     }
-    throw Error_t(__FILE__, __LINE__,
-                  win::WResourceString_t(
-                      win::ResourceId_t(L"%1$@ could not read this file, nor move it aside, and "
-                                        L"saves nothing over it. Please move it elsewhere:\n%2$@",
-                                        L"OFI"),
-                      __FILE__, __LINE__)
-                      .Replace({StoreProductName(), QuotedStorePaths({path})}, __FILE__, __LINE__));
+    if (!there.empty())
+        throw Error_t(
+            __FILE__, __LINE__,
+            win::WResourceString_t(
+                win::ResourceId_t(L"%1$@ could not read these files, nor move them "
+                                  L"aside, and saves nothing while they are there. "
+                                  L"Please move them elsewhere:\n%2$@",
+                                  L"OFI"),
+                __FILE__, __LINE__)
+                .Replace({StoreProductName(), QuotedStorePaths(there)}, __FILE__, __LINE__));
 }
 
 std::wstring AppDataPath()
@@ -585,7 +591,7 @@ void AppDatabase_t::LoadListFiles(std::wstring& total, Unreadable_t& unreadable)
 void AppDatabase_t::SaveDatabase()
 {
     const std::wstring main = OdbFilePath();
-    KeepStuckFile(main);
+    KeepStuckFiles({main});
     if (mRotateDatabase && win::FileExists(main))
     {
         mRotateDatabase = false;
@@ -598,7 +604,7 @@ void AppDatabase_t::SaveDatabase()
 void AppDatabase_t::SaveListData()
 {
     const std::wstring main = OfiFilePath();
-    KeepStuckFile(main);
+    KeepStuckFiles({main});
     if (mRotateListData && win::FileExists(main))
     {
         mRotateListData = false;
@@ -613,6 +619,7 @@ void AppDatabase_t::SaveData()
     const win::SmartMutex_t lock(mMutex);
     if (!IsDirty())
         return;
+    KeepStuckFiles({OdbFilePath(), OfiFilePath()});
     SaveDatabase();
     SaveListData();
     IsDirty(false);
@@ -625,6 +632,7 @@ void AppDatabase_t::AutoSaveData()
     std::wstring reason;
     try
     {
+        KeepStuckFiles({OdbFilePath(), OfiFilePath()});
         SaveDatabase();
         SaveListData();
         IsDirty(false);

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -949,16 +950,19 @@ TEST(AppDatabaseBackup, AFileThatCouldNotBeSetAsideIsNeverWrittenOver)
                       database ? File_t::eGood : File_t::eCorrupt, false);
                 const std::string stuck =
                     database ? "Database/4.2/AllData.odb" : "Database/4.2/FolderData.ofi";
+                const std::string other =
+                    database ? "Database/4.2/FolderData.ofi" : "Database/4.2/AllData.odb";
                 const std::string bytes = ws.Read(stuck);
+                const std::string otherBytes = ws.Read(other);
                 ASSERT_TRUE(tst::SetImmutable(ws.Path(stuck), true));
                 AppDatabase_t store;
                 ASSERT_TRUE(tst::SetImmutable(ws.Path(stuck), false));
                 AddNamedList(store, L"Dolomites");
                 store.TransactionComplete();
 
-                const std::wstring why = L"Kelvane could not read this file, nor move it aside, "
-                                         L"and saves nothing over it. Please move it "
-                                         L"elsewhere:\n\"" +
+                const std::wstring why = L"Kelvane could not read these files, nor move them "
+                                         L"aside, and saves nothing while they are there. "
+                                         L"Please move them elsewhere:\n\"" +
                                          ws.W(stuck) + L"\"";
                 try
                 {
@@ -973,6 +977,7 @@ TEST(AppDatabaseBackup, AFileThatCouldNotBeSetAsideIsNeverWrittenOver)
                 store.AutoSaveData();
                 store.AutoSaveData();
                 EXPECT_EQ(ws.Read(stuck), bytes);
+                EXPECT_EQ(ws.Read(other), otherBytes) << "nothing is saved while it is there";
                 ASSERT_EQ(alerts.mShown.size(), 1u);
                 EXPECT_EQ(alerts.mShown[0].text, L"Your data could not be saved.");
                 EXPECT_EQ(alerts.mShown[0].detail, why);
@@ -986,6 +991,66 @@ TEST(AppDatabaseBackup, AFileThatCouldNotBeSetAsideIsNeverWrittenOver)
                 EXPECT_TRUE(reloaded.IsValid());
                 EXPECT_TRUE(HasListNamed(reloaded, L"Dolomites"));
             });
+}
+
+// The ordinary user's effective ids instead of root's while it lives, so that the kernel
+// refuses what that user may not do, and root's again afterwards to clean up.
+class AsOrdinaryUserIds_t
+{
+public:
+    AsOrdinaryUserIds_t()
+        : mHeld(::geteuid() == 0 && ::setegid(tst::gcOrdinaryUserId) == 0 &&
+                ::seteuid(tst::gcOrdinaryUserId) == 0)
+    {
+    }
+    ~AsOrdinaryUserIds_t()
+    {
+        if (::geteuid() != 0 && ::seteuid(0) == 0)
+            ::setegid(0);
+    }
+    AsOrdinaryUserIds_t(const AsOrdinaryUserIds_t&) = delete;
+    AsOrdinaryUserIds_t& operator=(const AsOrdinaryUserIds_t&) = delete;
+    bool Held() const { return mHeld; }
+
+private:
+    bool mHeld;
+};
+
+TEST(AppDatabaseBackup, InAFolderTheUserMayNotWriteTheSaveSaysWhichFileToMove)
+{
+    tst::InFreshProcess(
+        []
+        {
+            const Workspace_t ws;
+            const Alerts_t alerts;
+            Place(ws, "Database/4.2/AllData.odb", File_t::eGood, true);
+            Place(ws, "Database/4.2/FolderData.ofi", File_t::eCorrupt, false);
+            const std::string bytes = ws.Read("Database/4.2/FolderData.ofi");
+            // Open to read, not to write, for everyone but root.
+            for (const auto& entry : fs::recursive_directory_iterator(ws.Path("")))
+                fs::permissions(entry.path(),
+                                entry.is_directory() ? fs::perms(0755) : fs::perms(0644));
+            fs::permissions(ws.Path(""), fs::perms(0755));
+            // The folders above it, private to their maker when this process made its sandbox,
+            // open to be passed through.
+            for (fs::path up = ws.Path("").parent_path(); up != up.root_path();
+                 up = up.parent_path())
+                fs::permissions(up, fs::perms::others_exec, fs::perm_options::add);
+            // The workspace is looked up in root's settings, once per process.
+            ASSERT_EQ(AppDataPath(), ws.W(""));
+            {
+                const AsOrdinaryUserIds_t user;
+                ASSERT_TRUE(user.Held());
+                AppDatabase_t store;
+                store.AutoSaveData();
+            }
+            ASSERT_EQ(alerts.mShown.size(), 1u);
+            EXPECT_NE(alerts.mShown[0].detail.find(L"Please move them elsewhere:\n\"" +
+                                                   ws.W("Database/4.2/FolderData.ofi")),
+                      std::wstring::npos)
+                << glo::Utf8(alerts.mShown[0].detail);
+            EXPECT_EQ(ws.Read("Database/4.2/FolderData.ofi"), bytes);
+        });
 }
 
 TEST(AppDatabaseFiles, OnlyTheFilesNoRecordNamesAreDeleted)
