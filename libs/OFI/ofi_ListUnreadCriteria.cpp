@@ -5,6 +5,7 @@
 #include "WIN/win_ResourceId.h"
 #include "WIN/win_ResourceString.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -16,6 +17,7 @@ namespace
 {
 // The data version from which date criteria store their kind and calendar date.
 constexpr std::uint16_t gcDateLayoutVersion = 180;
+
 ListCriteriaPtr_t Kept(std::span<const unsigned char> record, std::uint32_t count)
 {
     return ListCriteriaPtr_t(new ListUnreadCriteria_t(record, count));
@@ -56,10 +58,11 @@ void ListUnreadCriteria_t::Write(doc::Output_t& out) const
 
 ListCriteriaType_t ListUnreadCriteria_t::CriteriaType() const
 {
-    bin::stringstream record(mRecord);
-    std::uint32_t type = gcUnreadCriteriaType;
-    record >> type;
-    return static_cast<ListCriteriaType_t>(record.fail() ? gcUnreadCriteriaType : type);
+    // The first field, little-endian; every record kept holds it.
+    std::uint32_t type = 0;
+    for (std::size_t at = 0; at < 4 && at < mRecord.size(); ++at)
+        type |= static_cast<std::uint32_t>(mRecord[at]) << (8 * at);
+    return static_cast<ListCriteriaType_t>(type);
 }
 
 ListCriteriaPtr_t KeepRefusedCriteria(std::span<const unsigned char> record,
@@ -75,6 +78,8 @@ ListCriteriaPtr_t KeepRefusedCriteria(std::span<const unsigned char> record,
     double span = 0;
     std::int32_t units = 0;
     old >> span >> units;
+    if (old.fail())
+        return Kept(record, 1);
     // The old layout knew only spans, read as criteria type 0.
     bin::stringstream current;
     current << std::uint32_t(eDateCreated) << std::uint32_t(eInTheLast) << std::uint16_t(0)
