@@ -1018,6 +1018,9 @@ private:
 
 TEST(AppDatabaseBackup, InAFolderTheUserMayNotWriteTheSaveSaysWhichFileToMove)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a folder of the workspace is its maker's to write: the test takes root "
+                        "to make it and the ordinary user's ids to be refused";
     tst::InFreshProcess(
         []
         {
