@@ -2,8 +2,8 @@
 // version (1.00 to 1.82), the second the header version (1.01, whose lists without an index
 // carry a placeholder, or the current 1.02), the rest follows the header, through the reader
 // and the tree's repair into a fresh library. Only odb::BadStream_t may leave it (a criterion
-// the reader does not take leaves its list instead); nothing may crash, hang or allocate more
-// than the input holds.
+// the reader does not take stays in its list, unread, instead); nothing may crash, hang or
+// allocate more than the input holds.
 #include "fuzz_Target.h"
 
 #include "BIN/bin_stringstream.h"

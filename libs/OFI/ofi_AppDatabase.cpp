@@ -18,6 +18,7 @@
 #include "ODB/core/odb_DatabaseInfo.h"
 #include "ODB/geocaches/odb_GeocacheData.h"
 #include "ODB/tracks/odb_Track.h"
+#include "OFI/ofi_Error.h"
 #include "OFI/ofi_Folder.h"
 #include "OFI/ofi_Stream.h"
 #include "OFI/ofi_UnreadableFiles.h"
@@ -33,6 +34,7 @@
 #include "WIN/win_SafeReplace.h"
 #include "WIN/win_WPath.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
@@ -277,6 +279,34 @@ std::wstring AppDatabase_t::UnreadableText(const Unreadable_t& unreadable)
     return text;
 }
 
+void AppDatabase_t::KeepStuckFiles(const std::vector<std::wstring>& paths)
+{
+    std::vector<std::wstring> there;
+    for (const std::wstring& path : paths)
+    {
+        const auto stuck = std::find(mStuck.begin(), mStuck.end(), path);
+        if (stuck == mStuck.end())
+            continue;
+        // Gone only when surely not there: a link or a file that cannot be looked at stays.
+        std::error_code error;
+        if (std::filesystem::symlink_status(win::FsPath(path), error).type() ==
+            std::filesystem::file_type::not_found)
+            mStuck.erase(stuck);
+        else
+            there.push_back(path);
+    }
+    if (!there.empty())
+        throw Error_t(
+            __FILE__, __LINE__,
+            win::WResourceString_t(
+                win::ResourceId_t(L"%1$@ could not read these files, nor move them "
+                                  L"aside, and saves nothing while they are there. "
+                                  L"Please move them elsewhere:\n%2$@",
+                                  L"OFI"),
+                __FILE__, __LINE__)
+                .Replace({StoreProductName(), QuotedStorePaths(there)}, __FILE__, __LINE__));
+}
+
 std::wstring AppDataPath()
 {
     static std::wstring path;
@@ -392,6 +422,7 @@ void AppDatabase_t::Clear()
 {
     mDatabaseLoaded = mListDataLoaded = mDatabaseBackupLoaded = mListDataBackupLoaded = false;
     mNothingFound = mRotateDatabase = mRotateListData = false;
+    mStuck.clear();
     mErrorString = glo::Optional_t<std::wstring>();
     Database_t::Clear();
 }
@@ -426,9 +457,11 @@ void AppDatabase_t::LoadData()
     // The lists are read whatever the geographic database gave: an intact list file is never
     // left to the next save to write over.
     LoadListFiles(total, unreadable);
-    // The store's files are written anew from what was read at the next save.
+    // The store's files are written anew from what was read at the next save, but over none
+    // that stayed where it was.
     if (!unreadable.mSetAside.empty())
         IsDirty(true);
+    mStuck = unreadable.mStuck;
     const std::wstring aside = UnreadableText(unreadable);
     if (!aside.empty())
         total += (total.empty() || total.ends_with(L"\n\n") ? L"" : L"\n\n") + aside;
@@ -558,6 +591,7 @@ void AppDatabase_t::LoadListFiles(std::wstring& total, Unreadable_t& unreadable)
 void AppDatabase_t::SaveDatabase()
 {
     const std::wstring main = OdbFilePath();
+    KeepStuckFiles({main});
     if (mRotateDatabase && win::FileExists(main))
     {
         mRotateDatabase = false;
@@ -570,6 +604,7 @@ void AppDatabase_t::SaveDatabase()
 void AppDatabase_t::SaveListData()
 {
     const std::wstring main = OfiFilePath();
+    KeepStuckFiles({main});
     if (mRotateListData && win::FileExists(main))
     {
         mRotateListData = false;
@@ -584,6 +619,7 @@ void AppDatabase_t::SaveData()
     const win::SmartMutex_t lock(mMutex);
     if (!IsDirty())
         return;
+    KeepStuckFiles({OdbFilePath(), OfiFilePath()});
     SaveDatabase();
     SaveListData();
     IsDirty(false);
@@ -596,6 +632,7 @@ void AppDatabase_t::AutoSaveData()
     std::wstring reason;
     try
     {
+        KeepStuckFiles({OdbFilePath(), OfiFilePath()});
         SaveDatabase();
         SaveListData();
         IsDirty(false);
@@ -634,8 +671,8 @@ void AppDatabase_t::LoadBackup()
     IsDirty(true);
     // The load set aside what it could not read and holds what it could. A backup read takes
     // its main file's place; one that cannot be copied there stays loaded, and the next save
-    // writes the main file from it. Of a file of which nothing was read, the store keeps what
-    // it holds: nothing.
+    // writes the main file from it, unless it is a file the load could not move. Of a file of
+    // which nothing was read, the store keeps what it holds: nothing.
     if (!mDatabaseLoaded)
     {
         if (mDatabaseBackupLoaded)

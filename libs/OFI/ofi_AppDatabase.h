@@ -61,14 +61,18 @@ public:
     // could not be moved.
     void LoadData();
     // Saves both files when the library is dirty, then clears the flag; throws on a failed
-    // write with the flag still set.
+    // write with the flag still set. Writes neither while a file the last load could neither
+    // read nor set aside still lies in the store (ofi::Error_t naming it).
     void SaveData();
-    // Saves both files whether dirty or not; a failure is logged, marks the library dirty and
-    // is told to the user (gui::Ask) with its reason, once until a save succeeds again.
+    // Saves both files whether dirty or not, as SaveData; a failure is logged, marks the
+    // library dirty and is told to the user (gui::Ask) with its reason, once until a save
+    // succeeds again.
     void AutoSaveData();
     // One file each: a file read intact at the last load first becomes the backup (once);
     // then the file is replaced whole through win::SafeReplace, a link at its path taken away
-    // first (never followed). A failed write throws.
+    // first (never followed). A failed write throws. A file the last load could neither read
+    // nor set aside is never written over: while it lies there, the save writes nothing and
+    // throws ofi::Error_t asking the user to move it.
     void SaveDatabase();
     void SaveListData();
     // After a failed load: puts the backups read in the places of their main files, which
@@ -79,6 +83,9 @@ public:
     // Imports the files of the JNX folder that no overlay records into a new list
     // "Recovered Corvaine Data".
     void RecoverJnxData();
+    // The text of the last load for the user, unknown when everything was read: what failed,
+    // where the files set aside lie and which could not be moved. The store shows it nowhere;
+    // the program that opens it shows it once after loading (docs/library.md).
     glo::Optional_t<std::wstring> GetErrorString() const { return mErrorString; }
     // Nothing was found, or both files were read from their main files at the last load.
     bool IsValid() const;
@@ -109,6 +116,9 @@ private:
     bool LoadDatabaseFiles(std::wstring& text, Unreadable_t& unreadable);
     void LoadListFiles(std::wstring& text, Unreadable_t& unreadable);
     static void SetAside(const std::wstring& path, Unreadable_t& unreadable);
+    // Throws, naming them, when some of the paths are store files the last load could not
+    // move that still lie there; forgets those that are gone.
+    void KeepStuckFiles(const std::vector<std::wstring>& paths);
     // The text telling where they lie; empty when there were none.
     static std::wstring UnreadableText(const Unreadable_t& unreadable);
 
@@ -121,6 +131,8 @@ private:
     // The main files read at the last load that the next save turns into the backups.
     bool mRotateDatabase = false;
     bool mRotateListData = false;
+    // The store files the last load could neither read nor set aside.
+    std::vector<std::wstring> mStuck;
     // A failed autosave was told; cleared by a save that succeeds.
     bool mSaveFailureTold = false;
     glo::Optional_t<std::wstring> mErrorString;

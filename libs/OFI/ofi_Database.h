@@ -188,10 +188,11 @@ public:
     // folder and list is listed once, by its parent, below the root; of the key tables only
     // the list-to-item ones are filled, and the caller refills the item-to-list ones from them
     // (RebuildKeyListTables). A criterion the reader does not take (a code or value out of
-    // range, a rating outside gcLowestRating to gcHighestRating among them) is left out of its
-    // list, with those after it when its criteria type is unknown, and a smart list of more
-    // than gcMaxListCriteria criteria is left out whole; each is told to glo::ReportError and
-    // the rest of the file is read. Throws odb::BadStream_t for a damaged record or a parent
+    // range, a rating outside gcLowestRating to gcHighestRating among them) stays in its list
+    // as a ListUnreadCriteria_t, which wants nothing and is written back as it was read (with
+    // those after it when its criteria type is unknown), and a smart list of more than
+    // gcMaxListCriteria criteria is left out whole; each is told to glo::ReportError and the
+    // rest of the file is read. Throws odb::BadStream_t for a damaged record or a parent
     // cycle; the tables then hold what was read so far.
     void ReadListTablesFromStream(doc::Input_t& in);
     // Takes out of the children, and of the children of the folders among them at any depth,

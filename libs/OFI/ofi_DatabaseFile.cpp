@@ -13,6 +13,7 @@
 #include "ODB/legacy/odb_WaypointId100to143.h"
 #include "OFI/ofi_Error.h"
 #include "OFI/ofi_ListCriteriaRecord.h"
+#include "OFI/ofi_ListUnreadCriteria.h"
 #include "OFI/ofi_Stream.h"
 #include "OFI/ofi_TripDayList.h"
 #include "OFI/ofi_UserSmartList.h"
@@ -75,7 +76,8 @@ private:
     doc::Output_t mBodyOut;
 };
 
-// A criterion or list the reader leaves out, told to the error reporter (the debug log).
+// A criterion the reader does not take or a list it leaves out, told to the error reporter
+// (the debug log).
 void ReportDropped(const std::wstring& list, const std::wstring& what)
 {
     glo::ReportError(glo::Utf8(L"The list data file's smart list \"" + list + L"\" " + what));
@@ -167,8 +169,7 @@ void Database_t::WriteListTablesToStream(doc::Output_t& out) const
                             // without criteria, so that the reader finds the fields it expects.
                             const auto* smart = dynamic_cast<const UserSmartList_t*>(list.Get());
                             stream << (smart == nullptr || smart->MatchAll());
-                            stream
-                                << static_cast<std::uint32_t>(smart ? smart->Criteria().size() : 0);
+                            stream << (smart != nullptr ? RecordCount(smart->Criteria()) : 0u);
                             if (smart != nullptr)
                                 for (const ListCriteriaPtr_t& criterion : smart->Criteria())
                                     criterion->Write(body);
@@ -295,11 +296,14 @@ void Database_t::ReadListTablesFromStream(doc::Input_t& in)
                                             std::to_wstring(gcMaxListCriteria));
                     break;
                 }
-                // No more criteria than the record holds: each takes four bytes at least.
+                // No more criteria than the record holds: each takes four bytes at least. A
+                // criterion the reader does not take stays in its place as it was read, wanting
+                // nothing, so that the list never wants more than it did.
                 for (std::uint32_t c = 0; c < count && !stream.fail(); ++c)
                 {
                     const std::wstring which =
                         L"criterion " + std::to_wstring(c + 1) + L" of " + std::to_wstring(count);
+                    const std::uint32_t start = stream.tellg();
                     try
                     {
                         const ListCriteriaPtr_t criterion = ReadListCriteria(body, *this);
@@ -308,14 +312,22 @@ void Database_t::ReadListTablesFromStream(doc::Input_t& in)
                     }
                     catch (const UnknownListCriteriaType_t& e)
                     {
-                        // Where the criteria after it begin is unknown.
-                        ReportDropped(name, L"drops its " + which + L" and those after it: " +
+                        // Where the criteria after it begin is unknown: the rest of the record
+                        // goes with it.
+                        ReportDropped(name, L"keeps its " + which +
+                                                L" and those after it unread, wanting nothing "
+                                                L"of them: " +
                                                 e.Reason());
+                        smart->AddCriteria(KeepUnknownCriteria(record.Written().subspan(start),
+                                                               count - c, version));
                         break;
                     }
                     catch (const UnknownListCriteria_t& e)
                     {
-                        ReportDropped(name, L"drops its " + which + L": " + e.Reason());
+                        ReportDropped(name, L"keeps its " + which +
+                                                L" unread, wanting nothing of it: " + e.Reason());
+                        smart->AddCriteria(KeepRefusedCriteria(
+                            record.Written().subspan(start, stream.tellg() - start), version));
                     }
                 }
             }

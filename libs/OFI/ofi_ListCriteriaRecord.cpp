@@ -10,6 +10,7 @@
 #include "OFI/ofi_ListDataCriteria.h"
 #include "OFI/ofi_ListGeoCriteria.h"
 #include "OFI/ofi_ListNameCriteria.h"
+#include "OFI/ofi_ListUnreadCriteria.h"
 #include "OFI/ofi_Stream.h"
 #include "WIN/win_Encoding.h"
 
@@ -176,6 +177,9 @@ ListCriteriaPtr_t ReadListCriteria(doc::Input_t& in, const Database_t& library)
 
 ListCriteriaPtr_t ListCriteriaFor(const ListCriteria_t& criterion, const Database_t& library)
 {
+    // A criterion kept unread is bound to no library, and its record reads as refused.
+    if (const auto* kept = dynamic_cast<const ListUnreadCriteria_t*>(&criterion))
+        return ListCriteriaPtr_t(new ListUnreadCriteria_t(kept->Record(), kept->RecordCount()));
     // Texts in the encoding the list data file keeps them in.
     bin::stringstream record;
     record.encodingp(win::Utf8Encoding());

@@ -17,6 +17,6 @@ class Database_t;
 // type it does not know, whose record's length is unknown.
 ListCriteriaPtr_t ReadListCriteria(doc::Input_t& in, const Database_t& library);
 // The same criterion bound to the library: its record written and read back at the current
-// data version.
+// data version; a criterion kept unread (ListUnreadCriteria_t) is copied.
 ListCriteriaPtr_t ListCriteriaFor(const ListCriteria_t& criterion, const Database_t& library);
 } // namespace ofi

@@ -17,6 +17,7 @@
 #include "OFI/ofi_ListDateCriteria.h"
 #include "OFI/ofi_ListGeoCriteria.h"
 #include "OFI/ofi_ListNameCriteria.h"
+#include "OFI/ofi_ListUnreadCriteria.h"
 #include "OFI/ofi_Types.h"
 
 #include <QAction>
@@ -41,6 +42,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -165,10 +167,16 @@ bool IsGeocacheKind(std::int32_t kind)
            kind == eGeocacheStatus || kind == eGeocacheType || kind == eGeocacheAwesomeness;
 }
 
-// Whether the criterion is the unlisted-data rule, which no kind of the popup makes.
-bool HoldsUnlisted(const ListCriteriaPtr_t& criteria)
+// The tag of the criterion's own item of the kind popup when no kind makes it: the
+// unlisted-data rule, and a rule of the data file kept unread, which the row gives back as it
+// is until the user chooses another kind.
+std::optional<std::int32_t> OwnKind(const ListCriteriaPtr_t& criteria)
 {
-    return dynamic_cast<const ListUnlistedCriteria_t*>(criteria.Get()) != nullptr;
+    if (dynamic_cast<const ListUnlistedCriteria_t*>(criteria.Get()) != nullptr)
+        return eUnlisted;
+    if (dynamic_cast<const ListUnreadCriteria_t*>(criteria.Get()) != nullptr)
+        return static_cast<std::int32_t>(gcUnreadCriteriaType);
+    return std::nullopt;
 }
 
 // The ratings' tag is the rating times 2.
@@ -343,7 +351,8 @@ void OFIListCriteriaController::awakeFromNib()
         initAsAllRelDateCriteria() || initAsRelDateCriteria() || initAsDataTypeCriteria() ||
         initAsGeoSizeCriteria() || initAsGeoTerrainCriteria() || initAsGeoDifficultyCriteria() ||
         initAsGeoAwesomenessCriteria() || initAsGeoStatusCriteria() || initAsGeoTypeCriteria() ||
-        initAsWptSymbolCriteria() || initAsListNameCriteria() || initAsUnlistedCriteria();
+        initAsWptSymbolCriteria() || initAsListNameCriteria() || initAsUnlistedCriteria() ||
+        initAsUnreadCriteria();
     if (!loaded)
         updateFilterBox();
 }
@@ -573,11 +582,20 @@ bool OFIListCriteriaController::initAsListNameCriteria()
 
 bool OFIListCriteriaController::initAsUnlistedCriteria()
 {
-    if (!HoldsUnlisted(mCriteria))
+    return initAsOwnKind(eUnlisted);
+}
+
+bool OFIListCriteriaController::initAsUnreadCriteria()
+{
+    return initAsOwnKind(static_cast<std::int32_t>(gcUnreadCriteriaType));
+}
+
+bool OFIListCriteriaController::initAsOwnKind(std::int32_t kind)
+{
+    if (OwnKind(mCriteria) != kind)
         return false;
-    mCriteriaTypePopup->addItem(QString::fromStdWString(mCriteria->ListName()),
-                                static_cast<int>(eUnlisted));
-    udpateCriteriaType(eUnlisted);
+    mCriteriaTypePopup->addItem(QString::fromStdWString(mCriteria->ListName()), kind);
+    udpateCriteriaType(kind);
     updateFilterBox();
     return true;
 }
@@ -612,7 +630,7 @@ void OFIListCriteriaController::updateFilterBox()
     }
     else if (kind == eListName)
         mFilterBox->setCurrentWidget(mListNameView);
-    else if (kind == eUnlisted && HoldsUnlisted(mCriteria))
+    else if (OwnKind(mCriteria) == kind)
         mFilterBox->setCurrentWidget(mUnlistedView);
     else if (IsGeocacheKind(kind))
     {
@@ -773,7 +791,7 @@ ListCriteriaPtr_t OFIListCriteriaController::listCriteria() const
         return CreateListCriteriaForWptSymbolsUnlistedAndListedNames(
             eListName, library, comparison, odb::Symbol_t(),
             odb::Name_t(mListNamePopup->currentText().toStdWString()));
-    if (kind == eUnlisted && HoldsUnlisted(mCriteria))
+    if (OwnKind(mCriteria) == kind)
         return mCriteria;
     if (IsGeocacheKind(kind))
         return CreateListCriteriaForGeocache(

@@ -107,6 +107,9 @@ private:
     bool initAsWptSymbolCriteria();
     bool initAsListNameCriteria();
     bool initAsUnlistedCriteria();
+    bool initAsUnreadCriteria();
+    // A rule no kind of the popup makes gets an item of its own, shown without values.
+    bool initAsOwnKind(std::int32_t kind);
     // The units popup and count field at a stored span.
     void showRelativeSpan(const ListCriteria_t& criteria);
     // A rating popup at the stored rating, then the comparison.

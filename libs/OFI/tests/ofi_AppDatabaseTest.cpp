@@ -16,6 +16,7 @@
 #include "JNX/tests/jnx_TestSupport.h"
 #include "ODB/core/odb_DatabaseInfo.h"
 #include "OFI/ofi_ListCriteriaFactories.h"
+#include "OFI/ofi_ListUnreadCriteria.h"
 #include "OFI/ofi_TripDayList.h"
 #include "OFI/ofi_UnreadableFiles.h"
 #include "OFI/tests/ofi_TestLibrary.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -581,7 +583,7 @@ TEST(AppDatabaseLoad, WhatFailsToLoadBecomesTheErrorText)
             });
 }
 
-TEST(AppDatabaseLoad, AListFileWithACriterionTheReaderDoesNotTakeIsReadWithoutIt)
+TEST(AppDatabaseLoad, AListFileWithACriterionTheReaderDoesNotTakeIsReadWithItUnread)
 {
     tst::InFreshProcess(
         []
@@ -616,9 +618,11 @@ TEST(AppDatabaseLoad, AListFileWithACriterionTheReaderDoesNotTakeIsReadWithoutIt
             EXPECT_TRUE(SetAside(ws, "FolderData.ofi").empty());
             const Database_t::ListIds_t smart = store.ListNameId(L"Smart");
             ASSERT_EQ(smart.size(), 1u);
+            // The criterion stays in its place, unread and wanting nothing.
             const ListCriterias_t& criteria = store.GetListCriterias(*smart.begin());
-            ASSERT_EQ(criteria.size(), 1u);
-            EXPECT_EQ(criteria[0]->CriteriaType(), eUserDataType);
+            ASSERT_EQ(criteria.size(), 2u);
+            EXPECT_NE(dynamic_cast<const ListUnreadCriteria_t*>(criteria[0].Get()), nullptr);
+            EXPECT_EQ(criteria[1]->CriteriaType(), eUserDataType);
         });
 }
 
@@ -922,6 +926,136 @@ TEST(AppDatabaseBackup, WhatCannotBeSetAsideIsToldAndLeftAsItIs)
             });
 }
 
+TEST(AppDatabaseBackup, AFileThatCouldNotBeSetAsideIsNeverWrittenOver)
+{
+    {
+        const tst::ScratchFolder_t probe;
+        probe.Write("f", "x");
+        if (!tst::SetImmutable(probe.Path("f"), true))
+            GTEST_SKIP() << "the file system keeps no immutable flag";
+        tst::SetImmutable(probe.Path("f"), false);
+    }
+    // Held only while the load tries to move it, as when every free name beside it is taken:
+    // then the folder and the file may be written again.
+    for (const bool database : {true, false})
+        tst::InFreshProcess(
+            [&]
+            {
+                SCOPED_TRACE(database ? "database" : "lists");
+                const Workspace_t ws;
+                const Alerts_t alerts;
+                Place(ws, "Database/4.2/AllData.odb", database ? File_t::eCorrupt : File_t::eGood,
+                      true);
+                Place(ws, "Database/4.2/FolderData.ofi",
+                      database ? File_t::eGood : File_t::eCorrupt, false);
+                const std::string stuck =
+                    database ? "Database/4.2/AllData.odb" : "Database/4.2/FolderData.ofi";
+                const std::string other =
+                    database ? "Database/4.2/FolderData.ofi" : "Database/4.2/AllData.odb";
+                const std::string bytes = ws.Read(stuck);
+                const std::string otherBytes = ws.Read(other);
+                ASSERT_TRUE(tst::SetImmutable(ws.Path(stuck), true));
+                AppDatabase_t store;
+                ASSERT_TRUE(tst::SetImmutable(ws.Path(stuck), false));
+                AddNamedList(store, L"Dolomites");
+                store.TransactionComplete();
+
+                const std::wstring why = L"Kelvane could not read these files, nor move them "
+                                         L"aside, and saves nothing while they are there. "
+                                         L"Please move them elsewhere:\n\"" +
+                                         ws.W(stuck) + L"\"";
+                try
+                {
+                    store.SaveData();
+                    ADD_FAILURE() << "the save wrote over the file";
+                }
+                catch (const glo::Exception_t& e)
+                {
+                    EXPECT_EQ(e.Reason(), why);
+                }
+                EXPECT_TRUE(store.IsDirty());
+                store.AutoSaveData();
+                store.AutoSaveData();
+                EXPECT_EQ(ws.Read(stuck), bytes);
+                EXPECT_EQ(ws.Read(other), otherBytes) << "nothing is saved while it is there";
+                ASSERT_EQ(alerts.mShown.size(), 1u);
+                EXPECT_EQ(alerts.mShown[0].text, L"Your data could not be saved.");
+                EXPECT_EQ(alerts.mShown[0].detail, why);
+
+                // Moved away by the user, the store is saved in its place.
+                fs::rename(ws.Path(stuck), ws.Path("moved"));
+                store.AutoSaveData();
+                EXPECT_FALSE(store.IsDirty());
+                EXPECT_EQ(ws.Read("moved"), bytes);
+                const AppDatabase_t reloaded;
+                EXPECT_TRUE(reloaded.IsValid());
+                EXPECT_TRUE(HasListNamed(reloaded, L"Dolomites"));
+            });
+}
+
+// The ordinary user's effective ids instead of root's while it lives, so that the kernel
+// refuses what that user may not do, and root's again afterwards to clean up.
+class AsOrdinaryUserIds_t
+{
+public:
+    AsOrdinaryUserIds_t()
+        : mHeld(::geteuid() == 0 && ::setegid(tst::gcOrdinaryUserId) == 0 &&
+                ::seteuid(tst::gcOrdinaryUserId) == 0)
+    {
+    }
+    ~AsOrdinaryUserIds_t()
+    {
+        if (::geteuid() != 0 && ::seteuid(0) == 0)
+            ::setegid(0);
+    }
+    AsOrdinaryUserIds_t(const AsOrdinaryUserIds_t&) = delete;
+    AsOrdinaryUserIds_t& operator=(const AsOrdinaryUserIds_t&) = delete;
+    bool Held() const { return mHeld; }
+
+private:
+    bool mHeld;
+};
+
+TEST(AppDatabaseBackup, InAFolderTheUserMayNotWriteTheSaveSaysWhichFileToMove)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a folder of the workspace is its maker's to write: the test takes root "
+                        "to make it and the ordinary user's ids to be refused";
+    tst::InFreshProcess(
+        []
+        {
+            const Workspace_t ws;
+            const Alerts_t alerts;
+            Place(ws, "Database/4.2/AllData.odb", File_t::eGood, true);
+            Place(ws, "Database/4.2/FolderData.ofi", File_t::eCorrupt, false);
+            const std::string bytes = ws.Read("Database/4.2/FolderData.ofi");
+            // Open to read, not to write, for everyone but root.
+            for (const auto& entry : fs::recursive_directory_iterator(ws.Path("")))
+                fs::permissions(entry.path(),
+                                entry.is_directory() ? fs::perms(0755) : fs::perms(0644));
+            fs::permissions(ws.Path(""), fs::perms(0755));
+            // The folders above it, private to their maker when this process made its sandbox,
+            // open to be passed through.
+            for (fs::path up = ws.Path("").parent_path(); up != up.root_path();
+                 up = up.parent_path())
+                fs::permissions(up, fs::perms::others_exec, fs::perm_options::add);
+            // The workspace is looked up in root's settings, once per process.
+            ASSERT_EQ(AppDataPath(), ws.W(""));
+            {
+                const AsOrdinaryUserIds_t user;
+                ASSERT_TRUE(user.Held());
+                AppDatabase_t store;
+                store.AutoSaveData();
+            }
+            ASSERT_EQ(alerts.mShown.size(), 1u);
+            EXPECT_NE(alerts.mShown[0].detail.find(L"Please move them elsewhere:\n\"" +
+                                                   ws.W("Database/4.2/FolderData.ofi")),
+                      std::wstring::npos)
+                << glo::Utf8(alerts.mShown[0].detail);
+            EXPECT_EQ(ws.Read("Database/4.2/FolderData.ofi"), bytes);
+        });
+}
+
 TEST(AppDatabaseFiles, OnlyTheFilesNoRecordNamesAreDeleted)
 {
     tst::InFreshProcess(
@@ -960,6 +1094,53 @@ TEST(AppDatabaseFiles, OldDatabasesLoseTheSideFilesNoRecordNames)
                 EXPECT_EQ(ws.Exists("GeotaggedPhotos/stray.jpg"), kept);
                 EXPECT_TRUE(ws.Exists("GeotaggedPhotos/kept.jpg")) << "a photo waypoint names it";
             });
+}
+
+TEST(AppDatabaseStore, TheLoadTextTellsWhereTheFilesLieAndWhichToMove)
+{
+    {
+        const tst::ScratchFolder_t probe;
+        probe.Write("f", "x");
+        if (!tst::SetImmutable(probe.Path("f"), true))
+            GTEST_SKIP() << "the file system keeps no immutable flag";
+        tst::SetImmutable(probe.Path("f"), false);
+    }
+    tst::InFreshProcess(
+        []
+        {
+            // The database damaged, set aside; the lists damaged and held where they are.
+            const Workspace_t ws;
+            const Alerts_t alerts;
+            Place(ws, "Database/4.2/AllData.odb", File_t::eCorrupt, true);
+            Place(ws, "Database/4.2/FolderData.ofi", File_t::eCorrupt, false);
+            const tst::Immutable_t held(ws.Path("Database/4.2/FolderData.ofi"));
+            ASSERT_TRUE(held.Held());
+
+            // What a program that opens the store reads once it is open.
+            const AppDatabase_t& store = AppDatabase();
+            ASSERT_EQ(SetAside(ws, "AllData.odb").size(), 1u);
+            const std::wstring aside = ws.W("Database/4.2/" + SetAside(ws, "AllData.odb")[0]);
+            const std::wstring stuck = ws.W("Database/4.2/FolderData.ofi");
+            const std::wstring text =
+                L"Your user data file is corrupted, and its backup file was not found.\n\n"
+                L"Your list data file is corrupted, and its backup file was not found.\n\n"
+                L"Kelvane could not read these files and has kept them aside, so that nothing in "
+                L"them is lost:\n\"" +
+                aside +
+                L"\"\n\nKelvane could not read these files, nor move them aside. Please move "
+                L"them elsewhere before Kelvane saves your data:\n\"" +
+                stuck + L"\"";
+            ASSERT_TRUE(store.GetErrorString().IsKnown());
+            EXPECT_EQ(store.GetErrorString().Value(), text);
+            EXPECT_TRUE(alerts.mShown.empty()) << "the store shows nothing itself";
+            for (const std::wstring& path : {aside, stuck})
+            {
+                const std::wstring told = store.GetErrorString().Value();
+                const std::size_t first = told.find(path);
+                ASSERT_NE(first, std::wstring::npos);
+                EXPECT_EQ(told.find(path, first + 1), std::wstring::npos) << "named once";
+            }
+        });
 }
 
 TEST(AppDatabaseStore, TheProcessStoreServesTripsAndAdventures)

@@ -10,6 +10,7 @@
 #include "ODB/legacy/odb_WaypointId100to143.h"
 #include "OFI/ofi_Error.h"
 #include "OFI/ofi_ListNameCriteria.h"
+#include "OFI/ofi_ListUnreadCriteria.h"
 #include "OFI/ofi_TripDayList.h"
 #include "OFI/ofi_UserSmartList.h"
 #include "OFI/tests/ofi_TestLibrary.h"
@@ -40,6 +41,24 @@ Bytes_t Records(const Database_t& library)
     doc::Output_t out(stream, GetListInfo(), L"");
     library.WriteListTablesToStream(out);
     return stream.Buffer();
+}
+
+// The bodies of the records of the type, in file order.
+std::vector<Bytes_t> Bodies(const Bytes_t& bytes, char type)
+{
+    std::vector<Bytes_t> bodies;
+    for (std::size_t at = 0; at + 5 <= bytes.size();)
+    {
+        const std::size_t length = bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                   static_cast<std::size_t>(bytes[at + 3]) << 24;
+        const std::size_t body = at + 5;
+        if (length > bytes.size() - body)
+            break;
+        if (bytes[at + 4] == static_cast<unsigned char>(type))
+            bodies.emplace_back(bytes.begin() + body, bytes.begin() + body + length);
+        at = body + length;
+    }
+    return bodies;
 }
 
 void ReadRecords(Database_t& library, const Bytes_t& bytes, std::uint16_t version = 182,
@@ -367,10 +386,10 @@ TEST_F(DataFileTest, ACriterionTheReaderDoesNotTakeLeavesItsListAndTheRestIsRead
     {
         const char* name;
         Bytes_t bytes;
-        // What the report names; the data-type criterion after it stays unless the criteria
+        // What the report names; the data-type criterion after it is read unless the criteria
         // type is unknown.
         std::string named;
-        bool kept;
+        bool after;
     } cases[] = {
         {"criteria type 12", smartWith([](bin::ostream& s) { s << 12u; }), "criteria type 12",
          false},
@@ -392,15 +411,20 @@ TEST_F(DataFileTest, ACriterionTheReaderDoesNotTakeLeavesItsListAndTheRestIsRead
         SCOPED_TRACE(c.name);
         const Reports_t reports;
         ReadRecords(library, c.bytes);
+        // The criterion stays in its place, unread; with an unknown type, the rest goes with it.
         const auto& smart = dynamic_cast<const UserSmartList_t&>(*library.GetList(0));
-        ASSERT_EQ(smart.Criteria().size(), c.kept ? 1u : 0u);
-        if (c.kept)
+        ASSERT_EQ(smart.Criteria().size(), c.after ? 2u : 1u);
+        const auto* kept = dynamic_cast<const ListUnreadCriteria_t*>(smart.Criteria()[0].Get());
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->RecordCount(), c.after ? 1u : 2u);
+        if (c.after)
         {
-            EXPECT_EQ(smart.Criteria()[0]->CriteriaType(), eUserDataType);
+            EXPECT_EQ(smart.Criteria()[1]->CriteriaType(), eUserDataType);
         }
         EXPECT_EQ(library.GetList(1)->Name().Str(), L"After");
+        EXPECT_EQ(Bodies(Records(library), 'I'), Bodies(c.bytes, 'I')) << "written back as read";
         ASSERT_EQ(gReports.size(), 1u);
-        EXPECT_NE(gReports[0].find("smart list \"Smart\" drops its criterion 1 of 2"),
+        EXPECT_NE(gReports[0].find("smart list \"Smart\" keeps its criterion 1 of 2"),
                   std::string::npos)
             << gReports[0];
         EXPECT_NE(gReports[0].find(c.named), std::string::npos) << gReports[0];
@@ -444,6 +468,111 @@ TEST_F(DataFileTest, ACriterionTheReaderDoesNotTakeLeavesItsListAndTheRestIsRead
                       std::string::npos)
                 << gReports[0];
         }
+    }
+}
+
+TEST_F(DataFileTest, ASmartListThatCannotReadACriterionNeverWidens)
+{
+    // A holds symbol 7; B comes to hold it during the test.
+    odb::Waypoint_t seven = geographic.wpt_find(Key(L"A"))->second;
+    seven.Symbol(7);
+    geographic.wpt_update(Key(L"A"), seven, false);
+    geographic.transaction_complete();
+    const odb::Waypoint_t b = geographic.wpt_find(Key(L"B"))->second;
+
+    using Criteria_t = std::function<void(bin::ostream&)>;
+    const Criteria_t sevens = [](bin::ostream& s)
+    { s << std::uint32_t(eWaypointSymbol) << std::int32_t(7) << std::int32_t(eIs); };
+    const Criteria_t hard = [](bin::ostream& s)
+    { s << std::uint32_t(eGeocacheTerrain) << 9.0f << std::int32_t(eIs); };
+    // A criteria type no build knows, and what followed it.
+    const Criteria_t unknown = [](bin::ostream& s) { s << 12u << std::int32_t(1); };
+    // A span in units 7, in the date layout before data version 180 and in the current one.
+    const Criteria_t oldSpan = [](bin::ostream& s)
+    { s << std::uint32_t(eDateCreated) << 60.0 << std::int32_t(7); };
+    const Criteria_t span = [](bin::ostream& s)
+    {
+        s << std::uint32_t(eDateCreated) << std::uint32_t(eInTheLast) << std::uint16_t(0)
+          << std::uint16_t(0) << std::uint16_t(0) << 60.0 << 7u;
+    };
+    const Criteria_t marker = [](bin::ostream& s) { s << gcUnreadCriteriaType; };
+    // A smart list of the criteria holding B, as a list stored before it was judged again.
+    const auto file =
+        [](std::uint16_t version, bool matchAll, const std::vector<Criteria_t>& criteria)
+    {
+        OldFile_t records(version);
+        records.List(0, L"Smart", List_t::eUserSmartList,
+                     [&](bin::ostream& s, doc::Output_t&)
+                     {
+                         s << std::int32_t(gcAllData) << matchAll
+                           << static_cast<std::uint32_t>(criteria.size());
+                         for (const Criteria_t& criterion : criteria)
+                             criterion(s);
+                     });
+        records.Waypoint(0, L"B");
+        return records.Bytes();
+    };
+    const std::set<std::wstring> none, a{L"A"}, ab{L"A", L"B"};
+    const struct
+    {
+        const char* name;
+        std::uint16_t version;
+        bool matchAll;
+        std::vector<Criteria_t> criteria;
+        // What the list holds after a refresh, and once B holds symbol 7 too.
+        std::set<std::wstring> refreshed, updated;
+        // What the save writes when not the criteria read.
+        std::vector<Criteria_t> written;
+    } cases[] = {
+        {"sevens", 182, true, {sevens}, a, ab, {}},
+        {"hard", 182, true, {hard}, none, none, {}},
+        {"sevens and hard", 182, true, {sevens, hard}, none, none, {}},
+        {"hard or sevens", 182, false, {hard, sevens}, a, ab, {}},
+        {"unknown, then sevens", 182, true, {unknown, sevens}, none, none, {}},
+        {"sevens or unknown", 182, false, {sevens, unknown}, a, ab, {}},
+        {"an old span and sevens", 170, true, {oldSpan, sevens}, none, none, {span, sevens}},
+        {"sevens or an old span", 170, false, {sevens, oldSpan}, a, ab, {sevens, span}},
+        {"old sevens and unknown", 170, true, {sevens, unknown}, none, none, {sevens, marker}},
+        {"old sevens or unknown", 170, false, {sevens, unknown, hard}, a, ab, {sevens, marker}},
+    };
+    const auto members = [&](const Database_t& from)
+    {
+        std::set<std::wstring> names;
+        for (auto w = geographic.wpt_begin(); w != geographic.wpt_end(); ++w)
+            if (from.KeyIsInList(w->first, 0))
+                names.insert(w->first.Name());
+        return names;
+    };
+    const auto refreshed = [](Database_t& into, const Bytes_t& bytes, std::uint16_t version)
+    {
+        ReadRecords(into, bytes, version);
+        into.RebuildKeyListTables();
+        into.RefreshAllUserSmartLists();
+        into.TransactionComplete();
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Reports_t reports;
+        refreshed(library, file(c.version, c.matchAll, c.criteria), c.version);
+        EXPECT_EQ(members(library), c.refreshed);
+
+        odb::Waypoint_t alsoSeven = b;
+        alsoSeven.Symbol(7);
+        geographic.wpt_update(Key(L"B"), alsoSeven, false);
+        geographic.transaction_complete();
+        EXPECT_EQ(members(library), c.updated);
+
+        // Saved, the list keeps what it could not read, and reads back as it was.
+        const Bytes_t saved = Records(library);
+        const Bytes_t expected = file(182, c.matchAll, c.written.empty() ? c.criteria : c.written);
+        EXPECT_EQ(Bodies(saved, 'I'), Bodies(expected, 'I'));
+        refreshed(read, saved, 182);
+        EXPECT_EQ(members(read), c.updated);
+        EXPECT_EQ(Bodies(Records(read), 'I'), Bodies(saved, 'I'));
+
+        geographic.wpt_update(Key(L"B"), b, false);
+        geographic.transaction_complete();
     }
 }
 

@@ -4,10 +4,12 @@
 #include "OFI/ofi_Database.h"
 
 #include "ADV/adv_Adventure.h"
+#include "BIN/bin_stringstream.h"
 #include "GUI/gui_AlertPresenter.h"
 #include "ODB/routes/odb_Route.h"
 #include "OFI/ofi_ListDataCriteria.h"
 #include "OFI/ofi_ListNameCriteria.h"
+#include "OFI/ofi_ListUnreadCriteria.h"
 #include "OFI/ofi_TripDayActions.h"
 #include "OFI/ofi_TripDayList.h"
 #include "OFI/tests/ofi_TestLibrary.h"
@@ -21,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -280,6 +283,15 @@ TEST_F(ImportsTest, AMergedSmartListKeepsItsCriteriaBoundToThisLibrary)
         source.AddList(List_t(odb::Name_t(L"Like Alps"), List_t::eUserSmartList));
     source.UpdateListCriterias(
         named, {ListCriteriaPtr_t(new ListNameCriteria_t(odb::Name_t(L"Alps"), source))}, true);
+    // A criterion its list data file held that no build here reads: a terrain of 9 stars.
+    bin::stringstream terrain;
+    terrain << std::uint32_t(eGeocacheTerrain) << 9.0f << std::int32_t(eIs);
+    const std::int32_t unread =
+        source.AddList(List_t(odb::Name_t(L"Sevens and hard"), List_t::eUserSmartList));
+    source.UpdateListCriterias(unread,
+                               {ListCriteriaPtr_t(new ListWptSymbolCriteria_t(7, eIs)),
+                                ListCriteriaPtr_t(new ListUnreadCriteria_t(terrain.Written(), 1))},
+                               true);
     Settle(source);
     const std::int32_t alps = AddNamedList(library, L"Alps");
     library.AddWaypointToList(Key(L"E"), alps);
@@ -295,6 +307,14 @@ TEST_F(ImportsTest, AMergedSmartListKeepsItsCriteriaBoundToThisLibrary)
     // A list-name criterion names a list of this library.
     const std::int32_t like = *library.ListNameId(L"Like Alps").begin();
     EXPECT_EQ(odb::test::Names(Contents(like).mWaypoints), (NameSet_t{L"E"}));
+    // One it could not read comes as it was and wants nothing.
+    const std::int32_t hard = *library.ListNameId(L"Sevens and hard").begin();
+    const ListCriterias_t& kept = library.GetListCriterias(hard);
+    ASSERT_EQ(kept.size(), 2u);
+    const auto* copy = dynamic_cast<const ListUnreadCriteria_t*>(kept[1].Get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Record(), terrain.Buffer());
+    EXPECT_TRUE(Contents(hard).mWaypoints.empty());
 }
 
 TEST_F(ImportsTest, AnImportedFileIsOpenedOnce)

@@ -7,6 +7,7 @@
 #include "OFI/linux/tests/ofi_StoreFixture.h"
 
 #include "AFX/afx_DontShowAgainMsgController.h"
+#include "BIN/bin_stringstream.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_TimeSpan.h"
 #include "ODB/geocaches/odb_GeocacheNames.h"
@@ -14,6 +15,7 @@
 #include "OFI/ofi_Error.h"
 #include "OFI/ofi_ListCriteriaFactories.h"
 #include "OFI/ofi_ListDataCriteria.h"
+#include "OFI/ofi_ListUnreadCriteria.h"
 #include "WIN/win_UserDefaults.h"
 
 #include <QComboBox>
@@ -118,6 +120,13 @@ protected:
     static ListCriteriaPtr_t Data(UserDataType_t type)
     {
         return CreateListCriteriaForUserDataType(type);
+    }
+    // A rule of the data file that the reader kept unread: a terrain of 9 stars.
+    static ListCriteriaPtr_t Unread()
+    {
+        bin::stringstream record;
+        record << std::uint32_t(eGeocacheTerrain) << 9.0f << std::int32_t(eIs);
+        return ListCriteriaPtr_t(new ListUnreadCriteria_t(record.Written(), 1));
     }
     // The row's view as the shown window lays it out.
     static QWidget* Row(const OFISmartListPropertiesController& dialog, std::size_t row)
@@ -272,9 +281,10 @@ TEST_F(SmartListDialog, EachStoredRuleComesBackAsItWasShown)
                                       odb::SizeMicro, 1, 1),
         CreateListCriteriaForWptSymbolsUnlistedAndListedNames(eWaypointSymbol, store, eIsNot, 48,
                                                               odb::Name_t()),
-        // No kind of the popup makes it: the row gives it back as it is.
+        // No kind of the popup makes these: the row gives them back as they are.
         CreateListCriteriaForWptSymbolsUnlistedAndListedNames(eUnlisted, store, eIs, 0,
                                                               odb::Name_t()),
+        Unread(),
     };
     const OFISmartListPropertiesController dialog(SmartList(L"All", rules), &listener);
     ASSERT_EQ(dialog.criteriaControllers().size(), rules.size());
@@ -299,9 +309,13 @@ TEST_F(SmartListDialog, EachStoredRuleComesBackAsItWasShown)
     EXPECT_EQ(Child<QPushButton>(symbol, "mWptSymbolButton")->property("tag").toInt(), 48);
     EXPECT_EQ(Child<QWidget>(symbol, "mComparisonPopupView")->parentWidget()->objectName(),
               QStringLiteral("mWptSymbolComparisonBox"));
-    EXPECT_EQ(dialog.criteriaControllers()[12]->listCriteria().Get(), rules[12].Get());
-    EXPECT_EQ(Child<QStackedWidget>(Row(dialog, 12), "mFilterBox")->currentWidget()->objectName(),
-              QStringLiteral("mUnlistedView"));
+    for (const std::size_t own : {12u, 13u})
+    {
+        EXPECT_EQ(dialog.criteriaControllers()[own]->listCriteria().Get(), rules[own].Get());
+        EXPECT_EQ(
+            Child<QStackedWidget>(Row(dialog, own), "mFilterBox")->currentWidget()->objectName(),
+            QStringLiteral("mUnlistedView"));
+    }
 }
 
 TEST_F(SmartListDialog, ChangingTheKindShowsItsValues)
