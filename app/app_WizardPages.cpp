@@ -252,7 +252,8 @@ void AppController::NextFromSource()
         return;
     }
     // The rest of the step once the source is known to give points.
-    w.mSourceCheckMsg->setText(Q(TextWith(L"Looking for points in %1$@...", {path})));
+    w.mSourceCheckMsg->setText(
+        Q(BreakableAnywhere(TextWith(L"Looking for points in %1$@...", {path}))));
     w.mSourceCheckMsg->show();
     mSourceChecker.Start(path, [this, path](const SourceCheck_t& check)
                          { RunStep([&] { SourceChecked(path, check); }); });
@@ -292,6 +293,9 @@ void AppController::ChooseSourceAgain()
 void AppController::NextFromDestination()
 {
     const WizardWidgets_t& w = mWidgets;
+    // Refused before a folder is chosen: no folder takes the name.
+    if (DestinationNameTooLong())
+        return;
     const std::wstring title = W(w.mDeviceSelection->currentText());
     const Device_t device = EntryDevice(w.mDeviceSelection);
     if (device.Get() == nullptr)
