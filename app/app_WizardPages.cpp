@@ -10,6 +10,7 @@
 #include "ODX/odx_Device.h"
 #include "ODX/odx_Registry.h"
 #include "POI/poi_Registry.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_Utilities.h"
 
 #include <QButtonGroup>
@@ -20,6 +21,7 @@
 #include <QStackedWidget>
 
 #include <exception>
+#include <filesystem>
 
 namespace app
 {
@@ -142,7 +144,8 @@ void AppController::RunStep(const std::function<void()>& step)
     }
     catch (const std::exception& error)
     {
-        const std::wstring reason = glo::FromUtf8(error.what());
+        // Read from its bytes: a path in it may not be UTF-8.
+        const std::wstring reason = win::PathForMessage(std::filesystem::path(error.what()));
         StepFailed(from, sendStarted, reason.empty() ? Text(L"an unknown error") : reason);
     }
     catch (...)
