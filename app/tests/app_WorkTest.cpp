@@ -279,6 +279,7 @@ TEST_F(Work, ALongNameWrapsOnEveryPageAndTheWindowStaysOnTheScreen)
     const std::string letters(255, 'a');
     const std::wstring source = mSource.Write(letters + "/Cameras.csv", "13.4,52.5,Gate\n");
     mSources = {poi::FileInfo_t{source}};
+    mDevices.Add(std::wstring(120, L'U'));
     const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
     const auto onScreen = [&](const char* page)
     {
@@ -287,8 +288,14 @@ TEST_F(Work, ALongNameWrapsOnEveryPageAndTheWindowStaysOnTheScreen)
         Serve();
         const QWidget& window = Controller().Window();
         EXPECT_LE(window.width(), screen) << page;
-        const auto* next = Find<QPushButton>("mForward");
-        EXPECT_LE(next->mapTo(&window, QPoint(next->width(), 0)).x(), window.width()) << page;
+        std::vector<const QWidget*> shown{Find<QPushButton>("mForward")};
+        for (const QWidget* widget :
+             Find<QStackedWidget>("mPages")->currentWidget()->findChildren<QWidget*>())
+            if (widget->isVisible())
+                shown.push_back(widget);
+        for (const QWidget* widget : shown)
+            EXPECT_LE(widget->mapTo(&window, QPoint(widget->width(), 0)).x(), window.width())
+                << page << " " << widget->objectName().toStdString();
     };
     const auto wrapped = [this](const char* name)
     {
