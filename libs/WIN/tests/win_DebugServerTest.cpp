@@ -177,7 +177,7 @@ TEST_F(DebugServer, APathThatIsNotUtf8IsNamedOnceInTheLog)
     const win::test::ScratchFolder_t scratch;
     const fs::path bad = scratch.Path() / "Caf\xE9s.csv";
     const std::string shown = scratch.Path().native() + "/Caf\\xE9s.csv";
-    const auto linesAdded = [this](const std::function<void()>& work)
+    const auto linesAdded = [](const std::function<void()>& work)
     {
         const std::string before = Contents(win::FsPath(win::DebugServer().Path()));
         work();
