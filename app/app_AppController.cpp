@@ -43,8 +43,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cwchar>
-#include <cwctype>
+#include <string_view>
 
 namespace app
 {
@@ -53,6 +55,10 @@ namespace
 // Characters that may not appear in a destination name.
 constexpr wchar_t gcIllegalFileNameChars[] = L"#%&*|\\:<>?/.\"";
 const std::wstring gcDefaultDestinationName = L"POI";
+// The longest destination name in UTF-8 bytes: with ".opf" it is one name of its folder, within
+// the file system's limit. The temporary file that the save writes beside it is named after at
+// most 200 bytes of the name (win::SafeReplace), so that one always fits as well.
+constexpr std::size_t gcMaxDestinationNameBytes = NAME_MAX - std::string_view(".opf").size();
 // Sound files named in the note before it ends with "...".
 constexpr std::size_t gcMaxNamedSounds = 3;
 // Sources left out of the build, and lines skipped, named on the Finish page.
@@ -67,6 +73,31 @@ bool IsIllegal(wchar_t c)
 std::wstring WithoutIllegalChars(std::wstring name)
 {
     std::erase_if(name, IsIllegal);
+    return name;
+}
+
+std::size_t Utf8Bytes(wchar_t c)
+{
+    const auto code = static_cast<std::uint32_t>(c);
+    return code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+}
+
+std::size_t Utf8Bytes(const std::wstring& text)
+{
+    std::size_t bytes = 0;
+    for (const wchar_t c : text)
+        bytes += Utf8Bytes(c);
+    return bytes;
+}
+
+// The name cut after its last whole character that fits the limit of a destination name.
+std::wstring WithinNameLimit(std::wstring name)
+{
+    std::size_t bytes = 0;
+    std::size_t kept = 0;
+    while (kept < name.size() && bytes + Utf8Bytes(name[kept]) <= gcMaxDestinationNameBytes)
+        bytes += Utf8Bytes(name[kept++]);
+    name.resize(kept);
     return name;
 }
 
@@ -97,28 +128,6 @@ std::wstring JoinPath(const std::wstring& folder, const std::wstring& name)
     if (!folder.empty() && folder.back() == L'/')
         return folder + name;
     return folder + L'/' + name;
-}
-
-// The text with a zero-width space in every run of characters too long to fit a line, so
-// that a long name or code wraps inside the page instead of widening the window.
-std::wstring BreakableAnywhere(const std::wstring& text)
-{
-    constexpr std::size_t scLongestRun = 24;
-    std::wstring broken;
-    broken.reserve(text.size());
-    std::size_t run = 0;
-    for (const wchar_t c : text)
-    {
-        broken += c;
-        const bool breaks = std::iswspace(static_cast<wint_t>(c)) || c == L'/' || c == L'-';
-        run = breaks ? 0 : run + 1;
-        if (run == scLongestRun)
-        {
-            broken += L'\u200B';
-            run = 0;
-        }
-    }
-    return broken;
 }
 
 void SetTextBlack(QWidget* widget, bool black)
@@ -256,6 +265,11 @@ void AppController::awakeFromNib()
     WatchDeviceFolder();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
     {
+        // The window's width is its own, never its pages': a long line wraps inside the page
+        // instead of widening the window past the screen, where Done would be out of sight.
+        const int screenWidth = screen->availableGeometry().width();
+        mWindow->setMinimumWidth(std::min(mWindow->minimumSizeHint().width(), screenWidth));
+        mWindow->setMaximumWidth(screenWidth);
         QRect frame = mWindow->frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         mWindow->move(frame.topLeft());
@@ -299,7 +313,7 @@ void AppController::msgExitClicked()
 
 void AppController::displayMessageSheetWithText(const std::wstring& text)
 {
-    mWidgets.mMessageField->setText(Q(text));
+    mWidgets.mMessageField->setText(Q(BreakableAnywhere(text)));
     mWidgets.mMessageWindow->open();
 }
 
@@ -475,7 +489,7 @@ void AppController::createDefaultDestinationFilename()
 {
     std::wstring name =
         LastPathComponent(WithoutTrailingSlashes(W(mWidgets.mDirectoryField->text())));
-    name = WithoutIllegalChars(name.substr(0, name.find(L'.')));
+    name = Trimmed(WithinNameLimit(WithoutIllegalChars(name.substr(0, name.find(L'.')))));
     mWidgets.mDestinationFilename->setText(Q(name.empty() ? gcDefaultDestinationName : name));
 }
 
@@ -498,12 +512,30 @@ void AppController::controlTextDidChange()
     updateButtons();
 }
 
+std::wstring AppController::CleanedDestinationName() const
+{
+    const std::wstring name =
+        Trimmed(WithoutIllegalChars(LastPathComponent(W(mWidgets.mDestinationFilename->text()))));
+    return name.empty() ? gcDefaultDestinationName : name;
+}
+
+bool AppController::DestinationNameTooLong()
+{
+    const std::size_t bytes = Utf8Bytes(CleanedDestinationName());
+    if (bytes <= gcMaxDestinationNameBytes)
+        return false;
+    mServices.dialogs->Tell(
+        TextWith(L"The file name is too long: it takes %1$@ bytes, and a file name may take at "
+                 L"most %2$@. A letter outside A to Z takes two to four bytes.\n\nPlease choose "
+                 L"a shorter name.",
+                 {std::to_wstring(bytes), std::to_wstring(gcMaxDestinationNameBytes)}));
+    mWidgets.mDestinationFilename->setFocus();
+    return true;
+}
+
 bool AppController::checkFileExists()
 {
-    std::wstring name =
-        Trimmed(WithoutIllegalChars(LastPathComponent(W(mWidgets.mDestinationFilename->text()))));
-    if (name.empty())
-        name = gcDefaultDestinationName;
+    const std::wstring name = CleanedDestinationName();
     mWidgets.mDestinationFilename->setText(Q(name));
     if (!mLocalSaveDir.empty())
         return mOpfFileSender->CheckIfFileExists(JoinPath(mLocalSaveDir, name));
@@ -535,7 +567,7 @@ void AppController::initializeOpfFile()
 void AppController::SetIndeterminate(const std::wstring& progressText)
 {
     mWidgets.mProgress->setRange(0, 0);
-    mWidgets.mProgressMessage->setText(Q(progressText));
+    mWidgets.mProgressMessage->setText(Q(BreakableAnywhere(progressText)));
 }
 
 void AppController::createOpfFile()
@@ -662,7 +694,7 @@ void AppController::progressPercentChange(int percent, const std::wstring& messa
         return;
     mWidgets.mProgress->setRange(0, 100);
     mWidgets.mProgress->setValue(std::min(percent, 100));
-    mWidgets.mProgressMessage->setText(Q(message));
+    mWidgets.mProgressMessage->setText(Q(BreakableAnywhere(message)));
     if (percent == 100 && !mCreateFinished)
     {
         mWidgets.mPhaseMessage->setText(Q(Text(L"File validation...")));
@@ -700,11 +732,11 @@ void AppController::refreshManualTab()
 {
     const WizardWidgets_t& w = mWidgets;
     const poi::FileInfo_t& file = *mFileItr;
-    w.mManualMsg->setText(
-        Q(win::WResourceString_t(
-              win::ResourceId_t(L"Please choose the settings for the file %1$@", L"POI"), __FILE__,
-              __LINE__)
-              .Replace(file.mPath, __FILE__, __LINE__)));
+    w.mManualMsg->setText(Q(BreakableAnywhere(
+        win::WResourceString_t(
+            win::ResourceId_t(L"Please choose the settings for the file %1$@", L"POI"), __FILE__,
+            __LINE__)
+            .Replace(file.mPath, __FILE__, __LINE__))));
     w.mIgnoreSwitch->setChecked(file.mIgnore);
     w.mProximitySwitch->setChecked(file.mProximity);
     if (file.mAlertKind == poi::eAlertBySpeed || file.mAlertKind == poi::eAlertByDistance)

@@ -177,6 +177,10 @@ private:
     // After a problem of the source is told: the path is focused and selected for another.
     void ChooseSourceAgain();
     void NextFromDestination();
+    // The destination name as the existence check cleans it ("POI" when nothing is left).
+    std::wstring CleanedDestinationName() const;
+    // A name too long for any folder is told and focused for another: true then.
+    bool DestinationNameTooLong();
     void NextFromMode();
     void NextFromManual();
     void NextFromFinish();

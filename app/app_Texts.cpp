@@ -6,6 +6,7 @@
 #include <unicode/locid.h>
 
 #include <cstring>
+#include <cwctype>
 
 namespace app
 {
@@ -23,6 +24,33 @@ std::wstring TextWith(const std::wstring& key, const std::vector<std::wstring>& 
 {
     return win::WResourceString_t(win::ResourceId_t(key), __FILE__, __LINE__)
         .Replace(values, __FILE__, __LINE__);
+}
+
+std::wstring BreakableAnywhere(const std::wstring& text)
+{
+    constexpr std::size_t scLongestRun = 24;
+    std::wstring broken;
+    broken.reserve(text.size() + text.size() / 8);
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const wchar_t c = text[i];
+        broken += c;
+        if (std::iswspace(static_cast<wint_t>(c)))
+        {
+            run = 0;
+            continue;
+        }
+        // A path breaks after each folder, a long name inside too.
+        const bool folderEnds =
+            c == L'/' && i + 1 < text.size() && !std::iswspace(static_cast<wint_t>(text[i + 1]));
+        if (folderEnds || ++run == scLongestRun)
+        {
+            broken += L'\u200B';
+            run = 0;
+        }
+    }
+    return broken;
 }
 
 void GroupDigitsWithoutALanguage()

@@ -19,6 +19,11 @@ std::wstring Text(const std::wstring& key, const std::wstring& table);
 // the key must hold exactly as many placeholders as there are values.
 std::wstring TextWith(const std::wstring& key, const std::vector<std::wstring>& values);
 
+// The text as a label shows it: a zero-width space after each "/" and in every run of
+// characters too long for a line, so that a long path or name wraps inside the page instead
+// of widening the window. What the text says is unchanged.
+std::wstring BreakableAnywhere(const std::wstring& text);
+
 // In the C or POSIX locale, whose numbers have no grouping, counts (poi::LocalizedCount) are
 // written as in English ("200,000") from now on; any other locale stays. Called at start.
 void GroupDigitsWithoutALanguage();

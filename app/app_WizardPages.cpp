@@ -10,6 +10,7 @@
 #include "ODX/odx_Device.h"
 #include "ODX/odx_Registry.h"
 #include "POI/poi_Registry.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_Utilities.h"
 
 #include <QButtonGroup>
@@ -20,6 +21,7 @@
 #include <QStackedWidget>
 
 #include <exception>
+#include <filesystem>
 
 namespace app
 {
@@ -142,7 +144,8 @@ void AppController::RunStep(const std::function<void()>& step)
     }
     catch (const std::exception& error)
     {
-        const std::wstring reason = glo::FromUtf8(error.what());
+        // Read from its bytes: a path in it may not be UTF-8.
+        const std::wstring reason = win::PathForMessage(std::filesystem::path(error.what()));
         StepFailed(from, sendStarted, reason.empty() ? Text(L"an unknown error") : reason);
     }
     catch (...)
@@ -252,7 +255,8 @@ void AppController::NextFromSource()
         return;
     }
     // The rest of the step once the source is known to give points.
-    w.mSourceCheckMsg->setText(Q(TextWith(L"Looking for points in %1$@...", {path})));
+    w.mSourceCheckMsg->setText(
+        Q(BreakableAnywhere(TextWith(L"Looking for points in %1$@...", {path}))));
     w.mSourceCheckMsg->show();
     mSourceChecker.Start(path, [this, path](const SourceCheck_t& check)
                          { RunStep([&] { SourceChecked(path, check); }); });
@@ -292,6 +296,9 @@ void AppController::ChooseSourceAgain()
 void AppController::NextFromDestination()
 {
     const WizardWidgets_t& w = mWidgets;
+    // Refused before a folder is chosen: no folder takes the name.
+    if (DestinationNameTooLong())
+        return;
     const std::wstring title = W(w.mDeviceSelection->currentText());
     const Device_t device = EntryDevice(w.mDeviceSelection);
     if (device.Get() == nullptr)

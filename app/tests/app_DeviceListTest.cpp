@@ -277,21 +277,73 @@ TEST_F(Wizard, TheChosenDeviceGoneShowsTheSheetAndClearsTheChoice)
 
 TEST_F(Wizard, TheDestinationNameComesFromTheSource)
 {
+    // A name is cut after its last whole character within 251 bytes, so that with ".opf" it
+    // is within the 255 bytes of a file name.
+    const std::wstring a249(249, L'a');
     const struct
     {
-        const char* source;
-        const wchar_t* name;
-    } cases[] = {{"Trip.Summer.final", L"Trip"},
-                 {".hidden", L"POI"},
-                 {"a?b*c", L"abc"},
-                 {"Parks/", L"Parks"},
-                 {"x&y#z.gpx", L"xyz"}};
+        std::wstring source;
+        std::wstring name;
+    } cases[] = {{L"Trip.Summer.final", L"Trip"},
+                 {L".hidden", L"POI"},
+                 {L"a?b*c", L"abc"},
+                 {L"Parks/", L"Parks"},
+                 {L"x&y#z.gpx", L"xyz"},
+                 {std::wstring(255, L'a'), std::wstring(251, L'a')},
+                 {std::wstring(85, L'\u6771'), std::wstring(83, L'\u6771')},
+                 {a249 + L"\u00e9", a249 + L"\u00e9"},
+                 {a249 + L"a\u00e9", a249 + L"a"},
+                 {a249.substr(2) + L"\U0001F600b", a249.substr(2) + L"\U0001F600"},
+                 {a249.substr(1) + L"\U0001F600", a249.substr(1)},
+                 {a249 + L"a b", a249 + L"a"},
+                 {a249 + L"a?" + L"bcd", a249 + L"ab"}};
     for (const auto& c : cases)
     {
-        Find<QLineEdit>("mDirectoryField")
-            ->setText(Q(mSource.W() + W(QString::fromUtf8(c.source))));
+        Find<QLineEdit>("mDirectoryField")->setText(Q(mSource.W() + c.source));
         Controller().createDefaultDestinationFilename();
-        EXPECT_EQ(W(Find<QLineEdit>("mDestinationFilename")->text()), c.name) << c.source;
+        EXPECT_EQ(W(Find<QLineEdit>("mDestinationFilename")->text()), c.name)
+            << Q(c.source).toStdString();
+    }
+}
+
+// The limit is said on the page, before a folder is asked for, and the name stays to be
+// shortened; a name within it goes on, as does a long path whose last name is within it.
+TEST_F(Wizard, ATypedNameTooLongForAFileIsRefusedOnThePage)
+{
+    const struct
+    {
+        std::wstring typed;
+        bool refused;
+    } cases[] = {{std::wstring(252, L'a'), true},
+                 {std::wstring(84, L'\u6771'), true},
+                 {std::wstring(62, L'\U0001F600') + L"abcd", true},
+                 {std::wstring(251, L'a'), false},
+                 {std::wstring(83, L'\u6771') + L"ab", false},
+                 {std::wstring(300, L'x') + L"/" + std::wstring(251, L'a'), false}};
+    for (const auto& c : cases)
+    {
+        mController.reset();
+        mDialogs = FakeDialogs_t();
+        ToDestination();
+        auto* field = Find<QLineEdit>("mDestinationFilename");
+        field->setText(Q(c.typed));
+        mDialogs.mFolder = mSave.W();
+        Choose("mDeviceSelection", L"Save to computer...");
+        Click("mForward");
+        const std::string shown = Q(c.typed).toStdString();
+        if (!c.refused)
+        {
+            EXPECT_EQ(Page(), L"Mode") << shown;
+            EXPECT_TRUE(mDialogs.mTold.empty()) << shown;
+            continue;
+        }
+        EXPECT_EQ(Page(), L"Destination") << shown;
+        ASSERT_EQ(mDialogs.mTold.size(), 1u) << shown;
+        EXPECT_NE(mDialogs.mTold[0].find(L"The file name is too long"), std::wstring::npos);
+        EXPECT_NE(mDialogs.mTold[0].find(L"at most 251"), std::wstring::npos) << shown;
+        EXPECT_TRUE(mDialogs.mFolderStarts.empty()) << shown;
+        EXPECT_TRUE(field->hasFocus()) << shown;
+        EXPECT_EQ(W(field->text()), c.typed);
     }
 }
 

@@ -38,6 +38,9 @@ public:
     {
         if (mThrowOnInitialize)
             throw glo::Exception_t(__FILE__, __LINE__, L"listing failed", "", false);
+        if (mThrowUnexpectedOnInitialize && !mUnexpectedPath.empty())
+            throw std::filesystem::filesystem_error("listing failed unexpectedly", mUnexpectedPath,
+                                                    std::make_error_code(std::errc::io_error));
         if (mThrowUnexpectedOnInitialize)
             throw std::filesystem::filesystem_error("listing failed unexpectedly",
                                                     std::make_error_code(std::errc::io_error));
@@ -88,6 +91,8 @@ public:
     // InitializeOpfFile throws a failure of the libraries, or one no step expects.
     bool mThrowOnInitialize = false;
     bool mThrowUnexpectedOnInitialize = false;
+    // The path that exception names, when not empty.
+    std::filesystem::path mUnexpectedPath;
     std::wstring mListedPath;
     std::list<poi::FileInfo_t> mFiles;
     int mBuilds = 0;

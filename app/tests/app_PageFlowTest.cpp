@@ -453,6 +453,26 @@ TEST_F(Wizard, AStepMeetingAnExceptionItDoesNotExpectTellsItAndGoesBackToItsPage
     EXPECT_TRUE(mExits.empty());
     EXPECT_TRUE(Find<QPushButton>("mForward")->isEnabled());
 
+    // The reason is read from its bytes: a name that is not UTF-8 shows each such byte as
+    // "\xNN" and the rest as it is.
+    const struct
+    {
+        const char* path;
+        const wchar_t* shown;
+    } paths[] = {{"/m/Caf\xE9s.csv", L"/m/Caf\\xE9s.csv"},
+                 {"/m/Caf\u00e9s \xE6\x9D.csv", L"/m/Caf\u00e9s \\xE6\\x9D.csv"}};
+    for (const auto& c : paths)
+    {
+        mDialogs.mTold.clear();
+        mBuilder->mUnexpectedPath = c.path;
+        Click("mForward");
+        EXPECT_EQ(Page(), L"Mode");
+        ASSERT_EQ(mDialogs.mTold.size(), 1u) << c.path;
+        EXPECT_NE(mDialogs.mTold[0].find(L"Input/output error [" + std::wstring(c.shown) + L"]"),
+                  std::wstring::npos)
+            << c.path;
+    }
+
     mBuilder->mThrowUnexpectedOnInitialize = false;
     Click("mForward");
     EXPECT_EQ(Page(), L"Progress");

@@ -13,6 +13,7 @@
 #include "WIN/win_FsPath.h"
 
 #include <filesystem>
+#include <iterator>
 
 namespace app::test
 {
@@ -92,6 +93,25 @@ TEST_F(RealBuild, AnAccentedFolderIsBuiltAndSaved)
     EXPECT_EQ(read.mCategories[1].mName, L"\u010cevapi ob poti");
     EXPECT_TRUE(mReported.empty());
     EXPECT_TRUE(mDialogs.mTold.empty());
+}
+
+// A folder named with 85 CJK characters (255 bytes) proposes the first 83 of them, which the
+// real save takes as a file name with its ".opf" and the temporary file beside it.
+TEST_F(RealBuild, AFolderOfTheLongestNameIsSavedUnderAsMuchOfItAsFits)
+{
+    std::string folder;
+    for (int i = 0; i < 85; ++i)
+        folder += "\u6771";
+    mSource.Write(folder + "/Cameras.csv", "13.4,52.5,A\n13.5,52.6,B\n");
+
+    ASSERT_TRUE(SaveToFolder(mSource.W(folder))) << TextOf("mFinishMsg");
+    EXPECT_EQ(TextOf("mFinishMsg"), SavedText(2));
+    const std::filesystem::path saved = mSave.Path(folder.substr(0, 83 * 3) + ".opf");
+    EXPECT_TRUE(std::filesystem::is_regular_file(saved));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mSave.Path()),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_TRUE(mReported.empty());
 }
 
 // CTest also runs this with KELVANE_RESOURCES unset: the GPX schemas then come from the

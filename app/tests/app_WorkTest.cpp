@@ -3,6 +3,8 @@
 
 #include "app_WizardFixture.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -268,6 +270,65 @@ TEST_F(Work, ALongFailureWrapsInsideThePage)
     EXPECT_LE(Controller().Window().minimumSizeHint().width(), width);
     auto* label = Find<QLabel>("mFinishMsg");
     EXPECT_GT(label->height(), 3 * label->fontMetrics().height()) << "wrapped onto lines";
+}
+
+// A source folder named with 255 letters: each page that names it wraps it, and the window
+// stays within the screen with Next and Done in sight.
+TEST_F(Work, ALongNameWrapsOnEveryPageAndTheWindowStaysOnTheScreen)
+{
+    const std::string letters(255, 'a');
+    const std::wstring source = mSource.Write(letters + "/Cameras.csv", "13.4,52.5,Gate\n");
+    mSources = {poi::FileInfo_t{source}};
+    mDevices.Add(std::wstring(120, L'U'));
+    const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+    const auto onScreen = [&](const char* page)
+    {
+        // Once for the queued answer, once for the layout it asks for.
+        Serve();
+        Serve();
+        const QWidget& window = Controller().Window();
+        EXPECT_LE(window.width(), screen) << page;
+        std::vector<const QWidget*> shown{Find<QPushButton>("mForward")};
+        for (const QWidget* widget :
+             Find<QStackedWidget>("mPages")->currentWidget()->findChildren<QWidget*>())
+            if (widget->isVisible())
+                shown.push_back(widget);
+        for (const QWidget* widget : shown)
+            EXPECT_LE(widget->mapTo(&window, QPoint(widget->width(), 0)).x(), window.width())
+                << page << " " << widget->objectName().toStdString();
+    };
+    const auto wrapped = [this](const char* name)
+    {
+        auto* label = Find<QLabel>(name);
+        EXPECT_GT(label->height(), 3 * label->fontMetrics().height()) << name;
+    };
+
+    Click("mForward");
+    Find<QLineEdit>("mDirectoryField")->setText(Q(mSource.W(letters)));
+    NextFromSource();
+    ASSERT_EQ(Page(), L"Destination");
+    onScreen("Destination");
+    mDialogs.mFolder = mSave.W();
+    Choose("mDeviceSelection", L"Save to computer...");
+    Click("mForward");
+    ASSERT_EQ(Page(), L"Mode");
+    Find<QComboBox>("mInputSelection")->setCurrentIndex(0);
+    Click("mForward");
+    ASSERT_EQ(Page(), L"Manual");
+    onScreen("Manual");
+    wrapped("mManualMsg");
+    Click("mForward");
+    ASSERT_EQ(Page(), L"Progress");
+    mBuilder->Percent(50, L"Reading " + source);
+    onScreen("Progress");
+    wrapped("mProgressMessage");
+    mBuilder->Succeed(1);
+    Serve();
+    mSender->mClient.SendOpfFailed(L"Path: " + mSave.W() + std::wstring(251, L'a') + L".opf");
+    Serve();
+    ASSERT_EQ(Page(), L"Finish");
+    onScreen("Finish");
+    wrapped("mFinishMsg");
 }
 
 TEST_F(Work, RemovalCanBeDeclined)

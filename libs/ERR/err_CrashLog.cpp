@@ -21,9 +21,12 @@
 #include "GLO/glo_String.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <unicode/utf8.h>
 
 namespace err
 {
@@ -179,13 +182,26 @@ glo::Optional_t<std::wstring> CrashLogPath(const std::wstring& folder, const std
 
 std::wstring CrashLogText(const std::string& bytes)
 {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     std::wstring text;
     text.reserve(bytes.size());
-    for (const char c : bytes)
+    for (std::size_t at = 0; at < bytes.size();)
     {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool plain = byte < 0x80 && (byte >= 0x20 || c == '\t' || c == '\n' || c == '\r');
-        text += plain && byte != 0x7F ? static_cast<wchar_t>(byte) : L'\uFFFD';
+        // One character at a time, so that no length of text overflows the decoder's index.
+        const auto window = static_cast<std::int32_t>(std::min<std::size_t>(bytes.size() - at, 4));
+        std::int32_t i = 0;
+        UChar32 c = 0;
+        U8_NEXT(data + at, i, window, c);
+        at += static_cast<std::size_t>(i);
+        // Text, tabs and line breaks; not the control characters, nor the two that XML
+        // cannot carry.
+        const bool shown =
+            c == '\t' || c == '\n' || c == '\r' ||
+            (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0) && c != 0xFFFE && c != 0xFFFF);
+        if (shown)
+            text += static_cast<wchar_t>(c);
+        else
+            text.append(c < 0 ? static_cast<std::size_t>(i) : 1, L'\uFFFD');
     }
     return text;
 }

@@ -66,8 +66,9 @@ bool CrashLogToXmlConverter(const std::wstring& partNumber, const std::wstring& 
                             int line, const std::wstring& email, const std::wstring& description,
                             ReportKind_t kind = eReportKindFromFile);
 
-// The crash log's bytes as text: 7-bit characters as they are (tabs and line breaks
-// included), every other byte and control character as U+FFFD.
+// The crash log's bytes as text: its UTF-8 characters as they are (tabs and line breaks
+// included); each control character, U+FFFE and U+FFFF (which XML cannot carry) and each
+// byte that is not part of a UTF-8 character as U+FFFD.
 std::wstring CrashLogText(const std::string& bytes);
 
 // An installed map product as the report lists it.

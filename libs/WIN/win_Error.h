@@ -4,6 +4,7 @@
 #include "GLO/glo_Exception.h"
 
 #include <cstdint>
+#include <string>
 
 namespace win
 {
@@ -14,5 +15,9 @@ class Error_t : public glo::Exception_t
 public:
     Error_t(const char* file, std::uint16_t line);
     Error_t(const char* file, std::uint16_t line, unsigned long code);
+
+protected:
+    // For the errors that know their reason at once: the debug log's line carries it.
+    Error_t(const char* file, std::uint16_t line, const std::wstring& reason);
 };
 } // namespace win

@@ -3,9 +3,8 @@
 namespace win
 {
 FileError_t::FileError_t(const char* file, std::uint16_t line, const std::wstring& path)
-    : Error_t(file, line)
+    : Error_t(file, line, L"Path: " + path)
 {
-    AppendToWhat(L"Path: " + path);
 }
 
 FileWriteProtectError_t::FileWriteProtectError_t(const char* file, std::uint16_t line,

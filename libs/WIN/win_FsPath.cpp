@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <unicode/utf8.h>
+#include <utility>
 
 namespace win
 {
@@ -17,6 +20,18 @@ bool IsAscii(const std::string& bytes)
 {
     return std::all_of(bytes.begin(), bytes.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The wide text of the path's bytes, none when they are not UTF-8.
+std::optional<std::wstring> WideText(const std::filesystem::path& path)
+{
+    const std::string& bytes = path.native();
+    if (IsAscii(bytes))
+        return std::wstring(bytes.begin(), bytes.end());
+    std::wstring wide = glo::FromUtf8(bytes);
+    if (wide.empty())
+        return std::nullopt;
+    return wide;
 }
 } // namespace
 
@@ -32,26 +47,19 @@ std::filesystem::path FsPath(const std::wstring& path)
 
 std::wstring WidePath(const std::filesystem::path& path)
 {
-    const std::string& bytes = path.native();
-    if (IsAscii(bytes))
-        return std::wstring(bytes.begin(), bytes.end());
-    std::wstring wide = glo::FromUtf8(bytes);
-    if (wide.empty())
+    std::optional<std::wstring> wide = WideText(path);
+    if (!wide)
         throw FileNameNotUtf8_t(__FILE__, __LINE__, PathForMessage(path));
-    return wide;
+    return std::move(*wide);
 }
 
 std::optional<std::wstring> ListedPath(const std::filesystem::path& path)
 {
-    try
-    {
-        return WidePath(path);
-    }
-    catch (const FileNameNotUtf8_t&)
-    {
+    // Its own line alone: no exception is made, which would log one more.
+    std::optional<std::wstring> wide = WideText(path);
+    if (!wide)
         glo::ReportError("Left out, as its name is not UTF-8: " + glo::Utf8(PathForMessage(path)));
-        return std::nullopt;
-    }
+    return wide;
 }
 
 std::wstring PathForMessage(const std::filesystem::path& path)

@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <string>
 #include <sys/stat.h>
 
 namespace
@@ -108,7 +109,7 @@ TEST_F(CrashLog, MarkerTextsNameOnlyCrashLogsInTheFolder)
 
 TEST_F(CrashLog, ConvertsTheNoticedCrashIntoTheReport)
 {
-    Crash("Kelvane_1.crash", 1000, "Signal: 11\n\xC3\xA9t\x01\n");
+    Crash("Kelvane_1.crash", 1000, "Signal: 11\n\xC3\xA9t\x01 /home/M\xC3\xBCller \xFF\n");
     ASSERT_TRUE(err::DetectCrashLogAtStart());
     ASSERT_TRUE(err::CrashLogToXmlConverter(L"006-B0001-00", L"Kelvane", L"2.3.4.5", L"", 0,
                                             L"me@example.org", L"it crashed"));
@@ -126,7 +127,7 @@ TEST_F(CrashLog, ConvertsTheNoticedCrashIntoTheReport)
                   "        <SourceFileLine>0</SourceFileLine>\n"
                   "      </SourceCodeLocation>\n"
                   "      <Extra>Signal: 11\n"
-                  "\xEF\xBF\xBD\xEF\xBF\xBDt\xEF\xBF\xBD\n"
+                  "\xC3\xA9t\xEF\xBF\xBD /home/M\xC3\xBCller \xEF\xBF\xBD\n"
                   "</Extra>\n"
                   "    </Exception>\n"
                   "    <Application>\n"
@@ -227,6 +228,30 @@ TEST_F(CrashLog, AnExistingReportFileMeansAnExceptionReport)
     EXPECT_THROW(
         err::CrashLogToXmlConverter(L"not a part number", L"K", L"1.0.0.0", L"a.cpp", 1, L"", L""),
         glo::OutOfRange_t);
+}
+
+TEST(CrashLogText, ShowsUtf8AsItIsAndReplacesWhatIsNotText)
+{
+    const struct
+    {
+        std::string bytes;
+        std::wstring text;
+    } cases[] = {
+        {"M\xC3\xBCller \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x98\x80",
+         L"M\u00fcller \u6771\u4eac \U0001F600"},
+        {"a\tb\r\nc", L"a\tb\r\nc"},
+        // Control characters, C0, DEL and C1.
+        {std::string("\x00\x01\x7F\xC2\x85", 5) + "x", L"\uFFFD\uFFFD\uFFFD\uFFFDx"},
+        // Latin-1, a character cut short, a surrogate, an overlong form: each byte.
+        {"Caf\xE9", L"Caf\uFFFD"},
+        {"\xC3 \xE6\x9D", L"\uFFFD \uFFFD\uFFFD"},
+        {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},
+        {"\xC0\xAF", L"\uFFFD\uFFFD"},
+        // The two that XML cannot carry.
+        {"\xEF\xBF\xBE\xEF\xBF\xBF\xEF\xBF\xBD", L"\uFFFD\uFFFD\uFFFD"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(err::CrashLogText(c.bytes), c.text) << c.bytes;
 }
 
 TEST(ProductsString, ListsProductsWithTheMakersNotices)

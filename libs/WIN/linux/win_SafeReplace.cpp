@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -87,7 +88,12 @@ public:
 private:
     int CreateBeside(const std::string& name, const std::wstring& wideTarget)
     {
-        const std::string prefix = "." + name.substr(0, gcMaxNameBytes) + ".";
+        // Cut before a UTF-8 continuation byte, so that a character is kept whole or left out.
+        std::size_t kept = std::min(name.size(), gcMaxNameBytes);
+        while (kept > 0 && kept < name.size() &&
+               (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80)
+            --kept;
+        const std::string prefix = "." + name.substr(0, kept) + ".";
         for (int attempt = 0; attempt < gcNameAttempts; ++attempt)
         {
             mName = prefix + RandomSuffix();

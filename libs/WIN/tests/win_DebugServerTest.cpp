@@ -7,6 +7,7 @@
 #include "GLO/glo_String.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_AppMetaData.h"
+#include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_Registry.h"
 
@@ -16,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <sstream>
@@ -160,6 +162,44 @@ TEST_F(DebugServer, EveryExceptionAndEveryErrorReportLeavesItsLineInTheApplicati
     EXPECT_NE(std::string::npos,
               contents.find(": Error: file.cpp 12 SubId: sub reason \xF0\x9F\x98\x80\n"));
     EXPECT_NE(std::string::npos, contents.find(": Error: input.cpp 7 SubId:  message\n"));
+}
+
+// A file error's line names its path; a name that is not UTF-8 leaves one line, whether it is
+// refused or left out of a listing.
+TEST_F(DebugServer, APathThatIsNotUtf8IsNamedOnceInTheLog)
+{
+    Registry().mShowDebug.Set(true);
+    Registry().mShowDebug.Flush();
+    if (!win::DebugServer().Enabled())
+        GTEST_SKIP() << "the application's log was made earlier in this process, switched off";
+    // The log's opening lines are written before the lines counted.
+    glo::ReportError("Paths not UTF-8");
+    const win::test::ScratchFolder_t scratch;
+    const fs::path bad = scratch.Path() / "Caf\xE9s.csv";
+    const std::string shown = scratch.Path().native() + "/Caf\\xE9s.csv";
+    const auto linesAdded = [](const std::function<void()>& work)
+    {
+        const std::string before = Contents(win::FsPath(win::DebugServer().Path()));
+        work();
+        std::istringstream added(
+            Contents(win::FsPath(win::DebugServer().Path())).substr(before.size()));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(added, line);)
+            lines.push_back(line.substr(line.find(": ") + 2));
+        return lines;
+    };
+
+    EXPECT_EQ(linesAdded([] { const win::FileError_t error("file.cpp", 3, L"/x/\u00e9"); }),
+              std::vector<std::string>{"Error: file.cpp 3 SubId:  Path: /x/\xC3\xA9"});
+    const std::vector<std::string> refused =
+        linesAdded([&] { EXPECT_THROW(win::WidePath(bad), win::FileNameNotUtf8_t); });
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_TRUE(std::regex_match(refused[0], std::regex("Error: \\S*win_FsPath\\.cpp [0-9]+ "
+                                                        "SubId:  Path: .*")))
+        << refused[0];
+    EXPECT_TRUE(refused[0].ends_with(" Path: " + shown)) << refused[0];
+    EXPECT_EQ(linesAdded([&] { EXPECT_FALSE(win::ListedPath(bad)); }),
+              std::vector<std::string>{"Left out, as its name is not UTF-8: " + shown});
 }
 
 TEST_F(DebugServer, FailedMovesAndUnconvertibleTextLeaveTheirLines)

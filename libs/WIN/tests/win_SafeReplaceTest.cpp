@@ -1,7 +1,9 @@
 #include "WIN/win_SafeReplace.h"
 
+#include "GLO/glo_String.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_FileException.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -153,6 +157,36 @@ TEST(SafeReplace, AStreamWriterCanWriteMoreThanTheBuffer)
     const std::string text(200000, 's');
     win::SafeReplaceStream(scratch.W("target"), [&](std::ostream& out) { out << text << 'e'; });
     EXPECT_EQ(text + "e", scratch.Read("target"));
+}
+
+// The temporary file of a target with the longest name fits beside it, and its name is still
+// UTF-8: the target's name is cut at a character, not inside one.
+TEST(SafeReplace, TheLongestNameOutsideAsciiHasATemporaryNamedInWholeCharacters)
+{
+    ScratchFolder_t scratch;
+    for (const std::string& unit : {std::string("\u6771"), std::string("\u00e9"),
+                                    std::string("\U0001F600"), std::string("a")})
+    {
+        std::string name;
+        while (name.size() + unit.size() <= 251)
+            name += unit;
+        name += ".opf";
+        std::vector<std::string> beside;
+        win::SafeReplace(win::WidePath(scratch.Path() / name),
+                         [&](int fd)
+                         {
+                             win::WriteAll(fd, "x", L"t");
+                             for (const fs::directory_entry& entry :
+                                  fs::directory_iterator(scratch.Path()))
+                                 beside.push_back(entry.path().filename().native());
+                         });
+        EXPECT_EQ(scratch.Read(name), "x");
+        const auto temporary =
+            std::find_if(beside.begin(), beside.end(),
+                         [](const std::string& entry) { return entry.starts_with("."); });
+        ASSERT_NE(temporary, beside.end()) << name;
+        EXPECT_EQ(glo::Utf8(glo::FromUtf8(*temporary)), *temporary) << *temporary;
+    }
 }
 
 TEST(SafeReplace, ASymbolicLinkOrAFolderAtTheTargetIsRefused)
