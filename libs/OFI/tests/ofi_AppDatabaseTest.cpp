@@ -51,6 +51,16 @@ namespace fs = std::filesystem;
 
 const std::wstring gcNote = L".  Kelvane is loading a backup, but some data may be lost.";
 
+// Whether a file of the tests' scratch folder takes the immutable flag here, which the tests
+// of files the store may not move need.
+bool ImmutableFlagKept()
+{
+    const tst::ScratchFolder_t probe;
+    probe.Write("f", "x");
+    const tst::Immutable_t pinned(probe.Path("f"));
+    return pinned.Held();
+}
+
 // The running version 4.2 of "Kelvane" over a scratch workspace.
 class Workspace_t
 {
@@ -890,13 +900,8 @@ TEST(AppDatabaseBackup, OfTheFilesSetAsideTheOldestAndTheNewestStay)
 
 TEST(AppDatabaseBackup, WhatCannotBeSetAsideIsToldAndLeftAsItIs)
 {
-    {
-        const tst::ScratchFolder_t probe;
-        probe.Write("f", "x");
-        if (!tst::SetImmutable(probe.Path("f"), true))
-            GTEST_SKIP() << "the file system keeps no immutable flag";
-        tst::SetImmutable(probe.Path("f"), false);
-    }
+    if (!ImmutableFlagKept())
+        GTEST_SKIP() << "the file system keeps no immutable flag";
     for (const bool database : {true, false})
         tst::InFreshProcess(
             [&]
@@ -928,13 +933,8 @@ TEST(AppDatabaseBackup, WhatCannotBeSetAsideIsToldAndLeftAsItIs)
 
 TEST(AppDatabaseBackup, AFileThatCouldNotBeSetAsideIsNeverWrittenOver)
 {
-    {
-        const tst::ScratchFolder_t probe;
-        probe.Write("f", "x");
-        if (!tst::SetImmutable(probe.Path("f"), true))
-            GTEST_SKIP() << "the file system keeps no immutable flag";
-        tst::SetImmutable(probe.Path("f"), false);
-    }
+    if (!ImmutableFlagKept())
+        GTEST_SKIP() << "the file system keeps no immutable flag";
     // Held only while the load tries to move it, as when every free name beside it is taken:
     // then the folder and the file may be written again.
     for (const bool database : {true, false})
@@ -1098,13 +1098,8 @@ TEST(AppDatabaseFiles, OldDatabasesLoseTheSideFilesNoRecordNames)
 
 TEST(AppDatabaseStore, TheLoadTextTellsWhereTheFilesLieAndWhichToMove)
 {
-    {
-        const tst::ScratchFolder_t probe;
-        probe.Write("f", "x");
-        if (!tst::SetImmutable(probe.Path("f"), true))
-            GTEST_SKIP() << "the file system keeps no immutable flag";
-        tst::SetImmutable(probe.Path("f"), false);
-    }
+    if (!ImmutableFlagKept())
+        GTEST_SKIP() << "the file system keeps no immutable flag";
     tst::InFreshProcess(
         []
         {
