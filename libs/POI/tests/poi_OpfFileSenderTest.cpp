@@ -172,8 +172,8 @@ TEST_F(SenderTest, SavesIntoAFolderWithOneCallback)
     EXPECT_EQ(client.ends,
               (std::vector<std::wstring>{
                   L"send failed: Another transfer is still running.",
-                  L"send failed: There was a problem opening the file to be transferred to the "
-                  L"device."}));
+                  L"send failed: The POI file could not be saved.\n\nThere was a problem "
+                  L"opening the file to be saved."}));
     EXPECT_EQ(scratch.Read("saved/sub/Cameras.opf"), ours);
 }
 
@@ -256,19 +256,23 @@ TEST_F(SenderTest, RefusesWhatItCannotOrMustNotDoAndTouchesNothing)
     sender.SendNamedOpf(temp, readOnly, L"Cameras");
     Serve();
 
+    // Each opens with what failed, then says why.
     const std::wstring notFound = L"The device could not be found.  Please confirm that the "
                                   L"device is plugged in and turned on and try again.";
+    const std::wstring notSent = L"send failed: The POI file could not be loaded onto the "
+                                 L"device.\n\n";
+    const std::wstring notRemoved = L"remove failed: The custom POI files could not be "
+                                    L"removed.\n\n";
     ASSERT_EQ(client.ends.size(), 7u);
-    EXPECT_EQ(client.ends[0], L"send failed: " + notFound);
-    EXPECT_EQ(client.ends[1], L"send failed: " + notFound);
-    EXPECT_EQ(client.ends[2], L"remove failed: " + notFound);
+    EXPECT_EQ(client.ends[0], notSent + notFound);
+    EXPECT_EQ(client.ends[1], notSent + notFound);
+    EXPECT_EQ(client.ends[2], notRemoved + notFound);
     // The description's entry leads off the volume and is left out: no place is named.
-    EXPECT_EQ(client.ends[3], L"send failed: My Trail does not name a place for custom POI files.");
-    EXPECT_EQ(client.ends[4],
-              L"send failed: Custom POI files cannot be loaded onto Trail 500 yet.");
+    EXPECT_EQ(client.ends[3], notSent + L"My Trail does not name a place for custom POI files.");
+    EXPECT_EQ(client.ends[4], notSent + L"Custom POI files cannot be loaded onto Trail 500 yet.");
     EXPECT_EQ(client.ends[5],
-              L"remove failed: Custom POI files cannot be removed from Trail 500 yet.");
-    EXPECT_TRUE(client.ends[6].starts_with(L"send failed: The file ")) << client.ends[6];
+              notRemoved + L"Custom POI files cannot be removed from Trail 500 yet.");
+    EXPECT_TRUE(client.ends[6].starts_with(notSent + L"The file ")) << client.ends[6];
     EXPECT_FALSE(CheckIfFileExistsOnDevice(L"Cameras", serial));
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("escaped")));
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("escaping/Orvelt/POI")));
