@@ -13,6 +13,7 @@
 #include "ODX/tests/odx_TestSupport.h"
 #include "POI/poi_OpfFormat.h"
 #include "THR/thr_RunLoop.h"
+#include "TST/tst_Refusals.h"
 #include "TST/tst_ScratchFolder.h"
 #include "TST/tst_Threads.h"
 #include "TUI/tui_MessageBox.h"
@@ -25,7 +26,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -377,6 +380,83 @@ TEST_F(SenderTest, ACancelEndsASendOnceAndLeavesNoFileButASaveRunsToItsEnd)
     Serve();
     EXPECT_EQ(client.ends, std::vector<std::wstring>{L"sent"});
     EXPECT_EQ(std::filesystem::file_size(scratch.Path("saved/Big.opf")), 16 * odx::gcCopyChunk);
+}
+
+// A volume that refuses the install: the folder it needs may not be made, or may not be
+// written. The page names the cause.
+TEST_F(SenderTest, AnInstallRefusedByTheVolumeNamesTheCause)
+{
+    const DevicePtr_t card = Card("card");
+    const std::wstring notSent = L"send failed: The POI file could not be loaded onto the "
+                                 L"device.\n\nYou may not write in the folder ";
+    for (const std::string folder : {"card/Orvelt", "card/Orvelt/POI"})
+    {
+        SCOPED_TRACE(folder);
+        client.ends.clear();
+        std::filesystem::create_directories(scratch.Path(folder));
+        const tst::Immutable_t pinned(scratch.Path(folder));
+        if (!pinned.Held())
+            GTEST_SKIP() << "this file system or process cannot set the immutable flag";
+        sender.SendNamedOpf(temp, card, L"Cameras");
+        Serve();
+        EXPECT_EQ(client.ends, std::vector<std::wstring>{notSent + scratch.W(folder) +
+                                                         L" (Operation not permitted)."});
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path("card/Orvelt/POI/Cameras.opf")));
+}
+
+// Where folder permissions refuse, as they do for every user but root: the save says why.
+TEST_F(SenderTest, ASaveAnOrdinaryUserMayNotMakeSaysWhy)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the tests run as an ordinary user already";
+    namespace fs = std::filesystem;
+    const fs::perms open = fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec;
+    fs::create_directories(scratch.Path("theirs"));
+    for (const char* folder : {"", "build", "theirs"})
+        fs::permissions(scratch.Path(folder), open);
+    for (fs::path folder = scratch.Path().parent_path(); folder != folder.parent_path();
+         folder = folder.parent_path())
+        if ((fs::status(folder).permissions() & fs::perms::others_exec) == fs::perms::none)
+            GTEST_SKIP() << "an ordinary user cannot reach " << folder;
+    fs::permissions(scratch.Path("build/opf1.opf"), fs::perms::owner_all | fs::perms::others_read);
+    tst::AsOrdinaryUser(
+        [&]
+        {
+            sender.SaveOpf(temp, scratch.W("theirs/Cameras"));
+            Serve();
+            EXPECT_EQ(client.ends,
+                      std::vector<std::wstring>{
+                          L"send failed: The POI file could not be saved.\n\nYou may not write "
+                          L"in the folder " +
+                          scratch.W("theirs") + L" (Permission denied)."});
+        });
+    EXPECT_TRUE(fs::is_empty(scratch.Path("theirs")));
+}
+
+// A failure of another family than the program's own, met on each road, ends it with the
+// reason on the page instead of leaving the window waiting for good.
+TEST_F(SenderTest, AFailureOfAnotherFamilyEndsEachRoadWithItsReason)
+{
+    const DevicePtr_t card = Card("card");
+    odx::SetMountPointCheck([](const std::wstring&) -> bool
+                            { throw std::runtime_error("mount table went away"); });
+    const odx::FreeSpaceQuery_t oldQuery = odx::SetFreeSpaceQuery(
+        [](const std::wstring&) -> std::uint64_t { throw std::runtime_error("statfs failed"); });
+    sender.SendNamedOpf(temp, card, L"Cameras");
+    Serve();
+    sender.RemoveOpf(temp, card);
+    Serve();
+    sender.SaveOpf(temp, scratch.W("saved/Cameras"));
+    Serve();
+    odx::SetFreeSpaceQuery(oldQuery);
+    EXPECT_EQ(client.ends,
+              (std::vector<std::wstring>{
+                  L"send failed: The POI file could not be loaded onto the device.\n\nmount "
+                  L"table went away",
+                  L"remove failed: The custom POI files could not be removed.\n\nmount table "
+                  L"went away",
+                  L"send failed: The POI file could not be saved.\n\nstatfs failed"}));
 }
 
 // An MTP storage is no mounted volume, although its files have a mirror folder on the
