@@ -75,7 +75,6 @@ protected:
 TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
 {
     const std::wstring notSaved = L"The POI file could not be saved.\n\n";
-    const std::wstring longName(252, L'n');
     struct Case_t
     {
         const char* what;
@@ -109,8 +108,6 @@ TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
          },
          L"",
          notSaved + Saved(L"Cameras") + L" is a link, which is neither followed nor replaced."},
-        {"a name of 256 bytes", [](std::string&) { return true; }, longName,
-         notSaved + L"The name " + longName + L".opf is too long for the disk."},
         {"no room",
          [&](std::string& skip)
          {

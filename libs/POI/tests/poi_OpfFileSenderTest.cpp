@@ -434,6 +434,20 @@ TEST_F(SenderTest, ASaveAnOrdinaryUserMayNotMakeSaysWhy)
     EXPECT_TRUE(fs::is_empty(scratch.Path("theirs")));
 }
 
+// A name the disk cannot hold (256 bytes with the extension) is told as such; the folder
+// stays as it was.
+TEST_F(SenderTest, ASaveUnderANameTooLongForTheDiskSaysSo)
+{
+    const std::wstring name(252, L'n');
+    std::filesystem::create_directories(scratch.Path("saved"));
+    sender.SaveOpf(temp, scratch.W("saved/") + name);
+    Serve();
+    EXPECT_EQ(client.ends, std::vector<std::wstring>{L"send failed: The POI file could not be "
+                                                     L"saved.\n\nThe name " +
+                                                     name + L".opf is too long for the disk."});
+    EXPECT_TRUE(std::filesystem::is_empty(scratch.Path("saved")));
+}
+
 // A failure of another family than the program's own, met on each road, ends it with the
 // reason on the page instead of leaving the window waiting for good.
 TEST_F(SenderTest, AFailureOfAnotherFamilyEndsEachRoadWithItsReason)
