@@ -17,6 +17,7 @@
 #include "WIN/win_VolumeEntry.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 namespace poi
@@ -24,6 +25,8 @@ namespace poi
 namespace
 {
 const std::wstring gcOpfExtension = L"opf";
+// Files and folders whose names are not UTF-8 named one by one; the rest are counted.
+constexpr std::size_t gcMaxNamedNotUtf8 = 10;
 
 std::wstring SendFolderOf(const std::wstring& path)
 {
@@ -99,12 +102,14 @@ bool EndsWithOpf(const std::wstring& path)
 }
 
 // The files and folders below the POI folders of a mounted volume whose names are not UTF-8
-// text, which no search by wide path finds, so that no removal can take them: one line each,
-// saying so. The folders are reached from the root without following links.
+// text, which no search by wide path finds, so that no removal can take them: one line each
+// for the first few, saying so, and one counting the rest. The folders are reached from the
+// root without following links.
 std::wstring NamesNotUtf8(const std::wstring& root, const odx::DeviceXferIntf_t& xfer,
                           const std::vector<std::wstring>& folders)
 {
     std::vector<std::wstring> left;
+    std::set<std::wstring> seen;
     for (const std::wstring& folder : folders)
     {
         std::vector<std::wstring> names;
@@ -126,17 +131,19 @@ std::wstring NamesNotUtf8(const std::wstring& root, const odx::DeviceXferIntf_t&
         for (const std::wstring& name : names)
         {
             const std::wstring path = prefix + name;
-            if ((EndsWithOpf(path) || path.ends_with(L'/')) &&
-                std::find(left.begin(), left.end(), path) == left.end())
+            if ((EndsWithOpf(path) || path.ends_with(L'/')) && seen.insert(path).second)
                 left.push_back(path);
         }
     }
     std::wstring lines;
-    for (const std::wstring& path : left)
+    for (std::size_t i = 0; i < left.size() && i < gcMaxNamedNotUtf8; ++i)
         lines += (lines.empty() ? L"" : L"\n") +
                  Localized(L"%1$@ was left on the device: its name is not UTF-8 text; remove it by "
                            L"hand or rename it.",
-                           {path});
+                           {left[i]});
+    if (left.size() > gcMaxNamedNotUtf8)
+        lines += L"\n" + Localized(L"%1$@ more were left, their names not UTF-8 text either.",
+                                   {LocalizedCount(left.size() - gcMaxNamedNotUtf8)});
     return lines;
 }
 

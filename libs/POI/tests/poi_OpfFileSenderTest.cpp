@@ -26,8 +26,10 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -380,6 +382,41 @@ TEST_F(SenderTest, ACancelEndsASendOnceAndLeavesNoFileButASaveRunsToItsEnd)
     Serve();
     EXPECT_EQ(client.ends, std::vector<std::wstring>{L"sent"});
     EXPECT_EQ(std::filesystem::file_size(scratch.Path("saved/Big.opf")), 16 * odx::gcCopyChunk);
+}
+
+// Names that are not UTF-8 text reach no removal: each found below the POI folder is named as
+// left, the first ten of them, and the rest counted; what can be removed still goes.
+TEST_F(SenderTest, FilesNamedOutsideUtf8AreToldAsLeftTheFirstTenByName)
+{
+    const int count = 25;
+    const DevicePtr_t card = Card("card");
+    scratch.Write("card/Orvelt/POI/a.opf", ours);
+    const std::filesystem::path folder = scratch.Path("card/Orvelt/POI");
+    for (int i = 0; i < count; ++i)
+        std::ofstream(folder / ("\xE9" + std::to_string(100000 + i) + ".opf")) << ours;
+    // Neither a name of another kind nor a file of another extension is told.
+    std::ofstream(folder / "\xE9.txt") << "x";
+    sender.RemoveOpf(temp, card);
+    Serve();
+    ASSERT_EQ(client.ends.size(), 1u);
+    const std::wstring& told = client.ends[0];
+    EXPECT_TRUE(told.starts_with(L"remove failed: ")) << told;
+    EXPECT_EQ(std::count(told.begin(), told.end(), L'\n'), 10);
+    EXPECT_TRUE(told.ends_with(L"\n" + std::to_wstring(count - 10) +
+                               L" more were left, their names not UTF-8 text either."))
+        << told.substr(told.size() - 100);
+    // In listing order, each named as it is, its byte that is not UTF-8 shown by its value.
+    std::wistringstream lines(told.substr(std::wstring(L"remove failed: ").size()));
+    std::size_t named = 0;
+    for (std::wstring line; std::getline(lines, line) && named < 10; ++named)
+    {
+        EXPECT_TRUE(line.starts_with(scratch.W("card/Orvelt/POI/\\xE91000"))) << line;
+        EXPECT_TRUE(line.ends_with(L".opf was left on the device: its name is not UTF-8 text; "
+                                   L"remove it by hand or rename it."))
+            << line;
+    }
+    EXPECT_EQ(named, 10u);
+    EXPECT_FALSE(std::filesystem::exists(folder / "a.opf"));
 }
 
 // A volume that refuses the install: the folder it needs may not be made, or may not be
