@@ -46,6 +46,9 @@
 #include <climits>
 #include <cstdint>
 #include <cwchar>
+#include <cwctype>
+#include <iterator>
+#include <optional>
 #include <string_view>
 
 namespace app
@@ -64,6 +67,8 @@ constexpr std::size_t gcMaxNamedSounds = 3;
 // Sources left out of the build, and lines skipped, named on the Finish page.
 constexpr std::size_t gcMaxNamedLeftOut = 10;
 constexpr std::size_t gcMaxNamedLinesSkipped = 10;
+// Files a removal that partly failed took away, named on the Finish page.
+constexpr std::size_t gcMaxNamedRemoved = 10;
 
 bool IsIllegal(wchar_t c)
 {
@@ -156,13 +161,14 @@ std::wstring NotLoadedNote(const OpfBuilderIntf_t& builder)
 }
 
 // What a removal did: the files of the first list that the second no longer holds.
-std::size_t RemovedFiles(const std::vector<std::wstring>& before,
-                         const std::vector<std::wstring>& after)
+std::vector<std::wstring> RemovedFiles(const std::vector<std::wstring>& before,
+                                       const std::vector<std::wstring>& after)
 {
-    return static_cast<std::size_t>(
-        std::count_if(before.begin(), before.end(),
-                      [&after](const std::wstring& file)
-                      { return std::find(after.begin(), after.end(), file) == after.end(); }));
+    std::vector<std::wstring> removed;
+    std::copy_if(before.begin(), before.end(), std::back_inserter(removed),
+                 [&after](const std::wstring& file)
+                 { return std::find(after.begin(), after.end(), file) == after.end(); });
+    return removed;
 }
 } // namespace
 
@@ -668,7 +674,7 @@ void AppController::removeOpfSucceeded()
         return;
     }
     const std::wstring device = mDeviceChosen->DisplayName();
-    const std::size_t removed = RemovedFiles(*mFilesBeforeRemoval, *after);
+    const std::size_t removed = RemovedFiles(*mFilesBeforeRemoval, *after).size();
     if (removed == 0)
         ShowFinish(
             TextWith(L"No custom POI file made by Kelvane was found on %1$@: nothing was removed.",
@@ -683,7 +689,24 @@ void AppController::removeOpfSucceeded()
 
 void AppController::removeOpfFailed(const std::wstring& message)
 {
-    ShowFinish(Text(L"The following errors occurred:\n") + message);
+    // Beside what stays, what went: the device no longer holds it.
+    std::wstring done;
+    const std::optional<std::vector<std::wstring>> after =
+        mFilesBeforeRemoval ? CustomPoiFilesOnDevice() : std::nullopt;
+    if (after && mDeviceChosen.Get() != nullptr)
+    {
+        const std::wstring device = mDeviceChosen->DisplayName();
+        const std::vector<std::wstring> removed = RemovedFiles(*mFilesBeforeRemoval, *after);
+        if (removed.empty())
+            done = TextWith(L"\n\nNothing was removed from %1$@.", {device});
+        else if (removed.size() == 1)
+            done = TextWith(L"\n\n1 custom POI file was removed from %1$@:", {device});
+        else
+            done = TextWith(L"\n\n%1$@ custom POI files were removed from %2$@:",
+                            {poi::LocalizedCount(removed.size()), device});
+        done += ListedLines(removed, gcMaxNamedRemoved);
+    }
+    ShowFinish(Text(L"The following errors occurred:\n") + message + done);
 }
 
 void AppController::progressPhaseChange(const std::wstring&) {}

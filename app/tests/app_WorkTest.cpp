@@ -253,7 +253,9 @@ TEST_F(Work, RemovalFailureIsHeaded)
     StartRemoving();
     mSender->mClient.RemoveOpfFailed(L"poi.opf is locked");
     Serve();
-    EXPECT_EQ(TextOf("mFinishMsg"), L"The following errors occurred:\npoi.opf is locked");
+    // What stays, then what went: here nothing.
+    EXPECT_EQ(TextOf("mFinishMsg"), L"The following errors occurred:\npoi.opf is locked\n\n"
+                                    L"Nothing was removed from Unit A.");
 }
 
 // A long message without spaces wraps inside the page: the window keeps its width.
@@ -265,7 +267,8 @@ TEST_F(Work, ALongFailureWrapsInsideThePage)
     mSender->mClient.RemoveOpfFailed(L"libusb said " + code);
     Serve();
     ASSERT_EQ(Page(), L"Finish");
-    EXPECT_EQ(TextOf("mFinishMsg"), L"The following errors occurred:\nlibusb said " + code);
+    EXPECT_EQ(TextOf("mFinishMsg"), L"The following errors occurred:\nlibusb said " + code +
+                                        L"\n\nNothing was removed from Unit A.");
     EXPECT_EQ(Controller().Window().width(), width);
     EXPECT_LE(Controller().Window().minimumSizeHint().width(), width);
     auto* label = Find<QLabel>("mFinishMsg");

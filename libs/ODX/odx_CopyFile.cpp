@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,21 +35,51 @@ namespace odx
 namespace
 {
 const std::wstring gcTable = L"ODX_mac";
-const std::wstring gcDeviceNotFound =
+
+// The texts of a copy in the words of where it goes: onto a device (a volume root given), or
+// into a folder of the computer. Where a text has a place (%1$@), the destination's path or,
+// for the space, its folder goes there.
+struct Words_t
+{
+    const wchar_t* notFound;
+    const wchar_t* sourceNotFound;
+    const wchar_t* noSpace;
+    const wchar_t* cannotDelete;
+    const wchar_t* cannotCreate;
+    const wchar_t* cannotCopy;
+    const wchar_t* oldFileGone;
+};
+
+const Words_t gcDeviceWords = {
     L"The device could not be found.  Please confirm that the device is plugged in and turned "
-    L"on and try again.";
-const std::wstring gcSourceNotFound =
-    L"There was a problem opening the file to be transferred to the device.";
-const std::wstring gcNoSpace =
-    L"There is not enough free space on the device to continue with the update.";
-const std::wstring gcCannotDelete = L"There was a problem deleting a pre-existing file on the "
-                                    L"device.";
-const std::wstring gcCannotCreate =
+    L"on and try again.",
+    L"There was a problem opening the file to be transferred to the device.",
+    L"There is not enough free space on the device to continue with the update.",
+    L"There was a problem deleting a pre-existing file on the device.",
     L"There was a problem creating a file on the device.  Please confirm that the device is "
-    L"plugged in and turned on and try again.";
-const std::wstring gcCannotCopy =
+    L"plugged in and turned on and try again.",
     L"There was a problem copying a file to the device.  Please confirm that the device is "
-    L"plugged in and turned on and try again.";
+    L"plugged in and turned on and try again.",
+    L"The file %1$@ could not be written to the device. There was room for it only in place of "
+    L"the file of that name, which had to be removed first: that file is gone.",
+};
+
+const Words_t gcFolderWords = {
+    L"The folder for %1$@ could not be found.",
+    L"There was a problem opening the file to be saved.",
+    L"There is not enough free space in the folder %1$@ to save the file.",
+    L"There was a problem deleting the file %1$@ that was there before.",
+    L"There was a problem creating the file %1$@.",
+    L"There was a problem writing the file %1$@.",
+    L"The file %1$@ could not be written. There was room for it only in place of the file of "
+    L"that name, which had to be removed first: that file is gone.",
+};
+
+const Words_t& WordsFor(const std::optional<std::wstring>& volumeRoot)
+{
+    return volumeRoot ? gcDeviceWords : gcFolderWords;
+}
+
 const std::wstring gcOutsideDevice = L"The file %1$@ does not lie on the device.";
 
 FreeSpaceQuery_t& FreeSpaceQuery()
@@ -63,14 +94,21 @@ MountPointCheck_t& MountPointCheck()
     return check;
 }
 
-std::wstring Localized(const std::wstring& text)
+// The text with the value in its place, if it has one.
+std::wstring Localized(const std::wstring& text, const std::wstring& value)
 {
-    return win::WResourceString_t(win::ResourceId_t(text, gcTable), __FILE__, __LINE__).Str();
+    const win::WResourceString_t localized(win::ResourceId_t(text, gcTable), __FILE__, __LINE__);
+    if (text.find(L"%1$@") == std::wstring::npos)
+        return localized.Str();
+    return localized.Replace(value, __FILE__, __LINE__);
 }
 
-Exception_t Failure(std::uint16_t line, const std::wstring& text)
+// The failure's text, then its cause (when there is one) after an empty line.
+Exception_t Failure(std::uint16_t line, const std::wstring& text, const std::wstring& value,
+                    const std::wstring& cause = std::wstring())
 {
-    return Exception_t(__FILE__, line, Localized(text));
+    const std::wstring worded = Localized(text, value);
+    return Exception_t(__FILE__, line, cause.empty() ? worded : worded + L"\n\n" + cause);
 }
 
 std::uint64_t FreeSpace(const std::wstring& folder)
@@ -115,10 +153,11 @@ Exception_t OutsideDevice(std::uint16_t line, const std::wstring& destination)
 // Step 1: the place the destination goes to.
 void CheckDevice(const std::wstring& destination, const std::optional<std::wstring>& volumeRoot)
 {
+    const Words_t& words = WordsFor(volumeRoot);
     const bool absolute =
         destination.starts_with(L'/') && destination.size() > 1 && !destination.ends_with(L'/');
     if (!absolute)
-        throw Failure(__LINE__, gcDeviceNotFound);
+        throw Failure(__LINE__, words.notFound, destination);
     if (volumeRoot)
     {
         CheckVolume(*volumeRoot);
@@ -126,7 +165,7 @@ void CheckDevice(const std::wstring& destination, const std::optional<std::wstri
             throw OutsideDevice(__LINE__, destination);
     }
     if (NearestExisting(FolderOf(destination)).empty())
-        throw Failure(__LINE__, gcDeviceNotFound);
+        throw Failure(__LINE__, words.notFound, destination);
 }
 
 // Where the copy goes: on a volume, the entry walked to from its root without following links
@@ -158,6 +197,9 @@ public:
     {
         if (mEntry)
             return mEntry->Kind();
+        std::error_code error;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(win::FsPath(mPath), error)))
+            return win::EntryKind_t::eLink;
         if (win::IsDirectory(mPath))
             return win::EntryKind_t::eFolder;
         return win::FileExists(mPath) ? win::EntryKind_t::eFile : win::EntryKind_t::eMissing;
@@ -187,7 +229,7 @@ public:
             ::open(glo::Utf8(mPath).c_str(),
                    O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666));
         if (file.Get() < 0)
-            throw win::FileError_t(__FILE__, __LINE__, mPath);
+            throw win::FileError_t(__FILE__, __LINE__, mPath, errno);
         return file;
     }
     // Takes back a partial file; errors are not reported.
@@ -219,16 +261,8 @@ void CopyChunks(fil::File_t& source, const Write_t& write, XferProgress_t& progr
     {
         if (cancel())
             throw glo::Terminate_t(__FILE__, __LINE__);
-        std::size_t count = 0;
-        try
-        {
-            count = static_cast<std::size_t>(source.Read(chunk.data(), chunk.size()));
-            write(chunk.data(), count);
-        }
-        catch (const glo::Exception_t&)
-        {
-            throw Failure(__LINE__, gcCannotCopy);
-        }
+        const auto count = static_cast<std::size_t>(source.Read(chunk.data(), chunk.size()));
+        write(chunk.data(), count);
         progress.Increment(static_cast<std::uint32_t>(count));
         if (count < chunk.size())
             return;
@@ -236,58 +270,93 @@ void CopyChunks(fil::File_t& source, const Write_t& write, XferProgress_t& progr
 }
 
 // The old file stays until the new one is complete.
-void CopyBeside(fil::File_t& source, const Destination_t& destination, XferProgress_t& progress,
-                const thr::CancelRequested_t& cancel)
+void CopyBeside(fil::File_t& source, const Destination_t& destination, const Words_t& words,
+                XferProgress_t& progress, const thr::CancelRequested_t& cancel)
 {
+    const std::wstring& path = destination.Path();
     destination.Replace(
         [&](int target)
         {
-            CopyChunks(
-                source,
-                [&](const char* data, std::size_t count)
-                { win::WriteAll(target, std::string_view(data, count), destination.Path()); },
-                progress, cancel);
+            try
+            {
+                CopyChunks(
+                    source,
+                    [&](const char* data, std::size_t count)
+                    { win::WriteAll(target, std::string_view(data, count), path); },
+                    progress, cancel);
+            }
+            catch (const glo::Terminate_t&)
+            {
+                throw;
+            }
+            catch (const glo::Exception_t& error)
+            {
+                throw Failure(__LINE__, words.cannotCopy, path, win::CauseOf(error));
+            }
         });
 }
 
 // Space only after the old file is gone: delete it, write in place, and take back a partial
-// file.
+// file. Once the old file is gone, whatever stops the copy (a cancel included) is told as its
+// loss, with the cause.
 void CopyInPlace(fil::File_t& source, const Destination_t& destination, bool replaces,
-                 XferProgress_t& progress, const thr::CancelRequested_t& cancel)
+                 const Words_t& words, XferProgress_t& progress,
+                 const thr::CancelRequested_t& cancel)
 {
+    const std::wstring& path = destination.Path();
     if (replaces)
     {
         try
         {
             destination.Remove();
         }
-        catch (const glo::Exception_t&)
+        catch (const glo::Exception_t& error)
         {
-            throw Failure(__LINE__, gcCannotDelete);
+            throw Failure(__LINE__, words.cannotDelete, path, win::CauseOf(error));
         }
     }
+    const wchar_t* failure = replaces ? words.oldFileGone : words.cannotCreate;
     win::Descriptor_t target;
     try
     {
         target = destination.Create();
     }
-    catch (const glo::Exception_t&)
+    catch (const glo::Exception_t& error)
     {
-        throw Failure(__LINE__, gcCannotCreate);
+        throw Failure(__LINE__, failure, path, win::CauseOf(error));
     }
+    if (!replaces)
+        failure = words.cannotCopy;
     try
     {
         CopyChunks(
             source,
             [&](const char* data, std::size_t count)
-            { win::WriteAll(target.Get(), std::string_view(data, count), destination.Path()); },
+            { win::WriteAll(target.Get(), std::string_view(data, count), path); },
             progress, cancel);
-        if (::fsync(target.Get()) != 0 || target.Close() != 0)
-            throw Failure(__LINE__, gcCannotCopy);
+        int error = ::fsync(target.Get()) != 0 ? errno : 0;
+        if (error == 0)
+            error = target.Close();
+        if (error != 0)
+            throw win::FileError_t(__FILE__, __LINE__, path, error);
+    }
+    catch (const glo::Terminate_t&)
+    {
+        target.Close();
+        destination.Discard();
+        if (!replaces)
+            throw;
+        throw Failure(__LINE__, failure, path);
+    }
+    catch (const glo::Exception_t& error)
+    {
+        // The first failure is the one to report; the partial file goes in any case.
+        target.Close();
+        destination.Discard();
+        throw Failure(__LINE__, failure, path, win::CauseOf(error));
     }
     catch (...)
     {
-        // The first failure is the one to report; the partial file goes in any case.
         target.Close();
         destination.Discard();
         throw;
@@ -298,29 +367,30 @@ void CopyInPlace(fil::File_t& source, const Destination_t& destination, bool rep
 void CopyFile(const std::wstring& source, const std::wstring& destination, XferProgress_t& progress,
               const thr::CancelRequested_t& cancel, const std::optional<std::wstring>& volumeRoot)
 {
+    const Words_t& words = WordsFor(volumeRoot);
     CheckDevice(destination, volumeRoot);
 
     // The source's folder is searched for its name without regard to case.
     const win::FoundFile_t found(source);
     if (!found.IsValid() || found.IsDirectory())
-        throw Failure(__LINE__, gcSourceNotFound);
+        throw Failure(__LINE__, words.sourceNotFound, source);
     const std::wstring sourcePath = FolderOf(source) + L"/" + found.Name();
     const std::uint64_t size = win::FileSize(sourcePath);
     if (size >= gcCopyLimit)
         throw glo::OutOfRange_t(__FILE__, __LINE__, std::wstring());
     if (win::IsDirectory(destination))
-        throw Failure(__LINE__, gcCannotCreate);
+        throw Failure(__LINE__, words.cannotCreate, destination);
 
     const Destination_t target(destination, volumeRoot);
     const win::EntryKind_t kind = target.Kind();
     if (kind == win::EntryKind_t::eFolder)
-        throw Failure(__LINE__, gcCannotCreate);
+        throw Failure(__LINE__, words.cannotCreate, destination);
     if (kind == win::EntryKind_t::eLink)
         throw win::LinkRefused_t(__FILE__, __LINE__, destination);
     const bool replaces = kind != win::EntryKind_t::eMissing;
     const std::uint64_t free = FreeSpace(FolderOf(destination));
     if (free + target.Freed() < size)
-        throw Failure(__LINE__, gcNoSpace);
+        throw Failure(__LINE__, words.noSpace, FolderOf(destination));
 
     fil::File_t input;
     try
@@ -334,15 +404,15 @@ void CopyFile(const std::wstring& source, const std::wstring& destination, XferP
 
     progress.Phase(thr::TransferPhase_t::eFileCopy, static_cast<std::uint32_t>(size));
     if (size <= free)
-        CopyBeside(input, target, progress, cancel);
+        CopyBeside(input, target, words, progress, cancel);
     else
-        CopyInPlace(input, target, replaces, progress, cancel);
+        CopyInPlace(input, target, replaces, words, progress, cancel);
 }
 
 void CheckVolume(const std::wstring& volumeRoot)
 {
     if (!win::DirectoryExists(volumeRoot) || !MountedAt(volumeRoot))
-        throw Failure(__LINE__, gcDeviceNotFound);
+        throw Failure(__LINE__, gcDeviceWords.notFound, volumeRoot);
 }
 
 FreeSpaceQuery_t SetFreeSpaceQuery(FreeSpaceQuery_t query)

@@ -1,7 +1,8 @@
 #pragma once
 // Copying one file onto a mounted volume or into a folder of the computer, with progress and
-// cancellation. Failure texts speak of the device and are localized through the table
-// "ODX_mac".
+// cancellation. Failure texts speak of the device on a volume and of the folder otherwise,
+// followed, where a file operation failed, by its cause (win::FailureCause) after an empty
+// line; they are localized through the table "ODX_mac".
 //
 // On a volume, the destination is reached from the root one name at a time without following
 // links (win_VolumeEntry.h), and every step writes in the folder so reached. Every refusal
@@ -10,8 +11,8 @@
 // win::FreedByRemoving). When the free space holds the new file beside the old one, the copy
 // goes to a temporary file in the destination's folder that replaces the old file only when
 // complete (win_SafeReplace.h); otherwise the old file is deleted first and the new one
-// written in place, and a failed or cancelled copy removes what it wrote. Either way a failure
-// never leaves a partial file under the destination's name.
+// written in place, and a failed or cancelled copy removes what it wrote, told as the loss of
+// the old file. Either way a failure never leaves a partial file under the destination's name.
 
 #include "ODX/odx_DeviceXferIntf.h"
 
@@ -34,9 +35,10 @@ inline constexpr std::uint64_t gcCopyLimit = 4294967296;
 // total, one step per pass; the cancel test comes before every pass, the first included.
 // Throws odx::Exception_t with a worded text, glo::OutOfRange_t (empty reason) for a source
 // of 4 GiB or more, glo::FileError_t naming a source that cannot be opened, glo::Terminate_t
-// when cancelled, and the file layer's exceptions when a folder or the temporary file cannot
-// be made (win::FileWriteProtectError_t on a read-only volume, win::LinkRefused_t for a link
-// on the volume, also one that stays on it).
+// when cancelled (odx::Exception_t telling the loss when the old file had to go first), and
+// the file layer's exceptions when a folder or the temporary file cannot be made
+// (win::FileWriteProtectError_t on a read-only volume, win::LinkRefused_t for a link at the
+// destination, on a volume also one on the way that stays on it).
 void CopyFile(const std::wstring& source, const std::wstring& destination, XferProgress_t& progress,
               const thr::CancelRequested_t& cancel,
               const std::optional<std::wstring>& volumeRoot = std::nullopt);

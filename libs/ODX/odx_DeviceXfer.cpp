@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -71,7 +72,8 @@ CommunicationsError_t NoSpaceError(const char* file, std::uint16_t line, const s
 }
 
 CommunicationsError_t ReplacedFileLostError(const char* file, std::uint16_t line,
-                                            const std::wstring& path, const std::wstring& device)
+                                            const std::wstring& path, const std::wstring& device,
+                                            const std::wstring& cause)
 {
     const win::WResourceString_t text(
         win::ResourceId_t(L"The file %1$@ could not be written to %2$@. There was room for it "
@@ -79,7 +81,8 @@ CommunicationsError_t ReplacedFileLostError(const char* file, std::uint16_t line
                           L"first: that file is gone.",
                           gcDeviceXferTable),
         __FILE__, __LINE__);
-    return CommunicationsError_t(file, line, text.Replace({path, device}, __FILE__, __LINE__));
+    const std::wstring lost = text.Replace({path, device}, __FILE__, __LINE__);
+    return CommunicationsError_t(file, line, cause.empty() ? lost : lost + L"\n\n" + cause);
 }
 
 CommunicationsError_t NotAFile(std::uint16_t line, const std::wstring& path)
@@ -299,9 +302,9 @@ void DeviceXfer_t::Write(const std::wstring& absolute, const std::function<void(
     {
         throw NoSpaceError(__FILE__, __LINE__, mDisplayName);
     }
-    catch (const win::FileError_t&)
+    catch (const win::FileError_t& error)
     {
-        throw CommunicationsError_t(__FILE__, __LINE__, std::wstring());
+        throw CommunicationsError_t(__FILE__, __LINE__, win::FailureCause(error));
     }
     catch (const win::FileNotFound_t&)
     {
@@ -589,12 +592,18 @@ void DeviceXfer_t::SendInPlace(fil::File_t& source, const win::VolumeEntry_t& en
     {
         win::Descriptor_t target = entry.CreateFile();
         CopyBlocks(source, target.Get(), entry.Path(), progress, cancel);
-        if (::fsync(target.Get()) != 0 || target.Close() != 0)
-            throw win::FileError_t(__FILE__, __LINE__, entry.Path());
+        int error = ::fsync(target.Get()) != 0 ? errno : 0;
+        if (error == 0)
+            error = target.Close();
+        if (error != 0)
+            throw win::FileError_t(__FILE__, __LINE__, entry.Path(), error);
     }
-    catch (const glo::Exception_t&)
+    catch (const glo::Exception_t& error)
     {
-        // The partial file goes whatever happens; the loss of the old one is what to tell.
+        // The partial file goes whatever happens; the loss of the old one is what to tell,
+        // then what stopped the copy unless the user did.
+        const bool cancelled = dynamic_cast<const glo::Terminate_t*>(&error) != nullptr;
+        const std::wstring cause = cancelled ? std::wstring() : win::CauseOf(error);
         try
         {
             entry.Remove();
@@ -602,7 +611,7 @@ void DeviceXfer_t::SendInPlace(fil::File_t& source, const win::VolumeEntry_t& en
         catch (const glo::Exception_t&)
         {
         }
-        throw ReplacedFileLostError(__FILE__, __LINE__, entry.Path(), mDisplayName);
+        throw ReplacedFileLostError(__FILE__, __LINE__, entry.Path(), mDisplayName, cause);
     }
 }
 

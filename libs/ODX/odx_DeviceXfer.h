@@ -64,7 +64,8 @@ public:
     // The normalised root and path joined (one leading "/" or "\" of the path dropped), or
     // the path itself when it already lies below the root (letter case ignored, ASCII).
     std::wstring AbsolutePath(const std::wstring& path) const override;
-    // Throws CommunicationsError_t: the write-protected text, or an empty reason.
+    // Throws CommunicationsError_t: the write-protected text, the link text or the cause of
+    // the file error (win::FailureCause).
     void CreateDirectory(const std::wstring& path) const override;
     std::wstring DisplayName() const override;
     // Anything there, a link or a named pipe too; false when a link lies on the way.
@@ -117,7 +118,8 @@ public:
     std::wstring RelativePath(const std::wstring& absolute) const override;
     // Nothing when no file is there. Throws as CreateDirectory.
     void RemoveFile(const std::wstring& path) const override;
-    // Throws CommunicationsError_t: the write-protected text, or an empty reason.
+    // Throws CommunicationsError_t: the write-protected text, the link text or the cause of
+    // the file error (win::FailureCause).
     void RemoveFolderAndContents(const std::wstring& path) const override;
     // Makes the folders, then copies what is left of the source from its position in 1 MiB
     // blocks; the caller sets the phase and its total. What does not fit FreeSpace(path) is
@@ -129,7 +131,7 @@ public:
     // reason), and either leaves the old file byte for byte. When it fits only in the old
     // file's place, the old file is removed and the new one written under its name; then
     // a cancel or a failure removes the partial file and throws CommunicationsError_t saying
-    // that the old file is gone.
+    // that the old file is gone, with the failure's cause.
     void SendFile(fil::File_t& source, const std::wstring& path, XferProgress_t& progress,
                   thr::CancelRequested_t& cancel) const override;
     // A read cache of 12 pages of 4,096 bytes on the descriptor checked (its clones read the
@@ -154,8 +156,9 @@ private:
     win::Descriptor_t OpenFile(const win::VolumeEntry_t& entry, std::uint64_t& size,
                                bool writable = false) const;
     // Runs a write to the volume after the write-access check; file errors become
-    // CommunicationsError_t (the write-protected text, the link text, the reason of a file
-    // error of the foundation library, or an empty reason).
+    // CommunicationsError_t (the write-protected text, the link text, the cause of another
+    // file error (win::FailureCause), the reason of a file error of the foundation library,
+    // or an empty reason when the volume's root is gone).
     void Write(const std::wstring& absolute, const std::function<void()>& write) const;
     // The copy of SendFile into the place of the entry's old file.
     void SendInPlace(fil::File_t& source, const win::VolumeEntry_t& entry, XferProgress_t& progress,

@@ -5,7 +5,11 @@
 #include "THR/thr_ProgressReporterAdapter.h"
 #include "THR/thr_RunLoop.h"
 #include "THR/thr_Thread.h"
+#include "WIN/win_FileException.h"
+#include "WIN/win_FsPath.h"
 
+#include <exception>
+#include <filesystem>
 #include <memory>
 #include <new>
 
@@ -41,10 +45,24 @@ std::wstring SendPhaseText(thr::TransferPhase_t phase)
     }
 }
 
-// The reason of a failure, or the text given when it has none.
-std::wstring WordedFailure(const glo::Exception_t& error, const std::wstring& fallback)
+// The last page has one title whatever the end: its text opens with what failed, then the
+// cause after an empty line (a file operation's in the user's words).
+std::wstring WordedFailure(const glo::Exception_t& error, const std::wstring& failed)
 {
-    return error.Reason().empty() ? Localized(fallback) : error.Reason();
+    const std::wstring cause = win::CauseOf(error);
+    return cause.empty() ? Localized(failed) : Localized(failed) + L"\n\n" + cause;
+}
+
+// An exception from outside the program's family: the text given, then what it says (its
+// bytes read as UTF-8, any other byte shown by its value).
+std::wstring UnexpectedFailure(const std::wstring& failed, const std::exception& error)
+{
+    return Localized(failed) + L"\n\n" + win::PathForMessage(std::filesystem::path(error.what()));
+}
+
+std::wstring UnknownFailure(const std::wstring& failed)
+{
+    return Localized(failed) + L"\n\n" + Localized(L"An unexpected error occurred.");
 }
 
 void PushDevice(thr::Stack_t& stack, const DevicePtr_t& device)
@@ -340,6 +358,17 @@ void OpfFileSenderWorker_t::Remove(const DevicePtr_t& device,
         mOwner->RemoveFailed(Localized(L"There is not enough memory to remove the POI files."));
         return;
     }
+    catch (const std::exception& error)
+    {
+        mOwner->RemoveFailed(
+            UnexpectedFailure(L"The custom POI files could not be removed.", error));
+        return;
+    }
+    catch (...)
+    {
+        mOwner->RemoveFailed(UnknownFailure(L"The custom POI files could not be removed."));
+        return;
+    }
     if (failures.empty())
         mOwner->RemoveSucceeded();
     else
@@ -362,6 +391,16 @@ void OpfFileSenderWorker_t::Save(const std::wstring& temp, const std::wstring& b
     catch (const std::bad_alloc&)
     {
         mOwner->SendFailed(Localized(L"There is not enough memory to save the POI file."));
+        return;
+    }
+    catch (const std::exception& error)
+    {
+        mOwner->SendFailed(UnexpectedFailure(L"The POI file could not be saved.", error));
+        return;
+    }
+    catch (...)
+    {
+        mOwner->SendFailed(UnknownFailure(L"The POI file could not be saved."));
         return;
     }
     mOwner->SendSucceeded();
@@ -391,6 +430,17 @@ void OpfFileSenderWorker_t::Send(const std::wstring& temp, const DevicePtr_t& de
     catch (const std::bad_alloc&)
     {
         mOwner->SendFailed(Localized(L"There is not enough memory to load the POI file."));
+        return;
+    }
+    catch (const std::exception& error)
+    {
+        mOwner->SendFailed(
+            UnexpectedFailure(L"The POI file could not be loaded onto the device.", error));
+        return;
+    }
+    catch (...)
+    {
+        mOwner->SendFailed(UnknownFailure(L"The POI file could not be loaded onto the device."));
         return;
     }
     mOwner->SendSucceeded();

@@ -2,6 +2,7 @@
 
 #include "FIL/fil_File.h"
 #include "ODX/odx_CopyFile.h"
+#include "ODX/odx_DeviceXfer.h"
 #include "ODX/odx_FileLocationIntf.h"
 #include "ODX/odx_Identifiers.h"
 #include "POI/poi_Exception.h"
@@ -13,8 +14,10 @@
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_PathContainment.h"
 #include "WIN/win_PathNames.h"
+#include "WIN/win_VolumeEntry.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 namespace poi
@@ -22,6 +25,8 @@ namespace poi
 namespace
 {
 const std::wstring gcOpfExtension = L"opf";
+// Files and folders whose names are not UTF-8 named one by one; the rest are counted.
+constexpr std::size_t gcMaxNamedNotUtf8 = 10;
 
 std::wstring SendFolderOf(const std::wstring& path)
 {
@@ -83,6 +88,63 @@ std::vector<std::wstring> RemovalCandidates(odx::Device_t& device,
             candidates.push_back(absolute);
     }
     return candidates;
+}
+
+bool EndsWithOpf(const std::wstring& path)
+{
+    if (path.size() < 4)
+        return false;
+    std::wstring ending = path.substr(path.size() - 4);
+    for (wchar_t& c : ending)
+        if (c >= L'A' && c <= L'Z')
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+    return ending == L"." + gcOpfExtension;
+}
+
+// The files and folders below the POI folders of a mounted volume whose names are not UTF-8
+// text, which no search by wide path finds, so that no removal can take them: one line each
+// for the first few, saying so, and one counting the rest. The folders are reached from the
+// root without following links.
+std::wstring NamesNotUtf8(const std::wstring& root, const odx::DeviceXferIntf_t& xfer,
+                          const std::vector<std::wstring>& folders)
+{
+    std::vector<std::wstring> left;
+    std::set<std::wstring> seen;
+    for (const std::wstring& folder : folders)
+    {
+        std::vector<std::wstring> names;
+        try
+        {
+            const win::VolumeEntry_t entry(win::NormalizePath(root), xfer.RelativePath(folder),
+                                           false);
+            if (entry.Kind() != win::EntryKind_t::eFolder)
+                continue;
+            win::ListFilesBelow(entry.OpenFolder().Get(), odx::DeviceXfer_t::gcRecursiveFindDepth,
+                                win::SystemFolderNameIgnores(), &names);
+        }
+        catch (const glo::Exception_t&)
+        {
+            // A folder that is not there, or not reached, holds nothing to tell.
+            continue;
+        }
+        const std::wstring prefix = folder.ends_with(L'/') ? folder : folder + L"/";
+        for (const std::wstring& name : names)
+        {
+            const std::wstring path = prefix + name;
+            if ((EndsWithOpf(path) || path.ends_with(L'/')) && seen.insert(path).second)
+                left.push_back(path);
+        }
+    }
+    std::wstring lines;
+    for (std::size_t i = 0; i < left.size() && i < gcMaxNamedNotUtf8; ++i)
+        lines += (lines.empty() ? L"" : L"\n") +
+                 Localized(L"%1$@ was left on the device: its name is not UTF-8 text; remove it by "
+                           L"hand or rename it.",
+                           {left[i]});
+    if (left.size() > gcMaxNamedNotUtf8)
+        lines += L"\n" + Localized(L"%1$@ more were left, their names not UTF-8 text either.",
+                                   {LocalizedCount(left.size() - gcMaxNamedNotUtf8)});
+    return lines;
 }
 
 bool MadeByUs(const std::wstring& path)
@@ -175,7 +237,8 @@ std::wstring RemoveOpfFiles(odx::Device_t& device, odx::XferProgress_t& progress
     odx::DeviceXferIntf_t& xfer =
         DeviceFileAccess(device, L"Custom POI files cannot be removed from %1$@ yet.", __LINE__);
     // A volume that is gone has nothing removed: that is no success.
-    if (const std::wstring root = device.MountedVolumeRoot(); !root.empty())
+    const std::wstring root = device.MountedVolumeRoot();
+    if (!root.empty())
         odx::CheckVolume(root);
     const std::vector<std::wstring> folders = PoiFolders(device, xfer);
     const std::vector<std::wstring> candidates = RemovalCandidates(device, xfer);
@@ -191,6 +254,9 @@ std::wstring RemoveOpfFiles(odx::Device_t& device, odx::XferProgress_t& progress
             failures += (failures.empty() ? L"" : L"\n") + failure;
         progress.Increment(1);
     }
+    if (const std::wstring left = root.empty() ? std::wstring() : NamesNotUtf8(root, xfer, folders);
+        !left.empty())
+        failures += (failures.empty() ? L"" : L"\n") + left;
     return failures;
 }
 

@@ -31,7 +31,9 @@ void SendOpfFile(const std::wstring& temp, odx::Device_t& device, const std::wst
 
 // Deletes the device's custom POI files that this program made (their header names our
 // creator); other files, unreadable ones and those lying outside the device's POI folders
-// stay. Returns one line per file of ours that stays (empty when none). Throws
+// stay. Returns one line per file of ours that stays (empty when none), and on a mounted
+// volume one per file or folder below the POI folders whose name is not UTF-8 text (which no
+// wide path names, so that it stays whoever made it). Throws
 // poi::Exception_t for a device without file access, the device layer's exceptions (a
 // mounted volume that is gone among them) and glo::Terminate_t when cancelled.
 std::wstring RemoveOpfFiles(odx::Device_t& device, odx::XferProgress_t& progress,

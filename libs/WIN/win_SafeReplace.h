@@ -14,8 +14,9 @@
 //   (win::FileWriteProtectError_t on a read-only volume).
 //
 // The target's folder must exist. A symbolic link at the target is refused with
-// win::FileError_t: it is neither followed (the write would land wherever the link points)
-// nor silently replaced by a plain file. So is anything else that is not a regular file.
+// win::LinkRefused_t: it is neither followed (the write would land wherever the link points)
+// nor silently replaced by a plain file. Anything else that is not a regular file is refused
+// with win::FileError_t.
 // Any thread may call these; two calls on one target leave the contents of one of them.
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // File copy onto a volume or into a folder: passes, progress, the space rule, refusals before
 // anything is touched, and what a cancelled copy leaves.
 
+#include "odx_SmallVolume.h"
 #include "odx_TestSupport.h"
 
 #include "GLO/glo_Exception.h"
@@ -146,8 +147,11 @@ TEST_F(CopyFileTest, AnOldFileIsReplacedBesideItWhenBothFitAndInPlaceWhenOnlyOne
     // 1 MB free and 10 MB to be freed do not hold 12 MB: the old file stays.
     free = gcMB;
     scratch.Write("volume/Orvelt/POI/poi.opf", "old");
-    EXPECT_EQ(Refusal(source, scratch.W("volume/Orvelt/POI/poi.opf")),
+    EXPECT_EQ(Refusal(source, scratch.W("volume/Orvelt/POI/poi.opf"), scratch.W("volume")),
               L"There is not enough free space on the device to continue with the update.");
+    EXPECT_EQ(Refusal(source, scratch.W("volume/Orvelt/POI/poi.opf")),
+              L"There is not enough free space in the folder " + scratch.W("volume/Orvelt/POI") +
+                  L" to save the file.");
     EXPECT_EQ(scratch.Read("volume/Orvelt/POI/poi.opf"), "old");
 }
 
@@ -198,7 +202,10 @@ TEST_F(CopyFileTest, ASparseHardLinkedOrHeldOldFileFreesOnlyWhatItsRemovalGivesB
         const win::Descriptor_t held(
             c.old == eHeldOpen ? ::open(scratch.Path("volume/POI/poi.opf").c_str(), O_RDONLY) : -1);
         EXPECT_EQ(Refusal(source, scratch.W("volume/POI/poi.opf"), c.root),
-                  L"There is not enough free space on the device to continue with the update.");
+                  c.root ? L"There is not enough free space on the device to continue with the "
+                           L"update."
+                         : L"There is not enough free space in the folder " +
+                               scratch.W("volume/POI") + L" to save the file.");
         EXPECT_TRUE(scratch.Read("volume/POI/poi.opf") ==
                     (c.old == eSparse ? sparse : std::string(10 * gcMB, 'o')));
         EXPECT_TRUE(progress.phases.empty());
@@ -231,7 +238,10 @@ TEST_F(CopyFileTest, AClonedOldFileFreesNothing)
     {
         SCOPED_TRACE(root ? "on a volume" : "in a folder");
         EXPECT_EQ(Refusal(source, scratch.W("volume/POI/poi.opf"), root),
-                  L"There is not enough free space on the device to continue with the update.");
+                  root ? L"There is not enough free space on the device to continue with the "
+                         L"update."
+                       : L"There is not enough free space in the folder " +
+                             scratch.W("volume/POI") + L" to save the file.");
         EXPECT_TRUE(scratch.Read("volume/POI/poi.opf") == old);
         EXPECT_TRUE(scratch.Read("volume/POI/copy.opf") == old);
         EXPECT_TRUE(progress.phases.empty());
@@ -251,14 +261,22 @@ TEST_F(CopyFileTest, EveryRefusalComesBeforeTheOldFileIsTouched)
     std::filesystem::resize_file(scratch.Path("huge.opf"), gcCopyLimit);
     EXPECT_THROW(CopyFile(huge, old, progress, cancel), glo::OutOfRange_t);
 
-    EXPECT_EQ(Refusal(scratch.W("missing.opf"), old),
+    // In the words of the destination: a device with a volume root, else a folder.
+    EXPECT_EQ(Refusal(scratch.W("missing.opf"), old, root),
               L"There was a problem opening the file to be transferred to the device.");
-    EXPECT_EQ(Refusal(source, scratch.W("volume/POI")),
+    EXPECT_EQ(Refusal(scratch.W("missing.opf"), old),
+              L"There was a problem opening the file to be saved.");
+    EXPECT_EQ(Refusal(source, scratch.W("volume/POI"), root),
               L"There was a problem creating a file on the device.  Please confirm that the "
               L"device is plugged in and turned on and try again.");
-    EXPECT_EQ(Refusal(source, L"poi.opf"), gcDeviceNotFound);
+    EXPECT_EQ(Refusal(source, scratch.W("volume/POI")),
+              L"There was a problem creating the file " + scratch.W("volume/POI") + L".");
+    EXPECT_EQ(Refusal(source, L"poi.opf", root), gcDeviceNotFound);
+    EXPECT_EQ(Refusal(source, L"poi.opf"), L"The folder for poi.opf could not be found.");
     // A file in the way of the folder.
-    EXPECT_EQ(Refusal(source, old + L"/poi.opf"), gcDeviceNotFound);
+    EXPECT_EQ(Refusal(source, old + L"/poi.opf", root), gcDeviceNotFound);
+    EXPECT_EQ(Refusal(source, old + L"/poi.opf"),
+              L"The folder for " + old + L"/poi.opf could not be found.");
     // The volume root must still be mounted.
     EXPECT_EQ(Refusal(source, scratch.W("other/poi.opf"), scratch.W("other")), gcDeviceNotFound);
     EXPECT_EQ(Refusal(source, scratch.W("gone/poi.opf"), scratch.W("gone")), gcDeviceNotFound);
@@ -318,12 +336,48 @@ TEST_F(CopyFileTest, ACancelledCopyLeavesNoPartialFile)
     EXPECT_EQ(Names("a"), std::vector<std::string>{});
     EXPECT_EQ(scratch.Read("b/poi.opf"), "old");
 
-    // In place (room only once the old file is gone): the partial file goes too.
+    // In place (room only once the old file is gone): the partial file goes too, and the
+    // cancel is told as the loss of the old file.
     free = 0;
     test::CancelAfter_t later(1);
     scratch.Write("c/poi.opf", std::string(3 * gcCopyChunk, 'o'));
-    EXPECT_THROW(CopyFile(source, scratch.W("c/poi.opf"), progress, later), glo::Terminate_t);
+    std::wstring told;
+    try
+    {
+        CopyFile(source, scratch.W("c/poi.opf"), progress, later);
+    }
+    catch (const Exception_t& error)
+    {
+        told = error.Reason();
+    }
+    EXPECT_EQ(told,
+              L"The file " + scratch.W("c/poi.opf") +
+                  L" could not be written. There was room for it only in place of the file of "
+                  L"that name, which had to be removed first: that file is gone.");
     EXPECT_EQ(Names("c"), std::vector<std::string>{});
+}
+
+// A write that runs out of room after the old file had to go for it: the loss is told in the
+// words of the destination, with the cause, and no partial file stays.
+TEST_F(CopyFileTest, AWriteFailingAfterTheOldFileWentTellsItsLossAndCause)
+{
+    const std::wstring source = scratch.Write("source.opf", std::string(256 * 1024, 'n'));
+    const test::SmallVolume_t volume(scratch.Path("volume"), 64 * 1024);
+    if (!volume.Mounted())
+        GTEST_SKIP() << "no small volume can be mounted here";
+    const std::wstring old = scratch.Write("volume/poi.opf", std::string(16 * 1024, 'o'));
+    const std::wstring gone = L" There was room for it only in place of the file of that name, "
+                              L"which had to be removed first: that file is gone.\n\nThere is "
+                              L"not enough room on the disk for " +
+                              old + L".";
+    // The space asked says the new file fits only once the old one is gone.
+    free = 250 * 1024;
+    EXPECT_EQ(Refusal(source, old, scratch.W("volume")),
+              L"The file " + old + L" could not be written to the device." + gone);
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path("volume/poi.opf")));
+    scratch.Write("volume/poi.opf", std::string(16 * 1024, 'o'));
+    EXPECT_EQ(Refusal(source, old), L"The file " + old + L" could not be written." + gone);
+    EXPECT_EQ(Names("volume"), std::vector<std::string>{});
 }
 
 TEST(MountPoint, TheRootIsOneAndAnOrdinaryFolderIsNot)

@@ -492,7 +492,7 @@ TEST_F(Card, AStoppedCopyInTheOldFilesPlaceSaysTheOldFileIsGone)
              const FileSizeLimit_t limit(DeviceXfer_t::gcBlockSize + 1);
              card.SendFile(source, L"map.img", progress, never);
          },
-         gone},
+         gone + L"\n\n" + scratch.W("small/map.img") + L": File too large."},
     };
     for (const auto& c : cases)
     {

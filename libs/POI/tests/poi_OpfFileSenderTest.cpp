@@ -13,6 +13,7 @@
 #include "ODX/tests/odx_TestSupport.h"
 #include "POI/poi_OpfFormat.h"
 #include "THR/thr_RunLoop.h"
+#include "TST/tst_Refusals.h"
 #include "TST/tst_ScratchFolder.h"
 #include "TST/tst_Threads.h"
 #include "TUI/tui_MessageBox.h"
@@ -25,7 +26,11 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <set>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -172,8 +177,8 @@ TEST_F(SenderTest, SavesIntoAFolderWithOneCallback)
     EXPECT_EQ(client.ends,
               (std::vector<std::wstring>{
                   L"send failed: Another transfer is still running.",
-                  L"send failed: There was a problem opening the file to be transferred to the "
-                  L"device."}));
+                  L"send failed: The POI file could not be saved.\n\nThere was a problem "
+                  L"opening the file to be saved."}));
     EXPECT_EQ(scratch.Read("saved/sub/Cameras.opf"), ours);
 }
 
@@ -256,19 +261,23 @@ TEST_F(SenderTest, RefusesWhatItCannotOrMustNotDoAndTouchesNothing)
     sender.SendNamedOpf(temp, readOnly, L"Cameras");
     Serve();
 
+    // Each opens with what failed, then says why.
     const std::wstring notFound = L"The device could not be found.  Please confirm that the "
                                   L"device is plugged in and turned on and try again.";
+    const std::wstring notSent = L"send failed: The POI file could not be loaded onto the "
+                                 L"device.\n\n";
+    const std::wstring notRemoved = L"remove failed: The custom POI files could not be "
+                                    L"removed.\n\n";
     ASSERT_EQ(client.ends.size(), 7u);
-    EXPECT_EQ(client.ends[0], L"send failed: " + notFound);
-    EXPECT_EQ(client.ends[1], L"send failed: " + notFound);
-    EXPECT_EQ(client.ends[2], L"remove failed: " + notFound);
+    EXPECT_EQ(client.ends[0], notSent + notFound);
+    EXPECT_EQ(client.ends[1], notSent + notFound);
+    EXPECT_EQ(client.ends[2], notRemoved + notFound);
     // The description's entry leads off the volume and is left out: no place is named.
-    EXPECT_EQ(client.ends[3], L"send failed: My Trail does not name a place for custom POI files.");
-    EXPECT_EQ(client.ends[4],
-              L"send failed: Custom POI files cannot be loaded onto Trail 500 yet.");
+    EXPECT_EQ(client.ends[3], notSent + L"My Trail does not name a place for custom POI files.");
+    EXPECT_EQ(client.ends[4], notSent + L"Custom POI files cannot be loaded onto Trail 500 yet.");
     EXPECT_EQ(client.ends[5],
-              L"remove failed: Custom POI files cannot be removed from Trail 500 yet.");
-    EXPECT_TRUE(client.ends[6].starts_with(L"send failed: The file ")) << client.ends[6];
+              notRemoved + L"Custom POI files cannot be removed from Trail 500 yet.");
+    EXPECT_TRUE(client.ends[6].starts_with(notSent + L"The file ")) << client.ends[6];
     EXPECT_FALSE(CheckIfFileExistsOnDevice(L"Cameras", serial));
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("escaped")));
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("escaping/Orvelt/POI")));
@@ -373,6 +382,132 @@ TEST_F(SenderTest, ACancelEndsASendOnceAndLeavesNoFileButASaveRunsToItsEnd)
     Serve();
     EXPECT_EQ(client.ends, std::vector<std::wstring>{L"sent"});
     EXPECT_EQ(std::filesystem::file_size(scratch.Path("saved/Big.opf")), 16 * odx::gcCopyChunk);
+}
+
+// Names that are not UTF-8 text reach no removal: each found below the POI folder is named as
+// left, the first ten of them, and the rest counted; what can be removed still goes.
+TEST_F(SenderTest, FilesNamedOutsideUtf8AreToldAsLeftTheFirstTenByName)
+{
+    const int count = 25;
+    const DevicePtr_t card = Card("card");
+    scratch.Write("card/Orvelt/POI/a.opf", ours);
+    const std::filesystem::path folder = scratch.Path("card/Orvelt/POI");
+    for (int i = 0; i < count; ++i)
+        std::ofstream(folder / ("\xE9" + std::to_string(100000 + i) + ".opf")) << ours;
+    // Neither a name of another kind nor a file of another extension is told.
+    std::ofstream(folder / "\xE9.txt") << "x";
+    sender.RemoveOpf(temp, card);
+    Serve();
+    ASSERT_EQ(client.ends.size(), 1u);
+    const std::wstring& told = client.ends[0];
+    EXPECT_TRUE(told.starts_with(L"remove failed: ")) << told;
+    EXPECT_EQ(std::count(told.begin(), told.end(), L'\n'), 10);
+    EXPECT_TRUE(told.ends_with(L"\n" + std::to_wstring(count - 10) +
+                               L" more were left, their names not UTF-8 text either."))
+        << told.substr(told.size() - 100);
+    // In listing order, each named as it is, its byte that is not UTF-8 shown by its value.
+    std::wistringstream lines(told.substr(std::wstring(L"remove failed: ").size()));
+    std::size_t named = 0;
+    for (std::wstring line; std::getline(lines, line) && named < 10; ++named)
+    {
+        EXPECT_TRUE(line.starts_with(scratch.W("card/Orvelt/POI/\\xE91000"))) << line;
+        EXPECT_TRUE(line.ends_with(L".opf was left on the device: its name is not UTF-8 text; "
+                                   L"remove it by hand or rename it."))
+            << line;
+    }
+    EXPECT_EQ(named, 10u);
+    EXPECT_FALSE(std::filesystem::exists(folder / "a.opf"));
+}
+
+// A volume that refuses the install: the folder it needs may not be made, or may not be
+// written. The page names the cause.
+TEST_F(SenderTest, AnInstallRefusedByTheVolumeNamesTheCause)
+{
+    const DevicePtr_t card = Card("card");
+    const std::wstring notSent = L"send failed: The POI file could not be loaded onto the "
+                                 L"device.\n\nYou may not write in the folder ";
+    for (const std::string folder : {"card/Orvelt", "card/Orvelt/POI"})
+    {
+        SCOPED_TRACE(folder);
+        client.ends.clear();
+        std::filesystem::create_directories(scratch.Path(folder));
+        const tst::Immutable_t pinned(scratch.Path(folder));
+        if (!pinned.Held())
+            GTEST_SKIP() << "this file system or process cannot set the immutable flag";
+        sender.SendNamedOpf(temp, card, L"Cameras");
+        Serve();
+        EXPECT_EQ(client.ends, std::vector<std::wstring>{notSent + scratch.W(folder) +
+                                                         L" (Operation not permitted)."});
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path("card/Orvelt/POI/Cameras.opf")));
+}
+
+// Where folder permissions refuse, as they do for every user but root: the save says why.
+TEST_F(SenderTest, ASaveAnOrdinaryUserMayNotMakeSaysWhy)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the tests run as an ordinary user already";
+    namespace fs = std::filesystem;
+    const fs::perms open = fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec;
+    fs::create_directories(scratch.Path("theirs"));
+    for (const char* folder : {"", "build", "theirs"})
+        fs::permissions(scratch.Path(folder), open);
+    for (fs::path folder = scratch.Path().parent_path(); folder != folder.parent_path();
+         folder = folder.parent_path())
+        if ((fs::status(folder).permissions() & fs::perms::others_exec) == fs::perms::none)
+            GTEST_SKIP() << "an ordinary user cannot reach " << folder;
+    fs::permissions(scratch.Path("build/opf1.opf"), fs::perms::owner_all | fs::perms::others_read);
+    tst::AsOrdinaryUser(
+        [&]
+        {
+            sender.SaveOpf(temp, scratch.W("theirs/Cameras"));
+            Serve();
+            EXPECT_EQ(client.ends,
+                      std::vector<std::wstring>{
+                          L"send failed: The POI file could not be saved.\n\nYou may not write "
+                          L"in the folder " +
+                          scratch.W("theirs") + L" (Permission denied)."});
+        });
+    EXPECT_TRUE(fs::is_empty(scratch.Path("theirs")));
+}
+
+// A name the disk cannot hold (256 bytes with the extension) is told as such; the folder
+// stays as it was.
+TEST_F(SenderTest, ASaveUnderANameTooLongForTheDiskSaysSo)
+{
+    const std::wstring name(252, L'n');
+    std::filesystem::create_directories(scratch.Path("saved"));
+    sender.SaveOpf(temp, scratch.W("saved/") + name);
+    Serve();
+    EXPECT_EQ(client.ends, std::vector<std::wstring>{L"send failed: The POI file could not be "
+                                                     L"saved.\n\nThe name " +
+                                                     name + L".opf is too long for the disk."});
+    EXPECT_TRUE(std::filesystem::is_empty(scratch.Path("saved")));
+}
+
+// A failure of another family than the program's own, met on each road, ends it with the
+// reason on the page instead of leaving the window waiting for good.
+TEST_F(SenderTest, AFailureOfAnotherFamilyEndsEachRoadWithItsReason)
+{
+    const DevicePtr_t card = Card("card");
+    odx::SetMountPointCheck([](const std::wstring&) -> bool
+                            { throw std::runtime_error("mount table went away"); });
+    const odx::FreeSpaceQuery_t oldQuery = odx::SetFreeSpaceQuery(
+        [](const std::wstring&) -> std::uint64_t { throw std::runtime_error("statfs failed"); });
+    sender.SendNamedOpf(temp, card, L"Cameras");
+    Serve();
+    sender.RemoveOpf(temp, card);
+    Serve();
+    sender.SaveOpf(temp, scratch.W("saved/Cameras"));
+    Serve();
+    odx::SetFreeSpaceQuery(oldQuery);
+    EXPECT_EQ(client.ends,
+              (std::vector<std::wstring>{
+                  L"send failed: The POI file could not be loaded onto the device.\n\nmount "
+                  L"table went away",
+                  L"remove failed: The custom POI files could not be removed.\n\nmount table "
+                  L"went away",
+                  L"send failed: The POI file could not be saved.\n\nstatfs failed"}));
 }
 
 // An MTP storage is no mounted volume, although its files have a mirror folder on the

@@ -34,7 +34,9 @@ void ThrowFileError(const char* file, std::uint16_t line, int error, const std::
     if (error == EROFS)
         throw FileWriteProtectError_t(file, line, path);
     if (error == ENOSPC || error == EDQUOT)
-        throw DiskFullError_t(file, line, path);
-    throw FileError_t(file, line, path);
+        throw DiskFullError_t(file, line, path, error);
+    if (error == ELOOP)
+        throw LinkRefused_t(file, line, path);
+    throw FileError_t(file, line, path, error);
 }
 } // namespace win::detail

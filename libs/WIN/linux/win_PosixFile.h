@@ -23,8 +23,9 @@ std::optional<struct stat> LinkStat(const std::wstring& path);
 // The system's description of an errno value.
 std::wstring ErrorText(int error);
 
-// EROFS throws win::FileWriteProtectError_t, ENOSPC and EDQUOT win::DiskFullError_t, every
-// other error (EACCES and EPERM included) win::FileError_t; all name the path.
+// EROFS throws win::FileWriteProtectError_t, ENOSPC and EDQUOT win::DiskFullError_t, ELOOP (a
+// link met where none is followed) win::LinkRefused_t, every other error (EACCES and EPERM
+// included) win::FileError_t; all name the path and keep the error number.
 [[noreturn]] void ThrowFileError(const char* file, std::uint16_t line, int error,
                                  const std::wstring& path);
 } // namespace win::detail

@@ -126,8 +126,10 @@ std::optional<struct stat> ReplacedFile(int folder, const std::string& name,
             return std::nullopt;
         detail::ThrowFileError(__FILE__, __LINE__, errno, wide);
     }
+    if (S_ISLNK(status.st_mode))
+        throw LinkRefused_t(__FILE__, __LINE__, wide);
     if (!S_ISREG(status.st_mode))
-        throw FileError_t(__FILE__, __LINE__, wide);
+        throw FileError_t(__FILE__, __LINE__, wide, S_ISDIR(status.st_mode) ? EISDIR : 0);
     return status;
 }
 

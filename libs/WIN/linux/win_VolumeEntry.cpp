@@ -4,6 +4,7 @@
 #include "WIN/linux/win_FreedSpace.h"
 #include "WIN/linux/win_PosixFile.h"
 #include "WIN/win_FileException.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_PathNames.h"
 
 #include <dirent.h>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 
 namespace win
@@ -105,7 +107,8 @@ void RemoveTree(int parent, const std::string& name, const std::wstring& path, b
 }
 
 void Search(int folder, const std::wstring& prefix, unsigned maximumDepth,
-            const std::set<std::wstring>& skip, unsigned depth, std::vector<std::wstring>& found)
+            const std::set<std::wstring>& skip, unsigned depth, std::vector<std::wstring>& found,
+            std::vector<std::wstring>* notUtf8)
 {
     std::vector<std::wstring> files;
     for (const std::string& name : Names(folder))
@@ -114,6 +117,15 @@ void Search(int folder, const std::wstring& prefix, unsigned maximumDepth,
         if (!status)
             continue;
         const std::wstring wide = glo::FromUtf8(name);
+        if (wide.empty())
+        {
+            // No wide path names it: told apart from what was found, never entered.
+            const bool isFolder = S_ISDIR(status->st_mode);
+            if (notUtf8 != nullptr && (isFolder || S_ISREG(status->st_mode)))
+                notUtf8->push_back(prefix + PathForMessage(std::filesystem::path(name)) +
+                                   (isFolder ? L"/" : L""));
+            continue;
+        }
         if (S_ISREG(status->st_mode))
             files.push_back(prefix + wide);
         if (!S_ISDIR(status->st_mode) || depth >= maximumDepth || skip.count(wide) != 0)
@@ -122,7 +134,7 @@ void Search(int folder, const std::wstring& prefix, unsigned maximumDepth,
         if (below.Get() < 0)
             continue;
         std::vector<std::wstring> inside;
-        Search(below.Get(), prefix + wide + L"/", maximumDepth, skip, depth + 1, inside);
+        Search(below.Get(), prefix + wide + L"/", maximumDepth, skip, depth + 1, inside, notUtf8);
         found.insert(found.begin(), inside.begin(), inside.end());
     }
     found.insert(found.end(), files.begin(), files.end());
@@ -307,10 +319,11 @@ bool VolumeEntry_t::SetModified(const glo::Time_t& time) const
 }
 
 std::vector<std::wstring> ListFilesBelow(int folder, unsigned maximumDepth,
-                                         const std::set<std::wstring>& skip)
+                                         const std::set<std::wstring>& skip,
+                                         std::vector<std::wstring>* notUtf8)
 {
     std::vector<std::wstring> found;
-    Search(folder, std::wstring(), maximumDepth, skip, 1, found);
+    Search(folder, std::wstring(), maximumDepth, skip, 1, found, notUtf8);
     return found;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -106,5 +107,23 @@ TEST_F(VolumeEntry, ListingsSkipLinksAndKeepToTheirDepth)
     std::sort(all.begin(), all.end());
     EXPECT_EQ(all, (std::vector<std::wstring>{L"a.gpx", L"sub/s.gpx"}));
     EXPECT_EQ(win::SizeBelow(VolumeEntry_t(root, L"Orvelt").OpenFolder().Get()), 3U);
+}
+
+// A name that is not UTF-8 names nothing a wide path could reach: such a file is left out and
+// such a folder not entered (its files would be listed under a path that leads elsewhere);
+// each is told apart when asked for.
+TEST_F(VolumeEntry, NamesThatAreNotUtf8AreToldApartFromTheListing)
+{
+    const fs::path gpx = scratch.Path("card/Orvelt/GPX");
+    std::ofstream(gpx / std::string("Caf\xE9.gpx")) << "c";
+    fs::create_directory(gpx / std::string("\xE9t\xE9"));
+    std::ofstream(gpx / std::string("\xE9t\xE9") / "a.gpx") << "x";
+    const win::Descriptor_t folder = VolumeEntry_t(root, L"Orvelt/GPX").OpenFolder();
+    std::vector<std::wstring> notUtf8;
+    EXPECT_EQ(win::ListFilesBelow(folder.Get(), 50, {}, &notUtf8),
+              std::vector<std::wstring>{L"a.gpx"});
+    std::sort(notUtf8.begin(), notUtf8.end());
+    EXPECT_EQ(notUtf8, (std::vector<std::wstring>{L"Caf\\xE9.gpx", L"\\xE9t\\xE9/"}));
+    EXPECT_EQ(win::ListFilesBelow(folder.Get(), 50, {}), std::vector<std::wstring>{L"a.gpx"});
 }
 } // namespace
