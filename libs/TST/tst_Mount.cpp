@@ -1,8 +1,10 @@
 #include "TST/tst_Mount.h"
 
+#include <linux/magic.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -36,6 +38,13 @@ std::uint64_t FreeBytes(const std::filesystem::path& folder)
     if (::statvfs(folder.c_str(), &status) != 0)
         return 0;
     return static_cast<std::uint64_t>(status.f_bavail) * status.f_frsize;
+}
+
+bool OnOverlay(const std::filesystem::path& folder)
+{
+    struct statfs status = {};
+    return ::statfs(folder.c_str(), &status) == 0 &&
+           static_cast<unsigned long>(status.f_type) == OVERLAYFS_SUPER_MAGIC;
 }
 
 Mount_t::Mount_t(std::filesystem::path folder, const std::string& command)

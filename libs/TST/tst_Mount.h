@@ -15,6 +15,10 @@ bool OwnMountNamespace();
 // The bytes free on the file system of the folder, as the system reports them.
 std::uint64_t FreeBytes(const std::filesystem::path& folder);
 
+// Whether the folder lies on an overlay (as a container's folders do), where removing a file
+// is not known to give its blocks back, so that no removal there counts as freeing room.
+bool OnOverlay(const std::filesystem::path& folder);
+
 // A file system mounted on the folder (made when missing) by a shell command, in the test's
 // own namespace, and unmounted at the end of its scope; Mounted() tells whether it was made.
 // The command runs with /usr/sbin and /sbin searched too and its output dropped.

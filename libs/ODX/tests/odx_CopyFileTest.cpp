@@ -28,6 +28,10 @@ namespace
 using namespace odx;
 
 constexpr std::uint64_t gcMB = 1000000;
+// Where removing a file frees nothing that counts, no old file is replaced in its place.
+const char* const gcOverlay =
+    "the test folder is on an overlay, where removing a file counts as freeing nothing: the "
+    "rows that replace an old file in its place are skipped";
 
 const std::wstring gcDeviceNotFound =
     L"The device could not be found.  Please confirm that the device is plugged in and turned "
@@ -133,6 +137,8 @@ TEST_F(CopyFileTest, TheSourceIsFoundWithoutRegardToCase)
 
 TEST_F(CopyFileTest, AnOldFileIsReplacedBesideItWhenBothFitAndInPlaceWhenOnlyOneDoes)
 {
+    if (tst::OnOverlay(scratch.Path()))
+        GTEST_SKIP() << gcOverlay;
     const std::wstring source = scratch.Write("source.opf", std::string(12 * gcMB, 'n'));
     for (const std::uint64_t space : {100 * gcMB, 5 * gcMB})
     {
@@ -336,6 +342,8 @@ TEST_F(CopyFileTest, ACancelledCopyLeavesNoPartialFile)
     EXPECT_EQ(Names("a"), std::vector<std::string>{});
     EXPECT_EQ(scratch.Read("b/poi.opf"), "old");
 
+    if (tst::OnOverlay(scratch.Path()))
+        GTEST_SKIP() << gcOverlay;
     // In place (room only once the old file is gone): the partial file goes too, and the
     // cancel is told as the loss of the old file.
     free = 0;

@@ -12,11 +12,9 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <linux/magic.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -100,12 +98,10 @@ std::uint64_t Freed(const ScratchFolder_t& scratch, const std::string& folder,
 TEST(FreedByRemoving, OnlyWhatNothingElseKeepsCounts)
 {
     ScratchFolder_t scratch;
-    struct statfs tree = {};
-    ASSERT_EQ(::statfs(scratch.Path().c_str(), &tree), 0);
     const tst::Mount_t tmpfs(scratch.Path("tmpfs"), "mount -t tmpfs -o size=4m tmpfs " +
                                                         tst::Quoted(scratch.Path("tmpfs")));
     std::vector<std::string> folders;
-    if (static_cast<unsigned long>(tree.f_type) != OVERLAYFS_SUPER_MAGIC)
+    if (!tst::OnOverlay(scratch.Path()))
         folders.push_back("tree");
     else
         std::cout << "the test tree is on an overlay: its row is skipped\n";
