@@ -109,8 +109,8 @@ private:
 
 // Expands the gzip members at the start of the data, as gzread reads them, and gives the size
 // of their content. The content is written into `room` while it fits there; content that
-// outgrows it empties `room` (so that it holds nothing) and goes on through one block, only
-// counted. Fails on damaged or truncated data and on content past the cap.
+// outgrows it goes on through one block and is only counted, `room` emptied first so that the
+// two are never held together. Fails on damaged or truncated data and on content past the cap.
 std::uint64_t Inflated(const std::vector<unsigned char>& data, std::uint64_t sizeCap,
                        std::string& room)
 {
