@@ -205,6 +205,25 @@ TEST_F(CustomMaps, AKmzNameThatWouldLeadElsewhereIsSkippedWithALogLine)
     EXPECT_EQ(unpacked, std::set<std::string>{"Kärnten"});
 }
 
+// The unpack folder of a copied package can hold any name: one holding a backslash is no path
+// to a KML file elsewhere, neither to read nor to remove.
+TEST_F(CustomMaps, AFileInTheUnpackFolderNamedWithBackslashesIsLeftAlone)
+{
+    const std::wstring root = mAdventure->RootFolderPath();
+    fs::create_directories(mFolder.Path("trip.adb"));
+    kml::WriteKmzFile(L"Map",
+                      {{odb::KmlGroundOverlayId_t("g"), GroundOverlayOf(Image("m.jpg", 8, 8))}},
+                      root + L"Map.kmz");
+    const std::string victim = "<kml>beside the package</kml>";
+    mFolder.Write("victim.kml", victim);
+    const std::string stale = "trip.adb/KmlOverlays/Map/Map/..\\..\\..\\..\\victim.kml";
+    mFolder.Write(stale, "stale");
+
+    EXPECT_NO_THROW(mAdventure->UpdateDatabaseFromKmzFiles());
+    EXPECT_EQ(mFolder.Read("victim.kml"), victim);
+    EXPECT_EQ(Db().kovl_size(), 1U);
+}
+
 TEST_F(CustomMaps, AnImportThatYieldsNothingChangesNothingAndAnnouncesNothing)
 {
     NoticeRecorder_t notices;
