@@ -1,6 +1,6 @@
-// A gzip answer of 1 MiB and of 10 MiB (decoded: a transaction response of search results)
-// through ocs::UnencodeResponse, beside plain zlib inflate of the same bytes into memory.
-// Prints the time ratios.
+// A gzip answer of 1 MiB, of 10 MiB and just under the decoded cap (decoded: a transaction
+// response of search results) through ocs::UnencodeResponse, beside plain zlib inflate of the
+// same bytes into memory. Prints the time ratios.
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -19,6 +20,9 @@
 namespace
 {
 constexpr std::size_t gcUnencodeMiB = 1u << 20;
+// An answer overshoots the size asked for by up to one record: the one at the cap is asked
+// for this much below it.
+constexpr std::size_t gcUnencodeCapMargin = 64u << 10;
 
 // A search answer of about `size` bytes: names and descriptions drawn from a few words, so
 // that it compresses about as a real one does.
@@ -75,7 +79,8 @@ const std::vector<unsigned char>& UnencodeBody(std::size_t mebibytes)
     static std::map<std::size_t, std::vector<unsigned char>> bodies;
     auto& body = bodies[mebibytes];
     if (body.empty())
-        body = UnencodeGzip(UnencodeSearchAnswer(mebibytes * gcUnencodeMiB));
+        body = UnencodeGzip(UnencodeSearchAnswer(std::min<std::size_t>(
+            mebibytes * gcUnencodeMiB, ocs::gcMaxDecodedBody - gcUnencodeCapMargin)));
     return body;
 }
 
@@ -122,8 +127,9 @@ void BM_Unencode_Zlib(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * state.range(0) * std::int64_t(gcUnencodeMiB));
 }
 
-BENCHMARK(BM_Unencode_Ours)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Unencode_Zlib)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+// 32: the decoded cap.
+BENCHMARK(BM_Unencode_Ours)->Arg(1)->Arg(10)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Unencode_Zlib)->Arg(1)->Arg(10)->Arg(32)->Unit(benchmark::kMillisecond);
 } // namespace
 
 KELVANE_BENCH_MAIN(UnencodeResponse)

@@ -507,14 +507,15 @@ public:
     void RemovePublishFolder();
 
     // ---- Custom maps and satellite imagery (adv_CustomMaps.cpp) ----
-    // Imports every KMZ file of the package folder itself (a regular file, not a link, its
-    // extension ".kmz" in any case; one whose name before it is only dots or empty is left
-    // out with a log line) into a temporary database, unpacked into
-    // "KmlOverlays/<base>/<base>/", whose folders are reached without following a link (a link
-    // in the place of one throws win::LinkRefused_t before anything is unpacked or removed); a
-    // non-empty import is merged into the own database, which completes its transaction, and
-    // DatabaseUpdated is announced. The importer's status is not looked at; its exceptions and
-    // the merge's pass on, the files merged before stay.
+    // Imports every KMZ file of the package folder itself (its name taken as it stands, its
+    // extension ".kmz" in any case; one that is a link or no regular file, whose name holds a
+    // backslash, or whose name before it is only dots or empty is left out with a log line)
+    // into a temporary database, unpacked into "KmlOverlays/<base>/<base>/", whose folders are
+    // reached without following a link (a link in the place of one throws win::LinkRefused_t
+    // before anything is unpacked or removed); a non-empty import is merged into the own
+    // database, which completes its transaction, and DatabaseUpdated is announced. The
+    // importer's status is not looked at; its exceptions and the merge's pass on, the files
+    // merged before stay.
     void UpdateDatabaseFromKmzFiles();
     // One line per custom map that breaks a limit of adv_CustomMapLimits.h or has an image
     // that cannot be read, in key order: "- <name>: " and the localised texts (table "ADV")

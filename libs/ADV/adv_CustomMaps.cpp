@@ -94,10 +94,24 @@ void Adventure_t::UpdateDatabaseFromKmzFiles()
     {
         if (entry.IsDirectory())
             continue;
-        const std::wstring path = win::NormalizePath(mRootFolderPath + entry.Name());
+        const std::wstring name = entry.Name();
+        const std::wstring path = mRootFolderPath + name;
         const win::WPath_t parts(path);
-        if (!equal(parts.Extension(), L".kmz") || !IsRegularFileNotLink(path))
+        if (!equal(parts.Extension(), L".kmz"))
             continue;
+        // The name is taken as it stands, and the path helpers take a backslash for a
+        // separator: "..\x.kmz" would reach the x.kmz beside the package.
+        if (name.find(L'\\') != std::wstring::npos)
+        {
+            win::Log(L"The KMZ file " + path + L" is not imported: its name holds a backslash.\n");
+            continue;
+        }
+        if (!IsRegularFileNotLink(path))
+        {
+            win::Log(L"The KMZ file " + path +
+                     L" is not imported: it is a link or not a regular file.\n");
+            continue;
+        }
         // Its folders would be named ".", ".." or nothing: it has no folder of its own to
         // unpack into.
         if (parts.Base().find_first_not_of(L'.') == std::wstring::npos)

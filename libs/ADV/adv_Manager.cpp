@@ -99,6 +99,13 @@ void Manager_t::AddFromDirectory(const std::wstring& path)
         if (!found.IsDirectory() || name == L"." || name == L"..")
             continue;
         const std::wstring package = folder + name;
+        // The package's paths are normalized, which reads a backslash as a separator:
+        // "..\x.adb" would bring the folder beside this one into the collection.
+        if (name.find(L'\\') != std::wstring::npos)
+        {
+            win::Log(L"Adventure package name holds a backslash, skipping: \"" + package + L"\"");
+            continue;
+        }
         try
         {
             // A link could bring a folder from anywhere into the collection, and later into

@@ -54,9 +54,10 @@ public:
 
     // Loads every package folder of the folder as an active entry, attached and registered
     // with the superjournal; records no undo action and notifies nothing. Skipped, each with
-    // one log line, and left on disk: a symbolic link, a package that cannot be read (the
-    // adv::FailedRead_t's reason), an id the collection holds already, a package without its
-    // main track. Plain files are ignored; a folder that is no folder does nothing.
+    // one log line, and left on disk: a symbolic link, a name holding a backslash (names are
+    // taken as they stand), a package that cannot be read (the adv::FailedRead_t's reason), an
+    // id the collection holds already, a package without its main track. Plain files are
+    // ignored; a folder that is no folder does nothing.
     void AddFromDirectory(const std::wstring& folder);
     // Adds an active entry under the id (the key as given): attached, registered with the
     // superjournal, an adv::AddedAdventure_t recorded in a transaction of the adventure's

@@ -91,6 +91,15 @@ bool HasExtension(const std::wstring& path, const wchar_t* extension)
     return Lower(win::WPath_t(path).Extension()) == extension;
 }
 
+// A KML file of a folder's listing, its name taken as it stands: the path helpers take a
+// backslash for a separator, and a stale "..\..\x.kml" of a copied package would name a file
+// elsewhere.
+bool IsListedKmlFile(const win::FoundFile_t& entry)
+{
+    return !entry.IsDirectory() && entry.Name().find(L'\\') == std::wstring::npos &&
+           HasExtension(entry.Name(), L".kml");
+}
+
 bool IsWebUrl(const std::wstring& url, std::wstring& host, std::uint16_t& port)
 {
     std::wstring scheme, path, file, query;
@@ -487,7 +496,7 @@ std::wstring UnzipKmz(const std::wstring& path, const std::wstring& destinationF
 {
     if (win::DirectoryExists(destinationFolder))
         for (win::FoundFile_t entry(destinationFolder + L"/*"); entry.IsValid(); ++entry)
-            if (!entry.IsDirectory() && HasExtension(entry.Name(), L".kml"))
+            if (IsListedKmlFile(entry))
                 win::RemoveFile(win::NormalizePath(destinationFolder + L"/" + entry.Name()));
     if (!HasExtension(path, L".kmz"))
         return std::wstring();
@@ -495,7 +504,7 @@ std::wstring UnzipKmz(const std::wstring& path, const std::wstring& destinationF
     zip::UnzipFile_t(path, gcMaxKmzBytes, gcMaxKmzEntries).Unzip(destinationFolder);
     std::wstring kml;
     for (win::FoundFile_t entry(destinationFolder + L"/*"); entry.IsValid(); ++entry)
-        if (!entry.IsDirectory() && HasExtension(entry.Name(), L".kml"))
+        if (IsListedKmlFile(entry))
             kml = win::NormalizePath(destinationFolder + L"/" + entry.Name());
     return kml;
 }

@@ -8,7 +8,9 @@
 #include <climits>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace zip
@@ -106,29 +108,34 @@ private:
 };
 
 // Expands the gzip members at the start of the data, as gzread reads them, and gives the size
-// of their content. Without a target the content goes through one block and is only counted;
-// with one it is written there, and content that does not fit it fails. Fails on damaged or
-// truncated data and on content past the cap.
-std::uint64_t Inflated(const unsigned char* data, std::size_t size, std::uint64_t sizeCap,
-                       std::span<unsigned char> target)
+// of their content. The content is written into `room` while it fits there; content that
+// outgrows it goes on through one block and is only counted, `room` emptied first so that the
+// two are never held together. Fails on damaged or truncated data and on content past the cap.
+std::uint64_t Inflated(const std::vector<unsigned char>& data, std::uint64_t sizeCap,
+                       std::string& room)
 {
-    std::vector<unsigned char> block(target.empty() ? gcBlock : 0);
+    std::vector<unsigned char> block;
     GzipInflater_t inflater;
     z_stream& stream = inflater.Stream();
-    const unsigned char* next = data;
-    std::size_t left = size;
+    const unsigned char* next = data.data();
+    std::size_t left = data.size();
     std::uint64_t produced = 0;
     for (;;)
     {
-        const std::span<unsigned char> room =
-            target.empty() ? std::span<unsigned char>(block)
-                           : target.subspan(static_cast<std::size_t>(produced));
-        if (room.empty())
-            Fail(__LINE__);
+        if (block.empty() && produced == room.size())
+        {
+            std::string().swap(room);
+            block.resize(gcBlock);
+        }
+        const std::span<unsigned char> out =
+            block.empty() ? std::span<unsigned char>(reinterpret_cast<unsigned char*>(room.data()),
+                                                     room.size())
+                                .subspan(static_cast<std::size_t>(produced))
+                          : std::span<unsigned char>(block);
         stream.next_in = const_cast<unsigned char*>(next);
         stream.avail_in = static_cast<uInt>(std::min<std::size_t>(left, UINT_MAX));
-        stream.next_out = room.data();
-        stream.avail_out = static_cast<uInt>(std::min<std::size_t>(room.size(), UINT_MAX));
+        stream.next_out = out.data();
+        stream.avail_out = static_cast<uInt>(std::min<std::size_t>(out.size(), UINT_MAX));
         const uInt offered = stream.avail_in;
         const uInt space = stream.avail_out;
         const int status = inflate(&stream, Z_NO_FLUSH);
@@ -150,6 +157,25 @@ std::uint64_t Inflated(const unsigned char* data, std::size_t size, std::uint64_
         if ((status != Z_OK && status != Z_BUF_ERROR) || (left == 0 && stream.avail_out != 0))
             Fail(__LINE__);
     }
+}
+
+// The content's size as the data's last four bytes give it: a gzip member's trailer ends with
+// its content's size modulo 2^32. Right for one member and nothing after it, which is what a
+// server sends; none when it cannot be right (past the cap, or more than deflate can expand
+// the data to), so that no allocation follows a size out of proportion to the data.
+std::optional<std::uint64_t> TrailerSize(const std::vector<unsigned char>& data,
+                                         std::uint64_t sizeCap)
+{
+    // Deflate's densest form: 258 bytes from a length and a distance code of one bit each.
+    constexpr std::uint64_t gcMostExpansion = 1032;
+    if (data.size() < 4)
+        return std::nullopt;
+    std::uint64_t size = 0;
+    for (std::size_t i = data.size(); i > data.size() - 4; --i)
+        size = size << 8 | data[i - 1];
+    if (size > sizeCap || size > gcMostExpansion * data.size())
+        return std::nullopt;
+    return size;
 }
 } // namespace
 
@@ -243,15 +269,23 @@ void UncompressString(const std::vector<unsigned char>& data, std::string& resul
         result.assign(data.begin(), data.end());
         return;
     }
-    // Counted first, then written where it fits exactly: growing the result as the content
-    // comes would hold the old room beside the new, up to three times the cap.
-    const std::uint64_t size = Inflated(data.data(), data.size(), sizeCap, {});
-    // One byte more than the content, so that the end is seen with room left as when counting.
-    result.resize(static_cast<std::size_t>(size) + 1);
-    const std::span<unsigned char> target(reinterpret_cast<unsigned char*>(result.data()),
-                                          result.size());
-    if (Inflated(data.data(), data.size(), sizeCap, target) != size)
-        Fail(__LINE__);
+    // Written straight into a result of the trailer's size. Only when that size proves wrong
+    // (several members, bytes after the last one) is the content counted and expanded again
+    // into a result of its size: growing the result as the content comes would hold the old
+    // room beside the new, up to three times the cap. One byte more than the content, so that
+    // the end is seen with room left.
+    const std::optional<std::uint64_t> guess = TrailerSize(data, sizeCap);
+    if (guess)
+        result.resize(static_cast<std::size_t>(*guess) + 1);
+    const std::uint64_t size = Inflated(data, sizeCap, result);
+    // Else the content outgrew the result (and emptied it), or left it more than a byte.
+    if (result.size() != size && result.size() != size + 1)
+    {
+        std::string().swap(result);
+        result.resize(static_cast<std::size_t>(size) + 1);
+        if (Inflated(data, sizeCap, result) != size)
+            Fail(__LINE__);
+    }
     result.resize(static_cast<std::size_t>(size));
 }
 } // namespace zip

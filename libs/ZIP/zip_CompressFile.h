@@ -27,8 +27,10 @@ void CompressedString(const std::string& text, std::vector<unsigned char>& resul
 // data come back as they are. Throws zip::Exception_t (empty reason) for damaged or truncated
 // data and when the content passes the size cap; the result is then unspecified. Holds the
 // content and one block of 128 KiB at most, besides zlib's own state: the data is expanded
-// twice, first through the block to count the content (data past the cap is refused before
-// any of it is held), then into a result of that size.
+// once, into a result of the size its last member's trailer gives, when that size is within
+// the cap and what the data can expand to; else, or when the content proves to have another
+// size, the content is counted through the block (data past the cap is refused before more
+// than the cap is held) and expanded again into a result of its size.
 void UncompressString(const std::vector<unsigned char>& data, std::string& result,
                       std::uint64_t sizeCap = gcDefaultSizeCap);
 } // namespace zip

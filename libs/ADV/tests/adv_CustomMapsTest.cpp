@@ -168,6 +168,62 @@ TEST_F(CustomMaps, AKmzFileNamedOnlyWithDotsIsSkippedAndTheOthersComeIn)
     EXPECT_EQ(unpacked, (std::set<std::string>{"A", "B"}));
 }
 
+// Names are taken as they stand: a backslash is no separator, and nothing reaches a KMZ file
+// beside the package, nor one inside it under another name.
+TEST_F(CustomMaps, AKmzNameThatWouldLeadElsewhereIsSkippedWithALogLine)
+{
+    const std::wstring root = mAdventure->RootFolderPath();
+    fs::create_directories(mFolder.Path("trip.adb/sub"));
+    const auto write = [&](const std::wstring& name, const std::wstring& path)
+    {
+        kml::WriteKmzFile(
+            name, {{odb::KmlGroundOverlayId_t("g"), GroundOverlayOf(Image("m.jpg", 8, 8))}}, path);
+    };
+    write(L"Outside", mFolder.W("x.kmz"));
+    write(L"Inner", root + L"sub/in.kmz");
+    write(L"Kärnten", root + L"Kärnten.kmz");
+    const char* const skipped[] = {"..\\x.kmz", "a\\..\\..\\x.kmz", "sub\\in.kmz", "\\Kärnten.kmz"};
+    for (const char* name : skipped)
+        mFolder.Write("trip.adb/" + std::string(name), "not read");
+    fs::create_symlink("../x.kmz", mFolder.Path("trip.adb/out.kmz"));
+
+    const LogTail_t log;
+    mAdventure->UpdateDatabaseFromKmzFiles();
+    std::vector<std::wstring> names;
+    for (auto overlay = Db().kovl_begin(); overlay != Db().kovl_end(); ++overlay)
+        names.push_back(overlay->first.Name());
+    EXPECT_EQ(names, std::vector<std::wstring>{L"Kärnten"});
+    const std::string prefix = mFolder.Path("trip.adb").string() + "/";
+    for (const char* name : skipped)
+        EXPECT_EQ(log.Count(prefix + name + " is not imported: its name holds a backslash"), 1U)
+            << name << log.Text();
+    EXPECT_EQ(log.Count(prefix + "out.kmz is not imported: it is a link or not a regular file"), 1U)
+        << log.Text();
+    std::set<std::string> unpacked;
+    for (const auto& entry : fs::directory_iterator(mFolder.Path("trip.adb/KmlOverlays")))
+        unpacked.insert(entry.path().filename().string());
+    EXPECT_EQ(unpacked, std::set<std::string>{"Kärnten"});
+}
+
+// The unpack folder of a copied package can hold any name: one holding a backslash is no path
+// to a KML file elsewhere, neither to read nor to remove.
+TEST_F(CustomMaps, AFileInTheUnpackFolderNamedWithBackslashesIsLeftAlone)
+{
+    const std::wstring root = mAdventure->RootFolderPath();
+    fs::create_directories(mFolder.Path("trip.adb"));
+    kml::WriteKmzFile(L"Map",
+                      {{odb::KmlGroundOverlayId_t("g"), GroundOverlayOf(Image("m.jpg", 8, 8))}},
+                      root + L"Map.kmz");
+    const std::string victim = "<kml>beside the package</kml>";
+    mFolder.Write("victim.kml", victim);
+    const std::string stale = "trip.adb/KmlOverlays/Map/Map/..\\..\\..\\..\\victim.kml";
+    mFolder.Write(stale, "stale");
+
+    EXPECT_NO_THROW(mAdventure->UpdateDatabaseFromKmzFiles());
+    EXPECT_EQ(mFolder.Read("victim.kml"), victim);
+    EXPECT_EQ(Db().kovl_size(), 1U);
+}
+
 TEST_F(CustomMaps, AnImportThatYieldsNothingChangesNothingAndAnnouncesNothing)
 {
     NoticeRecorder_t notices;

@@ -241,6 +241,29 @@ TEST_F(Loading, TakesGoodPackagesAndLogsAndKeepsEveryOtherFolder)
         1u);
 }
 
+// A name is taken as it stands: the path helpers would read "..\beside.adb" as the package
+// beside the collection's folder.
+TEST_F(Loading, APackageNameHoldingABackslashIsSkippedWithALogLine)
+{
+    const LogTail_t log;
+    WritePackage(mFolder, "beside.adb", "beside");
+    WritePackage(mFolder, "packages/good.adb", "good");
+    WritePackage(mFolder, "packages/..\\beside.adb", "inner");
+
+    adv::Manager().AddFromDirectory(mFolder.W("packages"));
+
+    std::vector<std::string> ids;
+    for (auto entry = adv::Manager().Begin(); entry != adv::Manager().End(); ++entry)
+        ids.push_back(entry->first);
+    EXPECT_EQ(ids, std::vector<std::string>{"good"});
+    if (!win::DebugServer().Enabled())
+        GTEST_SKIP() << "the debug log was made before the setting was on";
+    EXPECT_EQ(log.Count("Adventure package name holds a backslash, skipping: \"" +
+                        glo::Utf8(mFolder.W("packages/..\\beside.adb")) + "\""),
+              1u)
+        << log.Text();
+}
+
 TEST_F(Loading, AnInactiveIdCountsAsDuplicateAndAFolderThatIsNoneDoesNothing)
 {
     const auto adventure = NewAdventure("good");

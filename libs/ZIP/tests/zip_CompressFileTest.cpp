@@ -87,6 +87,8 @@ TEST(CompressFileTest, StringsExpandMemberByMemberAndIgnoreTrailingBytes)
     std::vector<unsigned char> second;
     CompressedString("first ", first);
     CompressedString(std::string(300000, 's'), second);
+    std::vector<unsigned char> empty;
+    CompressedString("", empty);
     const auto joined = [](std::vector<unsigned char> a, const std::vector<unsigned char>& b)
     {
         a.insert(a.end(), b.begin(), b.end());
@@ -99,7 +101,15 @@ TEST(CompressFileTest, StringsExpandMemberByMemberAndIgnoreTrailingBytes)
         std::string expanded;
     } cases[] = {
         {"two members", joined(first, second), "first " + std::string(300000, 's')},
+        {"an empty last member", joined(second, empty), std::string(300000, 's')},
         {"bytes after the member", joined(first, {'x', 'y', 'z'}), "first "},
+        // The last four bytes read as the size, as a member's trailer gives it.
+        {"bytes after the member that give a smaller size", joined(second, {0x01, 0, 0, 0}),
+         std::string(300000, 's')},
+        {"bytes after the member that give a larger size", joined(second, {0xC8, 0x97, 0x04, 0}),
+         std::string(300000, 's')},
+        {"bytes after the member that give more than the data can hold",
+         joined(first, {0xFF, 0xFF, 0xFF, 0xFF}), "first "},
         {"one byte of a member's mark after it", joined(first, {0x1F}), "first "},
         {"a lone byte of a member's mark", {0x1F}, "\x1F"},
         {"nothing", {}, ""},
@@ -119,23 +129,47 @@ TEST(CompressFileTest, StringsExpandMemberByMemberAndIgnoreTrailingBytes)
 
 // A 32 KB answer of zeros that expands to 32 MiB and a byte, under a cap of that size or of a
 // byte less: the expansion holds its content and one block of 128 KiB at most, never room for
-// more, and one past the cap is refused before its content is held.
+// more, and one past the cap is refused before its content is held. So do answers whose last
+// four bytes give another size than their content's, at the cap. An answer whose trailer is
+// right is expanded straight into its result, with no block beside it.
 TEST(CompressFileTest, ExpandingHoldsNoMoreThanTheCapAndOneBlock)
 {
     constexpr std::uint64_t size = (32u << 20) + 1;
     constexpr std::int64_t block = 128 << 10;
-    std::vector<unsigned char> packed;
-    CompressedBuffer(std::vector<unsigned char>(size, 0), packed);
-    EXPECT_LT(packed.size(), 33000U);
+    constexpr std::int64_t page = 4 << 10;
+    const auto packed = [](const std::string& head, std::uint64_t zeros)
+    {
+        std::vector<unsigned char> bytes;
+        CompressedString(head, bytes);
+        std::vector<unsigned char> member;
+        CompressedBuffer(std::vector<unsigned char>(zeros, 0), member);
+        bytes.insert(bytes.end(), member.begin(), member.end());
+        return bytes;
+    };
+    const std::vector<unsigned char> zeros = packed("", size);
+    EXPECT_LT(zeros.size(), 33000U);
+    std::vector<unsigned char> lyingHigh = packed("", size - 1000);
+    for (int i = 0; i < 4; ++i)
+        lyingHigh.push_back(static_cast<unsigned char>(size >> (8 * i)));
+    const std::vector<unsigned char> small = packed("", 100000);
     const struct
     {
         const char* what;
+        const std::vector<unsigned char>& data;
         std::uint64_t cap;
-        bool expanded;
+        std::string head;
+        std::uint64_t expanded; // 0: refused
         std::int64_t most;
     } cases[] = {
-        {"at the cap", size, true, static_cast<std::int64_t>(size) + block},
-        {"a byte over the cap", size - 1, false, 2 * block},
+        {"at the cap", zeros, size, "", size, static_cast<std::int64_t>(size) + block},
+        {"a byte over the cap", zeros, size - 1, "", 0, 2 * block},
+        {"two members at the cap", packed("a", size - 1), size, "a", size,
+         static_cast<std::int64_t>(size) + block},
+        {"two members a byte over the cap", packed("a", size - 1), size - 1, "", 0,
+         static_cast<std::int64_t>(size) + block},
+        {"bytes after the member giving the cap", lyingHigh, size, "", size - 1000,
+         static_cast<std::int64_t>(size) + block},
+        {"a small answer", small, size, "", 100000, 100000 + page},
     };
     for (const auto& c : cases)
     {
@@ -146,18 +180,18 @@ TEST(CompressFileTest, ExpandingHoldsNoMoreThanTheCapAndOneBlock)
             {
                 try
                 {
-                    UncompressString(packed, back, c.cap);
+                    UncompressString(c.data, back, c.cap);
                     expanded = true;
                 }
                 catch (const Exception_t&)
                 {
                 }
             });
-        EXPECT_EQ(expanded, c.expanded) << c.what;
+        EXPECT_EQ(expanded, c.expanded != 0) << c.what;
         EXPECT_LE(peak, c.most) << c.what;
-        if (c.expanded)
+        if (c.expanded != 0)
         {
-            EXPECT_TRUE(back == std::string(size, '\0'));
+            EXPECT_TRUE(back == c.head + std::string(c.expanded - c.head.size(), '\0')) << c.what;
         }
     }
 }
@@ -167,14 +201,36 @@ TEST(CompressFileTest, DamagedOrOversizedDataThrows)
     std::vector<unsigned char> packed;
     CompressedBuffer(std::vector<unsigned char>(100000, 'q'), packed);
     std::string back;
-    EXPECT_THROW(UncompressString({packed.begin(), packed.begin() + 40}, back), Exception_t);
     EXPECT_THROW(UncompressString(packed, back, 99999), Exception_t);
     UncompressString(packed, back, 100000);
     EXPECT_EQ(back.size(), 100000U);
-    // The content's check sum, in the member's last eight bytes.
-    std::vector<unsigned char> damaged = packed;
-    damaged[damaged.size() - 8] ^= 0x55;
-    EXPECT_THROW(UncompressString(damaged, back), Exception_t);
+    // The member's last eight bytes: the content's check sum, then its size (100000).
+    const auto damaged = [&](std::size_t fromEnd, unsigned char value)
+    {
+        std::vector<unsigned char> bytes = packed;
+        bytes[bytes.size() - fromEnd] = value;
+        return bytes;
+    };
+    const auto cut = [&](std::size_t size)
+    { return std::vector<unsigned char>(packed.begin(), packed.begin() + size); };
+    ASSERT_EQ(packed[packed.size() - 4], 0xA0);
+    const struct
+    {
+        const char* what;
+        std::vector<unsigned char> data;
+    } cases[] = {
+        {"a wrong check sum", damaged(8, packed[packed.size() - 8] ^ 0x55)},
+        {"a size one less", damaged(4, 0x9F)},
+        {"a size one more", damaged(4, 0xA1)},
+        {"cut after the header", cut(10)},
+        {"cut inside the data", cut(40)},
+        {"cut before the trailer", cut(packed.size() - 8)},
+        {"cut inside the size", cut(packed.size() - 1)},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_THROW(UncompressString(c.data, back), Exception_t) << c.what;
+    }
     // Bytes that are not gzip data count against the cap as they are.
     EXPECT_THROW(UncompressString({'a', 'b', 'c'}, back, 2), Exception_t);
 
