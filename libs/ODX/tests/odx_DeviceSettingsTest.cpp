@@ -5,6 +5,7 @@
 #include "ODX/tests/odx_StubDeviceFile.h"
 #include "WIN/linux/win_LinuxRegistryStore.h"
 #include "WIN/tests/win_TestTree.h"
+#include "WIN/win_RegKey.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@ using namespace odx;
 TEST(DeviceSettings, DefaultsAreWrittenAndChangesSurviveAReload)
 {
     win::test::TestTree();
+    // The process's settings may have been opened by an earlier test of this program, before
+    // the test tree was made: the key starts empty all the same.
+    win::RegKey_t(win::OrveltCurrentUserKey(), L"Test").DeleteSubKey(L"DeviceSettings");
     const win::RegKey_t key(win::OrveltCurrentUserKey(), L"Test\\DeviceSettings");
     {
         Registry_t settings(key);
@@ -31,8 +35,8 @@ TEST(DeviceSettings, DefaultsAreWrittenAndChangesSurviveAReload)
     const Registry_t reloaded(key);
     EXPECT_EQ(reloaded.mLastDevice.Get(), L"Card ä");
     EXPECT_FALSE(reloaded.mTurnOff.Get());
-    // The file holds them too.
-    win::LinuxRegistryStore_t file(win::SettingsFilePath());
+    // The file the process writes holds them too.
+    win::LinuxRegistryStore_t file(win::LinuxRegistryStore().Path());
     const win::PlistDict_t* test = file.Tree()
                                        .at(L"Software")
                                        .As<win::PlistDict_t>()
