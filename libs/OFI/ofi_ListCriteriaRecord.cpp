@@ -22,9 +22,6 @@ namespace ofi
 {
 namespace
 {
-// The data version from which date criteria store their kind and calendar date.
-constexpr std::uint16_t gcDateLayoutVersion = 180;
-
 // The refusal of a value: what it is and the value.
 [[noreturn]] void Unknown(int line, const std::wstring& what)
 {

@@ -5,9 +5,14 @@
 #include "DOC/doc_Input.h"
 #include "OFI/ofi_ListCriteria.h"
 
+#include <cstdint>
+
 namespace ofi
 {
 class Database_t;
+
+// The data version from which date criteria store their kind and calendar date.
+constexpr std::uint16_t gcDateLayoutVersion = 180;
 
 // The criterion whose record follows in the input, in the layout of the input's data version,
 // those bound to a library bound to this one; null when the stream failed. Throws

@@ -2,6 +2,7 @@
 
 #include "BIN/bin_stringstream.h"
 #include "DOC/doc_Output.h"
+#include "OFI/ofi_ListCriteriaRecord.h"
 #include "WIN/win_ResourceId.h"
 #include "WIN/win_ResourceString.h"
 
@@ -15,9 +16,6 @@ namespace ofi
 {
 namespace
 {
-// The data version from which date criteria store their kind and calendar date.
-constexpr std::uint16_t gcDateLayoutVersion = 180;
-
 ListCriteriaPtr_t Kept(std::span<const unsigned char> record, std::uint32_t count)
 {
     return ListCriteriaPtr_t(new ListUnreadCriteria_t(record, count));
