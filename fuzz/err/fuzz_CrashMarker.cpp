@@ -1,6 +1,6 @@
 // Marker texts against the crash-folder rules: whatever the text, a crash log it names is a
 // regular "*.crash" file strictly inside the crash folder. The bytes as a crash log give text
-// of plain characters and U+FFFD only.
+// that an XML report can carry, a character for each byte at most.
 #include "fuzz_Target.h"
 
 #include "ERR/err_CrashLog.h"
@@ -40,9 +40,21 @@ KELVANE_FUZZ_TARGET(CrashMarker, data, size)
                            path.Value() != folder + L"/Kelvane_1.crash"))
         std::abort();
 
-    for (const wchar_t c :
-         err::CrashLogText(std::string(reinterpret_cast<const char*>(data), size)))
-        if (c != L'\uFFFD' && c != L'\t' && c != L'\n' && c != L'\r' && (c < 0x20 || c > 0x7E))
+    // A character for each byte at most, each one XML can carry: no control character, no
+    // surrogate, neither U+FFFE nor U+FFFF, nothing past U+10FFFF.
+    const std::wstring shown =
+        err::CrashLogText(std::string(reinterpret_cast<const char*>(data), size));
+    if (shown.size() > size)
+        std::abort();
+    for (const wchar_t c : shown)
+    {
+        const auto code = static_cast<std::uint32_t>(c);
+        const bool carried = c == L'\t' || c == L'\n' || c == L'\r' ||
+                             (code >= 0x20 && code != 0x7F && !(code >= 0x80 && code < 0xA0) &&
+                              !(code >= 0xD800 && code < 0xE000) && code != 0xFFFE &&
+                              code != 0xFFFF && code <= 0x10FFFF);
+        if (!carried)
             std::abort();
+    }
     return 0;
 }
