@@ -25,7 +25,6 @@ namespace app::test
 {
 namespace
 {
-// The bytes of a POI file of ours.
 // The bytes of the file, or empty.
 std::string Bytes(const std::filesystem::path& file)
 {
@@ -33,6 +32,7 @@ std::string Bytes(const std::filesystem::path& file)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The bytes of a POI file of ours.
 std::string OurOpfBytes()
 {
     bin::stringstream out;
@@ -46,23 +46,10 @@ std::string OurOpfBytes()
 class FailedTransfer : public Wizard
 {
 protected:
-    // Builds the source file and saves it into the scratch folder under the name, when one is
-    // given; true when the Finish page came.
-    bool SaveAs(const std::wstring& name)
+    FailedTransfer()
     {
         mMakeBuilder = PoiBuilderMaker();
         mMakeSender = PoiSenderMaker();
-        Click("mForward");
-        Find<QLineEdit>("mDirectoryField")->setText(Q(mSourceFile));
-        NextFromSource();
-        if (!name.empty())
-            Find<QLineEdit>("mDestinationFilename")->setText(Q(name));
-        mDialogs.mFolder = mSave.W();
-        Click("mForward");
-        EXPECT_EQ(Page(), L"Mode");
-        Find<QComboBox>("mInputSelection")->setCurrentIndex(1);
-        Click("mForward");
-        return QTest::qWaitFor([this] { return Page() == L"Finish"; }, 30000);
     }
 
     // The saved file's path, and the folder as the last page names it.
@@ -145,7 +132,7 @@ TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
             continue;
         }
         const std::wstring name = c.name.empty() ? L"Cameras" : c.name;
-        ASSERT_TRUE(SaveAs(c.name));
+        ASSERT_TRUE(SaveToFolder(mSourceFile, c.name));
         EXPECT_EQ(TextOf("mFinishMsg"), c.told);
         std::error_code error;
         EXPECT_FALSE(std::filesystem::is_regular_file(

@@ -21,21 +21,10 @@ namespace app::test
 class RealBuild : public Wizard
 {
 protected:
-    // Builds the source (a folder or file) with alerts from the file names; true when the
-    // Finish page came.
-    bool SaveToFolder(const std::wstring& source)
+    RealBuild()
     {
         mMakeBuilder = PoiBuilderMaker();
         mMakeSender = PoiSenderMaker();
-        Click("mForward");
-        Find<QLineEdit>("mDirectoryField")->setText(Q(source));
-        NextFromSource();
-        mDialogs.mFolder = win::WidePath(mSave.Path());
-        Click("mForward");
-        EXPECT_EQ(Page(), L"Mode");
-        Find<QComboBox>("mInputSelection")->setCurrentIndex(1);
-        Click("mForward");
-        return QTest::qWaitFor([this] { return Page() == L"Finish"; }, 30000);
     }
     std::wstring SavedText(int points) const
     {

@@ -12,6 +12,7 @@
 #include "ODX/odx_Registry.h"
 #include "POI/poi_Registry.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FsPath.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -136,6 +137,23 @@ protected:
         Click("mForward");
         Find<QLineEdit>("mDirectoryField")->setText(Q(mSourceFile));
         NextFromSource();
+    }
+    // The load road to its end, the source (a folder or file) saved into the scratch folder,
+    // under the name when one is given, with alerts from the file names; true when the Finish
+    // page came.
+    bool SaveToFolder(const std::wstring& source, const std::wstring& name = std::wstring())
+    {
+        Click("mForward");
+        Find<QLineEdit>("mDirectoryField")->setText(Q(source));
+        NextFromSource();
+        if (!name.empty())
+            Find<QLineEdit>("mDestinationFilename")->setText(Q(name));
+        mDialogs.mFolder = win::WidePath(mSave.Path());
+        Click("mForward");
+        EXPECT_EQ(Page(), L"Mode");
+        Find<QComboBox>("mInputSelection")->setCurrentIndex(1);
+        Click("mForward");
+        return QTest::qWaitFor([this] { return Page() == L"Finish"; }, 30000);
     }
     // ... → Mode, saving into the scratch folder.
     void ToModeSaving()
