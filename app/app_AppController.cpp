@@ -46,10 +46,10 @@
 #include <climits>
 #include <cstdint>
 #include <cwchar>
-#include <cwctype>
 #include <iterator>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 
 namespace app
 {
@@ -164,10 +164,10 @@ std::wstring NotLoadedNote(const OpfBuilderIntf_t& builder)
 std::vector<std::wstring> RemovedFiles(const std::vector<std::wstring>& before,
                                        const std::vector<std::wstring>& after)
 {
+    const std::unordered_set<std::wstring> left(after.begin(), after.end());
     std::vector<std::wstring> removed;
     std::copy_if(before.begin(), before.end(), std::back_inserter(removed),
-                 [&after](const std::wstring& file)
-                 { return std::find(after.begin(), after.end(), file) == after.end(); });
+                 [&left](const std::wstring& file) { return !left.contains(file); });
     return removed;
 }
 } // namespace

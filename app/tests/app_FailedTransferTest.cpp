@@ -15,11 +15,18 @@
 #include "TST/tst_Refusals.h"
 #include "WIN/win_FsPath.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace app::test
 {
@@ -67,7 +74,6 @@ TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
         const char* what;
         // Sets the refusal up; false (with the reason in skip) where it cannot be had here.
         std::function<bool(std::string& skip)> refuse;
-        std::wstring name;
         std::wstring told;
     };
     std::optional<tst::Immutable_t> pinned;
@@ -81,7 +87,6 @@ TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
              skip = "this file system or process cannot set the immutable flag";
              return pinned->Held();
          },
-         L"",
          notSaved + L"You may not write in the folder " + Folder() +
              L" (Operation not permitted)."},
         {"a link at the target",
@@ -93,7 +98,6 @@ TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
              mDialogs.mAnswers = {L"Overwrite"};
              return true;
          },
-         L"",
          notSaved + Saved(L"Cameras") + L" is a link, which is neither followed nor replaced."},
         {"no room",
          [&](std::string& skip)
@@ -109,7 +113,6 @@ TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
                  filler.flush();
              return true;
          },
-         L"",
          notSaved + L"There is not enough free space in the folder " + Folder() +
              L" to save the file."},
         {"a failure from outside the program's family",
@@ -119,7 +122,7 @@ TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
                                                { throw std::runtime_error("statfs went away"); });
              return true;
          },
-         L"", notSaved + L"statfs went away"},
+         notSaved + L"statfs went away"},
     };
     for (const Case_t& c : cases)
     {
@@ -131,12 +134,11 @@ TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
             std::printf("skipped \"%s\": %s\n", c.what, skip.c_str());
             continue;
         }
-        const std::wstring name = c.name.empty() ? L"Cameras" : c.name;
-        ASSERT_TRUE(SaveToFolder(mSourceFile, c.name));
+        ASSERT_TRUE(SaveToFolder(mSourceFile));
         EXPECT_EQ(TextOf("mFinishMsg"), c.told);
         std::error_code error;
         EXPECT_FALSE(std::filesystem::is_regular_file(
-            std::filesystem::symlink_status(win::FsPath(Saved(name)), error)));
+            std::filesystem::symlink_status(win::FsPath(Saved(L"Cameras")), error)));
         pinned.reset();
         small.reset();
         odx::SetFreeSpaceQuery(oldQuery);

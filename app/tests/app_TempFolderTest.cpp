@@ -38,8 +38,8 @@ TEST(TempFolder, AFolderThatCannotBeUsedIsToldWithItsNameAndWhy)
 {
     const tst::ScratchFolder_t scratch;
     fs::create_directory(scratch.Path("theirs"));
-    ASSERT_EQ(
-        0, ::chown(scratch.Path("theirs").c_str(), tst::gcOrdinaryUserId, tst::gcOrdinaryUserId));
+    if (::chown(scratch.Path("theirs").c_str(), tst::gcOrdinaryUserId, tst::gcOrdinaryUserId) != 0)
+        GTEST_SKIP() << "only root can give a folder to another user: the refusals are not tried";
     fs::create_directory(scratch.Path("target"));
     fs::create_directory_symlink(scratch.Path("target"), scratch.Path("link"));
     scratch.Write("file", "");

@@ -138,16 +138,13 @@ protected:
         Find<QLineEdit>("mDirectoryField")->setText(Q(mSourceFile));
         NextFromSource();
     }
-    // The load road to its end, the source (a folder or file) saved into the scratch folder,
-    // under the name when one is given, with alerts from the file names; true when the Finish
-    // page came.
-    bool SaveToFolder(const std::wstring& source, const std::wstring& name = std::wstring())
+    // The load road to its end, the source (a folder or file) saved into the scratch folder
+    // with alerts from the file names; true when the Finish page came.
+    bool SaveToFolder(const std::wstring& source)
     {
         Click("mForward");
         Find<QLineEdit>("mDirectoryField")->setText(Q(source));
         NextFromSource();
-        if (!name.empty())
-            Find<QLineEdit>("mDestinationFilename")->setText(Q(name));
         mDialogs.mFolder = win::WidePath(mSave.Path());
         Click("mForward");
         EXPECT_EQ(Page(), L"Mode");

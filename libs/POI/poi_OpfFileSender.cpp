@@ -53,16 +53,32 @@ std::wstring WordedFailure(const glo::Exception_t& error, const std::wstring& fa
     return cause.empty() ? Localized(failed) : Localized(failed) + L"\n\n" + cause;
 }
 
-// An exception from outside the program's family: the text given, then what it says (its
-// bytes read as UTF-8, any other byte shown by its value).
-std::wstring UnexpectedFailure(const std::wstring& failed, const std::exception& error)
+// The text a road ends with when its work threw, called in the handler: the family's in the
+// user's words, and one from outside it with what it says (its bytes read as UTF-8, any other
+// byte shown by its value), so that no exception leaves the worker untold.
+std::wstring CaughtFailure(const std::wstring& failed, const std::wstring& noMemory)
 {
-    return Localized(failed) + L"\n\n" + win::PathForMessage(std::filesystem::path(error.what()));
-}
-
-std::wstring UnknownFailure(const std::wstring& failed)
-{
-    return Localized(failed) + L"\n\n" + Localized(L"An unexpected error occurred.");
+    try
+    {
+        throw;
+    }
+    catch (const glo::Exception_t& error)
+    {
+        return WordedFailure(error, failed);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return Localized(noMemory);
+    }
+    catch (const std::exception& error)
+    {
+        return Localized(failed) + L"\n\n" +
+               win::PathForMessage(std::filesystem::path(error.what()));
+    }
+    catch (...)
+    {
+        return Localized(failed) + L"\n\n" + Localized(L"An unexpected error occurred.");
+    }
 }
 
 void PushDevice(thr::Stack_t& stack, const DevicePtr_t& device)
@@ -348,25 +364,10 @@ void OpfFileSenderWorker_t::Remove(const DevicePtr_t& device,
         mOwner->Cancelled();
         return;
     }
-    catch (const glo::Exception_t& error)
-    {
-        mOwner->RemoveFailed(WordedFailure(error, L"The custom POI files could not be removed."));
-        return;
-    }
-    catch (const std::bad_alloc&)
-    {
-        mOwner->RemoveFailed(Localized(L"There is not enough memory to remove the POI files."));
-        return;
-    }
-    catch (const std::exception& error)
-    {
-        mOwner->RemoveFailed(
-            UnexpectedFailure(L"The custom POI files could not be removed.", error));
-        return;
-    }
     catch (...)
     {
-        mOwner->RemoveFailed(UnknownFailure(L"The custom POI files could not be removed."));
+        mOwner->RemoveFailed(CaughtFailure(L"The custom POI files could not be removed.",
+                                           L"There is not enough memory to remove the POI files."));
         return;
     }
     if (failures.empty())
@@ -383,24 +384,10 @@ void OpfFileSenderWorker_t::Save(const std::wstring& temp, const std::wstring& b
     {
         SavePoi(temp, base, Functor(), progress);
     }
-    catch (const glo::Exception_t& error)
-    {
-        mOwner->SendFailed(WordedFailure(error, L"The POI file could not be saved."));
-        return;
-    }
-    catch (const std::bad_alloc&)
-    {
-        mOwner->SendFailed(Localized(L"There is not enough memory to save the POI file."));
-        return;
-    }
-    catch (const std::exception& error)
-    {
-        mOwner->SendFailed(UnexpectedFailure(L"The POI file could not be saved.", error));
-        return;
-    }
     catch (...)
     {
-        mOwner->SendFailed(UnknownFailure(L"The POI file could not be saved."));
+        mOwner->SendFailed(CaughtFailure(L"The POI file could not be saved.",
+                                         L"There is not enough memory to save the POI file."));
         return;
     }
     mOwner->SendSucceeded();
@@ -421,26 +408,10 @@ void OpfFileSenderWorker_t::Send(const std::wstring& temp, const DevicePtr_t& de
         mOwner->Cancelled();
         return;
     }
-    catch (const glo::Exception_t& error)
-    {
-        mOwner->SendFailed(
-            WordedFailure(error, L"The POI file could not be loaded onto the device."));
-        return;
-    }
-    catch (const std::bad_alloc&)
-    {
-        mOwner->SendFailed(Localized(L"There is not enough memory to load the POI file."));
-        return;
-    }
-    catch (const std::exception& error)
-    {
-        mOwner->SendFailed(
-            UnexpectedFailure(L"The POI file could not be loaded onto the device.", error));
-        return;
-    }
     catch (...)
     {
-        mOwner->SendFailed(UnknownFailure(L"The POI file could not be loaded onto the device."));
+        mOwner->SendFailed(CaughtFailure(L"The POI file could not be loaded onto the device.",
+                                         L"There is not enough memory to load the POI file."));
         return;
     }
     mOwner->SendSucceeded();

@@ -21,6 +21,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -39,6 +41,11 @@ std::filesystem::path std::filesystem::canonical(const std::filesystem::path& pa
     using Canonical_t = std::filesystem::path (*)(const std::filesystem::path&, std::error_code&);
     static const auto real = reinterpret_cast<Canonical_t>(
         ::dlsym(RTLD_NEXT, "_ZNSt10filesystem9canonicalERKNS_7__cxx114pathERSt10error_code"));
+    if (real == nullptr)
+    {
+        std::fputs("the standard library's canonical() cannot be found\n", stderr);
+        std::abort();
+    }
     if (gCanonicalThrowsForBitmaps && path.extension() == ".bmp")
         throw std::filesystem::filesystem_error("cannot make canonical path", path,
                                                 std::make_error_code(std::errc::permission_denied));
