@@ -38,8 +38,7 @@ public:
 class DiskFullError_t : public FileError_t
 {
 public:
-    DiskFullError_t(const char* file, std::uint16_t line, const std::wstring& path,
-                    int error = ENOSPC);
+    DiskFullError_t(const char* file, std::uint16_t line, const std::wstring& path, int error);
 };
 
 // A path below a volume's root names a symbolic link or passes through one, which is not

@@ -36,17 +36,14 @@ public:
     };
     PrivateFolderRefused_t(const char* file, std::uint16_t line, const std::wstring& path,
                            Fault_t fault, int systemError);
-    const std::wstring& Path() const { return mPath; }
     Fault_t Fault() const { return mFault; }
     // Why, as a clause to follow "cannot be used, as ": "it belongs to another user", "it
     // cannot be made in /tmp, which you may not write", ...
     std::wstring Why() const;
-    int SystemError() const { return mSystemError; }
+    int SystemError() const { return Errno(); }
 
 private:
-    std::wstring mPath;
     Fault_t mFault;
-    int mSystemError;
 };
 
 // Makes the folder when missing (mode 0700) and checks that it is the user's private

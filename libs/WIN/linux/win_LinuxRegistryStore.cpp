@@ -4,6 +4,7 @@
 #include "GLO/glo_String.h"
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_Error.h"
+#include "WIN/win_FileException.h"
 #include "WIN/win_FsPath.h"
 #include "WIN/win_SafeReplace.h"
 #include "WIN/win_SpecialFolders.h"
@@ -224,27 +225,30 @@ bool LinuxRegistryStore_t::Synchronize()
 
     const std::filesystem::path folder = FsPath(mPath).parent_path();
     std::error_code made;
+    // The folder's own refusal where it could not be made; else the write's (0 for the
+    // writer's own failures, which give no error number).
+    int error = 0;
     try
     {
         std::filesystem::create_directories(folder, made);
         SafeReplace(
             mPath, [&](int fd) { WriteContents(fd, document); }, gcSettingsFileMode);
+        return true;
+    }
+    catch (const FileError_t& refused)
+    {
+        error = made ? made.value() : refused.Errno();
     }
     catch (const Error_t&)
     {
-        {
-            const SmartMutex_t lock(mMutex);
-            mPending = true;
-        }
-        // The folder's own refusal where it could not be made; else what it says now to a
-        // write (0 when it takes one: a link at the file, a full disk, ...).
-        int error = made.value();
-        if (error == 0)
-            error = ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
-        TellWriteFailed(error);
-        return false;
+        error = made.value();
     }
-    return true;
+    {
+        const SmartMutex_t lock(mMutex);
+        mPending = true;
+    }
+    TellWriteFailed(error);
+    return false;
 }
 
 void LinuxRegistryStore_t::OnWriteFailed(WriteFailed_t handler)

@@ -154,6 +154,8 @@ public:
         setp(mBuffer.data(), mBuffer.data() + mBuffer.size());
     }
     bool Failed() const { return mFailed; }
+    // The system's error number of the first failure, 0 where none was given.
+    int Error() const { return mError; }
 
 protected:
     int_type overflow(int_type c) override
@@ -176,9 +178,10 @@ protected:
             WriteAll(mFd, std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())),
                      mPath);
         }
-        catch (const FileError_t&)
+        catch (const FileError_t& error)
         {
             mFailed = true;
+            mError = error.Errno();
             return -1;
         }
         setp(mBuffer.data(), mBuffer.data() + mBuffer.size());
@@ -190,6 +193,7 @@ private:
     const std::wstring& mPath;
     std::array<char, gcCopyBlock> mBuffer;
     bool mFailed = false;
+    int mError = 0;
 };
 } // namespace
 
@@ -227,7 +231,7 @@ void SafeReplaceStream(const std::wstring& target, const StreamWriter_t& writer,
             writer(stream);
             stream.flush();
             if (buffer.Failed() || !stream)
-                throw FileError_t(__FILE__, __LINE__, target);
+                detail::ThrowFileError(__FILE__, __LINE__, buffer.Error(), target);
         },
         mode);
 }

@@ -99,38 +99,38 @@ glo::Optional_t<std::wstring> First(const std::vector<std::wstring>& paths)
 PrivateFolderRefused_t::PrivateFolderRefused_t(const char* file, std::uint16_t line,
                                                const std::wstring& path, Fault_t fault,
                                                int systemError)
-    : FileError_t(file, line, path), mPath(path), mFault(fault), mSystemError(systemError)
+    : FileError_t(file, line, path, systemError), mFault(fault)
 {
 }
 
 std::wstring PrivateFolderRefused_t::Why() const
 {
     // The folder it is made in.
-    std::wstring parent = WithoutTrailingSlashes(mPath);
+    std::wstring parent = WithoutTrailingSlashes(Path());
     const std::size_t slash = parent.rfind(L'/');
     parent = slash == 0 || slash == std::wstring::npos ? L"/" : parent.substr(0, slash);
     switch (mFault)
     {
     case eNotMade:
-        if (mSystemError == EACCES || mSystemError == EPERM)
+        if (Errno() == EACCES || Errno() == EPERM)
             return L"it cannot be made in " + parent + L", which you may not write";
-        if (mSystemError == EROFS)
+        if (Errno() == EROFS)
             return L"it cannot be made in " + parent + L", which is on a read-only disk";
-        if (mSystemError == ENOENT || mSystemError == ENOTDIR)
+        if (Errno() == ENOENT || Errno() == ENOTDIR)
             return L"the folder " + parent + L" does not exist";
-        return L"it cannot be made (" + detail::ErrorText(mSystemError) + L")";
+        return L"it cannot be made (" + detail::ErrorText(Errno()) + L")";
     case eLink:
         return L"a symbolic link stands at its name, and links are not followed";
     case eNotFolder:
         return L"a file that is not a folder stands at its name";
     case eNotOpened:
-        return L"it cannot be opened (" + detail::ErrorText(mSystemError) + L")";
+        return L"it cannot be opened (" + detail::ErrorText(Errno()) + L")";
     case eOtherOwner:
         return L"it belongs to another user";
     case eNotPrivate:
-        return L"its access cannot be limited to you (" + detail::ErrorText(mSystemError) + L")";
+        return L"its access cannot be limited to you (" + detail::ErrorText(Errno()) + L")";
     }
-    return detail::ErrorText(mSystemError);
+    return detail::ErrorText(Errno());
 }
 
 void EnsurePrivateFolder(const std::wstring& path)

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 namespace win
 {
@@ -111,6 +112,9 @@ void Search(int folder, const std::wstring& prefix, unsigned maximumDepth,
             std::vector<std::wstring>* notUtf8)
 {
     std::vector<std::wstring> files;
+    // What each sub-folder holds, in the order they are listed; they come first, the last one
+    // listed first.
+    std::vector<std::vector<std::wstring>> folders;
     for (const std::string& name : Names(folder))
     {
         const std::optional<struct stat> status = EntryStat(folder, name);
@@ -133,11 +137,16 @@ void Search(int folder, const std::wstring& prefix, unsigned maximumDepth,
         const Descriptor_t below(::openat(folder, name.c_str(), gcFolderFlags));
         if (below.Get() < 0)
             continue;
-        std::vector<std::wstring> inside;
-        Search(below.Get(), prefix + wide + L"/", maximumDepth, skip, depth + 1, inside, notUtf8);
-        found.insert(found.begin(), inside.begin(), inside.end());
+        folders.emplace_back();
+        Search(below.Get(), prefix + wide + L"/", maximumDepth, skip, depth + 1, folders.back(),
+               notUtf8);
     }
-    found.insert(found.end(), files.begin(), files.end());
+    std::vector<std::wstring> ordered;
+    for (auto inside = folders.rbegin(); inside != folders.rend(); ++inside)
+        ordered.insert(ordered.end(), inside->begin(), inside->end());
+    ordered.insert(ordered.end(), found.begin(), found.end());
+    ordered.insert(ordered.end(), files.begin(), files.end());
+    found = std::move(ordered);
 }
 } // namespace
 
