@@ -229,7 +229,8 @@ bool RestoreBackup(const std::wstring& backup, const std::wstring& main)
     if (win::CopyFileDontOverwrite(backup, main))
         return true;
     win::Log(L"The backup " + backup + L" could not replace " + main +
-             L"; it stays loaded and the next save writes the file.");
+             L"; it stays loaded and the next save writes the file, unless the load could "
+             L"not move it.");
     return false;
 }
 

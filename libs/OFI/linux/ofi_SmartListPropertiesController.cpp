@@ -10,6 +10,7 @@
 #include "OFI/ofi_Error.h"
 #include "OFI/ofi_List.h"
 #include "OFI/ofi_ListCriteria.h"
+#include "OFI/ofi_ListUnreadCriteria.h"
 #include "WIN/win_UserDefaults.h"
 
 #include <QByteArray>
@@ -210,8 +211,14 @@ void OFISmartListPropertiesController::repositionSubviews(bool)
 
 void OFISmartListPropertiesController::addCriteriaCtrl(OFIListCriteriaController* after)
 {
-    if (AppDatabase().GetList(mListId)->ListType() != List_t::eUserSmartList ||
-        mCriteriaControllers.size() >= gcMaxListCriteria)
+    if (AppDatabase().GetList(mListId)->ListType() != List_t::eUserSmartList)
+        return;
+    // The file holds as many criteria as the rows stand for, a row kept unread for all it
+    // kept: past the cap, the next read would leave the whole list out.
+    ListCriterias_t shown;
+    for (const auto& row : mCriteriaControllers)
+        shown.push_back(row->listCriteria());
+    if (RecordCount(shown) >= gcMaxListCriteria)
         return;
     auto at = std::find_if(mCriteriaControllers.begin(), mCriteriaControllers.end(),
                            [&](const auto& each) { return each.get() == after; });

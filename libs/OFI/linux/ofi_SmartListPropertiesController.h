@@ -72,7 +72,8 @@ public:
     void save();
 
     // From the rows: a new row after the given one (appended when it is the last or not a
-    // row), for a user smart list of fewer than gcMaxListCriteria rows only; the row goes
+    // row), for a user smart list whose rows stand for fewer than gcMaxListCriteria criteria
+    // records only (a row kept unread for every record it kept); the row goes
     // unless it is the only one.
     void addCriteriaCtrl(OFIListCriteriaController* after);
     void removeCriteriaCtrl(OFIListCriteriaController* row);

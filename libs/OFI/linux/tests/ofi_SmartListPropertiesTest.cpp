@@ -121,12 +121,13 @@ protected:
     {
         return CreateListCriteriaForUserDataType(type);
     }
-    // A rule of the data file that the reader kept unread: a terrain of 9 stars.
-    static ListCriteriaPtr_t Unread()
+    // A rule of the data file that the reader kept unread: a terrain of 9 stars, standing for
+    // as many criteria records as given.
+    static ListCriteriaPtr_t Unread(std::uint32_t records = 1)
     {
         bin::stringstream record;
         record << std::uint32_t(eGeocacheTerrain) << 9.0f << std::int32_t(eIs);
-        return ListCriteriaPtr_t(new ListUnreadCriteria_t(record.Written(), 1));
+        return ListCriteriaPtr_t(new ListUnreadCriteria_t(record.Written(), records));
     }
     // The row's view as the shown window lays it out.
     static QWidget* Row(const OFISmartListPropertiesController& dialog, std::size_t row)
@@ -196,6 +197,18 @@ TEST_F(SmartListDialog, RowsAreInsertedAfterTheirSenderAndStandAtTheirPlaces)
     ASSERT_EQ(dialog.criteriaControllers().size(), 6u);
     EXPECT_EQ(dialog.criteriaControllers()[3]->nameString(), QStringLiteral("Tracks"));
     EXPECT_EQ(Row(dialog, 5)->y(), 5 * h) << "appended at the bottom";
+}
+
+// The rows stand for the criteria the file will hold, a row kept unread for all it kept: none
+// is added past the most the file is read with, which would leave the whole list out.
+TEST_F(SmartListDialog, NoRowIsAddedOnceTheRowsStandForTheMostCriteriaTheFileTakes)
+{
+    OFISmartListPropertiesController dialog(
+        SmartList(L"Kept", {Unread(gcMaxListCriteria - 2), Data(eWaypointData)}), &listener);
+    dialog.addCriteriaCtrl(nullptr);
+    ASSERT_EQ(dialog.criteriaControllers().size(), 3u);
+    dialog.addCriteriaCtrl(nullptr);
+    EXPECT_EQ(dialog.criteriaControllers().size(), 3u);
 }
 
 TEST_F(SmartListDialog, TheLastRowCannotBeRemoved)
