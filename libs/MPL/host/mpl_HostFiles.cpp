@@ -7,7 +7,7 @@
 
 #include "FIL/fil_Exception.h"
 #include "FIL/fil_MemoryReadFile.h"
-#include "WIN/win_FileException.h"
+#include "GLO/glo_String.h"
 #include "WIN/win_FsPath.h"
 
 #include <algorithm>
@@ -15,7 +15,6 @@
 #include <exception>
 #include <filesystem>
 #include <mutex>
-#include <optional>
 
 namespace mpl
 {
@@ -42,30 +41,17 @@ MDB_file_hndl_type HostFileAdopt(const glo::SmartPtr_t<fil::FileIntf_t>& file)
     return reinterpret_cast<MDB_file_hndl_type>(held);
 }
 
-std::optional<std::wstring> EngineFileNameText(const char* name)
-{
-    try
-    {
-        return win::WidePath(std::filesystem::path(name));
-    }
-    catch (const win::FileNameNotUtf8_t&)
-    {
-        return std::nullopt;
-    }
-}
-
 int HostFilesOpen(MDB_user_hndl_type_struct* host, MDB_file_hndl_type* slot, const char* name)
 {
     if (!host || !slot || *slot || !name || !host->database.IsOpen())
         return 1;
     try
     {
-        // Every name a database holds is UTF-8 text: bytes that are not (a name the engine cut
-        // to its length inside a character) name no file of it.
-        const std::optional<std::wstring> wide = EngineFileNameText(name);
-        if (!wide || !host->database.FileExists(*wide))
+        // Every name a database holds is UTF-8 text: bytes that are not name no file of it.
+        const std::wstring wide = glo::FromUtf8(name);
+        if (wide.empty() || !host->database.FileExists(wide))
             return 1;
-        glo::SmartPtr_t<fil::FileIntf_t> file = host->database.OpenFile(*wide);
+        glo::SmartPtr_t<fil::FileIntf_t> file = host->database.OpenFile(wide);
         if (!file.Get())
             return 1;
         *slot = HostFileAdopt(file);

@@ -225,7 +225,7 @@ TEST(Map, UnopenedAndOpenedIdentity)
 
 // A map and its sort file named outside ASCII open and read as their ASCII twins. A name the
 // engine cannot hold (more than 10 bytes) opens as a missing map does, also when the cut falls
-// inside a character.
+// inside a character, and also when a map of the cut name is there.
 TEST(Map, NamesOutsideAsciiOpenAsTheirAsciiTwin)
 {
     struct Case_t
@@ -233,6 +233,8 @@ TEST(Map, NamesOutsideAsciiOpenAsTheirAsciiTwin)
         const char* map;
         const char* sort;
         bool opens;
+        // The name the map's files are written under, when not the map's.
+        const char* files = nullptr;
     } cases[] = {
         {"12345678", "SORT", true},
         {"Caf\u00e9", "Caf\u00e9", true},
@@ -240,6 +242,8 @@ TEST(Map, NamesOutsideAsciiOpenAsTheirAsciiTwin)
         {"Stra\u00dfe", "\u4e26\u3079", true},
         {"ABCDEFGHIJKL", "SORT", false},
         {"\u6771\u4eac\u90fd\u5e81", "SORT", false},
+        {"ABCDEFGHIJKL", "SORT", false, "ABCDEFGHIJ"},
+        {"\u00d6sterreich1", "SORT", false, "\u00d6sterreic"},
     };
     MapTestOptions_t options;
     options.sort = true;
@@ -247,7 +251,7 @@ TEST(Map, NamesOutsideAsciiOpenAsTheirAsciiTwin)
     {
         SCOPED_TRACE(c.map);
         tst::ScratchFolder_t folder;
-        mplt::WriteFiles(folder, MapTestTile(options).SeparateFiles(c.map));
+        mplt::WriteFiles(folder, MapTestTile(options).SeparateFiles(c.files ? c.files : c.map));
         mplt::WriteFiles(folder, {{std::string(c.sort) + ".SRT", MapTestSortFile()}});
         const std::wstring mapName = win::WidePath(std::filesystem::path(c.map));
         const std::wstring sortName = win::WidePath(std::filesystem::path(c.sort));
