@@ -94,8 +94,10 @@ void MapDirectory_t::Open(std::uint16_t familyId, const MapsDatabase_t& database
     InstallHostFileHooks();
     mHandle.database = database;
     mHandle.family_id = familyId;
-    const int status = MDB_mdr_open(&mWorkArea, mdr.c_str(),
-                                    sortName.IsKnown() ? sort.c_str() : nullptr, &mHandle);
+    const int status = !EngineHoldsWhole(mdr) || !EngineHoldsWhole(sort)
+                           ? MDB_STATUS_FAILURE
+                           : MDB_mdr_open(&mWorkArea, mdr.c_str(),
+                                          sortName.IsKnown() ? sort.c_str() : nullptr, &mHandle);
     if (status != MDB_STATUS_SUCCESS)
         MDB_mdr_close(&mWorkArea);
     MdbAssert(status, __FILE__, __LINE__, MdbStrict, 0, "MDB_mdr_open");

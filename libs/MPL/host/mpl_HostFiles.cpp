@@ -4,6 +4,7 @@
 #include "UNT/MDB/core/mdb_CallbackException.h"
 #include "UNT/MDB/core/mdb_HostFile.h"
 #include "UNT/MDB/core/mdb_Status.h"
+#include "UNT/MDB/core/mdb_WorkArea.h"
 
 #include "FIL/fil_Exception.h"
 #include "FIL/fil_MemoryReadFile.h"
@@ -240,6 +241,11 @@ void InstallHostFileHooks()
 std::string EngineFileName(const std::wstring& name)
 {
     return win::FsPath(name).native();
+}
+
+bool EngineHoldsWhole(const std::string& name)
+{
+    return name.size() < sizeof(MDB_work_area_tag_type::id.map_name);
 }
 
 MDB_file_hndl_type CloneHostFile(MDB_file_hndl_type handle)

@@ -43,6 +43,9 @@ void InstallHostFileHooks();
 // path helpers give them (win_FsPath.h), so that a name outside ASCII opens as its ASCII twin
 // does. Throws win::FileError_t naming the text when it has no such bytes (a NUL, a surrogate).
 std::string EngineFileName(const std::wstring& name);
+// Whether the engine keeps a base name of a map, an index or a sort file whole: it holds 10
+// bytes of one and cuts the rest, which could name another file.
+bool EngineHoldsWhole(const std::string& name);
 
 // A second handle on the file of an open handle, with a read position of its own (through
 // fil::FileIntf_t::CloneForRead); null for a null handle or when the file cannot be cloned.

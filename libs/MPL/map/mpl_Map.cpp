@@ -35,13 +35,6 @@ MDB_bbox_type MapCircleBox(const geo::Circle_t& circle)
     engine.cvt(box);
     return engine;
 }
-
-// Whether the engine keeps the name whole: it holds 10 bytes of a map or sort name and cuts
-// the rest, which could name another map.
-bool FitsEngine(const std::string& name)
-{
-    return name.size() < sizeof(MDB_work_area_tag_type::id.map_name);
-}
 } // namespace
 
 Map_t::Map_t() : mEncoding(win::AsciiEncoding()) {}
@@ -137,7 +130,7 @@ void Map_t::Open(std::uint32_t productId, const MapsDatabase_t& database,
     const std::string map = EngineFileName(mapName);
     const std::string sort = EngineFileName(sortName);
     mdb::ClearCallbackException();
-    if (!FitsEngine(map) || !FitsEngine(sort))
+    if (!EngineHoldsWhole(map) || !EngineHoldsWhole(sort))
         ThrowOpenFailure(MDB_STATUS_FAILURE, mapName, &sortName);
     const int status = MDB_open(&WorkArea(), map.c_str(), sort.c_str(), mHandle.Get());
     if (status != MDB_STATUS_SUCCESS)
@@ -154,7 +147,7 @@ void Map_t::Open(std::uint32_t productId, const MapsDatabase_t& database,
     const std::string map = EngineFileName(mapName);
     MDB_work_area_tag_type& wa = WorkArea();
     mdb::ClearCallbackException();
-    if (!FitsEngine(map))
+    if (!EngineHoldsWhole(map))
         ThrowOpenFailure(MDB_STATUS_FAILURE, mapName, nullptr);
     const int status = MDB_open(&wa, map.c_str(), nullptr, mHandle.Get());
     if (status != MDB_STATUS_SUCCESS)

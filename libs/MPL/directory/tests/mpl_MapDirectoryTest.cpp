@@ -198,6 +198,18 @@ TEST(MapDirectoryTest, NamesOutsideAsciiOpenAsTheirAsciiTwin)
     }
 }
 
+// The engine holds 10 bytes of an index's name: a longer name is refused, not cut to the name
+// of another index beside it.
+TEST(MapDirectoryTest, AnIndexNameTheEngineWouldCutIsRefused)
+{
+    tst::ScratchFolder_t folder;
+    mplt::WriteFiles(folder, {{"ABCDEFGHIJ.MDR", MapDirTestBytes(MapDirTestIndex_t{}, nullptr)},
+                              {"ABCDEFGHIJKL.MDR", MapDirTestBytes(MapDirTestIndex_t{}, nullptr)}});
+    const mpl::MapsDatabase_t database(new mpl::FolderMapsDatabase_t(folder.W()));
+    EXPECT_TRUE(mpl::MapDirectory_t(9, database, L"ABCDEFGHIJ.MDR").IsOpen());
+    EXPECT_THROW(mpl::MapDirectory_t(9, database, L"ABCDEFGHIJKL.MDR"), mpl::Exception_t);
+}
+
 TEST(MapDirectoryTest, MapIdsAndTheirFailures)
 {
     MapDirTestOpened_t opened(MapDirTestIndex_t{});
