@@ -99,9 +99,8 @@ void Adventure_t::UpdateDatabaseFromKmzFiles()
         const win::WPath_t parts(path);
         if (!equal(parts.Extension(), L".kmz"))
             continue;
-        // The name is taken as it stands, and the path helpers take a backslash for a
-        // separator: "..\x.kmz" would reach the x.kmz beside the package.
-        if (name.find(L'\\') != std::wstring::npos)
+        // "..\x.kmz" would reach the x.kmz beside the package.
+        if (!win::NamesOnlyItself(name))
         {
             win::Log(L"The KMZ file " + path + L" is not imported: its name holds a backslash.\n");
             continue;

@@ -99,9 +99,8 @@ void Manager_t::AddFromDirectory(const std::wstring& path)
         if (!found.IsDirectory() || name == L"." || name == L"..")
             continue;
         const std::wstring package = folder + name;
-        // The package's paths are normalized, which reads a backslash as a separator:
         // "..\x.adb" would bring the folder beside this one into the collection.
-        if (name.find(L'\\') != std::wstring::npos)
+        if (!win::NamesOnlyItself(name))
         {
             win::Log(L"Adventure package name holds a backslash, skipping: \"" + package + L"\"");
             continue;

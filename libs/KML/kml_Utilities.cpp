@@ -91,12 +91,11 @@ bool HasExtension(const std::wstring& path, const wchar_t* extension)
     return Lower(win::WPath_t(path).Extension()) == extension;
 }
 
-// A KML file of a folder's listing, its name taken as it stands: the path helpers take a
-// backslash for a separator, and a stale "..\..\x.kml" of a copied package would name a file
-// elsewhere.
+// A KML file of a folder's listing, its name taken as it stands: a stale "..\..\x.kml" of a
+// copied package would name a file elsewhere.
 bool IsListedKmlFile(const win::FoundFile_t& entry)
 {
-    return !entry.IsDirectory() && entry.Name().find(L'\\') == std::wstring::npos &&
+    return !entry.IsDirectory() && win::NamesOnlyItself(entry.Name()) &&
            HasExtension(entry.Name(), L".kml");
 }
 

@@ -116,6 +116,11 @@ bool SameNameBesidesCase(const std::wstring& a, const std::wstring& b)
                       });
 }
 
+bool NamesOnlyItself(const std::wstring& listedName)
+{
+    return listedName.find(L'\\') == std::wstring::npos;
+}
+
 std::wstring BackslashFreePath(const std::wstring& path)
 {
     std::wstring result = path;

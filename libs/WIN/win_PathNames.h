@@ -16,6 +16,9 @@ std::wstring BackslashFreePath(const std::wstring& path);
 // BackslashFreePath, then "/./" and "//" become "/" until none is left. "/../", a trailing
 // "/." and a trailing "/" stay.
 std::wstring NormalizePath(const std::wstring& path);
+// Whether a name from a folder's listing names only itself once joined to its folder: these
+// helpers read a backslash as a separator, so that a listed "..\x" would lead out of it.
+bool NamesOnlyItself(const std::wstring& listedName);
 
 // The name without the characters <>?*:"/\| or, with a replacement, with each of them
 // replaced. A replacement that is itself one of them halts through glo::Assert.
