@@ -26,7 +26,8 @@ void CompressedString(const std::string& text, std::vector<unsigned char>& resul
 // the other, bytes after the last member that begin no member ignored. Bytes that are not gzip
 // data come back as they are. Throws zip::Exception_t (empty reason) for damaged or truncated
 // data and when the content passes the size cap; the result is then unspecified. Holds the
-// content and one block of 128 KiB at most, besides zlib's own state: the data is expanded
+// cap and one block of 128 KiB at most besides zlib's own state, and for data whose trailer
+// tells its content's size only the content and a byte: the data is expanded
 // once, into a result of the size its last member's trailer gives, when that size is within
 // the cap and what the data can expand to; else, or when the content proves to have another
 // size, the content is counted through the block (data past the cap is refused before more
