@@ -105,6 +105,8 @@ std::wstring PermissionCause(const FileError_t& error, const std::wstring& syste
                       {folder});
     if (refusal.mWhy == RefusalWhy_t::eOtherOwner && Reads(refusal.mAction))
         return Worded(L"You may not read %1$@, which belongs to another user.", {path});
+    if (refusal.mWhy == RefusalWhy_t::eOtherOwner && refusal.mAction == FileAction_t::eWrite)
+        return Worded(L"You may not change %1$@, which belongs to another user.", {path});
     if (refusal.mWhy == RefusalWhy_t::eOtherOwner)
         return Worded(L"%1$@ belongs to another user.", {path});
     if (itself &&
