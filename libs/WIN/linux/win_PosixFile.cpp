@@ -134,7 +134,10 @@ FileRefusal_t PermissionRefusal(FileAction_t action, const Place_t& place)
 // The nearest item at or above the path that stands and is not a folder.
 std::wstring FileInsteadOfFolder(const std::wstring& path)
 {
-    for (std::wstring at = path; at != L"/" && at != L".";)
+    std::wstring at = path;
+    while (at.size() > 1 && at.ends_with(L'/'))
+        at.pop_back();
+    while (at != L"/" && at != L".")
     {
         const Seen_t seen = Look(at);
         if (seen.mExists && !seen.mFolder)
