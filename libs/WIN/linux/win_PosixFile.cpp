@@ -95,6 +95,8 @@ struct Place_t
 // refused, from the flags, owners and modes as they stand.
 FileRefusal_t PermissionRefusal(FileAction_t action, const Place_t& place)
 {
+    if (action == FileAction_t::eNotRecorded)
+        return {action};
     const Seen_t item = Look(place.mAt, place.mName);
     const Seen_t above = Look(place.mFolderAt, place.mFolderName);
     const uid_t me = ::geteuid();
