@@ -102,8 +102,7 @@ int OutputFolder_t::OpenFile(const EntryPath_t& path) const
             throw InvalidZipFileFormatException_t(__FILE__, __LINE__);
         if (error == EROFS)
             throw win::FileWriteProtectError_t(__FILE__, __LINE__, reached + L"/" + path.mName);
-        throw win::FileError_t(__FILE__, __LINE__, reached + L"/" + path.mName, error,
-                               win::FileAction_t::eWrite);
+        throw win::FileError_t(__FILE__, __LINE__, reached + L"/" + path.mName);
     }
     return fd;
 }
