@@ -5,6 +5,7 @@
 #include "WIN/win_FsPath.h"
 #include "WIN/win_RegularFile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -58,6 +59,14 @@ RegularFile_t::RegularFile_t(const std::wstring& path) : mPath(path)
     }
     if (mFd < 0)
         throw SourceError_t(__FILE__, __LINE__, path, 0, OpenFailure(errno));
+    struct stat status = {};
+    if (::fstat(mFd, &status) != 0)
+    {
+        ::close(mFd);
+        throw SourceError_t(__FILE__, __LINE__, path, 0, L"the file cannot be read");
+    }
+    mModifiedSeconds = status.st_mtim.tv_sec;
+    mModifiedNanoseconds = status.st_mtim.tv_nsec;
 }
 
 RegularFile_t::~RegularFile_t()
@@ -80,5 +89,15 @@ std::size_t RegularFile_t::Read(char* bytes, std::size_t count)
         if (errno != EINTR)
             throw SourceError_t(__FILE__, __LINE__, mPath, 0, L"the file cannot be read");
     }
+}
+
+void RegularFile_t::RequireUnchanged() const
+{
+    // Of the descriptor, not the path: a file put in its place by a rename leaves the one
+    // read as it was. Its change time is not asked, as such a rename changes that too.
+    struct stat status = {};
+    if (::fstat(mFd, &status) != 0 || static_cast<std::uint64_t>(status.st_size) != mSize ||
+        status.st_mtim.tv_sec != mModifiedSeconds || status.st_mtim.tv_nsec != mModifiedNanoseconds)
+        throw SourceError_t(__FILE__, __LINE__, mPath, 0, L"changed while it was read");
 }
 } // namespace poi
