@@ -341,12 +341,14 @@ void OpfFileBuilderWorker_t::Build(const std::vector<FileInfo_t>& files, const s
     }
     catch (const glo::Exception_t& error)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
         mOwner->BuildFailed(error.Reason().empty() ? L"The POI file could not be made."
                                                    : error.Reason());
         return;
     }
     catch (const std::bad_alloc&)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
         mOwner->BuildFailed(L"There is not enough memory to make the POI file.");
         return;
     }

@@ -3,6 +3,8 @@
 
 #include "poi_TestFixtures.h"
 
+#include "GLO/glo_String.h"
+#include "GLO/tests/glo_ReportedErrors.h"
 #include "POI/poi_OpfFileBuilder.h"
 #include "POI/poi_OpfFormat.h"
 #include "POI/poi_Registry.h"
@@ -19,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -329,15 +332,26 @@ TEST_F(BuilderTest, AnExceptionOfAnotherFamilyInTheWorkerFailsTheBuildWithItsRea
     mFolder.Write("Cafes.bmp", Bmp2x2());
     OpfFileBuilder_t builder(mClient);
     builder.InitializeOpfFile(win::WidePath(mFolder.Path()));
+    const glo::test::ReportedErrors_t reports;
     gCanonicalThrowsForBitmaps = true;
     builder.CreateOpfFile();
     Serve(builder);
     gCanonicalThrowsForBitmaps = false;
     EXPECT_FALSE(builder.IsBuilding());
+    const std::wstring what = L"filesystem error: cannot make canonical path: Permission denied [" +
+                              mFolder.W() + L"Cafes.bmp]";
     EXPECT_EQ(mClient.ends,
-              std::vector<std::wstring>{L"failed: The POI file could not be made: filesystem "
-                                        L"error: cannot make canonical path: Permission denied [" +
-                                        mFolder.W() + L"Cafes.bmp]"});
+              std::vector<std::wstring>{L"failed: The POI file could not be made: " + what});
+    // The log has the reason too.
+    const std::vector<std::string> lines = reports.Get();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [&](const std::string& line)
+                            {
+                                return line.starts_with("Exception caught at ") &&
+                                       line.find("poi_OpfFileBuilder.cpp, ") != line.npos &&
+                                       line.ends_with(": " + glo::Utf8(what));
+                            }))
+        << testing::PrintToString(lines);
     EXPECT_EQ(TempFiles(), 0u);
     // The worker serves the next build.
     builder.CreateOpfFile();
