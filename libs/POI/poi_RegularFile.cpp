@@ -2,6 +2,7 @@
 
 #include "GLO/glo_String.h"
 #include "POI/poi_Exception.h"
+#include "POI/poi_Localized.h"
 #include "WIN/win_FsPath.h"
 #include "WIN/win_RegularFile.h"
 
@@ -98,6 +99,6 @@ void RegularFile_t::RequireUnchanged() const
     struct stat status = {};
     if (::fstat(mFd, &status) != 0 || static_cast<std::uint64_t>(status.st_size) != mSize ||
         status.st_mtim.tv_sec != mModifiedSeconds || status.st_mtim.tv_nsec != mModifiedNanoseconds)
-        throw SourceError_t(__FILE__, __LINE__, mPath, 0, L"changed while it was read");
+        throw SourceError_t(__FILE__, __LINE__, mPath, 0, Localized(L"changed while it was read"));
 }
 } // namespace poi

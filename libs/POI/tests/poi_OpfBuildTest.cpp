@@ -4,6 +4,7 @@
 #include "GLO/glo_String.h"
 #include "POI/poi_Exception.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/tests/win_TestResources.h"
 #include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
@@ -209,7 +210,12 @@ TEST(BuildOpfFile, ASourceThatChangesWhileItIsReadIsLeftOutWhole)
                       std::vector<std::wstring>{source + L": changed while it was read"});
     }
 
-    // With nothing else, the build fails naming it as a source that gives no point.
+    // With nothing else, the build fails naming it as a source that gives no point, in the
+    // words of the string table.
+    const win::test::TestResources_t german("de_DE.UTF-8");
+    german.Write("strings/de/POI.txt",
+                 "None of the source files holds a point:\tKeine Quelldatei enth\u00e4lt einen "
+                 "Punkt:\nchanged while it was read\twurde beim Lesen ge\u00e4ndert\n");
     const tst::ScratchFolder_t folder;
     const std::wstring source = folder.Write("Cut.csv", CsvLines(20000));
     ChangingProgress_t progress([&] { cut(folder, win::FsPath(source)); });
@@ -222,8 +228,8 @@ TEST(BuildOpfFile, ASourceThatChangesWhileItIsReadIsLeftOutWhole)
     }
     catch (const Exception_t& error)
     {
-        EXPECT_EQ(error.Reason(), L"None of the source files holds a point:\n" + source +
-                                      L": changed while it was read");
+        EXPECT_EQ(error.Reason(), L"Keine Quelldatei enth\u00e4lt einen Punkt:\n" + source +
+                                      L": wurde beim Lesen ge\u00e4ndert");
     }
     EXPECT_FALSE(std::filesystem::exists(folder.Path("out.opf")));
 }
