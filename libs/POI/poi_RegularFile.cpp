@@ -60,12 +60,14 @@ RegularFile_t::RegularFile_t(const std::wstring& path) : mPath(path)
     }
     if (mFd < 0)
         throw SourceError_t(__FILE__, __LINE__, path, 0, OpenFailure(errno));
+    // The size and the time of one look, which RequireUnchanged compares.
     struct stat status = {};
     if (::fstat(mFd, &status) != 0)
     {
         ::close(mFd);
         throw SourceError_t(__FILE__, __LINE__, path, 0, L"the file cannot be read");
     }
+    mSize = static_cast<std::uint64_t>(status.st_size);
     mModifiedSeconds = status.st_mtim.tv_sec;
     mModifiedNanoseconds = status.st_mtim.tv_nsec;
 }
