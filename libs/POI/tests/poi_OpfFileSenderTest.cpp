@@ -3,6 +3,7 @@
 
 #include "POI/poi_OpfFileSender.h"
 #include "BIN/bin_stringstream.h"
+#include "GLO/tests/glo_ReportedErrors.h"
 #include "ODX/odx_CopyFile.h"
 #include "ODX/odx_MtpDeviceFinder.h"
 #include "ODX/odx_OrveltDeviceFileFactory.h"
@@ -625,6 +626,7 @@ TEST_F(SenderTest, AFailureOfAnotherFamilyEndsEachRoadWithItsReason)
                             { throw std::runtime_error("mount table went away"); });
     const odx::FreeSpaceQuery_t oldQuery = odx::SetFreeSpaceQuery(
         [](const std::wstring&) -> std::uint64_t { throw std::runtime_error("statfs failed"); });
+    const glo::test::ReportedErrors_t reports;
     sender.SendNamedOpf(temp, card, L"Cameras");
     Serve();
     sender.RemoveOpf(temp, card);
@@ -639,6 +641,14 @@ TEST_F(SenderTest, AFailureOfAnotherFamilyEndsEachRoadWithItsReason)
                   L"remove failed: The custom POI files could not be removed.\n\nmount table "
                   L"went away",
                   L"send failed: The POI file could not be saved.\n\nstatfs failed"}));
+    // The log has each with its reason.
+    std::vector<std::string> reasons;
+    for (const std::string& line : reports.Get())
+        if (line.starts_with("Exception caught at ") &&
+            line.find("poi_OpfFileSender.cpp, ") != line.npos)
+            reasons.push_back(line.substr(line.rfind(": ") + 2));
+    EXPECT_EQ(reasons, (std::vector<std::string>{"mount table went away", "mount table went away",
+                                                 "statfs failed"}));
 }
 
 // An MTP storage is no mounted volume, although its files have a mirror folder on the
