@@ -75,6 +75,41 @@ TEST(FsPath, BytesThatAreNotUtf8AreNamedNotGuessed)
     }
 }
 
+TEST(FsPath, FormatCharactersOfANameAreShownAsEscapesSoThatTheWordsAroundKeepTheirOrder)
+{
+    struct Case_t
+    {
+        std::wstring name;
+        std::wstring shown;
+    };
+    const Case_t cases[] = {
+        // The overrides, embeddings and isolates, which turn what follows them.
+        {L"/home/u/Rtl\u202Egpj.exe/Secret\u202Eexe.csv",
+         L"/home/u/Rtl\\u202Egpj.exe/Secret\\u202Eexe.csv"},
+        {L"a\u202Ab\u202Bc\u202Cd\u202De", L"a\\u202Ab\\u202Bc\\u202Cd\\u202De"},
+        {L"\u2066a\u2067b\u2068c\u2069", L"\\u2066a\\u2067b\\u2068c\\u2069"},
+        // The marks, which set the direction of what stands beside them.
+        {L"\u200Ex\u200Fy\u061Cz", L"\\u200Ex\\u200Fy\\u061Cz"},
+        // Zero-width and invisible characters, which hide a part of the name.
+        {L"Pay\u200Bpal\u200C\u200D\u2060\uFEFF.csv",
+         L"Pay\\u200Bpal\\u200C\\u200D\\u2060\\uFEFF.csv"},
+        {L"tag\U000E0041.gpx", L"tag\\U000E0041.gpx"},
+        // Letters of any direction, marks that draw and spaces stay.
+        {L"/\u0645\u0642\u0647\u0649 \u05E9\u05DC\u05D5\u05DD/Cafe\u0301 \u00A0\U0001F355.csv",
+         L"/\u0645\u0642\u0647\u0649 \u05E9\u05DC\u05D5\u05DD/Cafe\u0301 \u00A0\U0001F355.csv"},
+        // A name already shown so, and a backslash of the name, stay as they are.
+        {L"Rtl\\u202Egpj \\xE9", L"Rtl\\u202Egpj \\xE9"},
+    };
+    for (const Case_t& c : cases)
+    {
+        EXPECT_EQ(win::NameForMessage(c.name), c.shown) << win::FsPath(c.shown);
+        EXPECT_EQ(win::PathForMessage(win::FsPath(c.name)), c.shown) << win::FsPath(c.shown);
+        EXPECT_EQ(win::NameForMessage(c.shown), c.shown) << win::FsPath(c.shown);
+    }
+    // Beside bytes that are not UTF-8.
+    EXPECT_EQ(win::PathForMessage(fs::path("Caf\xE9\xE2\x80\xAE.csv")), L"Caf\\xE9\\u202E.csv");
+}
+
 TEST(FsPath, WideTextThatNamesNoPathIsRefused)
 {
     const std::wstring cases[] = {
