@@ -12,6 +12,8 @@
 #include "POI/poi_OpfFormat.h"
 #include "WIN/win_FsPath.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <iterator>
 
@@ -100,6 +102,34 @@ TEST_F(RealBuild, AFolderOfTheLongestNameIsSavedUnderAsMuchOfItAsFits)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mSave.Path()),
                             std::filesystem::directory_iterator()),
               1);
+    EXPECT_TRUE(mReported.empty());
+}
+
+// A source folder and files named with bidi controls and invisible characters: the last page
+// shows these as escapes, so that its words keep their order around the names, and the file
+// is saved under the folder's name without them.
+TEST_F(RealBuild, NamesWithBidiControlsLeaveTheLastPagesWordsInTheirOrder)
+{
+    namespace fs = std::filesystem;
+    const std::string folder = "Rtl\u202Egpj.exe";
+    const std::wstring shown = mSource.W() + L"Rtl\\u202Egpj.exe/";
+    mSource.Write(folder + "/Plain.csv", "13.4,52.5,A\n13.5,52.6,B\n");
+    // Unreadable for an ordinary user; root, who reads it, finds it empty: left out either way.
+    const std::wstring secret = mSource.Write(folder + "/Secret\u202Eexe.csv", "");
+    fs::permissions(win::FsPath(secret), fs::perms::none);
+    const bool readable = ::access(win::FsPath(secret).c_str(), R_OK) == 0;
+    mSource.Write(folder + "/Empty\u2067\u200F.csv", "");
+    fs::create_symlink("nowhere", mSource.Path(folder + "/Link\u200B\uFEFF.csv"));
+
+    ASSERT_TRUE(SaveToFolder(mSource.W(folder))) << TextOf("mFinishMsg");
+    EXPECT_EQ(
+        TextOf("mFinishMsg"),
+        SavedText(2) + L"\n\nThese source files were left out:\n" + shown +
+            L"Empty\\u2067\\u200F.csv is empty\n" + shown +
+            L"Link\\u200B\\uFEFF.csv: the file does not exist (or is a link to nothing)\n" + shown +
+            (readable ? L"Secret\\u202Eexe.csv is empty"
+                      : L"Secret\\u202Eexe.csv: the file cannot be read (permission denied)"));
+    EXPECT_TRUE(fs::is_regular_file(mSave.Path("Rtlgpj.opf")));
     EXPECT_TRUE(mReported.empty());
 }
 
