@@ -133,6 +133,31 @@ TEST_F(RealBuild, NamesWithBidiControlsLeaveTheLastPagesWordsInTheirOrder)
     EXPECT_TRUE(mReported.empty());
 }
 
+// A folder named like markup is shown as it is written, not as what the markup would draw.
+TEST_F(RealBuild, AFolderNamedLikeMarkupIsShownAsItIsWritten)
+{
+    const std::wstring into = mSave.W("<b>Saved &amp; kept");
+    std::filesystem::create_directory(win::FsPath(into));
+    ToDestination();
+    mDialogs.mFolder = into;
+    Choose("mDeviceSelection", L"Save to computer...");
+    Click("mForward");
+    ASSERT_EQ(Page(), L"Mode");
+    Find<QComboBox>("mInputSelection")->setCurrentIndex(1);
+    Click("mForward");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Page() == L"Finish"; }, 30000));
+
+    const std::wstring text =
+        L"Congratulations. You have successfully saved 1 Point of Interest to " + into + L".";
+    EXPECT_EQ(TextOf("mFinishMsg"), text);
+    // What the label draws, selected whole: markup drawn would leave fewer characters.
+    auto* label = Find<QLabel>("mFinishMsg");
+    label->setSelection(0, static_cast<int>(label->text().size()));
+    std::wstring drawn = W(label->selectedText());
+    std::erase(drawn, L'\u200B');
+    EXPECT_EQ(drawn, text);
+}
+
 // CTest also runs this with KELVANE_RESOURCES unset: the GPX schemas then come from the
 // resource folder beside the program, as for an installed program.
 TEST_F(RealBuild, AGpxSourceIsReadThroughTheResourceFolder)
