@@ -12,10 +12,15 @@
 #include "POI/poi_OpfFormat.h"
 #include "WIN/win_FsPath.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+
 #include <unistd.h>
 
 #include <filesystem>
 #include <iterator>
+#include <string>
 
 namespace app::test
 {
