@@ -1,5 +1,6 @@
 #include "WIN/win_FsPath.h"
 
+#include "GLO/glo_Exception.h"
 #include "GLO/glo_ReportError.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_FileException.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -108,6 +110,25 @@ TEST(FsPath, FormatCharactersOfANameAreShownAsEscapesSoThatTheWordsAroundKeepThe
     }
     // Beside bytes that are not UTF-8.
     EXPECT_EQ(win::PathForMessage(fs::path("Caf\xE9\xE2\x80\xAE.csv")), L"Caf\\xE9\\u202E.csv");
+}
+
+// The causes of failures, which name paths, show them so too, whichever part they name.
+TEST(FsPath, TheCauseOfAFailureShowsTheNamesItHoldsAsMessagesDo)
+{
+    const std::wstring path = L"/m/Rtl\u202Egpj.exe/Secret\u202Eexe.csv";
+    const auto shownSo = [](const std::wstring& cause)
+    {
+        return cause.find(L'\u202E') == std::wstring::npos &&
+               cause.find(L"\\u202E") != std::wstring::npos;
+    };
+    for (const int error : {0, EACCES, EROFS, ELOOP, ENAMETOOLONG, ENOSPC, EILSEQ, EIO})
+    {
+        const std::wstring cause = win::CauseOf(win::FileError_t(__FILE__, __LINE__, path, error));
+        EXPECT_TRUE(shownSo(cause)) << error << ": " << win::FsPath(cause);
+    }
+    const std::wstring other = win::CauseOf(
+        glo::Exception_t(__FILE__, __LINE__, L"The device " + path + L" went away.", "WIN", false));
+    EXPECT_TRUE(shownSo(other)) << win::FsPath(other);
 }
 
 TEST(FsPath, WideTextThatNamesNoPathIsRefused)
