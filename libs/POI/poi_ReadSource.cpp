@@ -3,6 +3,7 @@
 #include "POI/poi_Exception.h"
 #include "POI/poi_RegularFile.h"
 #include "POI/poi_SourceFiles.h"
+#include "WIN/win_FsPath.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -69,7 +70,7 @@ std::wstring ReadCsvSource(const std::wstring& path, PointListIntf_t& points,
     file.RequireUnchanged();
     if (!firstSkipped.empty())
         return firstSkipped;
-    return read == 0 ? path + L" is empty" : SourceLine(path, 0, L"no points");
+    return read == 0 ? win::NameForMessage(path) + L" is empty" : SourceLine(path, 0, L"no points");
 }
 } // namespace
 

@@ -56,7 +56,7 @@ RegularFile_t::RegularFile_t(const std::wstring& path) : mPath(path)
         const std::wstring link = LinkFailure(path);
         if (!link.empty())
             throw SourceError_t(__FILE__, __LINE__, path, 0, link);
-        throw Exception_t(__FILE__, __LINE__, path + L" is not a file");
+        throw Exception_t(__FILE__, __LINE__, win::NameForMessage(path) + L" is not a file");
     }
     if (mFd < 0)
         throw SourceError_t(__FILE__, __LINE__, path, 0, OpenFailure(errno));

@@ -1,6 +1,7 @@
 #include "WIN/win_FileException.h"
 
 #include "GLO/glo_String.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_ResourceId.h"
 #include "WIN/win_ResourceString.h"
 
@@ -12,8 +13,11 @@ namespace win
 {
 namespace
 {
-std::wstring Worded(const wchar_t* text, const std::vector<std::wstring>& values)
+// The values are names and the system's own words.
+std::wstring Worded(const wchar_t* text, std::vector<std::wstring> values)
 {
+    for (std::wstring& value : values)
+        value = NameForMessage(value);
     return WResourceString_t(ResourceId_t(text, L"WIN"), __FILE__, __LINE__)
         .Replace(values, __FILE__, __LINE__);
 }
@@ -169,7 +173,7 @@ std::wstring CauseOf(const glo::Exception_t& error)
 {
     if (const auto* file = dynamic_cast<const FileError_t*>(&error))
         return FailureCause(*file);
-    return error.Reason();
+    return NameForMessage(error.Reason());
 }
 
 FileNotFound_t::FileNotFound_t(const char* file, std::uint16_t line, const std::wstring& path)
