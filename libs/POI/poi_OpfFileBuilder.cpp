@@ -101,9 +101,9 @@ void OpfFileBuilder_t::CreateOpfFile()
     catch (const win::PrivateFolderRefused_t& refused)
     {
         mBuildFile = glo::SmartPtr_t<win::SmartTempFile_t>();
-        mClient.CreateOpfFailed(
-            Localized(L"The POI file cannot be made: its temporary folder %1$@ cannot be used. %2$@",
-                      {refused.Path(), refused.Why()}));
+        mClient.CreateOpfFailed(Localized(
+            L"The POI file cannot be made: its temporary folder %1$@ cannot be used. %2$@",
+            {refused.Path(), refused.Why()}));
         return;
     }
     catch (const glo::Exception_t& error)

@@ -115,9 +115,13 @@ TEST(FileException, EachCauseIsWordedFromWhatRefusedTheOperation)
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     // The ordinary user's own files where the tests run as root: refused by their mode alone.
     if (::geteuid() == 0)
+    {
         for (const char* file : {"open/unreadable.txt", "open/readonly.txt"})
+        {
             ASSERT_EQ(0, ::chown(scratch.Path(file).c_str(), tst::gcOrdinaryUserId,
                                  tst::gcOrdinaryUserId));
+        }
+    }
     const std::wstring closed =
         L"You may not write in the folder " + scratch.W("closed") + L" (Permission denied).";
     const std::wstring notFolder = scratch.W("open/file") + L" is a file, not a folder.";

@@ -137,7 +137,9 @@ TEST(SpecialFolders, APrivateFolderThatCannotServeSaysWhyAndNothingIsWrittenInto
     }
     // Neither the other user's folder nor the link's target was touched.
     if (::geteuid() == 0)
+    {
         EXPECT_EQ(0777u, Mode(scratch.W("theirs")));
+    }
     EXPECT_EQ(0777u, Mode(scratch.W("target")));
     EXPECT_TRUE(fs::is_empty(scratch.Path("target")));
 }
