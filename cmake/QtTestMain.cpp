@@ -1,6 +1,6 @@
 // The main of the test programs that need widgets: the tests run in a home and a temporary
-// folder of the run's own (tst::TestProgram_t) and in one QApplication. Listing the tests (as
-// CTest's discovery does, without the tests' environment) needs neither.
+// folder of the run's own (tst::SetUpTestProgram) and in one QApplication. Listing the tests
+// (as CTest's discovery does, without the tests' environment) needs neither.
 
 #include "TST/tst_TestProgram.h"
 
@@ -14,13 +14,9 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     // Before Qt starts a thread.
-    const tst::TestProgram_t program;
-    int status = 0;
-    {
-        std::optional<QApplication> application;
-        if (!GTEST_FLAG_GET(list_tests))
-            application.emplace(argc, argv);
-        status = RUN_ALL_TESTS();
-    }
-    return program.Ended(status);
+    tst::SetUpTestProgram();
+    std::optional<QApplication> application;
+    if (!GTEST_FLAG_GET(list_tests))
+        application.emplace(argc, argv);
+    return RUN_ALL_TESTS();
 }

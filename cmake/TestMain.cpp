@@ -1,5 +1,5 @@
 // The main of the test programs without widgets: the tests run in a home and a temporary
-// folder of the run's own (tst::TestProgram_t).
+// folder of the run's own (tst::SetUpTestProgram).
 
 #include "TST/tst_TestProgram.h"
 
@@ -8,6 +8,6 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    const tst::TestProgram_t program;
-    return program.Ended(RUN_ALL_TESTS());
+    tst::SetUpTestProgram();
+    return RUN_ALL_TESTS();
 }

@@ -1,6 +1,6 @@
 // The main of the application's tests: a home and a temporary folder of the run's own
-// (tst::TestProgram_t), one QApplication opened as the program opens it, and the main run loop
-// driven by Qt (the real builder answers through it).
+// (tst::SetUpTestProgram), one QApplication opened as the program opens it, and the main run
+// loop driven by Qt (the real builder answers through it).
 
 #include "app_Display.h"
 
@@ -19,13 +19,9 @@ int main(int argc, char** argv)
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
     // Before Qt starts a thread.
-    const tst::TestProgram_t program;
-    int status = 0;
-    {
-        const std::unique_ptr<QApplication> application = app::OpenDisplay(argc, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-        const gui::MainRunLoopDriver_t driver;
-        status = RUN_ALL_TESTS();
-    }
-    return program.Ended(status);
+    tst::SetUpTestProgram();
+    const std::unique_ptr<QApplication> application = app::OpenDisplay(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const gui::MainRunLoopDriver_t driver;
+    return RUN_ALL_TESTS();
 }

@@ -7,11 +7,14 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -22,10 +25,14 @@ namespace fs = std::filesystem;
 
 namespace
 {
+// The folder, and the process that made it.
+fs::path gFolder;
+pid_t gMaker = 0;
+
 void Fail(const fs::path& folder, const char* what)
 {
-    throw std::runtime_error("the tests' private folder " + folder.string() + " cannot be " +
-                             what + ": " + std::strerror(errno));
+    throw std::runtime_error("the tests' private folder " + folder.string() + " cannot be " + what +
+                             ": " + std::strerror(errno));
 }
 
 void Make(const fs::path& folder)
@@ -62,9 +69,32 @@ void OpenUp(const fs::path& folder)
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
     }
 }
+
+// At the exit of the process that made it, after the destructors of the static objects made
+// since its call (atexit's order), which may still write settings.
+void Remove()
+{
+    if (::getpid() != gMaker)
+        return;
+    std::error_code error;
+    fs::remove_all(gFolder, error);
+    if (error)
+    {
+        OpenUp(gFolder);
+        error.clear();
+        fs::remove_all(gFolder, error);
+    }
+    if (!error)
+        return;
+    std::fprintf(stderr, "The tests' private folder %s could not be removed: %s\n", gFolder.c_str(),
+                 error.message().c_str());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
 } // namespace
 
-TestProgram_t::TestProgram_t()
+void SetUpTestProgram()
 {
     if (GTEST_FLAG_GET(list_tests))
         return;
@@ -74,15 +104,16 @@ TestProgram_t::TestProgram_t()
     std::string pattern = (fs::temp_directory_path() / "kelvane-tests-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         Fail(pattern, "made");
-    mFolder = pattern;
-    mMaker = ::getpid();
-    const fs::path home = mFolder / "home";
-    const fs::path temp = mFolder / "tmp";
+    gFolder = pattern;
+    gMaker = ::getpid();
+    std::atexit(Remove);
+    const fs::path home = gFolder / "home";
+    const fs::path temp = gFolder / "tmp";
     Make(home);
     Make(temp);
     if (::geteuid() == 0)
     {
-        ShareWithTheOrdinaryGroup(mFolder, 0710);
+        ShareWithTheOrdinaryGroup(gFolder, 0710);
         ShareWithTheOrdinaryGroup(temp, 01770);
     }
     Point("HOME", home);
@@ -90,25 +121,5 @@ TestProgram_t::TestProgram_t()
     Point("XDG_CACHE_HOME", home / ".cache");
     Point("XDG_DATA_HOME", home / ".local/share");
     Point("TMPDIR", temp);
-}
-
-int TestProgram_t::Ended(int status) const
-{
-    // A forked child, or a death test's, ends without removing what its parent still uses.
-    if (mFolder.empty() || ::getpid() != mMaker)
-        return status;
-    std::error_code error;
-    fs::remove_all(mFolder, error);
-    if (error)
-    {
-        OpenUp(mFolder);
-        error.clear();
-        fs::remove_all(mFolder, error);
-    }
-    if (!error)
-        return status;
-    std::fprintf(stderr, "The tests' private folder %s could not be removed: %s\n",
-                 mFolder.c_str(), error.message().c_str());
-    return 1;
 }
 } // namespace tst

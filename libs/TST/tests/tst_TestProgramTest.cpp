@@ -72,32 +72,40 @@ TEST(TestProgram, TheTestsRunInAFolderOfTheirOwn)
 }
 
 // Made anew in a child of the test (a process that is no death test's), the folder stays while
-// a process forked from its maker ends, and goes, closed folders and all, when its maker ends.
-TEST(TestProgram, TheFolderGoesWhenTheProcessThatMadeItEnds)
+// a process forked from its maker exits, and goes, closed folders and all, when its maker
+// exits, with the status the maker gave.
+TEST(TestProgram, TheFolderGoesWhenTheProcessThatMadeItExits)
 {
-    const fs::path outer = Variable("HOME");
+    const fs::path outer = Variable("TMPDIR");
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0)
     {
-        int failed = 0;
-        {
-            const tst::TestProgram_t program;
-            const fs::path folder = Variable("HOME").parent_path();
-            failed |= Variable("TMPDIR") == folder / "tmp" ? 0 : 1;
-            failed |= folder.parent_path() == outer.parent_path() / "tmp" ? 0 : 2;
-            fs::create_directories(folder / "tmp/closed/deeper");
-            fs::permissions(folder / "tmp/closed", fs::perms::none);
-            const pid_t forked = ::fork();
-            if (forked == 0)
-                std::_Exit(program.Ended(0));
-            failed |= StatusOf(forked) == 0 && fs::exists(folder / "home") ? 0 : 4;
-            failed |= program.Ended(7) == 7 ? 0 : 8;
-            failed |= fs::exists(folder) ? 16 : 0;
-        }
-        std::_Exit(failed);
+        ::close(ends[0]);
+        tst::SetUpTestProgram();
+        const std::string folder = Variable("HOME").parent_path().string();
+        fs::create_directories(Variable("TMPDIR") / "closed/deeper");
+        fs::permissions(Variable("TMPDIR") / "closed", fs::perms::none);
+        const pid_t forked = ::fork();
+        if (forked == 0)
+            std::exit(0);
+        const bool kept = StatusOf(forked) == 0 && fs::exists(folder);
+        const std::string told = (kept ? "kept " : "lost ") + folder;
+        if (::write(ends[1], told.data(), told.size()) != static_cast<ssize_t>(told.size()))
+            std::_Exit(1);
+        std::exit(7);
     }
-    EXPECT_EQ(StatusOf(child), 0) << "1: TMPDIR, 2: the place, 4: the fork, 8: the status, "
-                                     "16: the removal";
+    ::close(ends[1]);
+    std::string told(4096, '\0');
+    const ssize_t size = ::read(ends[0], told.data(), told.size());
+    ::close(ends[0]);
+    told.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    EXPECT_EQ(StatusOf(child), 7);
+    ASSERT_EQ(told.rfind("kept ", 0), 0u) << told;
+    const fs::path folder = told.substr(5);
+    EXPECT_EQ(folder.parent_path(), outer);
+    EXPECT_FALSE(fs::exists(folder));
 }
 } // namespace
