@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -101,25 +102,33 @@ void SetUpTestProgram()
     OwnMountNamespace();
     if (!GTEST_FLAG_GET(internal_run_death_test).empty())
         return;
-    std::string pattern = (fs::temp_directory_path() / "kelvane-tests-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        Fail(pattern, "made");
-    gFolder = pattern;
-    gMaker = ::getpid();
-    std::atexit(Remove);
-    const fs::path home = gFolder / "home";
-    const fs::path temp = gFolder / "tmp";
-    Make(home);
-    Make(temp);
-    if (::geteuid() == 0)
+    try
     {
-        ShareWithTheOrdinaryGroup(gFolder, 0710);
-        ShareWithTheOrdinaryGroup(temp, 01770);
+        std::string pattern = (fs::temp_directory_path() / "kelvane-tests-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            Fail(pattern, "made");
+        gFolder = pattern;
+        gMaker = ::getpid();
+        std::atexit(Remove);
+        const fs::path home = gFolder / "home";
+        const fs::path temp = gFolder / "tmp";
+        Make(home);
+        Make(temp);
+        if (::geteuid() == 0)
+        {
+            ShareWithTheOrdinaryGroup(gFolder, 0710);
+            ShareWithTheOrdinaryGroup(temp, 01770);
+        }
+        Point("HOME", home);
+        Point("XDG_CONFIG_HOME", home / ".config");
+        Point("XDG_CACHE_HOME", home / ".cache");
+        Point("XDG_DATA_HOME", home / ".local/share");
+        Point("TMPDIR", temp);
     }
-    Point("HOME", home);
-    Point("XDG_CONFIG_HOME", home / ".config");
-    Point("XDG_CACHE_HOME", home / ".cache");
-    Point("XDG_DATA_HOME", home / ".local/share");
-    Point("TMPDIR", temp);
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "The tests cannot run: %s\n", e.what());
+        std::exit(1);
+    }
 }
 } // namespace tst

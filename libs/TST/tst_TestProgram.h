@@ -13,7 +13,7 @@ namespace tst
 // everything in it when the process that made it exits, after the objects the tests made
 // (settings written at their end land in it too); a process forked from it leaves it alone,
 // and the program ends with status 1, naming the folder, when it cannot be removed. Listing
-// the tests makes nothing; a death test's child, run anew, keeps what its parent made. Throws
-// std::runtime_error when the folder cannot be made.
+// the tests makes nothing; a death test's child, run anew, keeps what its parent made. Where
+// the folder cannot be made, the program ends with status 1, saying why.
 void SetUpTestProgram();
 } // namespace tst
