@@ -1,6 +1,7 @@
 // The home and temporary folder of a test program's own.
 #include "TST/tst_TestProgram.h"
 
+#include "TST/tst_FreshProcess.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -107,5 +108,21 @@ TEST(TestProgram, TheFolderGoesWhenTheProcessThatMadeItExits)
     const fs::path folder = told.substr(5);
     EXPECT_EQ(folder.parent_path(), outer);
     EXPECT_FALSE(fs::exists(folder));
+}
+
+// A test program started anew for one test (a death test's child) runs in the folder of the
+// program that started it, and leaves it to that program.
+TEST(TestProgram, AFreshProcessRunsInItsParentsFolder)
+{
+    // Set here only: the fresh process runs this test anew up to the body, and inherits it.
+    ::setenv("KELVANE_PARENTS_HOME", Variable("HOME").c_str(), 0);
+    tst::InFreshProcess(
+        []
+        {
+            EXPECT_EQ(Variable("HOME"), Variable("KELVANE_PARENTS_HOME"));
+            EXPECT_EQ(Variable("TMPDIR"), Variable("HOME").parent_path() / "tmp");
+        });
+    ::unsetenv("KELVANE_PARENTS_HOME");
+    EXPECT_TRUE(fs::is_directory(Variable("HOME")));
 }
 } // namespace
