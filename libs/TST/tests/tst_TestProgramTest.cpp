@@ -114,6 +114,7 @@ TEST(TestProgram, TheFolderGoesWhenTheProcessThatMadeItExits)
 // program that started it, and leaves it to that program.
 TEST(TestProgram, AFreshProcessRunsInItsParentsFolder)
 {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
     // Set here only: the fresh process runs this test anew up to the body, and inherits it.
     ::setenv("KELVANE_PARENTS_HOME", Variable("HOME").c_str(), 0);
     tst::InFreshProcess(
@@ -124,5 +125,7 @@ TEST(TestProgram, AFreshProcessRunsInItsParentsFolder)
         });
     ::unsetenv("KELVANE_PARENTS_HOME");
     EXPECT_TRUE(fs::is_directory(Variable("HOME")));
+    // The death tests of later tests run in the style they would have met without this one.
+    EXPECT_EQ(GTEST_FLAG_GET(death_test_style), style);
 }
 } // namespace
