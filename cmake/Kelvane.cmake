@@ -240,8 +240,10 @@ function(kelvane_header_objects target)
 endfunction()
 
 # kelvane_tests(<folder> <target> [QT] [SANITIZE]): the GoogleTest executable of libs/<folder>/tests, linked
-# with the library's target and the tests' support target (tst, libs/TST).
-# QT: its main makes one QApplication, and CTest runs it with QT_QPA_PLATFORM=offscreen.
+# with the library's target and the tests' support target (tst, libs/TST), whose main
+# (tst_main, cmake/TestMain.cpp) runs the tests in a home of the run's own.
+# QT: its main (cmake/QtTestMain.cpp) also makes one QApplication, and CTest runs it with
+# QT_QPA_PLATFORM=offscreen.
 # SANITIZE: its tests also carry the label `sanitize`.
 function(kelvane_tests folder target)
   cmake_parse_arguments(K "QT;SANITIZE" "" "" ${ARGN})
@@ -260,7 +262,7 @@ function(kelvane_tests folder target)
     # A property of its own: the discovery script cannot keep a list in ENVIRONMENT.
     set(qt_properties ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
   else()
-    target_link_libraries(${exe} PRIVATE ${target} tst GTest::gmock GTest::gtest_main)
+    target_link_libraries(${exe} PRIVATE ${target} tst GTest::gmock tst_main)
   endif()
   target_include_directories(${exe} PRIVATE ${KELVANE_LIBS_DIR}/${folder}/tests)
   set(options)

@@ -1,23 +1,29 @@
 # Runs an image generator twice and fails unless both runs wrote the same bytes.
-# GENERATOR: the generator, given the folder to draw into; FOLDER: where the two runs draw;
-# EXTENSION: the images' file extension; COUNT: how many images a run writes, in any folder
-# below its own.
+# GENERATOR: the generator, given the folder to draw into; EXTENSION: the images' file
+# extension; COUNT: how many images a run writes, in any folder below its own. The runs draw
+# into a scratch folder (KelvaneScratch.cmake), which also takes the generator's own temporary
+# files.
+include(${CMAKE_CURRENT_LIST_DIR}/KelvaneScratch.cmake)
+kelvane_scratch_folder(folder images)
+file(MAKE_DIRECTORY "${folder}/tmp")
+set(ENV{TMPDIR} "${folder}/tmp")
+set(ENV{XDG_RUNTIME_DIR} "${folder}/tmp")
 foreach(run a b)
-  file(REMOVE_RECURSE ${FOLDER}/${run})
-  execute_process(COMMAND ${GENERATOR} ${FOLDER}/${run} RESULT_VARIABLE result)
+  execute_process(COMMAND ${GENERATOR} ${folder}/${run} RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
-    message(FATAL_ERROR "The generator failed: ${result}")
+    kelvane_scratch_end("The generator failed: ${result}")
   endif()
 endforeach()
-file(GLOB_RECURSE images RELATIVE ${FOLDER}/a ${FOLDER}/a/*.${EXTENSION})
+file(GLOB_RECURSE images RELATIVE ${folder}/a ${folder}/a/*.${EXTENSION})
 list(LENGTH images count)
 if(NOT count EQUAL ${COUNT})
-  message(FATAL_ERROR "The generator wrote ${count} images, not ${COUNT}")
+  kelvane_scratch_end("The generator wrote ${count} images, not ${COUNT}")
 endif()
 foreach(image IN LISTS images)
-  file(SHA256 ${FOLDER}/a/${image} first)
-  file(SHA256 ${FOLDER}/b/${image} second)
+  file(SHA256 ${folder}/a/${image} first)
+  file(SHA256 ${folder}/b/${image} second)
   if(NOT first STREQUAL second)
-    message(FATAL_ERROR "${image} differs between two runs")
+    kelvane_scratch_end("${image} differs between two runs")
   endif()
 endforeach()
+kelvane_scratch_end()

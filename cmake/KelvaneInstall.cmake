@@ -93,7 +93,6 @@ endif()
 foreach(vendor 0x1234 0x0000)
   add_test(NAME install_UdevRule_${vendor}
     COMMAND ${CMAKE_COMMAND} -DVENDOR_ID=${vendor}
-      -DFOLDER=${CMAKE_BINARY_DIR}/udev-rule-test/${vendor}
       -P ${CMAKE_CURRENT_LIST_DIR}/KelvaneUdevRuleTest.cmake)
   set_tests_properties(install_UdevRule_${vendor} PROPERTIES LABELS install)
 endforeach()

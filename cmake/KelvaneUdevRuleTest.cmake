@@ -1,12 +1,15 @@
-# Builds the rule file for a vendor id and checks it: one uaccess line naming the vendor in
-# udev's syntax, or for 0x0000 a comment alone.
-set(rule "${FOLDER}/60-kelvane.rules")
+# Builds the rule file for a vendor id, in a scratch folder (KelvaneScratch.cmake), and checks
+# it: one uaccess line naming the vendor in udev's syntax, or for 0x0000 a comment alone.
+include(${CMAKE_CURRENT_LIST_DIR}/KelvaneScratch.cmake)
+kelvane_scratch_folder(folder udev-rule)
+set(rule "${folder}/60-kelvane.rules")
 execute_process(COMMAND ${CMAKE_COMMAND} -DVENDOR_ID=${VENDOR_ID} -DOUTPUT=${rule}
   -P ${CMAKE_CURRENT_LIST_DIR}/KelvaneUdevRule.cmake RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the rule could not be built for ${VENDOR_ID}")
+  kelvane_scratch_end("the rule could not be built for ${VENDOR_ID}")
 endif()
 file(STRINGS "${rule}" lines)
+kelvane_scratch_end()
 set(rules)
 foreach(line IN LISTS lines)
   if(NOT line MATCHES "^#")

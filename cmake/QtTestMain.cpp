@@ -1,5 +1,8 @@
-// The main of the test programs that need widgets: one QApplication for all their tests.
-// Listing the tests (as CTest's discovery does, without the tests' environment) needs none.
+// The main of the test programs that need widgets: the tests run in a home and a temporary
+// folder of the run's own (tst::SetUpTestProgram) and in one QApplication. Listing the tests
+// (as CTest's discovery does, without the tests' environment) needs neither.
+
+#include "TST/tst_TestProgram.h"
 
 #include <QApplication>
 
@@ -10,6 +13,8 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // Before Qt starts a thread.
+    tst::SetUpTestProgram();
     std::optional<QApplication> application;
     if (!GTEST_FLAG_GET(list_tests))
         application.emplace(argc, argv);

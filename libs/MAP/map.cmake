@@ -15,7 +15,6 @@ add_custom_command(OUTPUT ${map_symbol_images_stamp}
 add_custom_target(map_symbol_images ALL DEPENDS ${map_symbol_images_stamp})
 add_test(NAME map_symbol_images_deterministic
   COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:map_symbol_image_gen>
-    -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/map_symbol_images_check
     -DEXTENSION=png -DCOUNT=301 -P ${CMAKE_SOURCE_DIR}/cmake/KelvaneImagesSame.cmake)
 set_tests_properties(map_symbol_images_deterministic PROPERTIES LABELS map)
 

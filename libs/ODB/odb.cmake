@@ -15,7 +15,6 @@ add_custom_command(OUTPUT ${odb_symbol_images_stamp}
 add_custom_target(odb_symbol_images ALL DEPENDS ${odb_symbol_images_stamp})
 add_test(NAME odb_symbol_images_deterministic
   COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:odb_symbol_image_gen>
-    -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/odb_symbol_images_check
     -DEXTENSION=tiff -DCOUNT=285 -P ${CMAKE_SOURCE_DIR}/cmake/KelvaneImagesSame.cmake)
 set_tests_properties(odb_symbol_images_deterministic PROPERTIES LABELS odb_symbols)
 

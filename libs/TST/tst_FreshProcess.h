@@ -8,14 +8,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace tst
 {
 // Runs the body in the test program started anew for this test alone (GoogleTest's
-// threadsafe death-test style), where nothing has been used yet. The test fails, showing the
-// body's failures, when the body records one or ends the process itself.
+// threadsafe death-test style, set for the call only), where nothing has been used yet. The
+// test fails, showing the body's failures, when the body records one or ends the process
+// itself.
 template <class Body> void InFreshProcess(Body body)
 {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -32,5 +35,6 @@ template <class Body> void InFreshProcess(Body body)
             std::exit(failures.size() == 0 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 } // namespace tst

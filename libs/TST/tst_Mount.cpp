@@ -1,5 +1,7 @@
 #include "TST/tst_Mount.h"
 
+#include "TST/tst_Threads.h"
+
 #include <linux/magic.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -8,27 +10,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <utility>
 
 namespace tst
 {
 bool OwnMountNamespace()
 {
-    static const bool made = []
-    {
-        if (::unshare(CLONE_NEWNS) != 0)
-        {
-            const auto uid = ::getuid();
-            const auto gid = ::getgid();
-            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-                return false;
-            std::ofstream("/proc/self/setgroups") << "deny";
-            std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
-            std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
-        }
-        return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    }();
+    // Mounts made here then stay here, and the system's own mounts and unmounts do not come in.
+    static const bool made = ThreadCount() == 1 && ::unshare(CLONE_NEWNS) == 0 &&
+                             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
     return made;
 }
 

@@ -8,8 +8,11 @@
 
 namespace tst
 {
-// Once per process: a mount namespace of its own, as root, or in a user namespace of its own
-// mapping the user to root; false when neither can be had.
+// A mount namespace of the process's own, made on the first call, where a mount made by any
+// of its threads is seen by all of them; false where it cannot be had (an ordinary user, root
+// without CAP_SYS_ADMIN). The first call must come before the process starts a thread, since a
+// thread leaves its namespace alone: the test programs' main makes it (TestProgram_t), and a
+// first call with other threads running makes none.
 bool OwnMountNamespace();
 
 // The bytes free on the file system of the folder, as the system reports them.
@@ -20,7 +23,8 @@ std::uint64_t FreeBytes(const std::filesystem::path& folder);
 bool OnOverlay(const std::filesystem::path& folder);
 
 // A file system mounted on the folder (made when missing) by a shell command, in the test's
-// own namespace, and unmounted at the end of its scope; Mounted() tells whether it was made.
+// own namespace, and unmounted at the end of its scope; Mounted() tells whether it was made,
+// false where the process has no namespace of its own.
 // The command runs with /usr/sbin and /sbin searched too and its output dropped.
 class Mount_t
 {

@@ -2,15 +2,9 @@
 // Ways for a test to have a write refused also when the tests run as root, whom no folder's
 // permissions stop: an immutable file or folder, or the body run under an ordinary user's ids.
 
-#include <gtest/gtest-spi.h>
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
+#include <chrono>
 #include <filesystem>
-#include <string>
+#include <functional>
 
 namespace tst
 {
@@ -39,40 +33,23 @@ private:
 // The ids of the ordinary user the body of AsOrdinaryUser runs as when the tests run as root.
 inline constexpr unsigned gcOrdinaryUserId = 65534;
 
+// How long the body of AsOrdinaryUser may run before its process is ended: far more than any
+// body takes, also under the sanitizers.
+inline constexpr std::chrono::milliseconds gcOrdinaryUserTimeLimit = std::chrono::minutes(1);
+
 // Gives up root for the ordinary user's group and user ids, with no supplementary groups;
 // false when that failed. Does nothing, and is true, when the process is not root.
 bool DropToOrdinaryUser();
 
-// Runs the body in a child process forked from the test (GoogleTest's fast death-test style),
-// under an ordinary user's ids when the tests run as root, as they are otherwise. The child
-// shares what the test made before the call; what the body reaches must be open to that user
-// (a scratch folder is private to its maker until the test widens its mode). The test fails,
-// showing the body's failures, when the body records one or ends the child itself.
-template <class Body> void AsOrdinaryUser(Body body)
-{
-    const std::string style = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "fast");
-    EXPECT_EXIT(
-        {
-            ::testing::TestPartResultArray failures;
-            if (!DropToOrdinaryUser())
-                std::fprintf(stderr, "the ordinary user's ids could not be taken\n");
-            else
-            {
-                const ::testing::ScopedFakeTestPartResultReporter reporter(
-                    ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
-                body();
-            }
-            for (int i = 0; i < failures.size(); ++i)
-                std::fprintf(stderr, "%s:%d: %s\n", failures.GetTestPartResult(i).file_name(),
-                             failures.GetTestPartResult(i).line_number(),
-                             failures.GetTestPartResult(i).summary());
-            std::fflush(stderr);
-            // Not exit(): the child is a copy of the test program, whose handlers are the
-            // parent's to run.
-            std::_Exit(failures.size() == 0 && ::geteuid() != 0 ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
-    GTEST_FLAG_SET(death_test_style, style);
-}
+// Runs the body in a child process forked from the test, under the ordinary user's ids when the
+// tests run as root, as they are otherwise. The child shares what the test made before the
+// call; what the body reaches must be open to that user (a scratch folder is private to its
+// maker until the test widens its mode). What the body records comes back to the test as it
+// was recorded: its failures, fatal or not, fail the test and a skip skips it with its reason
+// (the test goes on after the call either way, as after a helper that skipped or asserted);
+// SUCCEED() and passed checks count nothing. The test fails, saying why, when the ids cannot be
+// taken, when the body throws or ends its process itself, and when it runs longer than the
+// limit, whereupon its process is ended.
+void AsOrdinaryUser(const std::function<void()>& body,
+                    std::chrono::milliseconds limit = gcOrdinaryUserTimeLimit);
 } // namespace tst

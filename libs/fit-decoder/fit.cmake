@@ -21,8 +21,8 @@ add_custom_command(OUTPUT ${fit_profile_outputs}
 foreach(damage duplicate_field_number unknown_component_target)
   add_test(NAME fit_profile_gen_${damage}
     COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:fit_profile_gen>
-      -DDATA=${CMAKE_CURRENT_LIST_DIR}/data
-      -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/fit_profile_damaged/${damage} -DDAMAGE=${damage}
+      -DDATA=${CMAKE_CURRENT_LIST_DIR}/data -DDAMAGE=${damage}
+      -DCMAKE_MODULE_PATH=${CMAKE_SOURCE_DIR}/cmake
       -P ${CMAKE_CURRENT_LIST_DIR}/gen/fit_ProfileDamaged.cmake)
   set_tests_properties(fit_profile_gen_${damage} PROPERTIES LABELS fit-decoder)
 endforeach()

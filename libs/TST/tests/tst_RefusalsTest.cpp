@@ -3,15 +3,23 @@
 
 #include "TST/tst_ScratchFolder.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <vector>
 
 namespace
 {
 namespace fs = std::filesystem;
+using Result_t = ::testing::TestPartResult;
 
 bool CanWrite(const fs::path& file)
 {
@@ -47,5 +55,101 @@ TEST(Refusals, TheOrdinaryUserMayNotWriteIntoAFolderPrivateToAnother)
             EXPECT_FALSE(CanWrite(scratch.Path("refused")));
         });
     EXPECT_TRUE(CanWrite(scratch.Path("allowed")));
+}
+
+// What the body records comes back to the test as the body recorded it, whatever ends the body,
+// and a body that does not end is ended at the limit.
+TEST(Refusals, TheOrdinaryUsersBodyTellsTheTestWhatItRecorded)
+{
+    using namespace std::chrono_literals;
+    const bool root = ::geteuid() == 0;
+    const unsigned self = ::geteuid();
+    const struct
+    {
+        const char* what;
+        std::function<void()> body;
+        std::chrono::milliseconds limit;
+        std::vector<Result_t::Type> recorded;
+        const char* lastSays;
+    } rows[] = {
+        {"passed checks",
+         [&]
+         {
+             SUCCEED();
+             EXPECT_EQ(::geteuid(), root ? tst::gcOrdinaryUserId : self);
+             if (root)
+             {
+                 EXPECT_EQ(::getgroups(0, nullptr), 0);
+             }
+         },
+         tst::gcOrdinaryUserTimeLimit,
+         {},
+         ""},
+        {"a skip",
+         [] { GTEST_SKIP() << "nothing to prove here"; },
+         tst::gcOrdinaryUserTimeLimit,
+         {Result_t::kSkip},
+         "nothing to prove here"},
+        {"failures",
+         []
+         {
+             EXPECT_EQ(1, 2);
+             ADD_FAILURE() << "and one more";
+         },
+         tst::gcOrdinaryUserTimeLimit,
+         {Result_t::kNonFatalFailure, Result_t::kNonFatalFailure},
+         "and one more"},
+        {"a fatal failure",
+         []
+         {
+             ASSERT_TRUE(false) << "it stops here";
+             ADD_FAILURE() << "never reached";
+         },
+         tst::gcOrdinaryUserTimeLimit,
+         {Result_t::kFatalFailure},
+         "it stops here"},
+        {"a throw",
+         [] { throw std::runtime_error("no more"); },
+         tst::gcOrdinaryUserTimeLimit,
+         {Result_t::kNonFatalFailure},
+         "threw: no more"},
+        {"an end of its own",
+         [] { std::_Exit(3); },
+         tst::gcOrdinaryUserTimeLimit,
+         {Result_t::kNonFatalFailure},
+         "did not come to its end: its process ended itself with "
+         "status 3"},
+        {"a hang",
+         []
+         {
+             for (;;)
+                 ::pause();
+         },
+         300ms,
+         {Result_t::kNonFatalFailure},
+         "ran longer than 300 ms and was ended"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        ::testing::TestPartResultArray results;
+        const auto start = std::chrono::steady_clock::now();
+        {
+            const ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                &results);
+            tst::AsOrdinaryUser(row.body, row.limit);
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, row.limit + 10s);
+        std::vector<Result_t::Type> recorded;
+        for (int i = 0; i < results.size(); ++i)
+            recorded.push_back(results.GetTestPartResult(i).type());
+        EXPECT_EQ(recorded, row.recorded);
+        if (results.size() > 0)
+        {
+            EXPECT_THAT(results.GetTestPartResult(results.size() - 1).message(),
+                        ::testing::HasSubstr(row.lastSays));
+        }
+    }
 }
 } // namespace

@@ -1,0 +1,131 @@
+// The home and temporary folder of a test program's own.
+#include "TST/tst_TestProgram.h"
+
+#include "TST/tst_FreshProcess.h"
+#include "TST/tst_ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+fs::path Variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value == nullptr ? fs::path() : fs::path(value);
+}
+
+// Waits for a child and answers its status, -1 when it did not end by itself.
+int StatusOf(pid_t child)
+{
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// This program's own folder: every variable names a place in it, and scratch folders are made
+// there.
+TEST(TestProgram, TheTestsRunInAFolderOfTheirOwn)
+{
+    const fs::path folder = Variable("HOME").parent_path();
+    EXPECT_EQ(folder.filename().string().rfind("kelvane-tests-", 0), 0u) << folder;
+    EXPECT_EQ(Variable("HOME"), folder / "home");
+    EXPECT_EQ(Variable("XDG_CONFIG_HOME"), folder / "home/.config");
+    EXPECT_EQ(Variable("XDG_CACHE_HOME"), folder / "home/.cache");
+    EXPECT_EQ(Variable("XDG_DATA_HOME"), folder / "home/.local/share");
+    EXPECT_EQ(Variable("TMPDIR"), folder / "tmp");
+    const tst::ScratchFolder_t scratch;
+    EXPECT_EQ(scratch.Path().parent_path(), folder / "tmp");
+
+    // Private to the user; as root open to the ordinary user's group to pass through, and to
+    // make its own temporary folders in the temporary folder.
+    const bool root = ::geteuid() == 0;
+    const struct
+    {
+        fs::path path;
+        mode_t mode;
+    } rows[] = {{folder, root ? 0710u : 0700u},
+                {folder / "home", 0700u},
+                {folder / "tmp", root ? 01770u : 0700u}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.path);
+        struct stat status = {};
+        ASSERT_EQ(::lstat(row.path.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISDIR(status.st_mode));
+        EXPECT_EQ(status.st_mode & 07777, row.mode);
+        EXPECT_EQ(status.st_uid, ::geteuid());
+        if (root && row.mode != 0700u)
+        {
+            EXPECT_EQ(status.st_gid, 65534u);
+        }
+    }
+}
+
+// Made anew in a child of the test (a process that is no death test's), the folder stays while
+// a process forked from its maker exits, and goes, closed folders and all, when its maker
+// exits, with the status the maker gave.
+TEST(TestProgram, TheFolderGoesWhenTheProcessThatMadeItExits)
+{
+    const fs::path outer = Variable("TMPDIR");
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        ::close(ends[0]);
+        tst::SetUpTestProgram();
+        const std::string folder = Variable("HOME").parent_path().string();
+        fs::create_directories(Variable("TMPDIR") / "closed/deeper");
+        fs::permissions(Variable("TMPDIR") / "closed", fs::perms::none);
+        const pid_t forked = ::fork();
+        if (forked == 0)
+            std::exit(0);
+        const bool kept = StatusOf(forked) == 0 && fs::exists(folder);
+        const std::string told = (kept ? "kept " : "lost ") + folder;
+        if (::write(ends[1], told.data(), told.size()) != static_cast<ssize_t>(told.size()))
+            std::_Exit(1);
+        std::exit(7);
+    }
+    ::close(ends[1]);
+    std::string told(4096, '\0');
+    const ssize_t size = ::read(ends[0], told.data(), told.size());
+    ::close(ends[0]);
+    told.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    EXPECT_EQ(StatusOf(child), 7);
+    ASSERT_EQ(told.rfind("kept ", 0), 0u) << told;
+    const fs::path folder = told.substr(5);
+    EXPECT_EQ(folder.parent_path(), outer);
+    EXPECT_FALSE(fs::exists(folder));
+}
+
+// A test program started anew for one test (a death test's child) runs in the folder of the
+// program that started it, and leaves it to that program.
+TEST(TestProgram, AFreshProcessRunsInItsParentsFolder)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    // Set here only: the fresh process runs this test anew up to the body, and inherits it.
+    ::setenv("KELVANE_PARENTS_HOME", Variable("HOME").c_str(), 0);
+    tst::InFreshProcess(
+        []
+        {
+            EXPECT_EQ(Variable("HOME"), Variable("KELVANE_PARENTS_HOME"));
+            EXPECT_EQ(Variable("TMPDIR"), Variable("HOME").parent_path() / "tmp");
+        });
+    ::unsetenv("KELVANE_PARENTS_HOME");
+    EXPECT_TRUE(fs::is_directory(Variable("HOME")));
+    // The death tests of later tests run in the style they would have met without this one.
+    EXPECT_EQ(GTEST_FLAG_GET(death_test_style), style);
+}
+} // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// What the main of every test program sets up before the first test, so that the tests leave
+// the home and the temporary folder of whoever runs them as they were.
+
+namespace tst
+{
+// Called in main right after GoogleTest has read its flags, before the program starts a thread:
+// makes the process's own mount namespace where it can be had (OwnMountNamespace) and one
+// private folder in the temporary folder (mode 0700; as root open to the ordinary user's group,
+// for the bodies of AsOrdinaryUser) holding the tests' home and temporary folder, which HOME,
+// XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_DATA_HOME and TMPDIR name from then on: the settings,
+// the caches and every scratch folder of the run lie in it. The folder is removed with
+// everything in it when the process that made it exits, after the objects the tests made
+// (settings written at their end land in it too); a process forked from it leaves it alone,
+// and the program ends with status 1, naming the folder, when it cannot be removed. Listing
+// the tests makes nothing; a death test's child, run anew, keeps what its parent made. Where
+// the folder cannot be made, the program ends with status 1, saying why.
+void SetUpTestProgram();
+} // namespace tst
