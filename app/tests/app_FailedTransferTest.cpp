@@ -69,7 +69,7 @@ protected:
     // The saved file's path, and the folder as the last page names it.
     std::wstring Saved(const std::wstring& name) const { return mSave.W() + name + L".opf"; }
     std::wstring Folder() const { return win::WidePath(mSave.Path()); }
-    std::wstring RemoveFrom(const std::wstring& device);
+    std::wstring RemoveFrom(const std::wstring& device, bool shown = true);
 };
 
 // Every refusal of the disk on a save to the computer: nothing is saved, what was there stays,
@@ -303,12 +303,16 @@ private:
 
 // The remove road in a window of its own with the program's finders, from the device of that
 // name: the last page's text.
-std::wstring FailedTransfer::RemoveFrom(const std::wstring& device)
+std::wstring FailedTransfer::RemoveFrom(const std::wstring& device, bool shown)
 {
     mRealFinders = true;
     mController.reset();
     mMakeBuilder = PoiBuilderMaker();
     mMakeSender = PoiSenderMaker();
+    // A child forked from the tests lacks the painting threads Qt started in the parent, and
+    // would wait for them for good: there the window is never drawn.
+    if (!shown)
+        Controller().Window().hide();
     Click("mLoadRadioRemove");
     Click("mForward");
     if (Page() != L"Remove")
@@ -384,9 +388,10 @@ TEST_F(FailedTransfer, APartialRemovalNamesWhatItRemovedBesideWhatItLeft)
         const std::wstring opening = L"The following errors occurred:\n" + poi + c.told;
         const std::wstring closing =
             L"\n\n1 custom POI file was removed from " + name + L":\n" + poi + L"/Plain.opf";
+        const bool asOrdinaryUser = refusal && refusal->Way() == RefusedRemoval_t::eAsOrdinaryUser;
         const auto remove = [&]
         {
-            const std::wstring text = RemoveFrom(name);
+            const std::wstring text = RemoveFrom(name, !asOrdinaryUser);
             if (c.refused)
             {
                 EXPECT_TRUE(text.starts_with(opening)) << glo::Utf8(text);
@@ -400,7 +405,7 @@ TEST_F(FailedTransfer, APartialRemovalNamesWhatItRemovedBesideWhatItLeft)
             EXPECT_FALSE(std::filesystem::exists(device->Path("Orvelt/POI/Plain.opf")));
             EXPECT_EQ(Bytes(stays), ours);
         };
-        if (refusal && refusal->Way() == RefusedRemoval_t::eAsOrdinaryUser)
+        if (asOrdinaryUser)
             tst::AsOrdinaryUser(remove);
         else
             remove();

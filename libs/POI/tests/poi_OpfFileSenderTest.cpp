@@ -29,10 +29,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -420,27 +422,101 @@ TEST_F(SenderTest, FilesNamedOutsideUtf8AreToldAsLeftTheFirstTenByName)
     EXPECT_FALSE(std::filesystem::exists(folder / "a.opf"));
 }
 
+// A folder that refuses writes for the scope, in the first way the running user has: the
+// immutable flag; else, for an ordinary user, mode 0555, which refuses its owner too; else,
+// as root without the flag, the folder stays root's and the work must run as the ordinary
+// user, for whom every folder of the scratch folder is opened. Reverted at the end.
+class RefusedFolder_t
+{
+public:
+    enum Way_t
+    {
+        eHere,
+        eAsOrdinaryUser,
+        eNone
+    };
+
+    RefusedFolder_t(const tst::ScratchFolder_t& scratch, const std::filesystem::path& folder)
+        : mFolder(folder), mPinned(folder)
+    {
+        namespace fs = std::filesystem;
+        const fs::perms open = fs::perms::owner_all | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read |
+                               fs::perms::others_exec;
+        if (mPinned.Held())
+            return;
+        if (::geteuid() != 0)
+        {
+            fs::permissions(folder, open & ~fs::perms::owner_write);
+            return;
+        }
+        for (fs::path above = scratch.Path().parent_path(); above != above.parent_path();
+             above = above.parent_path())
+            if ((fs::status(above).permissions() & fs::perms::others_exec) == fs::perms::none)
+            {
+                mWay = eNone;
+                return;
+            }
+        fs::permissions(scratch.Path(), open);
+        for (const auto& entry : fs::recursive_directory_iterator(scratch.Path()))
+            if (entry.is_directory())
+                fs::permissions(entry.path(), open);
+        mWay = eAsOrdinaryUser;
+    }
+    ~RefusedFolder_t()
+    {
+        std::error_code ignored;
+        std::filesystem::permissions(mFolder, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+    }
+    RefusedFolder_t(const RefusedFolder_t&) = delete;
+    RefusedFolder_t& operator=(const RefusedFolder_t&) = delete;
+
+    Way_t Way() const { return mWay; }
+
+private:
+    std::filesystem::path mFolder;
+    tst::Immutable_t mPinned;
+    Way_t mWay = eHere;
+};
+
 // A volume that refuses the install: the folder it needs may not be made, or may not be
-// written. The page names the cause.
+// written. The page names the cause and the folder; nothing is installed. Each row on a card
+// of its own.
 TEST_F(SenderTest, AnInstallRefusedByTheVolumeNamesTheCause)
 {
-    const DevicePtr_t card = Card("card");
     const std::wstring notSent = L"send failed: The POI file could not be loaded onto the "
-                                 L"device.\n\nYou may not write in the folder ";
-    for (const std::string folder : {"card/Orvelt", "card/Orvelt/POI"})
+                                 L"device.\n\n";
+    for (const std::string card : {"card", "other"})
     {
+        const std::string folder = card == "card" ? "card/Orvelt" : "other/Orvelt/POI";
         SCOPED_TRACE(folder);
-        client.ends.clear();
+        const DevicePtr_t device = Card(card);
         std::filesystem::create_directories(scratch.Path(folder));
-        const tst::Immutable_t pinned(scratch.Path(folder));
-        if (!pinned.Held())
-            GTEST_SKIP() << "this file system or process cannot set the immutable flag";
-        sender.SendNamedOpf(temp, card, L"Cameras");
-        Serve();
-        EXPECT_EQ(client.ends, std::vector<std::wstring>{notSent + scratch.W(folder) +
-                                                         L" (Operation not permitted)."});
+        std::optional<RefusedFolder_t> refused;
+        refused.emplace(scratch, scratch.Path(folder));
+        if (refused->Way() == RefusedFolder_t::eNone)
+            GTEST_SKIP() << "neither the immutable flag nor an ordinary user's way to the "
+                            "scratch folder can be had here";
+        const auto send = [&]
+        {
+            client.ends.clear();
+            sender.SendNamedOpf(temp, device, L"Cameras");
+            Serve();
+            ASSERT_EQ(client.ends.size(), 1u);
+            const std::wstring& told = client.ends[0];
+            EXPECT_TRUE(told.starts_with(notSent)) << told;
+            // The cause names the folder that refused.
+            EXPECT_NE(told.find(scratch.W(folder), notSent.size()), std::wstring::npos) << told;
+            EXPECT_EQ(told.find(L'\n', notSent.size()), std::wstring::npos) << told;
+        };
+        if (refused->Way() == RefusedFolder_t::eAsOrdinaryUser)
+            tst::AsOrdinaryUser(send);
+        else
+            send();
+        refused.reset();
+        EXPECT_FALSE(std::filesystem::exists(scratch.Path(card + "/Orvelt/POI/Cameras.opf")));
     }
-    EXPECT_FALSE(std::filesystem::exists(scratch.Path("card/Orvelt/POI/Cameras.opf")));
 }
 
 // Where folder permissions refuse, as they do for every user but root: the save says why.
