@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -82,6 +81,8 @@ TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
         const char* what;
         // Sets the refusal up; false (with the reason in skip) where it cannot be had here.
         std::function<bool(std::string& skip)> refuse;
+        // The whole text; empty where the text is the refusal's cause, naming the folder,
+        // which is worded by the way the refusal was had.
         std::wstring told;
     };
     std::optional<tst::Immutable_t> pinned;
@@ -91,12 +92,20 @@ TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
         {"a folder that may not be written",
          [&](std::string& skip)
          {
+             // The immutable flag, else a folder of mode 0555, which refuses its owner too, but
+             // not root. A save run as the ordinary user could not reach the program's
+             // temporary folder, which is root's.
              pinned.emplace(mSave.Path());
-             skip = "this file system or process cannot set the immutable flag";
-             return pinned->Held();
+             if (pinned->Held())
+                 return true;
+             skip = "neither the immutable flag nor a folder that refuses root can be had here";
+             if (::geteuid() == 0)
+                 return false;
+             std::filesystem::permissions(mSave.Path(), std::filesystem::perms::owner_write,
+                                          std::filesystem::perm_options::remove);
+             return true;
          },
-         notSaved + L"You may not write in the folder " + Folder() +
-             L" (Operation not permitted)."},
+         L""},
         {"a link at the target",
          [&](std::string&)
          {
@@ -132,29 +141,42 @@ TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
          },
          notSaved + L"statfs went away"},
     };
+    std::vector<std::string> skipped;
     for (const Case_t& c : cases)
     {
         SCOPED_TRACE(c.what);
         mController.reset();
         std::string skip;
-        if (!c.refuse(skip))
+        if (c.refuse(skip))
         {
-            std::printf("skipped \"%s\": %s\n", c.what, skip.c_str());
-            continue;
+            EXPECT_TRUE(SaveToFolder(mSourceFile));
+            const std::wstring told = TextOf("mFinishMsg");
+            if (c.told.empty())
+            {
+                EXPECT_TRUE(told.starts_with(notSaved)) << glo::Utf8(told);
+                EXPECT_NE(told.find(Folder(), notSaved.size()), std::wstring::npos)
+                    << glo::Utf8(told);
+            }
+            else
+                EXPECT_EQ(told, c.told);
+            std::error_code error;
+            EXPECT_FALSE(std::filesystem::is_regular_file(
+                std::filesystem::symlink_status(win::FsPath(Saved(L"Cameras")), error)));
         }
-        ASSERT_TRUE(SaveToFolder(mSourceFile));
-        EXPECT_EQ(TextOf("mFinishMsg"), c.told);
-        std::error_code error;
-        EXPECT_FALSE(std::filesystem::is_regular_file(
-            std::filesystem::symlink_status(win::FsPath(Saved(L"Cameras")), error)));
+        else
+            skipped.push_back(std::string(c.what) + ": " + skip);
         pinned.reset();
         small.reset();
         odx::SetFreeSpaceQuery(oldQuery);
+        std::filesystem::permissions(mSave.Path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
         std::filesystem::remove(mSave.Path("Cameras.opf"));
     }
     EXPECT_EQ(mSave.Read("elsewhere.opf"), "kept");
     EXPECT_TRUE(mReported.empty());
     mController.reset();
+    if (!skipped.empty())
+        GTEST_SKIP() << testing::PrintToString(skipped);
 }
 
 namespace
