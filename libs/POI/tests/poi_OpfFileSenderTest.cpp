@@ -7,16 +7,19 @@
 #include "ODX/odx_MtpDeviceFinder.h"
 #include "ODX/odx_OrveltDeviceFileFactory.h"
 #include "ODX/odx_OrveltMassStorage.h"
+#include "ODX/odx_ProxyOrveltMassStorageFinder.h"
 #include "ODX/odx_RemovableMedia.h"
 #include "ODX/tests/odx_DescriptionFixtures.h"
 #include "ODX/tests/odx_FakeMtp.h"
 #include "ODX/tests/odx_TestSupport.h"
 #include "POI/poi_OpfFormat.h"
+#include "POI/poi_OpfSend.h"
 #include "THR/thr_RunLoop.h"
 #include "TST/tst_Refusals.h"
 #include "TST/tst_ScratchFolder.h"
 #include "TST/tst_Threads.h"
 #include "TUI/tui_MessageBox.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -387,6 +390,51 @@ TEST_F(SenderTest, ACancelEndsASendOnceAndLeavesNoFileButASaveRunsToItsEnd)
     EXPECT_EQ(std::filesystem::file_size(scratch.Path("saved/Big.opf")), 16 * odx::gcCopyChunk);
 }
 
+// What counts as removed is only what is seen gone: a file whose folder is reached and holds
+// it no more. A file behind a folder that cannot be read, or whose folder is missing, tells
+// nothing; a volume or a device folder that is gone answers with an error, not with absence.
+TEST_F(SenderTest, OnlyAFileSeenGoneFromADeviceStillThereCountsAsGone)
+{
+    namespace fs = std::filesystem;
+    const DevicePtr_t card = Card("card");
+    const std::wstring poi = scratch.W("card/Orvelt/POI/");
+    scratch.Write("card/Orvelt/POI/stays.opf", ours);
+    scratch.Write("card/Orvelt/POI/shut/inside.opf", ours);
+    const std::vector<std::wstring> files = {poi + L"gone.opf", poi + L"stays.opf",
+                                             poi + L"shut/inside.opf", poi + L"missing/a.opf"};
+    EXPECT_EQ(FilesSeenGone(*card, files), std::vector<std::wstring>{poi + L"gone.opf"});
+
+    // The folder "shut" may not be read: of mode 0, which refuses its owner too, but not root,
+    // who is asked as the ordinary user.
+    const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec;
+    for (const auto& entry : fs::recursive_directory_iterator(scratch.Path()))
+        if (entry.is_directory())
+            fs::permissions(entry.path(), open);
+    fs::permissions(scratch.Path(), open);
+    fs::permissions(scratch.Path("card/Orvelt/POI/shut"),
+                    ::geteuid() == 0 ? fs::perms::owner_all : fs::perms::none);
+    tst::AsOrdinaryUser(
+        [&]
+        { EXPECT_EQ(FilesSeenGone(*card, files), std::vector<std::wstring>{poi + L"gone.opf"}); });
+    fs::permissions(scratch.Path("card/Orvelt/POI/shut"), fs::perms::owner_all);
+
+    mounted.clear();
+    EXPECT_THROW(FilesSeenGone(*card, files), glo::Exception_t);
+    // A device folder kept on disk, moved away.
+    const tst::ScratchFolder_t kept(win::FsPath(odx::ProxyDevicePath()));
+    const std::wstring description = kept.Write("OrveltDevice.xml", CustomPoiIn("Orvelt/POI"));
+    const DevicePtr_t folder(
+        new odx::OrveltMassStorage_t(kept.W(), description, odx::OrveltDeviceFileFactory_t()));
+    ASSERT_TRUE(folder->MountedVolumeRoot().empty());
+    kept.Write("Orvelt/POI/stays.opf", ours);
+    const std::vector<std::wstring> inKept = {kept.W("Orvelt/POI/gone.opf")};
+    EXPECT_EQ(FilesSeenGone(*folder, inKept), inKept);
+    fs::rename(kept.Path(), kept.Path().string() + "-away");
+    EXPECT_THROW(FilesSeenGone(*folder, inKept), glo::Exception_t);
+    fs::rename(kept.Path().string() + "-away", kept.Path());
+}
+
 // Names that are not UTF-8 text reach no removal: each found below the POI folder is named as
 // left, the first ten of them, and the rest counted; what can be removed still goes.
 TEST_F(SenderTest, FilesNamedOutsideUtf8AreToldAsLeftTheFirstTenByName)
@@ -519,32 +567,42 @@ TEST_F(SenderTest, AnInstallRefusedByTheVolumeNamesTheCause)
     }
 }
 
-// Where folder permissions refuse, as they do for every user but root: the save says why.
+// Where folder permissions refuse, as they do for every user but root: the save says why. An
+// ordinary user running the tests is refused by a folder of mode 0555, its own; root is asked
+// as the ordinary user, in a folder that stays root's.
 TEST_F(SenderTest, ASaveAnOrdinaryUserMayNotMakeSaysWhy)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "the tests run as an ordinary user already";
     namespace fs = std::filesystem;
-    const fs::perms open = fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec;
     fs::create_directories(scratch.Path("theirs"));
-    for (const char* folder : {"", "build", "theirs"})
-        fs::permissions(scratch.Path(folder), open);
-    for (fs::path folder = scratch.Path().parent_path(); folder != folder.parent_path();
-         folder = folder.parent_path())
-        if ((fs::status(folder).permissions() & fs::perms::others_exec) == fs::perms::none)
-            GTEST_SKIP() << "an ordinary user cannot reach " << folder;
-    fs::permissions(scratch.Path("build/opf1.opf"), fs::perms::owner_all | fs::perms::others_read);
-    tst::AsOrdinaryUser(
-        [&]
-        {
-            sender.SaveOpf(temp, scratch.W("theirs/Cameras"));
-            Serve();
-            EXPECT_EQ(client.ends,
-                      std::vector<std::wstring>{
-                          L"send failed: The POI file could not be saved.\n\nYou may not write "
-                          L"in the folder " +
-                          scratch.W("theirs") + L" (Permission denied)."});
-        });
+    const auto save = [&]
+    {
+        sender.SaveOpf(temp, scratch.W("theirs/Cameras"));
+        Serve();
+        EXPECT_EQ(client.ends, std::vector<std::wstring>{
+                                   L"send failed: The POI file could not be saved.\n\nYou may not "
+                                   L"write in the folder " +
+                                   scratch.W("theirs") + L" (Permission denied)."});
+    };
+    if (::geteuid() != 0)
+    {
+        fs::permissions(scratch.Path("theirs"), fs::perms::owner_read | fs::perms::owner_exec);
+        save();
+        fs::permissions(scratch.Path("theirs"), fs::perms::owner_all);
+    }
+    else
+    {
+        const fs::perms open =
+            fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec;
+        for (const char* folder : {"", "build", "theirs"})
+            fs::permissions(scratch.Path(folder), open);
+        for (fs::path folder = scratch.Path().parent_path(); folder != folder.parent_path();
+             folder = folder.parent_path())
+            if ((fs::status(folder).permissions() & fs::perms::others_exec) == fs::perms::none)
+                GTEST_SKIP() << "an ordinary user cannot reach " << folder;
+        fs::permissions(scratch.Path("build/opf1.opf"),
+                        fs::perms::owner_all | fs::perms::others_read);
+        tst::AsOrdinaryUser(save);
+    }
     EXPECT_TRUE(fs::is_empty(scratch.Path("theirs")));
 }
 
