@@ -124,11 +124,12 @@ protected:
     }
 
     // A plain card, mounted at the folder.
-    DevicePtr_t Card(const std::string& folder)
+    DevicePtr_t Card(const std::string& folder) { return CardIn(scratch, folder); }
+    DevicePtr_t CardIn(const tst::ScratchFolder_t& parent, const std::string& folder)
     {
-        std::filesystem::create_directories(scratch.Path(folder));
-        mounted.insert(scratch.W(folder + "/"));
-        return DevicePtr_t(new odx::RemovableMedia_t(scratch.W(folder + "/"), L"CARD"));
+        std::filesystem::create_directories(parent.Path(folder));
+        mounted.insert(parent.W(folder + "/"));
+        return DevicePtr_t(new odx::RemovableMedia_t(parent.W(folder + "/"), L"CARD"));
     }
 
     // A volume whose description puts custom POI files in the path.
@@ -396,28 +397,30 @@ TEST_F(SenderTest, ACancelEndsASendOnceAndLeavesNoFileButASaveRunsToItsEnd)
 TEST_F(SenderTest, OnlyAFileSeenGoneFromADeviceStillThereCountsAsGone)
 {
     namespace fs = std::filesystem;
-    const DevicePtr_t card = Card("card");
-    const std::wstring poi = scratch.W("card/Orvelt/POI/");
-    scratch.Write("card/Orvelt/POI/stays.opf", ours);
-    scratch.Write("card/Orvelt/POI/shut/inside.opf", ours);
+    // In "/tmp", which the ordinary user may enter.
+    const tst::ScratchFolder_t open("/tmp");
+    const DevicePtr_t card = CardIn(open, "card");
+    const std::wstring poi = open.W("card/Orvelt/POI/");
+    open.Write("card/Orvelt/POI/stays.opf", ours);
+    open.Write("card/Orvelt/POI/shut/inside.opf", ours);
     const std::vector<std::wstring> files = {poi + L"gone.opf", poi + L"stays.opf",
                                              poi + L"shut/inside.opf", poi + L"missing/a.opf"};
     EXPECT_EQ(FilesSeenGone(*card, files), std::vector<std::wstring>{poi + L"gone.opf"});
 
     // The folder "shut" may not be read: of mode 0, which refuses its owner too, but not root,
     // who is asked as the ordinary user.
-    const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                           fs::perms::others_read | fs::perms::others_exec;
-    for (const auto& entry : fs::recursive_directory_iterator(scratch.Path()))
+    const fs::perms all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(open.Path(), all);
+    for (const auto& entry : fs::recursive_directory_iterator(open.Path()))
         if (entry.is_directory())
-            fs::permissions(entry.path(), open);
-    fs::permissions(scratch.Path(), open);
-    fs::permissions(scratch.Path("card/Orvelt/POI/shut"),
+            fs::permissions(entry.path(), all);
+    fs::permissions(open.Path("card/Orvelt/POI/shut"),
                     ::geteuid() == 0 ? fs::perms::owner_all : fs::perms::none);
     tst::AsOrdinaryUser(
         [&]
         { EXPECT_EQ(FilesSeenGone(*card, files), std::vector<std::wstring>{poi + L"gone.opf"}); });
-    fs::permissions(scratch.Path("card/Orvelt/POI/shut"), fs::perms::owner_all);
+    fs::permissions(open.Path("card/Orvelt/POI/shut"), fs::perms::owner_all);
 
     mounted.clear();
     EXPECT_THROW(FilesSeenGone(*card, files), glo::Exception_t);
@@ -473,43 +476,29 @@ TEST_F(SenderTest, FilesNamedOutsideUtf8AreToldAsLeftTheFirstTenByName)
 // A folder that refuses writes for the scope, in the first way the running user has: the
 // immutable flag; else, for an ordinary user, mode 0555, which refuses its owner too; else,
 // as root without the flag, the folder stays root's and the work must run as the ordinary
-// user, for whom every folder of the scratch folder is opened. Reverted at the end.
+// user, for whom every folder of the scratch folder (one of "/tmp", outside the tests' own
+// temporary folder, which may be private) is opened. Reverted at the end.
 class RefusedFolder_t
 {
 public:
-    enum Way_t
-    {
-        eHere,
-        eAsOrdinaryUser,
-        eNone
-    };
-
-    RefusedFolder_t(const tst::ScratchFolder_t& scratch, const std::filesystem::path& folder)
+    RefusedFolder_t(const tst::ScratchFolder_t& open, const std::filesystem::path& folder)
         : mFolder(folder), mPinned(folder)
     {
         namespace fs = std::filesystem;
-        const fs::perms open = fs::perms::owner_all | fs::perms::group_read |
-                               fs::perms::group_exec | fs::perms::others_read |
-                               fs::perms::others_exec;
+        const fs::perms all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec;
         if (mPinned.Held())
             return;
         if (::geteuid() != 0)
         {
-            fs::permissions(folder, open & ~fs::perms::owner_write);
+            fs::permissions(folder, all & ~fs::perms::owner_write);
             return;
         }
-        for (fs::path above = scratch.Path().parent_path(); above != above.parent_path();
-             above = above.parent_path())
-            if ((fs::status(above).permissions() & fs::perms::others_exec) == fs::perms::none)
-            {
-                mWay = eNone;
-                return;
-            }
-        fs::permissions(scratch.Path(), open);
-        for (const auto& entry : fs::recursive_directory_iterator(scratch.Path()))
+        fs::permissions(open.Path(), all);
+        for (const auto& entry : fs::recursive_directory_iterator(open.Path()))
             if (entry.is_directory())
-                fs::permissions(entry.path(), open);
-        mWay = eAsOrdinaryUser;
+                fs::permissions(entry.path(), all);
+        mAsOrdinaryUser = true;
     }
     ~RefusedFolder_t()
     {
@@ -520,12 +509,19 @@ public:
     RefusedFolder_t(const RefusedFolder_t&) = delete;
     RefusedFolder_t& operator=(const RefusedFolder_t&) = delete;
 
-    Way_t Way() const { return mWay; }
+    // Runs the work where the folder refuses it.
+    template <class Work> void Run(Work work) const
+    {
+        if (mAsOrdinaryUser)
+            tst::AsOrdinaryUser(work);
+        else
+            work();
+    }
 
 private:
     std::filesystem::path mFolder;
     tst::Immutable_t mPinned;
-    Way_t mWay = eHere;
+    bool mAsOrdinaryUser = false;
 };
 
 // A volume that refuses the install: the folder it needs may not be made, or may not be
@@ -533,77 +529,70 @@ private:
 // of its own.
 TEST_F(SenderTest, AnInstallRefusedByTheVolumeNamesTheCause)
 {
+    const tst::ScratchFolder_t open("/tmp");
+    const std::wstring sent = open.Write("build/opf1.opf", ours);
     const std::wstring notSent = L"send failed: The POI file could not be loaded onto the "
                                  L"device.\n\n";
     for (const std::string card : {"card", "other"})
     {
         const std::string folder = card == "card" ? "card/Orvelt" : "other/Orvelt/POI";
         SCOPED_TRACE(folder);
-        const DevicePtr_t device = Card(card);
-        std::filesystem::create_directories(scratch.Path(folder));
+        const DevicePtr_t device = CardIn(open, card);
+        std::filesystem::create_directories(open.Path(folder));
         std::optional<RefusedFolder_t> refused;
-        refused.emplace(scratch, scratch.Path(folder));
-        if (refused->Way() == RefusedFolder_t::eNone)
-            GTEST_SKIP() << "neither the immutable flag nor an ordinary user's way to the "
-                            "scratch folder can be had here";
-        const auto send = [&]
-        {
-            client.ends.clear();
-            sender.SendNamedOpf(temp, device, L"Cameras");
-            Serve();
-            ASSERT_EQ(client.ends.size(), 1u);
-            const std::wstring& told = client.ends[0];
-            EXPECT_TRUE(told.starts_with(notSent)) << told;
-            // The cause names the folder that refused.
-            EXPECT_NE(told.find(scratch.W(folder), notSent.size()), std::wstring::npos) << told;
-            EXPECT_EQ(told.find(L'\n', notSent.size()), std::wstring::npos) << told;
-        };
-        if (refused->Way() == RefusedFolder_t::eAsOrdinaryUser)
-            tst::AsOrdinaryUser(send);
-        else
-            send();
+        refused.emplace(open, open.Path(folder));
+        refused->Run(
+            [&]
+            {
+                client.ends.clear();
+                sender.SendNamedOpf(sent, device, L"Cameras");
+                Serve();
+                ASSERT_EQ(client.ends.size(), 1u);
+                const std::wstring& told = client.ends[0];
+                EXPECT_TRUE(told.starts_with(notSent)) << told;
+                // The cause, on one line, names the folder that refused.
+                EXPECT_NE(told.find(open.W(folder), notSent.size()), std::wstring::npos) << told;
+                EXPECT_EQ(told.find(L'\n', notSent.size()), std::wstring::npos) << told;
+            });
         refused.reset();
-        EXPECT_FALSE(std::filesystem::exists(scratch.Path(card + "/Orvelt/POI/Cameras.opf")));
+        EXPECT_FALSE(std::filesystem::exists(open.Path(card + "/Orvelt/POI/Cameras.opf")));
     }
 }
 
 // Where folder permissions refuse, as they do for every user but root: the save says why. An
 // ordinary user running the tests is refused by a folder of mode 0555, its own; root is asked
-// as the ordinary user, in a folder that stays root's.
+// as the ordinary user, in a folder that stays root's (in "/tmp", outside the tests' own
+// temporary folder, which may be private).
 TEST_F(SenderTest, ASaveAnOrdinaryUserMayNotMakeSaysWhy)
 {
     namespace fs = std::filesystem;
-    fs::create_directories(scratch.Path("theirs"));
+    const tst::ScratchFolder_t open("/tmp");
+    const std::wstring saved = open.Write("build/opf1.opf", ours);
+    fs::create_directories(open.Path("theirs"));
     const auto save = [&]
     {
-        sender.SaveOpf(temp, scratch.W("theirs/Cameras"));
+        sender.SaveOpf(saved, open.W("theirs/Cameras"));
         Serve();
         EXPECT_EQ(client.ends, std::vector<std::wstring>{
                                    L"send failed: The POI file could not be saved.\n\nYou may not "
                                    L"write in the folder " +
-                                   scratch.W("theirs") + L" (Permission denied)."});
+                                   open.W("theirs") + L" (Permission denied)."});
     };
     if (::geteuid() != 0)
     {
-        fs::permissions(scratch.Path("theirs"), fs::perms::owner_read | fs::perms::owner_exec);
+        fs::permissions(open.Path("theirs"), fs::perms::owner_read | fs::perms::owner_exec);
         save();
-        fs::permissions(scratch.Path("theirs"), fs::perms::owner_all);
+        fs::permissions(open.Path("theirs"), fs::perms::owner_all);
     }
     else
     {
-        const fs::perms open =
+        const fs::perms all =
             fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec;
         for (const char* folder : {"", "build", "theirs"})
-            fs::permissions(scratch.Path(folder), open);
-        for (fs::path folder = scratch.Path().parent_path(); folder != folder.parent_path();
-             folder = folder.parent_path())
-            if ((fs::status(folder).permissions() & fs::perms::others_exec) == fs::perms::none)
-                GTEST_SKIP() << "an ordinary user cannot reach " << folder;
-        fs::permissions(scratch.Path("build/opf1.opf"),
-                        fs::perms::owner_all | fs::perms::others_read);
+            fs::permissions(open.Path(folder), all);
         tst::AsOrdinaryUser(save);
     }
-    EXPECT_TRUE(fs::is_empty(scratch.Path("theirs")));
+    EXPECT_TRUE(fs::is_empty(open.Path("theirs")));
 }
 
 // A name the disk cannot hold (256 bytes with the extension) is told as such; the folder
