@@ -235,13 +235,14 @@ std::string DescriptionNamed(const std::string& name)
     return odx::test::Description(children);
 }
 
-// Where the device of a row lies: a mounted volume named "My Trail", or a device folder kept
-// on disk named "Cafe Trail"; null when the user has no data folder for kept devices.
+// Where the device of a row lies: a mounted volume named "My Trail" (in "/tmp", which the
+// ordinary user may enter whatever the tests' own temporary folder is), or a device folder
+// kept on disk named "Cafe Trail"; null when the user has no data folder for kept devices.
 std::unique_ptr<tst::ScratchFolder_t> DeviceFolder(bool kept, RealVolumes_t& volumes)
 {
     if (!kept)
     {
-        auto volume = std::make_unique<tst::ScratchFolder_t>();
+        auto volume = std::make_unique<tst::ScratchFolder_t>("/tmp");
         volume->Write("Orvelt/OrveltDevice.xml", odx::test::Description(odx::test::gcCustomPoi));
         volumes.Mount(*volume);
         return volume;
@@ -255,71 +256,48 @@ std::unique_ptr<tst::ScratchFolder_t> DeviceFolder(bool kept, RealVolumes_t& vol
 
 // The file's folder refuses its removal for the scope, in the first way the running user has:
 // the file immutable, else, for an ordinary user, the folder of mode 0555, which refuses its
-// owner too; as root without the flag, the removal must run as the ordinary user, for whom
-// the way to the volume is opened and the folder stays root's. Reverted at the end.
+// owner too; as root without the flag, the removal runs as the ordinary user, for whom the
+// way to the volume is opened and the folder stays root's. Reverted at the end.
 class RefusedRemoval_t
 {
 public:
-    enum Way_t
-    {
-        eHere,
-        eAsOrdinaryUser,
-        eNone
-    };
-
     RefusedRemoval_t(const tst::ScratchFolder_t& volume, const std::filesystem::path& file)
-        : mFolder(file.parent_path())
+        : mFolder(file.parent_path()), mPinned(file)
     {
         namespace fs = std::filesystem;
-        mPinned.emplace(file);
-        if (mPinned->Held())
+        const fs::perms all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec;
+        if (mPinned.Held())
             return;
-        mPinned.reset();
         if (::geteuid() != 0)
         {
-            fs::permissions(mFolder, fs::perms::owner_read | fs::perms::owner_exec |
-                                         fs::perms::group_read | fs::perms::group_exec |
-                                         fs::perms::others_read | fs::perms::others_exec);
-            mWay = eHere;
+            fs::permissions(mFolder, all & ~fs::perms::owner_write);
             return;
         }
-        for (fs::path above = volume.Path().parent_path(); above != above.parent_path();
-             above = above.parent_path())
-            if ((fs::status(above).permissions() & fs::perms::others_exec) == fs::perms::none)
-            {
-                mWay = eNone;
-                mWhyNot = "neither the immutable flag nor an ordinary user's way to " +
-                          volume.Path().string() + " can be had here";
-                return;
-            }
-        // All may read and enter; the POI folder the file lies below may also be written.
-        for (auto entry = fs::recursive_directory_iterator(volume.Path());
-             entry != fs::recursive_directory_iterator(); ++entry)
-            if (entry->is_directory())
-                fs::permissions(entry->path(), fs::perms::owner_all | fs::perms::group_read |
-                                                   fs::perms::group_exec | fs::perms::others_read |
-                                                   fs::perms::others_exec);
-        fs::permissions(volume.Path(),
-                        fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+        // All may read and enter; the POI folder the file's folder lies in may be written.
+        fs::permissions(volume.Path(), all);
+        for (const auto& entry : fs::recursive_directory_iterator(volume.Path()))
+            if (entry.is_directory())
+                fs::permissions(entry.path(), all);
         fs::permissions(mFolder.parent_path(), fs::perms::all);
-        mWay = eAsOrdinaryUser;
+        mAsOrdinaryUser = true;
     }
     ~RefusedRemoval_t()
     {
         std::error_code ignored;
-        std::filesystem::permissions(mFolder, std::filesystem::perms::owner_all, ignored);
+        std::filesystem::permissions(mFolder, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
     }
     RefusedRemoval_t(const RefusedRemoval_t&) = delete;
     RefusedRemoval_t& operator=(const RefusedRemoval_t&) = delete;
 
-    Way_t Way() const { return mWay; }
-    const std::string& WhyNot() const { return mWhyNot; }
+    // Whether the removal must run as the ordinary user.
+    bool AsOrdinaryUser() const { return mAsOrdinaryUser; }
 
 private:
     std::filesystem::path mFolder;
-    std::optional<tst::Immutable_t> mPinned;
-    Way_t mWay = eHere;
-    std::string mWhyNot;
+    tst::Immutable_t mPinned;
+    bool mAsOrdinaryUser = false;
 };
 } // namespace
 
@@ -402,15 +380,10 @@ TEST_F(FailedTransfer, APartialRemovalNamesWhatItRemovedBesideWhatItLeft)
         std::optional<RefusedRemoval_t> refusal;
         if (c.refused)
             refusal.emplace(*device, stays);
-        if (refusal && refusal->Way() == RefusedRemoval_t::eNone)
-        {
-            skipped.push_back(std::string(c.what) + ": " + refusal->WhyNot());
-            continue;
-        }
         const std::wstring opening = L"The following errors occurred:\n" + poi + c.told;
         const std::wstring closing =
             L"\n\n1 custom POI file was removed from " + name + L":\n" + poi + L"/Plain.opf";
-        const bool asOrdinaryUser = refusal && refusal->Way() == RefusedRemoval_t::eAsOrdinaryUser;
+        const bool asOrdinaryUser = refusal && refusal->AsOrdinaryUser();
         const auto remove = [&]
         {
             const std::wstring text = RemoveFrom(name, !asOrdinaryUser);
