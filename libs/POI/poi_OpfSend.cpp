@@ -25,8 +25,8 @@ namespace poi
 namespace
 {
 const std::wstring gcOpfExtension = L"opf";
-// Files and folders whose names are not UTF-8 named one by one; the rest are counted.
-constexpr std::size_t gcMaxNamedNotUtf8 = 10;
+// Files and folders left unsearched, named one by one for each cause; the rest are counted.
+constexpr std::size_t gcMaxNamedLeft = 10;
 
 std::wstring SendFolderOf(const std::wstring& path)
 {
@@ -144,18 +144,32 @@ std::wstring NotUtf8Line(const std::wstring& path, const std::wstring& name)
                      {path});
 }
 
-// The files and folders below the POI folders whose names are not UTF-8 text, which no
-// search by wide path finds, so that no removal can take them: one line each for the first
-// few, saying so, and one counting the rest. The folders are reached from the root without
-// following links.
-std::wstring NamesNotUtf8(const std::wstring& root, const odx::DeviceXferIntf_t& xfer,
-                          const std::vector<std::wstring>& folders)
+// The first few lines, one counting the rest.
+std::wstring CappedLines(const std::vector<std::wstring>& lines, const wchar_t* more)
 {
-    std::vector<std::wstring> left;
+    std::wstring text;
+    for (std::size_t i = 0; i < lines.size() && i < gcMaxNamedLeft; ++i)
+        text += (text.empty() ? L"" : L"\n") + lines[i];
+    if (lines.size() > gcMaxNamedLeft)
+        text += L"\n" + Localized(more, {LocalizedCount(lines.size() - gcMaxNamedLeft)});
+    return text;
+}
+
+// What below the POI folders no search reaches, so that no removal can take it: the files
+// and folders whose names are not UTF-8 text, which no wide path names, and the folders below
+// that cannot be read, each group told by its first few and counted. The folders are reached from
+// the root without following links.
+std::wstring Unsearched(const std::wstring& root, const odx::DeviceXferIntf_t& xfer,
+                        const std::vector<std::wstring>& folders)
+{
+    std::vector<std::wstring> notUtf8;
+    std::vector<std::wstring> unread;
     std::set<std::wstring> seen;
     for (const std::wstring& folder : folders)
     {
+        const std::wstring prefix = folder.ends_with(L'/') ? folder : folder + L"/";
         std::vector<std::wstring> names;
+        std::vector<std::wstring> shut;
         try
         {
             const win::VolumeEntry_t entry(win::NormalizePath(root), xfer.RelativePath(folder),
@@ -163,28 +177,30 @@ std::wstring NamesNotUtf8(const std::wstring& root, const odx::DeviceXferIntf_t&
             if (entry.Kind() != win::EntryKind_t::eFolder)
                 continue;
             win::ListFilesBelow(entry.OpenFolder().Get(), odx::DeviceXfer_t::gcRecursiveFindDepth,
-                                win::SystemFolderNameIgnores(), &names);
+                                win::SystemFolderNameIgnores(), &names, &shut);
         }
         catch (const glo::Exception_t&)
         {
-            // A folder that is not there, or not reached, holds nothing to tell.
+            // Not there, or not reached: the search for the files to remove, which met it
+            // first, told it.
             continue;
         }
-        const std::wstring prefix = folder.ends_with(L'/') ? folder : folder + L"/";
         for (const std::wstring& name : names)
         {
             const std::wstring line = NotUtf8Line(prefix + name, name);
             if (!line.empty() && seen.insert(prefix + name).second)
-                left.push_back(line);
+                notUtf8.push_back(line);
         }
+        for (const std::wstring& name : shut)
+            if (seen.insert(prefix + name).second)
+                unread.push_back(Localized(L"%1$@ could not be read: the custom POI files it "
+                                           L"may hold were left on the device.",
+                                           {prefix + name}));
     }
-    std::wstring lines;
-    for (std::size_t i = 0; i < left.size() && i < gcMaxNamedNotUtf8; ++i)
-        lines += (lines.empty() ? L"" : L"\n") + left[i];
-    if (left.size() > gcMaxNamedNotUtf8)
-        lines += L"\n" + Localized(L"%1$@ more were left, their names not UTF-8 text either.",
-                                   {LocalizedCount(left.size() - gcMaxNamedNotUtf8)});
-    return lines;
+    const std::wstring named =
+        CappedLines(notUtf8, L"%1$@ more were left, their names not UTF-8 text either.");
+    const std::wstring shut = CappedLines(unread, L"%1$@ more folders could not be read either.");
+    return named + (named.empty() || shut.empty() ? L"" : L"\n") + shut;
 }
 
 bool MadeByUs(const std::wstring& path)
@@ -293,7 +309,7 @@ std::wstring RemoveOpfFiles(odx::Device_t& device, odx::XferProgress_t& progress
             failures += (failures.empty() ? L"" : L"\n") + failure;
         progress.Increment(1);
     }
-    if (const std::wstring left = root.empty() ? std::wstring() : NamesNotUtf8(root, xfer, folders);
+    if (const std::wstring left = root.empty() ? std::wstring() : Unsearched(root, xfer, folders);
         !left.empty())
         failures += (failures.empty() ? L"" : L"\n") + left;
     // A volume that went during the removal took with it what the removal seemed to find or

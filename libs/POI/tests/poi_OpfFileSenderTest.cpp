@@ -473,6 +473,38 @@ TEST_F(SenderTest, FilesNamedOutsideUtf8AreToldAsLeftTheFirstTenByName)
     EXPECT_FALSE(std::filesystem::exists(folder / "a.opf"));
 }
 
+// A folder below the POI folder that cannot be read is no folder that holds nothing: the
+// removal tells it as left unsearched, and removes what it can. It refuses the ordinary user
+// (of mode 0, which refuses its owner too; root is asked as the ordinary user).
+TEST_F(SenderTest, AFolderThatCannotBeReadIsToldAsLeftUnsearched)
+{
+    namespace fs = std::filesystem;
+    const tst::ScratchFolder_t open("/tmp");
+    const DevicePtr_t card = CardIn(open, "card");
+    open.Write("card/Orvelt/POI/Plain.opf", ours);
+    open.Write("card/Orvelt/POI/shut/Inner.opf", ours);
+    const fs::perms all = fs::perms::all;
+    fs::permissions(open.Path(), all);
+    for (const auto& entry : fs::recursive_directory_iterator(open.Path()))
+        if (entry.is_directory())
+            fs::permissions(entry.path(), all);
+    fs::permissions(open.Path("card/Orvelt/POI/shut"),
+                    ::geteuid() == 0 ? fs::perms::owner_all : fs::perms::none);
+    tst::AsOrdinaryUser(
+        [&]
+        {
+            sender.RemoveOpf(temp, card);
+            Serve();
+            EXPECT_EQ(client.ends, std::vector<std::wstring>{
+                                       L"remove failed: " + open.W("card/Orvelt/POI/shut") +
+                                       L"/ could not be read: the custom POI files it may hold "
+                                       L"were left on the device."});
+        });
+    fs::permissions(open.Path("card/Orvelt/POI/shut"), fs::perms::owner_all);
+    EXPECT_EQ(open.Read("card/Orvelt/POI/shut/Inner.opf"), ours);
+    EXPECT_FALSE(fs::exists(open.Path("card/Orvelt/POI/Plain.opf")));
+}
+
 // A folder that refuses writes for the scope, in the first way the running user has: the
 // immutable flag; else, for an ordinary user, mode 0555, which refuses its owner too; else,
 // as root without the flag, the folder stays root's and the work must run as the ordinary
