@@ -193,10 +193,12 @@ public:
               [volumes = mMounted](const std::wstring& folder)
               {
                   std::error_code error;
-                  return std::any_of(
-                      volumes->begin(), volumes->end(),
-                      [&](const std::filesystem::path& volume)
-                      { return std::filesystem::equivalent(win::FsPath(folder), volume, error); });
+                  return odx::IsMountPoint(folder) ||
+                         std::any_of(volumes->begin(), volumes->end(),
+                                     [&](const std::filesystem::path& volume) {
+                                         return std::filesystem::equivalent(win::FsPath(folder),
+                                                                            volume, error);
+                                     });
               }))
     {
         odx::Drives().Clear();
@@ -210,11 +212,14 @@ public:
     RealVolumes_t(const RealVolumes_t&) = delete;
     RealVolumes_t& operator=(const RealVolumes_t&) = delete;
 
-    // The folder, holding a description, is the only volume from now on.
-    void Mount(const tst::ScratchFolder_t& volume)
+    // The folder, holding a description, is the only volume from now on: it plays a mounted
+    // one, or, unless played, is one as the system's mount table tells.
+    void Mount(const std::filesystem::path& volume, bool played = true)
     {
-        mSource->volumes = {{volume.W(), L"TRAIL", true, ""}};
-        *mMounted = {volume.Path()};
+        mSource->volumes = {{win::WidePath(volume) + L"/", L"TRAIL", true, ""}};
+        *mMounted = {};
+        if (played)
+            mMounted->push_back(volume);
         odx::Drives().Clear();
     }
 
@@ -244,7 +249,7 @@ std::unique_ptr<tst::ScratchFolder_t> DeviceFolder(bool kept, RealVolumes_t& vol
     {
         auto volume = std::make_unique<tst::ScratchFolder_t>("/tmp");
         volume->Write("Orvelt/OrveltDevice.xml", odx::test::Description(odx::test::gcCustomPoi));
-        volumes.Mount(*volume);
+        volumes.Mount(volume->Path());
         return volume;
     }
     if (odx::ProxyDevicePath().empty())
@@ -411,10 +416,10 @@ TEST_F(FailedTransfer, APartialRemovalNamesWhatItRemovedBesideWhatItLeft)
         GTEST_SKIP() << testing::PrintToString(skipped);
 }
 
-// A volume that goes during the removal (here its folder is moved away just before its second
-// file's removal, as a card pulled) leaves nothing that can be seen gone: the last page says
-// that the device could not be reached and names what it held, which may be left, and counts
-// nothing as removed; on a mounted volume and on a device folder kept on disk.
+// A volume that goes during the removal (its folder moved away just before its second file's
+// removal, as a card pulled) leaves nothing that can be seen gone: the last page says that the
+// device could not be reached and names what it held, which may be left, and counts nothing
+// as removed; on a mounted volume and on a device folder kept on disk.
 TEST_F(FailedTransfer, AVolumeThatGoesDuringTheRemovalIsToldAndNothingIsCountedAsRemoved)
 {
     RealVolumes_t volumes;
@@ -459,6 +464,47 @@ TEST_F(FailedTransfer, AVolumeThatGoesDuringTheRemovalIsToldAndNothingIsCountedA
         EXPECT_FALSE(std::filesystem::exists(device->Path("Orvelt/POI/a/First.opf")));
         EXPECT_EQ(Bytes(device->Path("Orvelt/POI/Second.opf")), ours);
     }
+    EXPECT_TRUE(mReported.empty());
+    mController.reset();
+}
+
+// As root, a volume truly mounted and unmounted just before its second file's removal, as a
+// card pulled: the system's mount table tells it gone, and the page says so.
+TEST_F(FailedTransfer, AVolumeUnmountedDuringTheRemovalIsToldAndNothingIsCountedAsRemoved)
+{
+    const tst::ScratchFolder_t holder("/tmp");
+    const std::filesystem::path mounted = holder.Path("volume");
+    std::optional<odx::test::SmallVolume_t> volume;
+    if (::geteuid() == 0)
+        volume.emplace(mounted, 1 << 20);
+    if (!volume || !volume->Mounted())
+        GTEST_SKIP() << "no volume can be mounted here (root and a mount namespace are needed)";
+    RealVolumes_t volumes;
+    const std::string ours = OurOpfBytes();
+    holder.Write("volume/Orvelt/OrveltDevice.xml", odx::test::Description(odx::test::gcCustomPoi));
+    holder.Write("volume/Orvelt/POI/a/First.opf", ours);
+    holder.Write("volume/Orvelt/POI/Second.opf", ours);
+    volumes.Mount(mounted, false);
+    // Asked before each write, as the volume's read-only state is.
+    const odx::WriteAccessCheck_t oldCheck = odx::SetWriteAccessCheck(
+        [&](const std::wstring& path)
+        {
+            if (path.ends_with(L"/Second.opf"))
+                volume.reset();
+            return true;
+        });
+    const std::wstring text = RemoveFrom(L"My Trail");
+    odx::SetWriteAccessCheck(oldCheck);
+    EXPECT_FALSE(volume.has_value());
+    const std::wstring poi = win::WidePath(mounted / "Orvelt/POI");
+    EXPECT_TRUE(text.starts_with(
+        L"The following errors occurred:\nThe custom POI files could not be removed.\n\n"))
+        << glo::Utf8(text);
+    EXPECT_TRUE(text.ends_with(L"\n\nMy Trail is no longer there or could not be reached after "
+                               L"the removal: what was removed from it cannot be told. These "
+                               L"custom POI files were on it before and may be left:\n" +
+                               poi + L"/a/First.opf\n" + poi + L"/Second.opf"))
+        << glo::Utf8(text);
     EXPECT_TRUE(mReported.empty());
     mController.reset();
 }

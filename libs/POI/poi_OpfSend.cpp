@@ -118,9 +118,10 @@ void CheckStillThere(const odx::Device_t& device, const std::wstring& root)
     if (!device.MountedVolumeRoot().empty())
         odx::CheckVolume(root);
     else if (!root.empty() && !win::DirectoryExists(root))
-        throw Exception_t(__FILE__, __LINE__,
-                          Localized(L"The folder %1$@ of %2$@ is no longer there.",
-                                    {root, device.DisplayName()}));
+        throw Exception_t(
+            __FILE__, __LINE__,
+            Localized(L"The folder %1$@ of %2$@ is no longer there.",
+                      {root.substr(0, root.find_last_not_of(L'/') + 1), device.DisplayName()}));
 }
 
 // The line for a file or folder below the POI folders whose name is not UTF-8 text, shown
@@ -157,8 +158,8 @@ std::wstring CappedLines(const std::vector<std::wstring>& lines, const wchar_t* 
 
 // What below the POI folders no search reaches, so that no removal can take it: the files
 // and folders whose names are not UTF-8 text, which no wide path names, and the folders below
-// that cannot be read, each group told by its first few and counted. The folders are reached from
-// the root without following links.
+// them that cannot be read, each group told by its first few and counted. The folders are
+// reached from the root without following links.
 std::wstring Unsearched(const std::wstring& root, const odx::DeviceXferIntf_t& xfer,
                         const std::vector<std::wstring>& folders)
 {

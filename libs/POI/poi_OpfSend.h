@@ -34,8 +34,9 @@ void SendOpfFile(const std::wstring& temp, odx::Device_t& device, const std::wst
 // creator); other files, unreadable ones and those lying outside the device's POI folders
 // stay. Returns one line per file of ours that stays (empty when none), and on a mounted
 // volume or a device folder kept on disk one per file below the POI folders whose name is not
-// UTF-8 text (which no wide path names, so that it stays whoever made it) and one per such
-// folder that the search for custom POI files would enter (saying that it may hold some).
+// UTF-8 text (which no wide path names, so that it stays whoever made it), one per such
+// folder that the search for custom POI files would enter and one per folder below them that
+// cannot be read (each saying that it may hold some), ten of each kind and the rest counted.
 // Throws poi::Exception_t for a device without file access, the device layer's exceptions,
 // and glo::Terminate_t when cancelled; a mounted volume or a device folder that is gone,
 // before the removal or after it, throws as odx::CheckVolume or with poi::Exception_t
