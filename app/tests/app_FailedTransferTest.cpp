@@ -182,7 +182,7 @@ TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
 namespace
 {
 // The wizard's volumes, as the program's finders find them: each volume listed plays a mounted
-// one; devices folders kept on disk are found in their folder.
+// one; device folders kept on disk are found in their folder.
 class RealVolumes_t
 {
 public:
