@@ -19,6 +19,8 @@
 #include "TST/tst_Refusals.h"
 #include "WIN/win_FsPath.h"
 
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -119,8 +121,11 @@ TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
         {"no room",
          [&](std::string& skip)
          {
+             // Only with the right to mount (see AVolumeUnmountedDuringTheRemoval...).
+             skip = "no small volume can be mounted here (root with CAP_SYS_ADMIN is needed)";
+             if (::geteuid() != 0 || ::prctl(PR_CAPBSET_READ, CAP_SYS_ADMIN) != 1)
+                 return false;
              small.emplace(mSave.Path(), 16384);
-             skip = "no small volume can be mounted here";
              if (!small->Mounted())
                  return false;
              // Filled up to the last byte the volume takes.
@@ -474,11 +479,13 @@ TEST_F(FailedTransfer, AVolumeUnmountedDuringTheRemovalIsToldAndNothingIsCounted
 {
     const tst::ScratchFolder_t holder("/tmp");
     const std::filesystem::path mounted = holder.Path("volume");
+    // Only with the right to mount: without it the mount would be made in a user namespace
+    // of the process's own, in which later tests could no longer take the ordinary user's ids.
     std::optional<odx::test::SmallVolume_t> volume;
-    if (::geteuid() == 0)
+    if (::geteuid() == 0 && ::prctl(PR_CAPBSET_READ, CAP_SYS_ADMIN) == 1)
         volume.emplace(mounted, 1 << 20);
     if (!volume || !volume->Mounted())
-        GTEST_SKIP() << "no volume can be mounted here (root and a mount namespace are needed)";
+        GTEST_SKIP() << "no volume can be mounted here (root with CAP_SYS_ADMIN is needed)";
     RealVolumes_t volumes;
     const std::string ours = OurOpfBytes();
     holder.Write("volume/Orvelt/OrveltDevice.xml", odx::test::Description(odx::test::gcCustomPoi));
