@@ -22,6 +22,7 @@
 #include "TUI/tui_MessageBox.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_FolderWatcher.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_ResourceString.h"
 #include "WIN/win_Utilities.h"
 
@@ -39,6 +40,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <unicode/uchar.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,9 +70,13 @@ constexpr std::size_t gcMaxNamedLinesSkipped = 10;
 // Files a removal that partly failed took away, named on the Finish page.
 constexpr std::size_t gcMaxNamedRemoved = 10;
 
+// Control and format characters too: a bidi control or an invisible character would make the
+// saved name read otherwise than it is.
 bool IsIllegal(wchar_t c)
 {
-    return c != L'\0' && std::wcschr(gcIllegalFileNameChars, c) != nullptr;
+    const std::int8_t type = u_charType(static_cast<UChar32>(c));
+    return type == U_CONTROL_CHAR || type == U_FORMAT_CHAR ||
+           (c != L'\0' && std::wcschr(gcIllegalFileNameChars, c) != nullptr);
 }
 
 std::wstring WithoutIllegalChars(std::wstring name)
@@ -763,7 +769,7 @@ std::wstring AppController::getFinishedMsg(const std::wstring& base) const
         note.replace(count, 2, poi::LocalizedCount(sounds.size()));
     std::wstring text = loaded + note;
     for (std::size_t i = 0; i < sounds.size() && i < gcMaxNamedSounds; ++i)
-        text += (i == 0 ? L"" : L",\n") + sounds[i];
+        text += (i == 0 ? L"" : L",\n") + win::NameForMessage(sounds[i]);
     if (sounds.size() > gcMaxNamedSounds)
         text += L",\n...";
     return text + Text(L"\n\nConvert these files to 16-bit mono WAV files to ensure that they "
@@ -778,7 +784,7 @@ void AppController::refreshManualTab()
         win::WResourceString_t(
             win::ResourceId_t(L"Please choose the settings for the file %1$@", L"POI"), __FILE__,
             __LINE__)
-            .Replace(file.mPath, __FILE__, __LINE__))));
+            .Replace(win::NameForMessage(file.mPath), __FILE__, __LINE__))));
     w.mIgnoreSwitch->setChecked(file.mIgnore);
     w.mProximitySwitch->setChecked(file.mProximity);
     if (file.mAlertKind == poi::eAlertBySpeed || file.mAlertKind == poi::eAlertByDistance)

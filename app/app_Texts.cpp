@@ -1,6 +1,7 @@
 #include "app_Texts.h"
 
 #include "POI/poi_Localized.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_ResourceString.h"
 
 #include <unicode/locid.h>
@@ -20,8 +21,11 @@ std::wstring Text(const std::wstring& key, const std::wstring& table)
     return win::WResourceString_t(win::ResourceId_t(key, table), __FILE__, __LINE__).Str();
 }
 
-std::wstring TextWith(const std::wstring& key, const std::vector<std::wstring>& values)
+std::wstring TextWith(const std::wstring& key, std::vector<std::wstring> values)
 {
+    // A name's own bidi controls would turn the words around it.
+    for (std::wstring& value : values)
+        value = win::NameForMessage(value);
     return win::WResourceString_t(win::ResourceId_t(key), __FILE__, __LINE__)
         .Replace(values, __FILE__, __LINE__);
 }
@@ -73,7 +77,7 @@ std::wstring ListedLines(const std::vector<std::wstring>& lines, std::size_t max
     std::wstring text;
     std::uint64_t named = 0;
     for (; named < lines.size() && named < max && named < total; ++named)
-        text += L"\n" + lines[named];
+        text += L"\n" + win::NameForMessage(lines[named]);
     if (total > named)
         text += L"\n" + TextWith(L"and %1$@ more", {poi::LocalizedCount(total - named)});
     return text;

@@ -31,6 +31,15 @@ template <class Widget_t> Widget_t* Named(Widget_t* widget, const char* name)
     return widget;
 }
 
+// A label of the texts set later, which name sources, files and devices: plain text, so that
+// a name that looks like markup ("<b>", "&lt;") is shown as it is written.
+QLabel* TextLabel(QWidget* parent, const char* name)
+{
+    auto* label = Named(new QLabel(parent), name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
 QLabel* Label(const std::wstring& key, QWidget* parent)
 {
     auto* label = new QLabel(Q(Text(key)), parent);
@@ -121,7 +130,7 @@ void BuildSource(WizardWidgets_t& w)
     units->addStretch();
     layout->addLayout(units);
     layout->addSpacing(8);
-    w.mSourceCheckMsg = Named(new QLabel(page), "mSourceCheckMsg");
+    w.mSourceCheckMsg = TextLabel(page, "mSourceCheckMsg");
     w.mSourceCheckMsg->setWordWrap(true);
     w.mSourceCheckMsg->hide();
     layout->addWidget(w.mSourceCheckMsg);
@@ -160,7 +169,7 @@ void BuildManual(WizardWidgets_t& w)
 {
     QVBoxLayout* layout = Page(w.mPages, "Manual", std::wstring());
     QWidget* page = layout->parentWidget();
-    w.mManualMsg = Named(new QLabel(page), "mManualMsg");
+    w.mManualMsg = TextLabel(page, "mManualMsg");
     w.mManualMsg->setWordWrap(true);
     layout->addWidget(w.mManualMsg);
     layout->addSpacing(8);
@@ -177,7 +186,7 @@ void BuildManual(WizardWidgets_t& w)
                     4);
     w.mAlertSpdMsg = Named(Label(L"Speed:", page), "mAlertSpdMsg");
     w.mSpeedField = Named(new QLineEdit(page), "mSpeedField");
-    w.mSpeedUnitMsg = Named(new QLabel(page), "mSpeedUnitMsg");
+    w.mSpeedUnitMsg = TextLabel(page, "mSpeedUnitMsg");
     grid->addWidget(w.mAlertSpdMsg, 1, 2);
     grid->addWidget(w.mSpeedField, 1, 3);
     grid->addWidget(w.mSpeedUnitMsg, 1, 4);
@@ -185,7 +194,7 @@ void BuildManual(WizardWidgets_t& w)
                     1, 1, 4);
     w.mAlertDstMsg = Named(Label(L"Distance:", page), "mAlertDstMsg");
     w.mDistanceField = Named(new QLineEdit(page), "mDistanceField");
-    w.mDistanceUnitMsg = Named(new QLabel(page), "mDistanceUnitMsg");
+    w.mDistanceUnitMsg = TextLabel(page, "mDistanceUnitMsg");
     grid->addWidget(w.mAlertDstMsg, 3, 2);
     grid->addWidget(w.mDistanceField, 3, 3);
     grid->addWidget(w.mDistanceUnitMsg, 3, 4);
@@ -201,10 +210,10 @@ void BuildProgress(WizardWidgets_t& w)
 {
     QVBoxLayout* layout = Page(w.mPages, "Progress", L"Progress");
     QWidget* page = layout->parentWidget();
-    w.mPhaseMessage = Named(new QLabel(page), "mPhaseMessage");
+    w.mPhaseMessage = TextLabel(page, "mPhaseMessage");
     w.mProgress = Named(new QProgressBar(page), "mProgress");
     w.mProgress->setTextVisible(false);
-    w.mProgressMessage = Named(new QLabel(page), "mProgressMessage");
+    w.mProgressMessage = TextLabel(page, "mProgressMessage");
     w.mProgressMessage->setWordWrap(true);
     w.mCancel = Named(new QPushButton(Q(Text(L"Cancel")), page), "mCancel");
     layout->addWidget(w.mPhaseMessage);
@@ -232,7 +241,7 @@ void BuildFinish(WizardWidgets_t& w)
     text->setAutoFillBackground(false);
     auto* textLayout = new QVBoxLayout(text);
     textLayout->setContentsMargins(0, 0, 0, 0);
-    w.mFinishMsg = Named(new QLabel(text), "mFinishMsg");
+    w.mFinishMsg = TextLabel(text, "mFinishMsg");
     w.mFinishMsg->setWordWrap(true);
     w.mFinishMsg->setTextInteractionFlags(Qt::TextSelectableByMouse);
     w.mFinishMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -299,7 +308,7 @@ WizardWidgets_t BuildWizardWindow()
     buttons->addWidget(w.mForward);
     layout->addLayout(buttons);
 
-    w.mMessageField = Named(new QLabel, "mMessageField");
+    w.mMessageField = TextLabel(nullptr, "mMessageField");
     w.mMessageExit = Named(new QPushButton(Q(Text(L"OK"))), "mMessageExit");
     w.mMessageWindow = Sheet(w.mWindow, "mMessageWindow", w.mMessageField, w.mMessageExit, 360);
     auto* help = Label(L"Kelvane leads you through these steps:\n\n"

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
 
 namespace app::test
 {
@@ -180,6 +182,8 @@ TEST_F(Wizard, TheSourcePageTellsWhatCannotBeLoaded)
     for (int i = 0; i < 12; ++i)
         many.Write("Empty" + std::to_string(i + 10) + ".csv", "");
     const std::wstring missing = mSource.W("nothing-here");
+    const std::wstring turning = empty.W("Rtl\u202Egpj.exe");
+    const std::wstring turningShown = empty.W() + L"Rtl\\u202Egpj.exe";
     const std::wstring badLine = allBad + L":1: the latitude is not a number: \"x\"";
     const std::wstring routeOnly = route + L": holds a route (2 points) but no waypoints";
     const std::wstring notWellFormed = broken + L":1: the XML is not well-formed";
@@ -192,6 +196,7 @@ TEST_F(Wizard, TheSourcePageTellsWhatCannotBeLoaded)
     const Case_t cases[] = {
         {missing, L"The folder or file you selected does not exist:\n" + missing},
         {empty.W(), L"The folder " + empty.W() + L" holds no CSV or GPX file."},
+        {turning, L"The folder or file you selected does not exist:\n" + turningShown},
         {notes.W(), L"The folder " + notes.W() + L" holds no CSV or GPX file."},
         {notes.W("read-me.txt"), notes.W("read-me.txt") + L" is not a CSV or GPX file."},
         {nothing.W(), L"None of the files in the folder " + nothing.W() + L" holds a point.\n\n" +
@@ -287,6 +292,34 @@ TEST_F(Wizard, WithoutDevicesOnlySavingIsOffered)
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(W(list->itemText(0)), L"Save to computer...");
     EXPECT_EQ(W(Find<QLineEdit>("mDestinationFilename")->text()), L"Cameras");
+}
+
+// The proposed file name is the source's name up to its first ".", without what a file name
+// may not hold: the characters the name field refuses, control characters, and the bidi
+// controls and invisible characters that would make the saved name read otherwise than it is.
+TEST_F(Wizard, TheProposedFileNameIsTheSourcesNameWithoutWhatWouldChangeHowItReads)
+{
+    const std::pair<std::string, std::wstring> cases[] = {
+        {"Cameras.2026", L"Cameras"},
+        {"Rtl\u202Egpj.exe", L"Rtlgpj"},
+        {"\u200Fa\u200Bb\u200C\u200Dc\u2060\uFEFFd\u2066e\u2069\u061C", L"abcde"},
+        {"\u05E9\u05DC\u05D5\u05DD \u0645\u0642\u0647\u0649",
+         L"\u05E9\u05DC\u05D5\u05DD \u0645\u0642\u0647\u0649"},
+        {"Tab\tand\x7F\u0085line", L"Tabandline"},
+        {"a#b%c", L"abc"},
+        // Only what a name may not hold: the name for an empty one.
+        {"\u202E\u200B\uFEFF", L"POI"},
+    };
+    Click("mForward");
+    for (const auto& [folder, proposed] : cases)
+    {
+        mSource.Write(folder + "/Cameras.csv", "13.4,52.5,Gate\n");
+        Find<QLineEdit>("mDirectoryField")->setText(Q(mSource.W(folder)));
+        NextFromSource();
+        ASSERT_EQ(Page(), L"Destination") << folder;
+        EXPECT_EQ(W(Find<QLineEdit>("mDestinationFilename")->text()), proposed) << folder;
+        Click("mBack");
+    }
 }
 
 TEST_F(Wizard, CancelledSavePanelChangesNothing)

@@ -12,8 +12,15 @@
 #include "POI/poi_OpfFormat.h"
 #include "WIN/win_FsPath.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+
+#include <unistd.h>
+
 #include <filesystem>
 #include <iterator>
+#include <string>
 
 namespace app::test
 {
@@ -101,6 +108,59 @@ TEST_F(RealBuild, AFolderOfTheLongestNameIsSavedUnderAsMuchOfItAsFits)
                             std::filesystem::directory_iterator()),
               1);
     EXPECT_TRUE(mReported.empty());
+}
+
+// A source folder and files named with bidi controls and invisible characters: the last page
+// shows these as escapes, so that its words keep their order around the names, and the file
+// is saved under the folder's name without them.
+TEST_F(RealBuild, NamesWithBidiControlsLeaveTheLastPagesWordsInTheirOrder)
+{
+    namespace fs = std::filesystem;
+    const std::string folder = "Rtl\u202Egpj.exe";
+    const std::wstring shown = mSource.W() + L"Rtl\\u202Egpj.exe/";
+    mSource.Write(folder + "/Plain.csv", "13.4,52.5,A\n13.5,52.6,B\n");
+    // Unreadable for an ordinary user; root, who reads it, finds it empty: left out either way.
+    const std::wstring secret = mSource.Write(folder + "/Secret\u202Eexe.csv", "");
+    fs::permissions(win::FsPath(secret), fs::perms::none);
+    const bool readable = ::access(win::FsPath(secret).c_str(), R_OK) == 0;
+    mSource.Write(folder + "/Empty\u2067\u200F.csv", "");
+    fs::create_symlink("nowhere", mSource.Path(folder + "/Link\u200B\uFEFF.csv"));
+
+    ASSERT_TRUE(SaveToFolder(mSource.W(folder))) << TextOf("mFinishMsg");
+    EXPECT_EQ(
+        TextOf("mFinishMsg"),
+        SavedText(2) + L"\n\nThese source files were left out:\n" + shown +
+            L"Empty\\u2067\\u200F.csv is empty\n" + shown +
+            L"Link\\u200B\\uFEFF.csv: the file does not exist (or is a link to nothing)\n" + shown +
+            (readable ? L"Secret\\u202Eexe.csv is empty"
+                      : L"Secret\\u202Eexe.csv: the file cannot be read (permission denied)"));
+    EXPECT_TRUE(fs::is_regular_file(mSave.Path("Rtlgpj.opf")));
+    EXPECT_TRUE(mReported.empty());
+}
+
+// A folder named like markup is shown as it is written, not as what the markup would draw.
+TEST_F(RealBuild, AFolderNamedLikeMarkupIsShownAsItIsWritten)
+{
+    const std::wstring into = mSave.W("<b>Saved &amp; kept");
+    std::filesystem::create_directory(win::FsPath(into));
+    ToDestination();
+    mDialogs.mFolder = into;
+    Choose("mDeviceSelection", L"Save to computer...");
+    Click("mForward");
+    ASSERT_EQ(Page(), L"Mode");
+    Find<QComboBox>("mInputSelection")->setCurrentIndex(1);
+    Click("mForward");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Page() == L"Finish"; }, 30000));
+
+    const std::wstring text =
+        L"Congratulations. You have successfully saved 1 Point of Interest to " + into + L".";
+    EXPECT_EQ(TextOf("mFinishMsg"), text);
+    // What the label draws, selected whole: markup drawn would leave fewer characters.
+    auto* label = Find<QLabel>("mFinishMsg");
+    label->setSelection(0, static_cast<int>(label->text().size()));
+    std::wstring drawn = W(label->selectedText());
+    std::erase(drawn, L'\u200B');
+    EXPECT_EQ(drawn, text);
 }
 
 // CTest also runs this with KELVANE_RESOURCES unset: the GPX schemas then come from the

@@ -29,7 +29,7 @@ KELVANE_FUZZ_TARGET(UrlParse, data, size)
     net::UrlDecodeString(text, bytes);
     net::UriDecodeData(text, bytes);
     net::UriDecodeParam(text);
-    net::UriDecodeParam(wide);
+    net::UriDecodeParam(wide, net::Controls_t::eRefused);
     try
     {
         net::ParseQuery(wide);
@@ -37,7 +37,8 @@ KELVANE_FUZZ_TARGET(UrlParse, data, size)
     catch (const net::Exception_t&)
     {
     }
-    if (net::UriDecodeParam(net::UriEncodeParam(text)) != text.substr(0, text.find('\0')))
+    const bool hasNul = text.find('\0') != std::string::npos;
+    if (net::UriDecodeParam(net::UriEncodeParam(text)) != (hasNul ? std::string() : text))
         std::abort();
     return 0;
 }

@@ -11,8 +11,10 @@ namespace glo
 // Reports the text as one line (a line end is added).
 void ReportError(const std::string& text) noexcept;
 // Only inside a catch block: reports the exception being handled as "Exception thrown at <its
-// file>, <its line>; caught at <file>, <line>" for a glo::Exception_t, else "Unknown exception
-// caught at <file>, <line>".
+// file>, <its line>; caught at <file>, <line>: <its reason>" for a glo::Exception_t, "Exception
+// caught at <file>, <line>: <its what()>" for another std::exception, else "Unknown exception
+// caught at <file>, <line>". The reason is left out with its ": " when empty; any byte of it
+// that is not part of a UTF-8 character, and any control character, is written as "\xNN".
 void ReportCaughtException(const char* file, int line) noexcept;
 
 // Receives each report's line without its line end.

@@ -9,6 +9,8 @@
 #include "WIN/win_RegKey.h"
 #include "WIN/win_RegValue.h"
 
+#include <algorithm>
+
 namespace net
 {
 namespace
@@ -62,32 +64,30 @@ std::wstring UriEncodeParam(const std::wstring& text)
 
 std::string UriDecodeParam(const std::string& text)
 {
+    // "+" is replaced before the escapes are decoded, so that "%2B" stays a "+".
+    std::string spaced = text;
+    std::replace(spaced.begin(), spaced.end(), '+', ' ');
     std::string decoded;
-    for (std::size_t i = 0; i < text.size(); ++i)
-    {
-        const char c = text[i];
-        if (c == '+')
-            decoded += ' ';
-        else if (c == '%' && i + 2 < text.size())
-        {
-            const int high = HexValue(static_cast<unsigned char>(text[i + 1]));
-            const int low = HexValue(static_cast<unsigned char>(text[i + 2]));
-            int value = 0;
-            if (high >= 0)
-                value = low >= 0 ? high * 16 + low : high;
-            decoded += static_cast<char>(value);
-            i += 2;
-        }
-        else
-            decoded += c;
-    }
-    return decoded.substr(0, decoded.find('\0'));
+    if (!PercentDecode(spaced, decoded) || decoded.find('\0') != std::string::npos)
+        return std::string();
+    return decoded;
 }
 
-std::wstring UriDecodeParam(const std::wstring& text)
+std::wstring UriDecodeParam(const std::wstring& text, Controls_t controls)
 {
     const std::string bytes = UriDecodeParam(glo::string(text, win::Utf8Encoding()));
-    return IsValidUtf8(bytes) ? glo::wstring(bytes, win::Utf8Encoding()) : std::wstring();
+    if (!IsValidUtf8(bytes))
+        return std::wstring();
+    std::wstring decoded = glo::wstring(bytes, win::Utf8Encoding());
+    const auto refused = [controls](wchar_t c)
+    {
+        const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+        const bool lineBreak = c == L'\n' || c == L'\r' || c == L'\t';
+        return control && !(lineBreak && controls == Controls_t::eLineBreaksKept);
+    };
+    if (std::any_of(decoded.begin(), decoded.end(), refused))
+        return std::wstring();
+    return decoded;
 }
 
 void UriDecodeData(const std::string& text, std::vector<std::uint8_t>& bytes)

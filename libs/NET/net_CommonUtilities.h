@@ -15,11 +15,20 @@ std::map<std::wstring, std::wstring> ParseQuery(const std::wstring& query);
 // hexadecimal digits; the wide form encodes the text's UTF-8 bytes.
 std::string UriEncodeParam(const std::string& text);
 std::wstring UriEncodeParam(const std::wstring& text);
-// "+" is a space, "%XY" its byte; a "%" with fewer than two characters after it stays. The
-// result ends at the first decoded byte 0. The wide form reads the bytes as UTF-8 (empty when
-// they are not).
+// "+" is a space, "%XY" the byte of the two hexadecimal digits. Empty, so that nothing is cut
+// or taken as another text, when a "%" is not followed by two hexadecimal digits or when the
+// result would hold a byte 0.
 std::string UriDecodeParam(const std::string& text);
-std::wstring UriDecodeParam(const std::wstring& text);
+// Which control characters (C0, DEL, C1) the wide form lets through: none, as in a name, or
+// line breaks and tabs, as in a text of several lines.
+enum class Controls_t
+{
+    eRefused,
+    eLineBreaksKept
+};
+// The same, the bytes read as UTF-8: empty as well when they are not UTF-8 or when the text
+// holds a control character that is not kept.
+std::wstring UriDecodeParam(const std::wstring& text, Controls_t controls);
 // As net::UrlDecodeString into bytes: white space skipped, "+" kept.
 void UriDecodeData(const std::string& text, std::vector<std::uint8_t>& bytes);
 

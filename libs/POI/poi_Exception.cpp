@@ -1,12 +1,15 @@
 #include "POI/poi_Exception.h"
 
+#include "WIN/win_FsPath.h"
+
 namespace poi
 {
 std::wstring SourceLine(const std::wstring& source, std::uint64_t line, const std::wstring& what)
 {
+    const std::wstring shown = win::NameForMessage(source);
     if (line == 0)
-        return source + L": " + what;
-    return source + L":" + std::to_wstring(line) + L": " + what;
+        return shown + L": " + what;
+    return shown + L":" + std::to_wstring(line) + L": " + what;
 }
 
 Exception_t::Exception_t(const char* file, std::uint16_t line, const std::wstring& reason)

@@ -16,7 +16,7 @@ public:
 };
 
 // A fault of a source file as the user reads it: "<source>:<line>: <what>", or
-// "<source>: <what>" when line is 0.
+// "<source>: <what>" when line is 0; the source as win::NameForMessage shows it.
 std::wstring SourceLine(const std::wstring& source, std::uint64_t line, const std::wstring& what);
 
 // A source file or one of its companion files that cannot be used. The reason reads as

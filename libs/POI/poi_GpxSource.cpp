@@ -7,6 +7,7 @@
 #include "POI/poi_Localized.h"
 #include "POI/poi_RegularFile.h"
 #include "POI/poi_Utf8.h"
+#include "WIN/win_FsPath.h"
 #include "XML/xml_XercesString.h"
 
 #include <libxml/xmlreader.h>
@@ -401,14 +402,11 @@ private:
     std::string mStreet;
     std::vector<std::string_view> mPhones;
 };
-} // namespace
 
-GpxSourceContents_t ReadGpxSource(const std::wstring& path, PointListIntf_t& points,
-                                  const ReadProgress_t& progress)
+// ReadGpxSource's read of the file it opened.
+GpxSourceContents_t ReadGpxFile(RegularFile_t& file, const std::wstring& path,
+                                PointListIntf_t& points, const ReadProgress_t& progress)
 {
-    static std::once_flag initialized;
-    std::call_once(initialized, xmlInitParser);
-    RegularFile_t file(path);
     std::pair<RegularFile_t*, std::uint64_t> source(&file, 0);
     // No network, no external DTD, entities left as they are.
     const std::unique_ptr<xmlTextReader, FreeReader_t> reader(xmlReaderForIO(
@@ -447,7 +445,7 @@ GpxSourceContents_t ReadGpxSource(const std::wstring& path, PointListIntf_t& poi
     if (status != 0 || error.mSeen)
     {
         if (source.second == 0)
-            throw Exception_t(__FILE__, __LINE__, path + L" is empty");
+            throw Exception_t(__FILE__, __LINE__, win::NameForMessage(path) + L" is empty");
         const std::wstring message = glo::FromUtf8(error.mMessage);
         throw SourceError_t(__FILE__, __LINE__, path,
                             error.mLine > 0 ? static_cast<std::uint64_t>(error.mLine) : 0,
@@ -459,6 +457,29 @@ GpxSourceContents_t ReadGpxSource(const std::wstring& path, PointListIntf_t& poi
     if (progress)
         progress(source.second);
     return walk.Contents();
+}
+} // namespace
+
+GpxSourceContents_t ReadGpxSource(const std::wstring& path, PointListIntf_t& points,
+                                  const ReadProgress_t& progress)
+{
+    static std::once_flag initialized;
+    std::call_once(initialized, xmlInitParser);
+    RegularFile_t file(path);
+    GpxSourceContents_t contents;
+    try
+    {
+        contents = ReadGpxFile(file, path, points, progress);
+    }
+    catch (const Exception_t&)
+    {
+        // A fault that the change made (the XML cut short) is told as the change.
+        file.RequireUnchanged();
+        throw;
+    }
+    // A file cut or added to while it was read would give waypoints of no file that ever was.
+    file.RequireUnchanged();
+    return contents;
 }
 
 std::wstring WhyNoWaypoints(const GpxSourceContents_t& contents)

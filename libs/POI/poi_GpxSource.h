@@ -28,7 +28,9 @@ struct GpxSourceContents_t
 // anything but a regular file, "<path> is empty" for a file of no bytes, SourceError_t
 // "<path>:<line>: <reason>" for a file that cannot be opened or read, is not well-formed XML,
 // is no GPX, holds a waypoint without a valid position or a text longer than
-// gcMaxCsvRecordBytes, or holds more than gcMaxPointsPerFile waypoints.
+// gcMaxCsvRecordBytes, or holds more than gcMaxPointsPerFile waypoints, and "<path>: changed
+// while it was read" when the file's size or modification time differ at the end of the read
+// (or at its fault) from when it was opened.
 GpxSourceContents_t ReadGpxSource(const std::wstring& path, PointListIntf_t& points,
                                   const ReadProgress_t& progress = {});
 

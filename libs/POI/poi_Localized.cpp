@@ -1,6 +1,7 @@
 #include "POI/poi_Localized.h"
 
 #include "GLO/glo_IcuText.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_ResourceString.h"
 
 #include <unicode/locid.h>
@@ -23,8 +24,12 @@ std::wstring Localized(const std::wstring& text)
 
 std::wstring Localized(const std::wstring& text, const std::vector<std::wstring>& values)
 {
+    std::vector<std::wstring> shown;
+    shown.reserve(values.size());
+    for (const std::wstring& value : values)
+        shown.push_back(win::NameForMessage(value));
     return win::WResourceString_t(win::ResourceId_t(text, gcPoiTable), __FILE__, __LINE__)
-        .Replace(values, __FILE__, __LINE__);
+        .Replace(shown, __FILE__, __LINE__);
 }
 
 std::wstring LocalizedCount(std::uint64_t count)

@@ -123,12 +123,13 @@ private:
 
     std::wstring NothingMessage() const
     {
-        std::wstring text = L"None of the source files holds a point:";
+        std::wstring text = Localized(L"None of the source files holds a point:");
         for (std::size_t i = 0; i < mResult.mLeftOut.size() && i < gcMaxNamedSources; ++i)
             text += L"\n" + mResult.mLeftOut[i];
         if (mResult.mLeftOut.size() > gcMaxNamedSources)
             text +=
-                L"\nand " + LocalizedCount(mResult.mLeftOut.size() - gcMaxNamedSources) + L" more";
+                L"\n" + Localized(L"and %1$@ more",
+                                  {LocalizedCount(mResult.mLeftOut.size() - gcMaxNamedSources)});
         return text;
     }
 
@@ -146,7 +147,7 @@ BuildResult_t BuildOpfFile(const std::vector<FileInfo_t>& files, const std::wstr
                            const thr::CancelRequested_t& cancel, const BuildMessage_t& message)
 {
     if (files.empty())
-        throw Exception_t(__FILE__, __LINE__, L"No CSV or GPX files were found.");
+        throw Exception_t(__FILE__, __LINE__, Localized(L"No CSV or GPX files were found."));
     std::uint64_t total = 0;
     for (const FileInfo_t& info : files)
         total += SizeOf(info.mPath);
@@ -160,12 +161,12 @@ BuildResult_t BuildOpfFile(const std::vector<FileInfo_t>& files, const std::wstr
             OpfWriter_t writer(out);
             for (const FileInfo_t& info : files)
             {
-                message(L"Reading " + FileName(info.mPath));
+                message(Localized(L"Reading %1$@", {FileName(info.mPath)}));
                 reader.Add(info, writer);
             }
             const OpfSummary_t written = reader.Written(writer);
             writer.Finish();
-            message(L"Checking the POI file");
+            message(Localized(L"Checking the POI file"));
             progress.Phase(BuildPhase_t::eWriting, result.mPoints);
             return written;
         },
@@ -195,7 +196,8 @@ void ReplaceCheckedOpfFile(const std::wstring& path,
                 const bool good = !out.fail();
                 out.close();
                 if (!good || out.bad())
-                    throw Exception_t(__FILE__, __LINE__, L"The POI file could not be written.");
+                    throw Exception_t(__FILE__, __LINE__,
+                                      Localized(L"The POI file could not be written."));
             }
             bin::ifstream in(file, fil::FileIntf_t::eShareRead);
             OpfSummary_t read;
@@ -205,13 +207,14 @@ void ReplaceCheckedOpfFile(const std::wstring& path,
             }
             catch (const InvalidOpfFile_t& invalid)
             {
-                throw Exception_t(__FILE__, __LINE__,
-                                  L"The POI file failed its check: " + invalid.Reason());
+                throw Exception_t(
+                    __FILE__, __LINE__,
+                    Localized(L"The POI file failed its check: %1$@", {invalid.Reason()}));
             }
             if (in.bad() || !(read == written))
                 throw Exception_t(__FILE__, __LINE__,
-                                  L"The POI file failed its check: it does not hold what was "
-                                  L"built.");
+                                  Localized(L"The POI file failed its check: it does not hold "
+                                            L"what was built."));
         },
         0600);
 }

@@ -34,7 +34,8 @@ struct BuildResult_t
     // The sources left out of the file, each with its reason, naming the file (and the line
     // where one tells): "<file>: no points", "<file> is empty", "<file>: holds a route (3
     // points) but no waypoints", "<file>:<line>: <reason>" (a GPX file that cannot be read,
-    // or a CSV file none of whose lines can, with its first), "<file> is not a file".
+    // or a CSV file none of whose lines can, with its first), "<file> is not a file",
+    // "<file>: changed while it was read" (nothing of it is in the file).
     std::vector<std::wstring> mLeftOut;
     // The lines skipped in the sources that gave points, "<file>:<line>: <reason>", in the
     // order of the files and lines: the first gcMaxLinesSkippedListed of them, and how many

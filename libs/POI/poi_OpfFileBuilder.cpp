@@ -8,6 +8,7 @@
 #include "THR/thr_ProgressReporterAdapter.h"
 #include "THR/thr_RunLoop.h"
 #include "THR/thr_Thread.h"
+#include "WIN/win_FileException.h"
 #include "WIN/win_FsPath.h"
 #include "WIN/win_SpecialFolders.h"
 
@@ -43,9 +44,9 @@ std::wstring PhaseText(BuildPhase_t phase)
     switch (phase)
     {
     case BuildPhase_t::eReading:
-        return L"Reading source files...";
+        return Localized(L"Reading source files...");
     case BuildPhase_t::eWriting:
-        return L"Writing POI file...";
+        return Localized(L"Writing POI file...");
     default:
         return std::wstring();
     }
@@ -100,14 +101,15 @@ void OpfFileBuilder_t::CreateOpfFile()
     catch (const win::PrivateFolderRefused_t& refused)
     {
         mBuildFile = glo::SmartPtr_t<win::SmartTempFile_t>();
-        mClient.CreateOpfFailed(L"The POI file cannot be made: its temporary folder " +
-                                refused.Path() + L" cannot be used, as " + refused.Why() + L".");
+        mClient.CreateOpfFailed(
+            Localized(L"The POI file cannot be made: its temporary folder %1$@ cannot be used. %2$@",
+                      {refused.Path(), refused.Why()}));
         return;
     }
     catch (const glo::Exception_t& error)
     {
         mBuildFile = glo::SmartPtr_t<win::SmartTempFile_t>();
-        mClient.CreateOpfFailed(error.Reason());
+        mClient.CreateOpfFailed(win::CauseOf(error));
         return;
     }
     mState = eBuilding;
@@ -120,15 +122,17 @@ std::wstring OpfFileBuilder_t::WhyNothingListed() const
     std::error_code error;
     if (!mSource.empty() && !std::filesystem::exists(win::FsPath(mSource), error) &&
         error.value() == 0)
-        return L"The source " + mSource +
-               L" is gone: it was moved, renamed or removed after it was chosen.";
+        return Localized(
+            L"The source %1$@ is gone: it was moved, renamed or removed after it was chosen.",
+            {mSource});
     if (mNotListed.empty())
         return std::wstring();
-    std::wstring text = L"None of the sources can be loaded:";
+    std::wstring text = Localized(L"None of the sources can be loaded:");
     for (std::size_t i = 0; i < mNotListed.size() && i < gcMaxNamedNotListed; ++i)
         text += L"\n" + mNotListed[i];
     if (mNotListed.size() > gcMaxNamedNotListed)
-        text += L"\nand " + LocalizedCount(mNotListed.size() - gcMaxNamedNotListed) + L" more";
+        text += L"\n" + Localized(L"and %1$@ more",
+                                  {LocalizedCount(mNotListed.size() - gcMaxNamedNotListed)});
     return text;
 }
 
@@ -341,13 +345,15 @@ void OpfFileBuilderWorker_t::Build(const std::vector<FileInfo_t>& files, const s
     }
     catch (const glo::Exception_t& error)
     {
-        mOwner->BuildFailed(error.Reason().empty() ? L"The POI file could not be made."
-                                                   : error.Reason());
+        glo::ReportCaughtException(__FILE__, __LINE__);
+        const std::wstring cause = win::CauseOf(error);
+        mOwner->BuildFailed(cause.empty() ? Localized(L"The POI file could not be made.") : cause);
         return;
     }
     catch (const std::bad_alloc&)
     {
-        mOwner->BuildFailed(L"There is not enough memory to make the POI file.");
+        glo::ReportCaughtException(__FILE__, __LINE__);
+        mOwner->BuildFailed(Localized(L"There is not enough memory to make the POI file."));
         return;
     }
     // Whatever else ends the build is told too: the thread would drop it, and the wizard
@@ -356,14 +362,14 @@ void OpfFileBuilderWorker_t::Build(const std::vector<FileInfo_t>& files, const s
     {
         glo::ReportCaughtException(__FILE__, __LINE__);
         // what() may carry the bytes of a path that is not UTF-8.
-        mOwner->BuildFailed(L"The POI file could not be made: " +
-                            win::PathForMessage(std::filesystem::path(error.what())));
+        mOwner->BuildFailed(Localized(L"The POI file could not be made: %1$@",
+                                      {win::PathForMessage(std::filesystem::path(error.what()))}));
         return;
     }
     catch (...)
     {
         glo::ReportCaughtException(__FILE__, __LINE__);
-        mOwner->BuildFailed(L"The POI file could not be made.");
+        mOwner->BuildFailed(Localized(L"The POI file could not be made."));
         return;
     }
     mOwner->BuildSucceeded(result);

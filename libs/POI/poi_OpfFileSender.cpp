@@ -1,6 +1,7 @@
 #include "POI/poi_OpfFileSender.h"
 
 #include "GLO/glo_Assert.h"
+#include "GLO/glo_ReportError.h"
 #include "POI/poi_Localized.h"
 #include "THR/thr_ProgressReporterAdapter.h"
 #include "THR/thr_RunLoop.h"
@@ -55,9 +56,11 @@ std::wstring WordedFailure(const glo::Exception_t& error, const std::wstring& fa
 
 // The text a road ends with when its work threw, called in the handler: the family's in the
 // user's words, and one from outside it with what it says (its bytes read as UTF-8, any other
-// byte shown by its value), so that no exception leaves the worker untold.
+// byte shown by its value), so that no exception leaves the worker untold. The log is told
+// too, with the reason.
 std::wstring CaughtFailure(const std::wstring& failed, const std::wstring& noMemory)
 {
+    glo::ReportCaughtException(__FILE__, __LINE__);
     try
     {
         throw;

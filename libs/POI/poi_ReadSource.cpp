@@ -3,6 +3,7 @@
 #include "POI/poi_Exception.h"
 #include "POI/poi_RegularFile.h"
 #include "POI/poi_SourceFiles.h"
+#include "WIN/win_FsPath.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,17 +49,28 @@ std::wstring ReadCsvSource(const std::wstring& path, PointListIntf_t& points,
                        });
     std::vector<char> piece(gcSourcePieceBytes);
     std::uint64_t read = 0;
-    for (std::size_t n = 0; (n = file.Read(piece.data(), piece.size())) > 0;)
+    try
     {
-        reader.Feed(piece.data(), n);
-        read += n;
-        if (progress)
-            progress(read);
+        for (std::size_t n = 0; (n = file.Read(piece.data(), piece.size())) > 0;)
+        {
+            reader.Feed(piece.data(), n);
+            read += n;
+            if (progress)
+                progress(read);
+        }
+        reader.Finish();
     }
-    reader.Finish();
+    catch (const Exception_t&)
+    {
+        // A fault that the change made (a line cut short) is told as the change.
+        file.RequireUnchanged();
+        throw;
+    }
+    // A file cut or added to while it was read would give points of no file that ever was.
+    file.RequireUnchanged();
     if (!firstSkipped.empty())
         return firstSkipped;
-    return read == 0 ? path + L" is empty" : SourceLine(path, 0, L"no points");
+    return read == 0 ? win::NameForMessage(path) + L" is empty" : SourceLine(path, 0, L"no points");
 }
 } // namespace
 

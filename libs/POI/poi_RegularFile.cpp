@@ -2,9 +2,11 @@
 
 #include "GLO/glo_String.h"
 #include "POI/poi_Exception.h"
+#include "POI/poi_Localized.h"
 #include "WIN/win_FsPath.h"
 #include "WIN/win_RegularFile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,10 +56,20 @@ RegularFile_t::RegularFile_t(const std::wstring& path) : mPath(path)
         const std::wstring link = LinkFailure(path);
         if (!link.empty())
             throw SourceError_t(__FILE__, __LINE__, path, 0, link);
-        throw Exception_t(__FILE__, __LINE__, path + L" is not a file");
+        throw Exception_t(__FILE__, __LINE__, win::NameForMessage(path) + L" is not a file");
     }
     if (mFd < 0)
         throw SourceError_t(__FILE__, __LINE__, path, 0, OpenFailure(errno));
+    // The size and the time of one look, which RequireUnchanged compares.
+    struct stat status = {};
+    if (::fstat(mFd, &status) != 0)
+    {
+        ::close(mFd);
+        throw SourceError_t(__FILE__, __LINE__, path, 0, L"the file cannot be read");
+    }
+    mSize = static_cast<std::uint64_t>(status.st_size);
+    mModifiedSeconds = status.st_mtim.tv_sec;
+    mModifiedNanoseconds = status.st_mtim.tv_nsec;
 }
 
 RegularFile_t::~RegularFile_t()
@@ -80,5 +92,15 @@ std::size_t RegularFile_t::Read(char* bytes, std::size_t count)
         if (errno != EINTR)
             throw SourceError_t(__FILE__, __LINE__, mPath, 0, L"the file cannot be read");
     }
+}
+
+void RegularFile_t::RequireUnchanged() const
+{
+    // Of the descriptor, not the path: a file put in its place by a rename leaves the one
+    // read as it was. Its change time is not asked, as such a rename changes that too.
+    struct stat status = {};
+    if (::fstat(mFd, &status) != 0 || static_cast<std::uint64_t>(status.st_size) != mSize ||
+        status.st_mtim.tv_sec != mModifiedSeconds || status.st_mtim.tv_nsec != mModifiedNanoseconds)
+        throw SourceError_t(__FILE__, __LINE__, mPath, 0, Localized(L"changed while it was read"));
 }
 } // namespace poi

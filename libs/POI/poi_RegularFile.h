@@ -30,10 +30,16 @@ public:
     std::wstring OpenPath() const;
     // Up to count bytes; 0 at the end. Throws SourceError_t "<path>: the file cannot be read".
     std::size_t Read(char* bytes, std::size_t count);
+    // Throws SourceError_t "<path>: changed while it was read" when the file's size or
+    // modification time now differ from when it was opened, or when they cannot be had.
+    void RequireUnchanged() const;
 
 private:
     std::wstring mPath;
     int mFd = -1;
     std::uint64_t mSize = 0;
+    // The modification time when opened.
+    std::int64_t mModifiedSeconds = 0;
+    std::int64_t mModifiedNanoseconds = 0;
 };
 } // namespace poi

@@ -17,13 +17,14 @@ namespace
 {
 constexpr std::size_t gcMaxExtensionLength = 8;
 
-// Percent-decoded; as received when it does not decode.
+// Percent-decoded, the line breaks of a text of several lines kept; as received when it does
+// not decode, so that a malformed escape never cuts it.
 glo::Optional_t<std::wstring> Decoded(const xml::Optional_t<updunit3::NonEmptyString_t>& value)
 {
     if (!value.IsKnown())
         return glo::Optional_t<std::wstring>();
     const std::wstring& text = value.Value().Value();
-    const std::wstring decoded = net::UriDecodeParam(text);
+    const std::wstring decoded = net::UriDecodeParam(text, net::Controls_t::eLineBreaksKept);
     return decoded.empty() && !text.empty() ? text : decoded;
 }
 

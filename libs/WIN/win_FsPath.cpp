@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 #include <utility>
 
@@ -32,6 +33,19 @@ std::optional<std::wstring> WideText(const std::filesystem::path& path)
     if (wide.empty())
         return std::nullopt;
     return wide;
+}
+
+// The character, a format character written as its escape.
+void AppendShown(std::wstring& shown, UChar32 c)
+{
+    if (u_charType(c) != U_FORMAT_CHAR)
+    {
+        shown += static_cast<wchar_t>(c);
+        return;
+    }
+    wchar_t escaped[11];
+    std::swprintf(escaped, 11, c <= 0xFFFF ? L"\\u%04X" : L"\\U%08X", static_cast<unsigned>(c));
+    shown += escaped;
 }
 } // namespace
 
@@ -76,7 +90,7 @@ std::wstring PathForMessage(const std::filesystem::path& path)
         U8_NEXT(text, i, length, c);
         if (c >= 0)
         {
-            shown += static_cast<wchar_t>(c);
+            AppendShown(shown, c);
             continue;
         }
         // A byte that begins no character, or a character cut short: each byte on its own.
@@ -87,6 +101,15 @@ std::wstring PathForMessage(const std::filesystem::path& path)
             shown += escaped;
         }
     }
+    return shown;
+}
+
+std::wstring NameForMessage(const std::wstring& name)
+{
+    std::wstring shown;
+    shown.reserve(name.size());
+    for (const wchar_t c : name)
+        AppendShown(shown, static_cast<UChar32>(c));
     return shown;
 }
 } // namespace win

@@ -23,6 +23,13 @@ std::wstring WidePath(const std::filesystem::path& path);
 std::optional<std::wstring> ListedPath(const std::filesystem::path& path);
 
 // The path for a message or a log line: its UTF-8 as it is, each byte that is not part of a
-// UTF-8 character written as "\xNN".
+// UTF-8 character written as "\xNN", each format character as NameForMessage writes it.
 std::wstring PathForMessage(const std::filesystem::path& path);
+
+// A name (a path, a file's or a device's name) for a message or a log line: as it is, each
+// format character (Unicode's category Cf: the bidi marks, embeddings, overrides and isolates,
+// the zero-width and other invisible characters) written as "\uNNNN" ("\UNNNNNNNN" past
+// U+FFFF), so that none of them turns the words around the name or hides a part of it. A name
+// written so comes back unchanged.
+std::wstring NameForMessage(const std::wstring& name);
 } // namespace win

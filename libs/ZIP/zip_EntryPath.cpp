@@ -20,15 +20,6 @@ bool IsSafeComponent(const std::wstring& component)
     return !component.empty() && component != L"." && component != L".." &&
            component.find_first_of(std::wstring(L"/\\\0", 3)) == std::wstring::npos;
 }
-
-// "%00" in any letter case: the decoder would cut the name there.
-bool EncodesNul(const std::wstring& text)
-{
-    for (std::size_t at = text.find(L'%'); at != std::wstring::npos; at = text.find(L'%', at + 1))
-        if (text.compare(at + 1, 2, L"00") == 0)
-            return true;
-    return false;
-}
 } // namespace
 
 EntryPath_t ResolveEntryName(const std::wstring& name, const std::wstring& outputFolder,
@@ -59,12 +50,9 @@ EntryPath_t ResolveEntryName(const std::wstring& name, const std::wstring& outpu
             Refuse(__LINE__);
         return path;
     }
+    // A name that does not decode comes back empty and is refused below.
     if (decode)
-    {
-        if (EncodesNul(path.mName))
-            Refuse(__LINE__);
-        path.mName = net::UriDecodeParam(path.mName);
-    }
+        path.mName = net::UriDecodeParam(path.mName, net::Controls_t::eRefused);
     if (!IsSafeComponent(path.mName))
         Refuse(__LINE__);
     return path;

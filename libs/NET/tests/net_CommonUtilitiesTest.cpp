@@ -1,7 +1,13 @@
 #include "NET/net_CommonUtilities.h"
 #include "NET/net_Exception.h"
 
+#include "GLO/glo_String.h"
+
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -31,18 +37,55 @@ TEST(UriEncodeParam, KeepsOnlyUnreservedCharacters)
     EXPECT_EQ(net::UriEncodeParam(std::wstring(L"\u00e9")), L"%C3%A9");
 }
 
-TEST(UriDecodeParam, DecodesPlusAndEscapesAndEndsAtNul)
+TEST(UriDecodeParam, DecodesPlusAndEscapesAndRefusesWhatItWouldCut)
 {
+    // A refusal is the empty text: nothing of the text is cut off or taken as another byte.
     const std::pair<const char*, const char*> cases[] = {
-        {"a+b%2Bc", "a b+c"}, {"50%", "50%"}, {"%4", "%4"},           {"ab%00cd", "ab"},
-        {"x%4G", "x\x04"},    {"x%G4y", "x"}, {"%C3%A9", "\xc3\xa9"}, {"%", "%"},
+        {"a+b%2Bc", "a b+c"}, {"%C3%A9", "\xc3\xa9"},
+        {"%7e%7E", "~~"},     {"%0A", "\n"},
+        {"ab%00cd", ""},      {"50%", ""},
+        {"%4", ""},           {"%", ""},
+        {"x%4G", ""},         {"x%G4y", ""},
+        {"a%zzb", ""},        {"a%Azb", ""},
+        {"a%0Gb", ""},        {"a% b", ""},
     };
     for (const auto& [in, out] : cases)
-    {
         EXPECT_EQ(net::UriDecodeParam(std::string(in)), out) << in;
+}
+
+TEST(UriDecodeParam, TheWideFormRefusesTextsThatAreNotUtf8AndControlsNotKept)
+{
+    using net::Controls_t;
+    const struct
+    {
+        const wchar_t* mIn;
+        const wchar_t* mName;
+        const wchar_t* mLines;
+    } cases[] = {
+        {L"caf%C3%A9.txt", L"caf\u00e9.txt", L"caf\u00e9.txt"},
+        {L"%E2%80%AE", L"\u202E", L"\u202E"},
+        {L"one%0Atwo%0D%0A%09three", L"", L"one\ntwo\r\n\tthree"},
+        {L"a%01b", L"", L""},
+        {L"a%1Fb", L"", L""},
+        {L"a%7Fb", L"", L""},
+        {L"a%C2%85b", L"", L""},
+        {L"a%C2%9Fb", L"", L""},
+        {L"a%C2%A0b", L"a\u00a0b", L"a\u00a0b"},
+        {L"caf%E9.txt", L"", L""},
+        {L"a%ED%A0%80b", L"", L""},
+        {L"a%00b.txt", L"", L""},
+        {L"a%zzb.txt", L"", L""},
+        {L"a%Azb.txt", L"", L""},
+        {L"a%0Gb.txt", L"", L""},
+        {L"a.txt%", L"", L""},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(net::UriDecodeParam(std::wstring(c.mIn), Controls_t::eRefused), c.mName)
+            << glo::Utf8(c.mIn);
+        EXPECT_EQ(net::UriDecodeParam(std::wstring(c.mIn), Controls_t::eLineBreaksKept), c.mLines)
+            << glo::Utf8(c.mIn);
     }
-    EXPECT_EQ(net::UriDecodeParam(std::wstring(L"%C3%A9")), L"\u00e9");
-    EXPECT_EQ(net::UriDecodeParam(std::wstring(L"%FF")), L"");
 }
 
 TEST(UriDecodeData, SkipsWhiteSpaceAndKeepsPlus)

@@ -4,14 +4,19 @@
 #include "GLO/glo_String.h"
 #include "POI/poi_Exception.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/tests/win_TestResources.h"
 #include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -106,6 +111,129 @@ TEST(ReplaceCheckedOpfFile, AFileThatFailsItsReadBackLeavesTheDestinationUntouch
                   std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
+// The build's progress, which makes a change to a source once the build has read a part of
+// the sources.
+class ChangingProgress_t : public thr::PhasedProgress_t<BuildPhase_t>
+{
+public:
+    explicit ChangingProgress_t(std::function<void()> change) : mChange(std::move(change)) {}
+
+    using thr::PhasedProgress_t<BuildPhase_t>::Completed;
+    void Completed(std::uint32_t kib) override
+    {
+        thr::PhasedProgress_t<BuildPhase_t>::Completed(kib);
+        if (mChange && Phase() == BuildPhase_t::eReading && kib > 0)
+            std::exchange(mChange, nullptr)();
+    }
+
+    bool Changed() const { return !mChange; }
+
+private:
+    std::function<void()> mChange;
+};
+
+std::string CsvLines(int count)
+{
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+        lines += "13.4,52.5,Point " + std::to_string(i) + ",a comment\n";
+    return lines;
+}
+
+std::string GpxWaypoints(int count)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\">\n";
+    for (int i = 0; i < count; ++i)
+        text +=
+            "<wpt lat=\"52.5\" lon=\"13.4\"><name>Point " + std::to_string(i) + "</name></wpt>\n";
+    return text + "</gpx>\n";
+}
+
+// A source that is cut or grows while it is read gives nothing, not the points of a file that
+// never was: it is left out, named, beside the sources that were read. A file put in its place
+// by a rename leaves the one being read as it was, which is read whole.
+TEST(BuildOpfFile, ASourceThatChangesWhileItIsReadIsLeftOutWhole)
+{
+    struct Case_t
+    {
+        const char* name;
+        std::string text;
+        std::function<void(const tst::ScratchFolder_t&, const std::filesystem::path&)> change;
+        std::uint32_t points; // of the source, when it is read
+    };
+    const auto cut = [](const tst::ScratchFolder_t&, const std::filesystem::path& path)
+    { std::filesystem::resize_file(path, 5000); };
+    const auto append = [](const std::string& more)
+    {
+        return [more](const tst::ScratchFolder_t&, const std::filesystem::path& path)
+        { std::ofstream(path, std::ios::app | std::ios::binary) << more; };
+    };
+    const Case_t cases[] = {
+        {"Cut.csv", CsvLines(20000), cut, 0},
+        {"Grown.csv", CsvLines(20000), append(CsvLines(10)), 0},
+        {"Cut.gpx", GpxWaypoints(20000), cut, 0},
+        // Still well-formed: a comment after the root.
+        {"Grown.gpx", GpxWaypoints(20000), append("<!-- more -->\n"), 0},
+        {"Replaced.csv", CsvLines(20000),
+         [](const tst::ScratchFolder_t& folder, const std::filesystem::path& path)
+         {
+             folder.Write("Other.csv", "1,2,Other\n");
+             std::filesystem::rename(folder.Path("Other.csv"), path);
+         },
+         20000},
+    };
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const tst::ScratchFolder_t folder;
+        const std::wstring source = folder.Write(c.name, c.text);
+        const std::wstring kept = folder.Write("Kept.csv", "1,2,A\n");
+        ChangingProgress_t progress([&] { c.change(folder, win::FsPath(source)); });
+        const thr::CancelRequestedFunctor_t cancel(nullptr);
+        const BuildResult_t result =
+            BuildOpfFile({FileInfoFromName(source), FileInfoFromName(kept)}, folder.W("out.opf"),
+                         progress, cancel, [](const std::wstring&) {});
+        ASSERT_TRUE(progress.Changed());
+        EXPECT_EQ(result.mPoints, 1 + c.points);
+        std::vector<std::wstring> categories;
+        for (const Category_t& category : ReadOpfFile(folder.W("out.opf"), false).mCategories)
+            categories.push_back(category.mName);
+        const std::vector<std::wstring> built =
+            c.points > 0 ? std::vector<std::wstring>{L"Replaced", L"Kept"}
+                         : std::vector<std::wstring>{L"Kept"};
+        EXPECT_EQ(categories, built);
+        if (c.points > 0)
+            EXPECT_TRUE(result.mLeftOut.empty());
+        else
+            EXPECT_EQ(result.mLeftOut,
+                      std::vector<std::wstring>{source + L": changed while it was read"});
+    }
+
+    // With nothing else, the build fails naming it as a source that gives no point, in the
+    // words of the string table.
+    const win::test::TestResources_t german("de_DE.UTF-8");
+    german.Write("strings/de/POI.txt",
+                 "None of the source files holds a point:\tKeine Quelldatei enth\u00e4lt einen "
+                 "Punkt:\nchanged while it was read\twurde beim Lesen ge\u00e4ndert\n");
+    const tst::ScratchFolder_t folder;
+    const std::wstring source = folder.Write("Cut.csv", CsvLines(20000));
+    ChangingProgress_t progress([&] { cut(folder, win::FsPath(source)); });
+    const thr::CancelRequestedFunctor_t cancel(nullptr);
+    try
+    {
+        BuildOpfFile({FileInfoFromName(source)}, folder.W("out.opf"), progress, cancel,
+                     [](const std::wstring&) {});
+        ADD_FAILURE();
+    }
+    catch (const Exception_t& error)
+    {
+        EXPECT_EQ(error.Reason(), L"Keine Quelldatei enth\u00e4lt einen Punkt:\n" + source +
+                                      L": wurde beim Lesen ge\u00e4ndert");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("out.opf")));
+}
+
 // The lines skipped are all counted, and listed as far as the list's cap, in the order of the
 // files and lines.
 TEST(BuildOpfFile, CountsEverySkippedLineAndListsTheFirst)

@@ -3,6 +3,8 @@
 
 #include "poi_TestFixtures.h"
 
+#include "GLO/glo_String.h"
+#include "GLO/tests/glo_ReportedErrors.h"
 #include "POI/poi_OpfFileBuilder.h"
 #include "POI/poi_OpfFormat.h"
 #include "POI/poi_Registry.h"
@@ -10,6 +12,7 @@
 #include "TST/tst_Refusals.h"
 #include "TST/tst_ScratchFolder.h"
 #include "TST/tst_Threads.h"
+#include "WIN/tests/win_TestResources.h"
 #include "WIN/win_FsPath.h"
 #include "WIN/win_SpecialFolders.h"
 
@@ -19,6 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -29,6 +33,7 @@
 #include <string>
 #include <system_error>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 // While armed, the standard library's canonical() throws, as no test folder could make it
@@ -329,15 +334,26 @@ TEST_F(BuilderTest, AnExceptionOfAnotherFamilyInTheWorkerFailsTheBuildWithItsRea
     mFolder.Write("Cafes.bmp", Bmp2x2());
     OpfFileBuilder_t builder(mClient);
     builder.InitializeOpfFile(win::WidePath(mFolder.Path()));
+    const glo::test::ReportedErrors_t reports;
     gCanonicalThrowsForBitmaps = true;
     builder.CreateOpfFile();
     Serve(builder);
     gCanonicalThrowsForBitmaps = false;
     EXPECT_FALSE(builder.IsBuilding());
+    const std::wstring what = L"filesystem error: cannot make canonical path: Permission denied [" +
+                              mFolder.W() + L"Cafes.bmp]";
     EXPECT_EQ(mClient.ends,
-              std::vector<std::wstring>{L"failed: The POI file could not be made: filesystem "
-                                        L"error: cannot make canonical path: Permission denied [" +
-                                        mFolder.W() + L"Cafes.bmp]"});
+              std::vector<std::wstring>{L"failed: The POI file could not be made: " + what});
+    // The log has the reason too.
+    const std::vector<std::string> lines = reports.Get();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [&](const std::string& line)
+                            {
+                                return line.starts_with("Exception caught at ") &&
+                                       line.find("poi_OpfFileBuilder.cpp, ") != line.npos &&
+                                       line.ends_with(": " + glo::Utf8(what));
+                            }))
+        << testing::PrintToString(lines);
     EXPECT_EQ(TempFiles(), 0u);
     // The worker serves the next build.
     builder.CreateOpfFile();
@@ -381,6 +397,38 @@ TEST_F(BuilderTest, ASourceWhoseEveryEntryIsLeftOutFailsNamingThem)
                   L"system can be; rename the file to load it"});
 }
 
+// The builder's own texts come from the POI string table, each value put in its place as it
+// stands, a placeholder in a name among them.
+TEST_F(BuilderTest, TheBuildersTextsComeFromTheStringTable)
+{
+    const win::test::TestResources_t german("de_DE.UTF-8");
+    german.Write("strings/de/POI.txt",
+                 "The source %1$@ is gone: it was moved, renamed or removed after it was "
+                 "chosen.\tDie Quelle %1$@ ist fort.\n"
+                 "None of the sources can be loaded:\tKeine der Quellen kann geladen werden:\n"
+                 "No CSV or GPX files were found.\tKeine CSV- oder GPX-Dateien gefunden.\n");
+    std::filesystem::create_directories(mFolder.Path("Left"));
+    std::filesystem::create_directories(mFolder.Path("Empty"));
+    std::ofstream(mFolder.Path("Left/Caf\xE9s.csv")) << "1,2,A\n";
+    const std::wstring why = L"\\xE9s.csv: the name is not UTF-8 text, as names made on another "
+                             L"system can be; rename the file to load it";
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {mFolder.W("Gone %1$@.csv"), L"Die Quelle " + mFolder.W("Gone %1$@.csv") + L" ist fort."},
+        {mFolder.W("Left"),
+         L"Keine der Quellen kann geladen werden:\n" + mFolder.W("Left/Caf") + why},
+        {mFolder.W("Empty"), L"Keine CSV- oder GPX-Dateien gefunden."},
+    };
+    for (const auto& [source, told] : cases)
+    {
+        mClient.ends.clear();
+        OpfFileBuilder_t builder(mClient);
+        builder.InitializeOpfFile(source);
+        builder.CreateOpfFile();
+        Serve(builder);
+        EXPECT_EQ(mClient.ends, std::vector<std::wstring>{L"failed: " + told});
+    }
+}
+
 // The temporary folder went bad after the start checked it: here, for the ordinary user, it
 // is the folder of the user running the tests.
 TEST_F(BuilderTest, ATemporaryFolderThatCannotBeUsedFailsTheBuildSayingWhy)
@@ -395,10 +443,11 @@ TEST_F(BuilderTest, ATemporaryFolderThatCannotBeUsedFailsTheBuildSayingWhy)
         [&]
         {
             builder.CreateOpfFile();
-            EXPECT_EQ(mClient.ends, std::vector<std::wstring>{
-                                        L"failed: The POI file cannot be made: its temporary "
-                                        L"folder " +
-                                        temp + L" cannot be used, as it belongs to another user."});
+            EXPECT_EQ(mClient.ends,
+                      std::vector<std::wstring>{
+                          L"failed: The POI file cannot be made: its temporary "
+                          L"folder " +
+                          temp + L" cannot be used. " + temp + L" belongs to another user."});
             EXPECT_FALSE(builder.IsBuilding());
         });
 }

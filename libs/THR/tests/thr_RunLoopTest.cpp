@@ -95,7 +95,10 @@ TEST(RunLoop, ATaskThatThrowsIsReportedAndTheLoopGoesOn)
     loop.PostTask([&] { second = true; });
     loop.ServePending();
     EXPECT_TRUE(second);
-    EXPECT_TRUE(reports.Has("Unknown exception caught at "));
+    const std::vector<std::string> lines = reports.Get();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("Exception caught at ") && lines[0].ends_with(": boom"))
+        << lines[0];
 }
 
 TEST(RunLoop, AWaitingLoopWakesForAMessageFromAnotherThread)

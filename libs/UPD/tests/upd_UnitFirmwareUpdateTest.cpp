@@ -113,6 +113,16 @@ TEST(UnitFirmwareUpdate, RegionUpdatesAreGatheredFromTheResponse)
     const upd::UnitFirmwareUpdate_t markerOnly(
         FirmwareResponse(UnitUpdate(3, 1, 0, 1, "(ocd only)")), products);
     EXPECT_THROW(upd::test::Write(markerOnly), glo::OutOfRange_t);
+
+    // A text of several lines keeps its line breaks; one that does not decode is kept as
+    // received, never cut at its malformed escape.
+    const upd::UnitFirmwareUpdate_t lines(
+        FirmwareResponse(UnitUpdate(3, 1, 0, 1, "Maps", "http://h/r.RGN", "Release",
+                                    "<ChangeDescription>One%0ATwo</ChangeDescription>"
+                                    "<Notes>Save 50% of the time</Notes>")),
+        products);
+    EXPECT_EQ(lines.RegionUpdates().at(0).ChangeDescription().Value(), L"One\nTwo");
+    EXPECT_EQ(lines.RegionUpdates().at(0).Notes().Value(), L"Save 50% of the time");
 }
 
 TEST(UnitFirmwareUpdate, RegionPathsBecomeFilesOfThePartNumberInTheFolder)

@@ -3,6 +3,10 @@
 #include "GLO/glo_String.h"
 #include "WIN/win_FileException.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <system_error>
 
@@ -29,14 +33,174 @@ std::wstring ErrorText(int error)
     return glo::FromUtf8(std::generic_category().message(error));
 }
 
-void ThrowFileError(const char* file, std::uint16_t line, int error, const std::wstring& path)
+namespace
+{
+std::wstring FolderOf(const std::wstring& path)
+{
+    std::wstring folder = path;
+    while (folder.size() > 1 && folder.ends_with(L'/'))
+        folder.pop_back();
+    const std::size_t slash = folder.rfind(L'/');
+    if (slash == std::wstring::npos)
+        return L".";
+    return slash == 0 ? L"/" : folder.substr(0, slash);
+}
+
+struct Seen_t
+{
+    bool mExists = false;
+    bool mFolder = false;
+    bool mImmutable = false;
+    bool mSticky = false;
+    uid_t mOwner = 0;
+};
+
+// The item as it stands, without following a link at its name.
+Seen_t Look(int at, const std::string& name)
+{
+    struct statx status = {};
+    Seen_t seen;
+    if (::statx(at, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MODE | STATX_UID,
+                &status) != 0)
+        return seen;
+    seen.mExists = true;
+    seen.mFolder = S_ISDIR(status.stx_mode);
+    seen.mImmutable = (status.stx_attributes & (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND)) != 0;
+    seen.mSticky = (status.stx_mode & S_ISVTX) != 0;
+    seen.mOwner = status.stx_uid;
+    return seen;
+}
+
+Seen_t Look(const std::wstring& path)
+{
+    return Look(AT_FDCWD, Utf8(path));
+}
+
+// Whether the item's mode lets the process's effective ids do what is asked (R_OK, W_OK...).
+bool ModeAllows(int at, const std::string& name, int what)
+{
+    return ::faccessat(at, name.c_str(), what, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// An item and the folder holding it, each as a descriptor (or AT_FDCWD) and a name.
+struct Place_t
+{
+    int mAt;
+    std::string mName;
+    int mFolderAt;
+    std::string mFolderName;
+};
+
+// A refusal by permission: whether the item itself, its folder's sticky bit or its folder
+// refused, from the flags, owners and modes as they stand.
+FileRefusal_t PermissionRefusal(FileAction_t action, const Place_t& place)
+{
+    // Where the raise site did not say what it did, the items cannot tell what refused.
+    if (action == FileAction_t::eNotRecorded)
+        return {action};
+    const Seen_t item = Look(place.mAt, place.mName);
+    const Seen_t above = Look(place.mFolderAt, place.mFolderName);
+    const uid_t me = ::geteuid();
+    const bool reads = action == FileAction_t::eRead || action == FileAction_t::eList ||
+                       action == FileAction_t::eOpen;
+    // Whether the action adds, removes or renames a name in the folder, rather than changing
+    // what an existing item holds.
+    const bool changesEntry = action == FileAction_t::eRemove || action == FileAction_t::eRename ||
+                              action == FileAction_t::eMakeFolder ||
+                              (action == FileAction_t::eWrite && !item.mExists);
+    const bool folderOpen = ModeAllows(place.mFolderAt, place.mFolderName, W_OK | X_OK);
+    if (item.mExists && item.mImmutable)
+        return {action, RefusedPlace_t::eItself, RefusalWhy_t::eImmutable};
+    if (item.mExists && !changesEntry)
+    {
+        const int what = action == FileAction_t::eSetMode ? F_OK : reads ? R_OK : W_OK;
+        if (action == FileAction_t::eSetMode && item.mOwner != me)
+            return {action, RefusedPlace_t::eItself, RefusalWhy_t::eOtherOwner};
+        if (!ModeAllows(place.mAt, place.mName, what))
+            return {action, RefusedPlace_t::eItself,
+                    item.mOwner != me ? RefusalWhy_t::eOtherOwner : RefusalWhy_t::eMode};
+        // A creating open of a file in a shared sticky folder that is neither the user's nor
+        // the folder owner's is refused whatever the file's mode (fs.protected_regular).
+        if (action == FileAction_t::eWrite && above.mSticky && item.mOwner != me &&
+            item.mOwner != above.mOwner)
+            return {action, RefusedPlace_t::eItself, RefusalWhy_t::eStickyFolder};
+        return {action, RefusedPlace_t::eItself, RefusalWhy_t::eNotKnown};
+    }
+    if (!item.mExists && reads)
+        return {action, RefusedPlace_t::eFolder, RefusalWhy_t::eMode};
+    if (item.mExists && action != FileAction_t::eMakeFolder && above.mSticky && folderOpen &&
+        item.mOwner != me && above.mOwner != me)
+        return {action, RefusedPlace_t::eItself, RefusalWhy_t::eStickyFolder};
+    return {action, RefusedPlace_t::eFolder,
+            above.mImmutable ? RefusalWhy_t::eImmutable : RefusalWhy_t::eMode};
+}
+
+// The nearest item at or above the path that stands and is not a folder.
+std::wstring FileInsteadOfFolder(const std::wstring& path)
+{
+    std::wstring at = path;
+    while (at.size() > 1 && at.ends_with(L'/'))
+        at.pop_back();
+    while (at != L"/" && at != L".")
+    {
+        const Seen_t seen = Look(at);
+        if (seen.mExists && !seen.mFolder)
+            return at;
+        at = FolderOf(at);
+    }
+    return std::wstring();
+}
+
+FileRefusal_t Refusal(FileAction_t action, int error, const Place_t& place,
+                      const std::wstring& path)
+{
+    switch (error)
+    {
+    case EACCES:
+    case EPERM:
+        return PermissionRefusal(action, place);
+    case ENOTDIR:
+        return {action, RefusedPlace_t::eNotFolder, RefusalWhy_t::eNotKnown,
+                FileInsteadOfFolder(path)};
+    case ELOOP:
+        return {action, RefusedPlace_t::eLink};
+    case EISDIR:
+        return {action, RefusedPlace_t::eNotFile};
+    case ENOENT:
+        return {action, Look(place.mFolderAt, place.mFolderName).mExists ? RefusedPlace_t::eItself
+                                                                         : RefusedPlace_t::eFolder};
+    default:
+        return {action};
+    }
+}
+} // namespace
+
+FileRefusal_t SeenRefusal(FileAction_t action, int error, const std::wstring& path)
+{
+    return Refusal(action, error, {AT_FDCWD, Utf8(path), AT_FDCWD, Utf8(FolderOf(path))}, path);
+}
+
+FileRefusal_t SeenRefusalAt(FileAction_t action, int error, int folder, const std::string& name,
+                            const std::wstring& path)
+{
+    return Refusal(action, error, {folder, name, folder, "."}, path);
+}
+
+void ThrowFileError(const char* file, std::uint16_t line, int error, const std::wstring& path,
+                    FileAction_t action)
+{
+    ThrowFileError(file, line, error, path, SeenRefusal(action, error, path));
+}
+
+void ThrowFileError(const char* file, std::uint16_t line, int error, const std::wstring& path,
+                    const FileRefusal_t& refusal)
 {
     if (error == EROFS)
-        throw FileWriteProtectError_t(file, line, path);
+        throw FileWriteProtectError_t(file, line, path, refusal.mAction);
     if (error == ENOSPC || error == EDQUOT)
-        throw DiskFullError_t(file, line, path, error);
+        throw DiskFullError_t(file, line, path, error, refusal.mAction);
     if (error == ELOOP)
-        throw LinkRefused_t(file, line, path);
-    throw FileError_t(file, line, path, error);
+        throw LinkRefused_t(file, line, path, refusal.mAction);
+    throw FileError_t(file, line, path, error, refusal);
 }
 } // namespace win::detail

@@ -21,6 +21,7 @@
 #include <iterator>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -157,8 +158,18 @@ TEST_F(DebugServer, EveryExceptionAndEveryErrorReportLeavesItsLineInTheApplicati
     const glo::InvalidInput_t input(L"message", "input.cpp", 7);
     EXPECT_FALSE(thrown.CallStack().empty());
     glo::ReportError("Error: reported");
+    try
+    {
+        throw std::runtime_error("Caf\xE9s.csv cannot be read");
+    }
+    catch (...)
+    {
+        glo::ReportCaughtException("here.cpp", 9);
+    }
     const std::string contents = Contents(win::FsPath(win::DebugServer().Path()));
     EXPECT_NE(std::string::npos, contents.find(": Error: reported\n"));
+    EXPECT_NE(std::string::npos,
+              contents.find(": Exception caught at here.cpp, 9: Caf\\xE9s.csv cannot be read\n"));
     EXPECT_NE(std::string::npos,
               contents.find(": Error: file.cpp 12 SubId: sub reason \xF0\x9F\x98\x80\n"));
     EXPECT_NE(std::string::npos, contents.find(": Error: input.cpp 7 SubId:  message\n"));

@@ -1,5 +1,6 @@
 #include "WIN/win_FsPath.h"
 
+#include "GLO/glo_Exception.h"
 #include "GLO/glo_ReportError.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_FileException.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -73,6 +75,60 @@ TEST(FsPath, BytesThatAreNotUtf8AreNamedNotGuessed)
             EXPECT_EQ(error.Reason(), L"Path: " + c.shown);
         }
     }
+}
+
+TEST(FsPath, FormatCharactersOfANameAreShownAsEscapesSoThatTheWordsAroundKeepTheirOrder)
+{
+    struct Case_t
+    {
+        std::wstring name;
+        std::wstring shown;
+    };
+    const Case_t cases[] = {
+        // The overrides, embeddings and isolates, which turn what follows them.
+        {L"/home/u/Rtl\u202Egpj.exe/Secret\u202Eexe.csv",
+         L"/home/u/Rtl\\u202Egpj.exe/Secret\\u202Eexe.csv"},
+        {L"a\u202Ab\u202Bc\u202Cd\u202De", L"a\\u202Ab\\u202Bc\\u202Cd\\u202De"},
+        {L"\u2066a\u2067b\u2068c\u2069", L"\\u2066a\\u2067b\\u2068c\\u2069"},
+        // The marks, which set the direction of what stands beside them.
+        {L"\u200Ex\u200Fy\u061Cz", L"\\u200Ex\\u200Fy\\u061Cz"},
+        // Zero-width and invisible characters, which hide a part of the name.
+        {L"Pay\u200Bpal\u200C\u200D\u2060\uFEFF.csv",
+         L"Pay\\u200Bpal\\u200C\\u200D\\u2060\\uFEFF.csv"},
+        {L"tag\U000E0041.gpx", L"tag\\U000E0041.gpx"},
+        // Letters of any direction, marks that draw and spaces stay.
+        {L"/\u0645\u0642\u0647\u0649 \u05E9\u05DC\u05D5\u05DD/Cafe\u0301 \u00A0\U0001F355.csv",
+         L"/\u0645\u0642\u0647\u0649 \u05E9\u05DC\u05D5\u05DD/Cafe\u0301 \u00A0\U0001F355.csv"},
+        // A name already shown so, and a backslash of the name, stay as they are.
+        {L"Rtl\\u202Egpj \\xE9", L"Rtl\\u202Egpj \\xE9"},
+    };
+    for (const Case_t& c : cases)
+    {
+        EXPECT_EQ(win::NameForMessage(c.name), c.shown) << win::FsPath(c.shown);
+        EXPECT_EQ(win::PathForMessage(win::FsPath(c.name)), c.shown) << win::FsPath(c.shown);
+        EXPECT_EQ(win::NameForMessage(c.shown), c.shown) << win::FsPath(c.shown);
+    }
+    // Beside bytes that are not UTF-8.
+    EXPECT_EQ(win::PathForMessage(fs::path("Caf\xE9\xE2\x80\xAE.csv")), L"Caf\\xE9\\u202E.csv");
+}
+
+// The causes of failures, which name paths, show them so too, whichever part they name.
+TEST(FsPath, TheCauseOfAFailureShowsTheNamesItHoldsAsMessagesDo)
+{
+    const std::wstring path = L"/m/Rtl\u202Egpj.exe/Secret\u202Eexe.csv";
+    const auto shownSo = [](const std::wstring& cause)
+    {
+        return cause.find(L'\u202E') == std::wstring::npos &&
+               cause.find(L"\\u202E") != std::wstring::npos;
+    };
+    for (const int error : {0, EACCES, EROFS, ELOOP, ENAMETOOLONG, ENOSPC, EILSEQ, EIO})
+    {
+        const std::wstring cause = win::CauseOf(win::FileError_t(__FILE__, __LINE__, path, error));
+        EXPECT_TRUE(shownSo(cause)) << error << ": " << win::FsPath(cause);
+    }
+    const std::wstring other = win::CauseOf(
+        glo::Exception_t(__FILE__, __LINE__, L"The device " + path + L" went away.", "WIN", false));
+    EXPECT_TRUE(shownSo(other)) << win::FsPath(other);
 }
 
 TEST(FsPath, WideTextThatNamesNoPathIsRefused)

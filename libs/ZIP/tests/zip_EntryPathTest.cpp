@@ -28,6 +28,7 @@ TEST(EntryPathTest, NamesResolveBelowTheOutputFolder)
         {L"caf\u00e9+1.txt", true, L"/out/caf\u00e9 1.txt"},
         {L"\u6771\u4eac/\u5730\u56f3%201.png", true, L"/out/\u6771\u4eac/\u5730\u56f3 1.png"},
         {L"Topo \u00d6sterreich.img", true, L"/out/Topo \u00d6sterreich.img"},
+        {L"a%zzb.txt", false, L"/out/a%zzb.txt"},
     };
     for (const auto& c : cases)
         for (const wchar_t* folder : {L"/out", L"/out/", L"/out\\"})
@@ -50,6 +51,16 @@ TEST(EntryPathTest, NamesLeadingOutAreRefused)
     for (const auto& c : cases)
         EXPECT_THROW(ResolveEntryName(c.mName, L"/out", c.mDecode), InvalidZipFileFormatException_t)
             << glo::Utf8(c.mName);
+}
+
+TEST(EntryPathTest, NamesThatDoNotDecodeAreRefusedWhole)
+{
+    // Never cut: "a%zzb.txt" and "a%zzc.txt" would both land on "a".
+    for (const wchar_t* name :
+         {L"a%zzb.txt", L"a%0Gb.txt", L"a%Azb.txt", L"a.txt%", L"a.txt%4", L"a%0Ab.txt",
+          L"a%0D.txt", L"a%09b.txt", L"a%7F.txt", L"a%C2%85.txt", L"caf%E9.txt", L"a%ED%A0%80b"})
+        EXPECT_THROW(ResolveEntryName(name, L"/out", true), InvalidZipFileFormatException_t)
+            << glo::Utf8(name);
 }
 } // namespace
 } // namespace zip
