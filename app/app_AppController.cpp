@@ -48,10 +48,8 @@
 #include <climits>
 #include <cstdint>
 #include <cwchar>
-#include <iterator>
 #include <optional>
 #include <string_view>
-#include <unordered_set>
 
 namespace app
 {
@@ -166,16 +164,6 @@ std::wstring NotLoadedNote(const OpfBuilderIntf_t& builder)
     return note;
 }
 
-// What a removal did: the files of the first list that the second no longer holds.
-std::vector<std::wstring> RemovedFiles(const std::vector<std::wstring>& before,
-                                       const std::vector<std::wstring>& after)
-{
-    const std::unordered_set<std::wstring> left(after.begin(), after.end());
-    std::vector<std::wstring> removed;
-    std::copy_if(before.begin(), before.end(), std::back_inserter(removed),
-                 [&left](const std::wstring& file) { return !left.contains(file); });
-    return removed;
-}
 } // namespace
 
 // A change in the folder of the device folders counts as a device event.
@@ -670,48 +658,79 @@ void AppController::sendOpfFailed(const std::wstring& message)
     ShowFinish(message);
 }
 
+std::optional<std::vector<std::wstring>> AppController::RemovedFromDevice()
+{
+    if (!mFilesBeforeRemoval || mDeviceChosen.Get() == nullptr)
+        return std::nullopt;
+    try
+    {
+        return mOpfFileSender->FilesSeenGone(mDeviceChosen, *mFilesBeforeRemoval);
+    }
+    catch (const glo::Exception_t&)
+    {
+        // The page tells that the device could not be reached.
+        glo::ReportCaughtException(__FILE__, __LINE__);
+        return std::nullopt;
+    }
+}
+
+std::wstring AppController::NotReachedAfterRemovalText() const
+{
+    return TextWith(L"%1$@ is no longer there or could not be reached after the removal: "
+                    L"what was removed from it cannot be told.",
+                    {mDeviceChosen->DisplayName()}) +
+           (mFilesBeforeRemoval->empty()
+                ? std::wstring()
+                : Text(L" These custom POI files were on it before and may be left:") +
+                      ListedLines(*mFilesBeforeRemoval, gcMaxNamedRemoved));
+}
+
 void AppController::removeOpfSucceeded()
 {
-    // What was removed is what the device no longer holds.
-    const std::optional<std::vector<std::wstring>> after = CustomPoiFilesOnDevice();
-    if (!mFilesBeforeRemoval || !after || mDeviceChosen.Get() == nullptr)
+    // What was removed is what the removal saw go.
+    const std::optional<std::vector<std::wstring>> removed = RemovedFromDevice();
+    if (!mFilesBeforeRemoval || mDeviceChosen.Get() == nullptr)
     {
         ShowFinish(Text(L"You have successfully removed all custom POIs from the device."));
         return;
     }
+    if (!removed)
+    {
+        ShowFinish(NotReachedAfterRemovalText());
+        return;
+    }
     const std::wstring device = mDeviceChosen->DisplayName();
-    const std::size_t removed = RemovedFiles(*mFilesBeforeRemoval, *after).size();
-    if (removed == 0)
+    if (removed->empty())
         ShowFinish(
             TextWith(L"No custom POI file made by Kelvane was found on %1$@: nothing was removed.",
                      {device}));
-    else if (removed == 1)
+    else if (removed->size() == 1)
         ShowFinish(
             TextWith(L"You have successfully removed 1 custom POI file from %1$@.", {device}));
     else
         ShowFinish(TextWith(L"You have successfully removed %1$@ custom POI files from %2$@.",
-                            {poi::LocalizedCount(removed), device}));
+                            {poi::LocalizedCount(removed->size()), device}));
 }
 
 void AppController::removeOpfFailed(const std::wstring& message)
 {
-    // Beside what stays, what went: the device no longer holds it.
+    // Beside what stays, what went: what the removal saw go.
     std::wstring done;
-    const std::optional<std::vector<std::wstring>> after =
-        mFilesBeforeRemoval ? CustomPoiFilesOnDevice() : std::nullopt;
-    if (after && mDeviceChosen.Get() != nullptr)
+    const std::optional<std::vector<std::wstring>> removed = RemovedFromDevice();
+    if (removed)
     {
         const std::wstring device = mDeviceChosen->DisplayName();
-        const std::vector<std::wstring> removed = RemovedFiles(*mFilesBeforeRemoval, *after);
-        if (removed.empty())
+        if (removed->empty())
             done = TextWith(L"\n\nNothing was removed from %1$@.", {device});
-        else if (removed.size() == 1)
+        else if (removed->size() == 1)
             done = TextWith(L"\n\n1 custom POI file was removed from %1$@:", {device});
         else
             done = TextWith(L"\n\n%1$@ custom POI files were removed from %2$@:",
-                            {poi::LocalizedCount(removed.size()), device});
-        done += ListedLines(removed, gcMaxNamedRemoved);
+                            {poi::LocalizedCount(removed->size()), device});
+        done += ListedLines(*removed, gcMaxNamedRemoved);
     }
+    else if (mFilesBeforeRemoval && mDeviceChosen.Get() != nullptr)
+        done = L"\n\n" + NotReachedAfterRemovalText();
     ShowFinish(Text(L"The following errors occurred:\n") + message + done);
 }
 

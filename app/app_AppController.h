@@ -191,6 +191,12 @@ private:
     std::wstring ExistingFileText() const;
     // The custom POI files on the chosen device; none known when it cannot be asked.
     std::optional<std::vector<std::wstring>> CustomPoiFilesOnDevice();
+    // Of the files the device held before the removal, those the removal saw go; none known
+    // without that list or where the device cannot be reached after the removal.
+    std::optional<std::vector<std::wstring>> RemovedFromDevice();
+    // Where the device could not be reached after the removal: that, and the files it held
+    // before, which may be left (the list must be known).
+    std::wstring NotReachedAfterRemovalText() const;
     void ShowFinish(const std::wstring& text);
     void SetIndeterminate(const std::wstring& progressText);
     // Takes what the user typed into a value field (limited by its formatter).

@@ -67,9 +67,14 @@ public:
     // Whether the POI file of that name exists on the device.
     virtual bool CheckIfFileExistsOnDevice(const std::wstring& name, const Device_t& device) = 0;
     // The files the device holds where custom POI files go, made by us or not, as absolute
-    // paths (none on a device without file access): asked before and after RemoveOpf, they
-    // tell what it removed. Throws the device layer's exceptions.
+    // paths (none on a device without file access), asked before RemoveOpf. Throws the
+    // device layer's exceptions, a mounted volume that is gone among them.
     virtual std::vector<std::wstring> CustomPoiFiles(const Device_t& device) = 0;
+    // Of those files, the ones seen gone from the device after RemoveOpf (poi::FilesSeenGone):
+    // what it removed. Throws where the device, its volume or its folder is gone or cannot be
+    // reached.
+    virtual std::vector<std::wstring> FilesSeenGone(const Device_t& device,
+                                                    const std::vector<std::wstring>& files) = 0;
 
     // "Congratulations. You have successfully saved ..." with the count and the folder.
     virtual std::wstring SaveSuccessStr(const std::wstring& folder, std::uint32_t count) = 0;

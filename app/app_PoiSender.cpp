@@ -1,8 +1,10 @@
 #include "app_PoiSender.h"
 
+#include "ODX/odx_CopyFile.h"
 #include "ODX/odx_Device.h"
 #include "ODX/odx_DeviceXferIntf.h"
 #include "POI/poi_OpfFileSender.h"
+#include "POI/poi_OpfSend.h"
 
 #include <algorithm>
 
@@ -46,6 +48,9 @@ std::vector<std::wstring> PoiSender_t::CustomPoiFiles(const Device_t& device)
     std::vector<std::wstring> files;
     if (device.Get() == nullptr || !device->SupportsFileIntf())
         return files;
+    // A volume that is gone would list nothing, as if it held nothing.
+    if (const std::wstring root = device->MountedVolumeRoot(); !root.empty())
+        odx::CheckVolume(root);
     const odx::DeviceXferIntf_t& xfer = device->GetFileXferIntf();
     for (const std::wstring& path : device->CustomPoiLocations())
     {
@@ -57,6 +62,13 @@ std::vector<std::wstring> PoiSender_t::CustomPoiFiles(const Device_t& device)
             files.push_back(absolute);
     }
     return files;
+}
+
+std::vector<std::wstring> PoiSender_t::FilesSeenGone(const Device_t& device,
+                                                     const std::vector<std::wstring>& files)
+{
+    return device.Get() == nullptr ? std::vector<std::wstring>()
+                                   : poi::FilesSeenGone(*device, files);
 }
 
 std::wstring PoiSender_t::SaveSuccessStr(const std::wstring& folder, std::uint32_t count)

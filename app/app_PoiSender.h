@@ -23,6 +23,8 @@ public:
     bool CheckIfFileExists(const std::wstring& path) override;
     bool CheckIfFileExistsOnDevice(const std::wstring& name, const Device_t& device) override;
     std::vector<std::wstring> CustomPoiFiles(const Device_t& device) override;
+    std::vector<std::wstring> FilesSeenGone(const Device_t& device,
+                                            const std::vector<std::wstring>& files) override;
     std::wstring SaveSuccessStr(const std::wstring& folder, std::uint32_t count) override;
     std::wstring SendSuccessStr(const Device_t& device, std::uint32_t count) override;
 

@@ -6,8 +6,12 @@
 #include "app_WizardFixture.h"
 
 #include "BIN/bin_stringstream.h"
+#include "GLO/glo_String.h"
+#include "ODX/iom_VolumeQueries.h"
 #include "ODX/odx_CopyFile.h"
 #include "ODX/odx_Drives.h"
+#include "ODX/odx_ProxyOrveltMassStorageFinder.h"
+#include "ODX/odx_WriteAccess.h"
 #include "ODX/tests/odx_CardTestSupport.h"
 #include "ODX/tests/odx_DescriptionFixtures.h"
 #include "ODX/tests/odx_SmallVolume.h"
@@ -15,8 +19,12 @@
 #include "TST/tst_Refusals.h"
 #include "WIN/win_FsPath.h"
 
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -62,6 +70,7 @@ protected:
     // The saved file's path, and the folder as the last page names it.
     std::wstring Saved(const std::wstring& name) const { return mSave.W() + name + L".opf"; }
     std::wstring Folder() const { return win::WidePath(mSave.Path()); }
+    std::wstring RemoveFrom(const std::wstring& device, bool shown = true);
 };
 
 // Every refusal of the disk on a save to the computer: nothing is saved, what was there stays,
@@ -74,6 +83,8 @@ TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
         const char* what;
         // Sets the refusal up; false (with the reason in skip) where it cannot be had here.
         std::function<bool(std::string& skip)> refuse;
+        // The whole text; empty where the text is the refusal's cause, naming the folder,
+        // which is worded by the way the refusal was had.
         std::wstring told;
     };
     std::optional<tst::Immutable_t> pinned;
@@ -83,12 +94,20 @@ TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
         {"a folder that may not be written",
          [&](std::string& skip)
          {
+             // The immutable flag, else a folder of mode 0555, which refuses its owner too, but
+             // not root. A save run as the ordinary user could not reach the program's
+             // temporary folder, which is root's.
              pinned.emplace(mSave.Path());
-             skip = "this file system or process cannot set the immutable flag";
-             return pinned->Held();
+             if (pinned->Held())
+                 return true;
+             skip = "neither the immutable flag nor a folder that refuses root can be had here";
+             if (::geteuid() == 0)
+                 return false;
+             std::filesystem::permissions(mSave.Path(), std::filesystem::perms::owner_write,
+                                          std::filesystem::perm_options::remove);
+             return true;
          },
-         notSaved + L"The folder " + Folder() +
-             L" is marked immutable: nothing in it may be added, removed or renamed."},
+         L""},
         {"a link at the target",
          [&](std::string&)
          {
@@ -102,8 +121,11 @@ TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
         {"no room",
          [&](std::string& skip)
          {
+             // Only with the right to mount (see AVolumeUnmountedDuringTheRemoval...).
+             skip = "no small volume can be mounted here (root with CAP_SYS_ADMIN is needed)";
+             if (::geteuid() != 0 || ::prctl(PR_CAPBSET_READ, CAP_SYS_ADMIN) != 1)
+                 return false;
              small.emplace(mSave.Path(), 16384);
-             skip = "no small volume can be mounted here";
              if (!small->Mounted())
                  return false;
              // Filled up to the last byte the volume takes.
@@ -124,101 +146,373 @@ TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
          },
          notSaved + L"statfs went away"},
     };
+    std::vector<std::string> skipped;
     for (const Case_t& c : cases)
     {
         SCOPED_TRACE(c.what);
         mController.reset();
         std::string skip;
-        if (!c.refuse(skip))
+        if (c.refuse(skip))
         {
-            std::printf("skipped \"%s\": %s\n", c.what, skip.c_str());
-            continue;
+            EXPECT_TRUE(SaveToFolder(mSourceFile));
+            const std::wstring told = TextOf("mFinishMsg");
+            if (c.told.empty())
+            {
+                EXPECT_TRUE(told.starts_with(notSaved)) << glo::Utf8(told);
+                EXPECT_NE(told.find(Folder(), notSaved.size()), std::wstring::npos)
+                    << glo::Utf8(told);
+            }
+            else
+                EXPECT_EQ(told, c.told);
+            std::error_code error;
+            EXPECT_FALSE(std::filesystem::is_regular_file(
+                std::filesystem::symlink_status(win::FsPath(Saved(L"Cameras")), error)));
         }
-        ASSERT_TRUE(SaveToFolder(mSourceFile));
-        EXPECT_EQ(TextOf("mFinishMsg"), c.told);
-        std::error_code error;
-        EXPECT_FALSE(std::filesystem::is_regular_file(
-            std::filesystem::symlink_status(win::FsPath(Saved(L"Cameras")), error)));
+        else
+            skipped.push_back(std::string(c.what) + ": " + skip);
         pinned.reset();
         small.reset();
         odx::SetFreeSpaceQuery(oldQuery);
+        std::filesystem::permissions(mSave.Path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
         std::filesystem::remove(mSave.Path("Cameras.opf"));
     }
     EXPECT_EQ(mSave.Read("elsewhere.opf"), "kept");
     EXPECT_TRUE(mReported.empty());
     mController.reset();
+    if (!skipped.empty())
+        GTEST_SKIP() << testing::PrintToString(skipped);
+}
+
+namespace
+{
+// The wizard's volumes, as the program's finders find them: each volume listed plays a mounted
+// one; device folders kept on disk are found in their folder.
+class RealVolumes_t
+{
+public:
+    RealVolumes_t()
+        : mSource(std::make_shared<odx::test::FakeVolumeSource_t>()),
+          mOldSource(iom::SetVolumeSource(mSource)),
+          mOldMount(odx::SetMountPointCheck(
+              [volumes = mMounted](const std::wstring& folder)
+              {
+                  std::error_code error;
+                  return odx::IsMountPoint(folder) ||
+                         std::any_of(volumes->begin(), volumes->end(),
+                                     [&](const std::filesystem::path& volume) {
+                                         return std::filesystem::equivalent(win::FsPath(folder),
+                                                                            volume, error);
+                                     });
+              }))
+    {
+        odx::Drives().Clear();
+    }
+    ~RealVolumes_t()
+    {
+        odx::Drives().Clear();
+        iom::SetVolumeSource(mOldSource);
+        odx::SetMountPointCheck(mOldMount);
+    }
+    RealVolumes_t(const RealVolumes_t&) = delete;
+    RealVolumes_t& operator=(const RealVolumes_t&) = delete;
+
+    // The folder, holding a description, is the only volume from now on: it plays a mounted
+    // one, or, unless played, is one as the system's mount table tells.
+    void Mount(const std::filesystem::path& volume, bool played = true)
+    {
+        mSource->volumes = {{win::WidePath(volume) + L"/", L"TRAIL", true, ""}};
+        *mMounted = {};
+        if (played)
+            mMounted->push_back(volume);
+        odx::Drives().Clear();
+    }
+
+private:
+    std::shared_ptr<odx::test::FakeVolumeSource_t> mSource;
+    std::shared_ptr<std::vector<std::filesystem::path>> mMounted =
+        std::make_shared<std::vector<std::filesystem::path>>();
+    std::shared_ptr<const iom::VolumeSource_t> mOldSource;
+    odx::MountPointCheck_t mOldMount;
+};
+
+// A description of a device named so that takes custom POI files in "Orvelt/POI".
+std::string DescriptionNamed(const std::string& name)
+{
+    std::string children = odx::test::gcCustomPoi;
+    const std::string from = "My Trail";
+    children.replace(children.find(from), from.size(), name);
+    return odx::test::Description(children);
+}
+
+// Where the device of a row lies: a mounted volume named "My Trail" (in "/tmp", which the
+// ordinary user may enter whatever the tests' own temporary folder is), or a device folder
+// kept on disk named "Cafe Trail"; null when the user has no data folder for kept devices.
+std::unique_ptr<tst::ScratchFolder_t> DeviceFolder(bool kept, RealVolumes_t& volumes)
+{
+    if (!kept)
+    {
+        auto volume = std::make_unique<tst::ScratchFolder_t>("/tmp");
+        volume->Write("Orvelt/OrveltDevice.xml", odx::test::Description(odx::test::gcCustomPoi));
+        volumes.Mount(volume->Path());
+        return volume;
+    }
+    if (odx::ProxyDevicePath().empty())
+        return nullptr;
+    auto folder = std::make_unique<tst::ScratchFolder_t>(win::FsPath(odx::ProxyDevicePath()));
+    folder->Write("OrveltDevice.xml", DescriptionNamed("Cafe Trail"));
+    return folder;
+}
+
+// The file's folder refuses its removal for the scope, in the first way the running user has:
+// the file immutable, else, for an ordinary user, the folder of mode 0555, which refuses its
+// owner too; as root without the flag, the removal runs as the ordinary user, for whom the
+// way to the volume is opened and the folder stays root's. Reverted at the end.
+class RefusedRemoval_t
+{
+public:
+    RefusedRemoval_t(const tst::ScratchFolder_t& volume, const std::filesystem::path& file)
+        : mFolder(file.parent_path()), mPinned(file)
+    {
+        namespace fs = std::filesystem;
+        const fs::perms all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec;
+        if (mPinned.Held())
+            return;
+        if (::geteuid() != 0)
+        {
+            fs::permissions(mFolder, all & ~fs::perms::owner_write);
+            return;
+        }
+        // All may read and enter; the POI folder the file's folder lies in may be written.
+        fs::permissions(volume.Path(), all);
+        for (const auto& entry : fs::recursive_directory_iterator(volume.Path()))
+            if (entry.is_directory())
+                fs::permissions(entry.path(), all);
+        fs::permissions(mFolder.parent_path(), fs::perms::all);
+        mAsOrdinaryUser = true;
+    }
+    ~RefusedRemoval_t()
+    {
+        std::error_code ignored;
+        std::filesystem::permissions(mFolder, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+    }
+    RefusedRemoval_t(const RefusedRemoval_t&) = delete;
+    RefusedRemoval_t& operator=(const RefusedRemoval_t&) = delete;
+
+    // Whether the removal must run as the ordinary user.
+    bool AsOrdinaryUser() const { return mAsOrdinaryUser; }
+
+private:
+    std::filesystem::path mFolder;
+    tst::Immutable_t mPinned;
+    bool mAsOrdinaryUser = false;
+};
+} // namespace
+
+// The remove road in a window of its own with the program's finders, from the device of that
+// name: the last page's text.
+std::wstring FailedTransfer::RemoveFrom(const std::wstring& device, bool shown)
+{
+    mRealFinders = true;
+    mController.reset();
+    mMakeBuilder = PoiBuilderMaker();
+    mMakeSender = PoiSenderMaker();
+    // A child forked from the tests lacks the painting threads Qt started in the parent, and
+    // would wait for them for good: there the window is never drawn.
+    if (!shown)
+        Controller().Window().hide();
+    Click("mLoadRadioRemove");
+    Click("mForward");
+    if (Page() != L"Remove")
+        return L"no Remove page but " + Page();
+    Choose("mRemoveDeviceSelection", device);
+    if (W(Find<QComboBox>("mRemoveDeviceSelection")->currentText()) != device)
+        return device + L" is not offered";
+    mDialogs.mAnswers = {L"Remove"};
+    Click("mForward");
+    if (!QTest::qWaitFor([this] { return Page() == L"Finish"; }, 30000))
+        return L"no Finish page";
+    return TextOf("mFinishMsg");
 }
 
 // A removal that takes one file and leaves others says both: what it could not remove, or
-// found but could not name, each with why, and what it removed.
+// found but could not name, each with why, and what it removed; on a mounted volume and on a
+// device folder kept on disk, each row on a device of its own.
 TEST_F(FailedTransfer, APartialRemovalNamesWhatItRemovedBesideWhatItLeft)
 {
-    tst::ScratchFolder_t volume;
-    volume.Write("Orvelt/OrveltDevice.xml", odx::test::Description(odx::test::gcCustomPoi));
-    auto source = std::make_shared<odx::test::FakeVolumeSource_t>();
-    source->volumes.push_back({volume.W(), L"TRAIL", true, ""});
-    const auto old = iom::SetVolumeSource(source);
-    const odx::MountPointCheck_t oldMount = odx::SetMountPointCheck(
-        [&volume](const std::wstring& folder)
-        { return std::filesystem::equivalent(win::FsPath(folder), volume.Path()); });
-    odx::Drives().Clear();
-    mRealFinders = true;
+    RealVolumes_t volumes;
     const std::string ours = OurOpfBytes();
-    const std::wstring poi = win::WidePath(volume.Path("Orvelt/POI"));
-
     struct Case_t
     {
         const char* what;
+        bool kept;
+        // Below the POI folder, named by its bytes, which need not be UTF-8; one of ours.
         std::string stays;
+        // Whether the stays' folder refuses its removal.
+        bool refused;
+        // The line telling what stays, after the POI folder's path; a refusal's ends with its
+        // cause, which is not compared.
         std::wstring told;
     };
     const std::vector<Case_t> cases = {
-        {"one that may not be removed", "Pinned.opf",
-         poi + L"/Pinned.opf could not be removed. " + poi +
-             L"/Pinned.opf is marked immutable: it may not be changed, replaced or removed."},
-        {"one whose name is not UTF-8 text", "Caf\xE9.opf",
-         poi + L"/Caf\\xE9.opf was left on the device: its name is not UTF-8 text; remove it "
-               L"by hand or rename it."},
+        {"one that may not be removed", false, "locked/Pinned.opf", true,
+         L"/locked/Pinned.opf could not be removed. "},
+        {"one whose name is not UTF-8 text", false, "Caf\xE9.opf", false,
+         L"/Caf\\xE9.opf was left on the device: its name is not UTF-8 text; remove it by hand "
+         L"or rename it."},
+        {"a folder whose name is not UTF-8 text, where custom POI files are looked for", false,
+         "Caf\xE9/Inner.opf", false,
+         L"/Caf\\xE9/ may hold custom POI files, which were left on the device: the folder's "
+         L"name is not UTF-8 text, so it was not searched; rename it, or remove them by hand."},
+        {"one whose name is not UTF-8 text on a device folder kept on disk", true, "Caf\xE9.opf",
+         false,
+         L"/Caf\\xE9.opf was left on the device: its name is not UTF-8 text; remove it by hand "
+         L"or rename it."},
     };
+    std::vector<std::string> skipped;
     for (const Case_t& c : cases)
     {
         SCOPED_TRACE(c.what);
-        volume.Write("Orvelt/POI/Plain.opf", ours);
-        // Named by its bytes, which need not be UTF-8.
-        const std::filesystem::path stays = volume.Path("Orvelt/POI") / c.stays;
-        std::ofstream(stays, std::ios::binary) << ours;
-        std::optional<tst::Immutable_t> pinned;
-        if (c.stays == "Pinned.opf")
+        const std::unique_ptr<tst::ScratchFolder_t> device = DeviceFolder(c.kept, volumes);
+        if (!device)
         {
-            pinned.emplace(stays);
-            if (!pinned->Held())
-            {
-                std::printf("skipped \"%s\": the immutable flag cannot be set here\n", c.what);
-                continue;
-            }
+            skipped.push_back(std::string(c.what) + ": no data folder for kept devices");
+            continue;
         }
-        mController.reset();
-        mMakeBuilder = PoiBuilderMaker();
-        mMakeSender = PoiSenderMaker();
-        Click("mLoadRadioRemove");
-        Click("mForward");
-        ASSERT_EQ(Page(), L"Remove");
-        mDialogs.mAnswers = {L"Remove"};
-        Click("mForward");
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Page() == L"Finish"; }, 30000));
-        EXPECT_EQ(TextOf("mFinishMsg"), L"The following errors occurred:\n" + c.told +
-                                            L"\n\n1 custom POI file was removed from My Trail:\n" +
-                                            poi + L"/Plain.opf");
-        EXPECT_FALSE(std::filesystem::exists(volume.Path("Orvelt/POI/Plain.opf")));
-        EXPECT_EQ(Bytes(stays), ours);
-        pinned.reset();
-        std::filesystem::remove(stays);
+        const std::wstring name = c.kept ? L"Cafe Trail" : L"My Trail";
+        const std::wstring poi = win::WidePath(device->Path("Orvelt/POI"));
+        device->Write("Orvelt/POI/Plain.opf", ours);
+        const std::filesystem::path stays = device->Path("Orvelt/POI") / c.stays;
+        std::filesystem::create_directories(stays.parent_path());
+        std::ofstream(stays, std::ios::binary) << ours;
+        std::optional<RefusedRemoval_t> refusal;
+        if (c.refused)
+            refusal.emplace(*device, stays);
+        const std::wstring opening = L"The following errors occurred:\n" + poi + c.told;
+        const std::wstring closing =
+            L"\n\n1 custom POI file was removed from " + name + L":\n" + poi + L"/Plain.opf";
+        const bool asOrdinaryUser = refusal && refusal->AsOrdinaryUser();
+        const auto remove = [&]
+        {
+            const std::wstring text = RemoveFrom(name, !asOrdinaryUser);
+            if (c.refused)
+            {
+                EXPECT_TRUE(text.starts_with(opening)) << glo::Utf8(text);
+                EXPECT_TRUE(text.ends_with(closing)) << glo::Utf8(text);
+                // The cause, on the line of the file it refused.
+                EXPECT_GT(text.size(), opening.size() + closing.size()) << glo::Utf8(text);
+                EXPECT_EQ(std::count(text.begin(), text.end(), L'\n'), 4) << glo::Utf8(text);
+            }
+            else
+                EXPECT_EQ(text, opening + closing);
+            EXPECT_FALSE(std::filesystem::exists(device->Path("Orvelt/POI/Plain.opf")));
+            EXPECT_EQ(Bytes(stays), ours);
+        };
+        if (asOrdinaryUser)
+            tst::AsOrdinaryUser(remove);
+        else
+            remove();
     }
     EXPECT_TRUE(mReported.empty());
-
     mController.reset();
-    odx::Drives().Clear();
-    iom::SetVolumeSource(old);
-    odx::SetMountPointCheck(oldMount);
+    if (!skipped.empty())
+        GTEST_SKIP() << testing::PrintToString(skipped);
+}
+
+// A volume that goes during the removal (its folder moved away just before its second file's
+// removal, as a card pulled) leaves nothing that can be seen gone: the last page says that the
+// device could not be reached and names what it held, which may be left, and counts nothing
+// as removed; on a mounted volume and on a device folder kept on disk.
+TEST_F(FailedTransfer, AVolumeThatGoesDuringTheRemovalIsToldAndNothingIsCountedAsRemoved)
+{
+    RealVolumes_t volumes;
+    const std::string ours = OurOpfBytes();
+    for (const bool kept : {false, true})
+    {
+        SCOPED_TRACE(kept ? "a device folder kept on disk" : "a mounted volume");
+        const std::unique_ptr<tst::ScratchFolder_t> device = DeviceFolder(kept, volumes);
+        if (!device)
+            GTEST_SKIP() << "no data folder for kept devices";
+        const std::wstring name = kept ? L"Cafe Trail" : L"My Trail";
+        const std::wstring poi = win::WidePath(device->Path("Orvelt/POI"));
+        // Files of sub-folders are removed first.
+        device->Write("Orvelt/POI/a/First.opf", ours);
+        device->Write("Orvelt/POI/Second.opf", ours);
+        const std::filesystem::path away = device->Path().string() + "-away";
+        // Asked before each write, as the volume's read-only state is.
+        const odx::WriteAccessCheck_t oldCheck = odx::SetWriteAccessCheck(
+            [&](const std::wstring& path)
+            {
+                if (path.ends_with(L"/Second.opf") && std::filesystem::exists(device->Path()))
+                    std::filesystem::rename(device->Path(), away);
+                return true;
+            });
+        const std::wstring text = RemoveFrom(name);
+        odx::SetWriteAccessCheck(oldCheck);
+        const bool moved = std::filesystem::exists(away);
+        if (moved)
+            std::filesystem::rename(away, device->Path());
+        EXPECT_TRUE(moved);
+        EXPECT_TRUE(text.starts_with(
+            L"The following errors occurred:\nThe custom POI files could not be removed.\n\n"))
+            << glo::Utf8(text);
+        EXPECT_TRUE(text.ends_with(
+            L"\n\n" + name +
+            L" is no longer there or could not be reached after the removal: what was removed "
+            L"from it cannot be told. These custom POI files were on it before and may be "
+            L"left:\n" +
+            poi + L"/a/First.opf\n" + poi + L"/Second.opf"))
+            << glo::Utf8(text);
+        EXPECT_EQ(text.find(L"removed from " + name), std::wstring::npos) << glo::Utf8(text);
+        EXPECT_FALSE(std::filesystem::exists(device->Path("Orvelt/POI/a/First.opf")));
+        EXPECT_EQ(Bytes(device->Path("Orvelt/POI/Second.opf")), ours);
+    }
+    EXPECT_TRUE(mReported.empty());
+    mController.reset();
+}
+
+// As root, a volume truly mounted and unmounted just before its second file's removal, as a
+// card pulled: the system's mount table tells it gone, and the page says so.
+TEST_F(FailedTransfer, AVolumeUnmountedDuringTheRemovalIsToldAndNothingIsCountedAsRemoved)
+{
+    const tst::ScratchFolder_t holder("/tmp");
+    const std::filesystem::path mounted = holder.Path("volume");
+    // Only with the right to mount: without it the mount would be made in a user namespace
+    // of the process's own, in which later tests could no longer take the ordinary user's ids.
+    std::optional<odx::test::SmallVolume_t> volume;
+    if (::geteuid() == 0 && ::prctl(PR_CAPBSET_READ, CAP_SYS_ADMIN) == 1)
+        volume.emplace(mounted, 1 << 20);
+    if (!volume || !volume->Mounted())
+        GTEST_SKIP() << "no volume can be mounted here (root with CAP_SYS_ADMIN is needed)";
+    RealVolumes_t volumes;
+    const std::string ours = OurOpfBytes();
+    holder.Write("volume/Orvelt/OrveltDevice.xml", odx::test::Description(odx::test::gcCustomPoi));
+    holder.Write("volume/Orvelt/POI/a/First.opf", ours);
+    holder.Write("volume/Orvelt/POI/Second.opf", ours);
+    volumes.Mount(mounted, false);
+    // Asked before each write, as the volume's read-only state is.
+    const odx::WriteAccessCheck_t oldCheck = odx::SetWriteAccessCheck(
+        [&](const std::wstring& path)
+        {
+            if (path.ends_with(L"/Second.opf"))
+                volume.reset();
+            return true;
+        });
+    const std::wstring text = RemoveFrom(L"My Trail");
+    odx::SetWriteAccessCheck(oldCheck);
+    EXPECT_FALSE(volume.has_value());
+    const std::wstring poi = win::WidePath(mounted / "Orvelt/POI");
+    EXPECT_TRUE(text.starts_with(
+        L"The following errors occurred:\nThe custom POI files could not be removed.\n\n"))
+        << glo::Utf8(text);
+    EXPECT_TRUE(text.ends_with(L"\n\nMy Trail is no longer there or could not be reached after "
+                               L"the removal: what was removed from it cannot be told. These "
+                               L"custom POI files were on it before and may be left:\n" +
+                               poi + L"/a/First.opf\n" + poi + L"/Second.opf"))
+        << glo::Utf8(text);
+    EXPECT_TRUE(mReported.empty());
+    mController.reset();
 }
 } // namespace app::test

@@ -135,6 +135,16 @@ public:
         return mExists;
     }
     std::vector<std::wstring> CustomPoiFiles(const Device_t&) override { return mOnDevice; }
+    // Those of the files that mOnDevice no longer holds.
+    std::vector<std::wstring> FilesSeenGone(const Device_t&,
+                                            const std::vector<std::wstring>& files) override
+    {
+        std::vector<std::wstring> gone;
+        for (const std::wstring& file : files)
+            if (std::find(mOnDevice.begin(), mOnDevice.end(), file) == mOnDevice.end())
+                gone.push_back(file);
+        return gone;
+    }
     std::wstring SaveSuccessStr(const std::wstring& folder, std::uint32_t count) override
     {
         return L"saved " + std::to_wstring(count) + L" to " + folder;

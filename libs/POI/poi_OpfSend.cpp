@@ -25,8 +25,8 @@ namespace poi
 namespace
 {
 const std::wstring gcOpfExtension = L"opf";
-// Files and folders whose names are not UTF-8 named one by one; the rest are counted.
-constexpr std::size_t gcMaxNamedNotUtf8 = 10;
+// Files and folders left unsearched, named one by one for each cause; the rest are counted.
+constexpr std::size_t gcMaxNamedLeft = 10;
 
 std::wstring SendFolderOf(const std::wstring& path)
 {
@@ -101,18 +101,76 @@ bool EndsWithOpf(const std::wstring& path)
     return ending == L"." + gcOpfExtension;
 }
 
-// The files and folders below the POI folders of a mounted volume whose names are not UTF-8
-// text, which no search by wide path finds, so that no removal can take them: one line each
-// for the first few, saying so, and one counting the rest. The folders are reached from the
-// root without following links.
-std::wstring NamesNotUtf8(const std::wstring& root, const odx::DeviceXferIntf_t& xfer,
-                          const std::vector<std::wstring>& folders)
+// The folder on this computer that holds the device's files: a mounted volume's root, or a
+// device folder kept on disk; empty for a device reached through a protocol.
+std::wstring LocalRoot(const odx::Device_t& device, const odx::DeviceXferIntf_t& xfer)
 {
-    std::vector<std::wstring> left;
+    if (std::wstring root = device.MountedVolumeRoot(); !root.empty())
+        return root;
+    return dynamic_cast<const odx::DeviceXfer_t*>(&xfer) != nullptr ? xfer.AbsolutePath(L"")
+                                                                    : std::wstring();
+}
+
+// Throws unless the device's files are still where they were: a mounted volume's root a
+// mount point (odx::CheckVolume), a device folder kept on disk a folder.
+void CheckStillThere(const odx::Device_t& device, const std::wstring& root)
+{
+    if (!device.MountedVolumeRoot().empty())
+        odx::CheckVolume(root);
+    else if (!root.empty() && !win::DirectoryExists(root))
+        throw Exception_t(
+            __FILE__, __LINE__,
+            Localized(L"The folder %1$@ of %2$@ is no longer there.",
+                      {root.substr(0, root.find_last_not_of(L'/') + 1), device.DisplayName()}));
+}
+
+// The line for a file or folder below the POI folders whose name is not UTF-8 text, shown
+// with its path; none for a folder the search for custom POI files would not enter, nor for
+// a file of another kind.
+std::wstring NotUtf8Line(const std::wstring& path, const std::wstring& name)
+{
+    if (!path.ends_with(L'/'))
+        return EndsWithOpf(path)
+                   ? Localized(L"%1$@ was left on the device: its name is not UTF-8 text; remove "
+                               L"it by hand or rename it.",
+                               {path})
+                   : std::wstring();
+    // A folder listed at depth n is entered while n is below the search's depth.
+    if (static_cast<std::size_t>(std::count(name.begin(), name.end(), L'/')) >=
+        odx::DeviceXfer_t::gcRecursiveFindDepth)
+        return std::wstring();
+    return Localized(L"%1$@ may hold custom POI files, which were left on the device: the "
+                     L"folder's name is not UTF-8 text, so it was not searched; rename it, or "
+                     L"remove them by hand.",
+                     {path});
+}
+
+// The first few lines, one counting the rest.
+std::wstring CappedLines(const std::vector<std::wstring>& lines, const wchar_t* more)
+{
+    std::wstring text;
+    for (std::size_t i = 0; i < lines.size() && i < gcMaxNamedLeft; ++i)
+        text += (text.empty() ? L"" : L"\n") + lines[i];
+    if (lines.size() > gcMaxNamedLeft)
+        text += L"\n" + Localized(more, {LocalizedCount(lines.size() - gcMaxNamedLeft)});
+    return text;
+}
+
+// What below the POI folders no search reaches, so that no removal can take it: the files
+// and folders whose names are not UTF-8 text, which no wide path names, and the folders below
+// them that cannot be read, each group told by its first few and counted. The folders are
+// reached from the root without following links.
+std::wstring Unsearched(const std::wstring& root, const odx::DeviceXferIntf_t& xfer,
+                        const std::vector<std::wstring>& folders)
+{
+    std::vector<std::wstring> notUtf8;
+    std::vector<std::wstring> unread;
     std::set<std::wstring> seen;
     for (const std::wstring& folder : folders)
     {
+        const std::wstring prefix = folder.ends_with(L'/') ? folder : folder + L"/";
         std::vector<std::wstring> names;
+        std::vector<std::wstring> shut;
         try
         {
             const win::VolumeEntry_t entry(win::NormalizePath(root), xfer.RelativePath(folder),
@@ -120,31 +178,30 @@ std::wstring NamesNotUtf8(const std::wstring& root, const odx::DeviceXferIntf_t&
             if (entry.Kind() != win::EntryKind_t::eFolder)
                 continue;
             win::ListFilesBelow(entry.OpenFolder().Get(), odx::DeviceXfer_t::gcRecursiveFindDepth,
-                                win::SystemFolderNameIgnores(), &names);
+                                win::SystemFolderNameIgnores(), &names, &shut);
         }
         catch (const glo::Exception_t&)
         {
-            // A folder that is not there, or not reached, holds nothing to tell.
+            // Not there, or not reached: the search for the files to remove, which met it
+            // first, told it.
             continue;
         }
-        const std::wstring prefix = folder.ends_with(L'/') ? folder : folder + L"/";
         for (const std::wstring& name : names)
         {
-            const std::wstring path = prefix + name;
-            if ((EndsWithOpf(path) || path.ends_with(L'/')) && seen.insert(path).second)
-                left.push_back(path);
+            const std::wstring line = NotUtf8Line(prefix + name, name);
+            if (!line.empty() && seen.insert(prefix + name).second)
+                notUtf8.push_back(line);
         }
+        for (const std::wstring& name : shut)
+            if (seen.insert(prefix + name).second)
+                unread.push_back(Localized(L"%1$@ could not be read: the custom POI files it "
+                                           L"may hold were left on the device.",
+                                           {prefix + name}));
     }
-    std::wstring lines;
-    for (std::size_t i = 0; i < left.size() && i < gcMaxNamedNotUtf8; ++i)
-        lines += (lines.empty() ? L"" : L"\n") +
-                 Localized(L"%1$@ was left on the device: its name is not UTF-8 text; remove it by "
-                           L"hand or rename it.",
-                           {left[i]});
-    if (left.size() > gcMaxNamedNotUtf8)
-        lines += L"\n" + Localized(L"%1$@ more were left, their names not UTF-8 text either.",
-                                   {LocalizedCount(left.size() - gcMaxNamedNotUtf8)});
-    return lines;
+    const std::wstring named =
+        CappedLines(notUtf8, L"%1$@ more were left, their names not UTF-8 text either.");
+    const std::wstring shut = CappedLines(unread, L"%1$@ more folders could not be read either.");
+    return named + (named.empty() || shut.empty() ? L"" : L"\n") + shut;
 }
 
 bool MadeByUs(const std::wstring& path)
@@ -237,9 +294,8 @@ std::wstring RemoveOpfFiles(odx::Device_t& device, odx::XferProgress_t& progress
     odx::DeviceXferIntf_t& xfer =
         DeviceFileAccess(device, L"Custom POI files cannot be removed from %1$@ yet.", __LINE__);
     // A volume that is gone has nothing removed: that is no success.
-    const std::wstring root = device.MountedVolumeRoot();
-    if (!root.empty())
-        odx::CheckVolume(root);
+    const std::wstring root = LocalRoot(device, xfer);
+    CheckStillThere(device, root);
     const std::vector<std::wstring> folders = PoiFolders(device, xfer);
     const std::vector<std::wstring> candidates = RemovalCandidates(device, xfer);
     progress.Phase(thr::TransferPhase_t::eFinalizing,
@@ -254,10 +310,47 @@ std::wstring RemoveOpfFiles(odx::Device_t& device, odx::XferProgress_t& progress
             failures += (failures.empty() ? L"" : L"\n") + failure;
         progress.Increment(1);
     }
-    if (const std::wstring left = root.empty() ? std::wstring() : NamesNotUtf8(root, xfer, folders);
+    if (const std::wstring left = root.empty() ? std::wstring() : Unsearched(root, xfer, folders);
         !left.empty())
         failures += (failures.empty() ? L"" : L"\n") + left;
+    // A volume that went during the removal took with it what the removal seemed to find or
+    // remove: a file missing from it reads as nothing there.
+    CheckStillThere(device, root);
     return failures;
+}
+
+std::vector<std::wstring> FilesSeenGone(odx::Device_t& device,
+                                        const std::vector<std::wstring>& files)
+{
+    odx::DeviceXferIntf_t& xfer =
+        DeviceFileAccess(device, L"Custom POI files cannot be removed from %1$@ yet.", __LINE__);
+    const std::wstring root = LocalRoot(device, xfer);
+    CheckStillThere(device, root);
+    std::vector<std::wstring> gone;
+    for (const std::wstring& file : files)
+    {
+        if (root.empty())
+        {
+            // The protocol's own record of the device's files, kept as each is removed.
+            if (!xfer.FileExists(file))
+                gone.push_back(file);
+            continue;
+        }
+        try
+        {
+            // Gone only where its folder is reached and does not hold it: a folder missing on
+            // the way, or one that cannot be read, tells nothing of the file.
+            const win::VolumeEntry_t entry(win::NormalizePath(root), xfer.RelativePath(file),
+                                           false);
+            if (entry.Kind() == win::EntryKind_t::eMissing)
+                gone.push_back(file);
+        }
+        catch (const glo::Exception_t&)
+        {
+        }
+    }
+    CheckStillThere(device, root);
+    return gone;
 }
 
 std::wstring CustomPoiLocation(odx::Device_t& device, const std::wstring& name)

@@ -10,6 +10,7 @@
 #include "THR/thr_CancelRequested.h"
 
 #include <string>
+#include <vector>
 
 namespace poi
 {
@@ -32,12 +33,24 @@ void SendOpfFile(const std::wstring& temp, odx::Device_t& device, const std::wst
 // Deletes the device's custom POI files that this program made (their header names our
 // creator); other files, unreadable ones and those lying outside the device's POI folders
 // stay. Returns one line per file of ours that stays (empty when none), and on a mounted
-// volume one per file or folder below the POI folders whose name is not UTF-8 text (which no
-// wide path names, so that it stays whoever made it). Throws
-// poi::Exception_t for a device without file access, the device layer's exceptions (a
-// mounted volume that is gone among them) and glo::Terminate_t when cancelled.
+// volume or a device folder kept on disk one per file below the POI folders whose name is not
+// UTF-8 text (which no wide path names, so that it stays whoever made it), one per such
+// folder that the search for custom POI files would enter and one per folder below them that
+// cannot be read (each saying that it may hold some), ten of each kind and the rest counted.
+// Throws poi::Exception_t for a device without file access, the device layer's exceptions,
+// and glo::Terminate_t when cancelled; a mounted volume or a device folder that is gone,
+// before the removal or after it, throws as odx::CheckVolume or with poi::Exception_t
+// naming the folder.
 std::wstring RemoveOpfFiles(odx::Device_t& device, odx::XferProgress_t& progress,
                             thr::CancelRequested_t& cancel);
+
+// Of the files (absolute device paths), those seen gone from the device: on a mounted volume
+// or a device folder kept on disk, each one's folder was reached and holds it no more; on
+// other devices, the file interface no longer knows it. A file that cannot be reached is not
+// gone. Throws as RemoveOpfFiles where the device, its volume or its folder is gone, looked
+// at before the files and after them.
+std::vector<std::wstring> FilesSeenGone(odx::Device_t& device,
+                                        const std::vector<std::wstring>& files);
 
 // The device path of the custom POI file of that name (odx::Device_t::CustomPoiLocation);
 // where the device's description names no place, throws poi::Exception_t with a worded

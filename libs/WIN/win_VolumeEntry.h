@@ -114,12 +114,14 @@ private:
 // win::RecursiveFindFile lists them (win_PathNames.h): the folder itself is depth 1, folders
 // at the maximum depth are not entered, nor links, nor folders named in the skip set
 // (compared exactly); the files of sub-folders come first, those met later first, then the
-// folder's own in listing order. A folder that cannot be opened gives nothing. A file or
+// folder's own in listing order. A folder that cannot be opened gives nothing; with
+// unreadable given, each such folder below is added there, its path ending in "/". A file or
 // folder whose name is not UTF-8 text is left out (a folder not entered); with notUtf8 given,
 // each is added there, its name as win::PathForMessage shows it, a folder's ending in "/".
 std::vector<std::wstring> ListFilesBelow(int folder, unsigned maximumDepth,
                                          const std::set<std::wstring>& skip,
-                                         std::vector<std::wstring>* notUtf8 = nullptr);
+                                         std::vector<std::wstring>* notUtf8 = nullptr,
+                                         std::vector<std::wstring>* unreadable = nullptr);
 // The total size of the regular files below the open folder; links are not followed.
 std::uint64_t SizeBelow(int folder);
 } // namespace win

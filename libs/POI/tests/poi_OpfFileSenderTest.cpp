@@ -8,16 +8,19 @@
 #include "ODX/odx_MtpDeviceFinder.h"
 #include "ODX/odx_OrveltDeviceFileFactory.h"
 #include "ODX/odx_OrveltMassStorage.h"
+#include "ODX/odx_ProxyOrveltMassStorageFinder.h"
 #include "ODX/odx_RemovableMedia.h"
 #include "ODX/tests/odx_DescriptionFixtures.h"
 #include "ODX/tests/odx_FakeMtp.h"
 #include "ODX/tests/odx_TestSupport.h"
 #include "POI/poi_OpfFormat.h"
+#include "POI/poi_OpfSend.h"
 #include "THR/thr_RunLoop.h"
 #include "TST/tst_Refusals.h"
 #include "TST/tst_ScratchFolder.h"
 #include "TST/tst_Threads.h"
 #include "TUI/tui_MessageBox.h"
+#include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +33,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -120,11 +125,12 @@ protected:
     }
 
     // A plain card, mounted at the folder.
-    DevicePtr_t Card(const std::string& folder)
+    DevicePtr_t Card(const std::string& folder) { return CardIn(scratch, folder); }
+    DevicePtr_t CardIn(const tst::ScratchFolder_t& parent, const std::string& folder)
     {
-        std::filesystem::create_directories(scratch.Path(folder));
-        mounted.insert(scratch.W(folder + "/"));
-        return DevicePtr_t(new odx::RemovableMedia_t(scratch.W(folder + "/"), L"CARD"));
+        std::filesystem::create_directories(parent.Path(folder));
+        mounted.insert(parent.W(folder + "/"));
+        return DevicePtr_t(new odx::RemovableMedia_t(parent.W(folder + "/"), L"CARD"));
     }
 
     // A volume whose description puts custom POI files in the path.
@@ -386,6 +392,53 @@ TEST_F(SenderTest, ACancelEndsASendOnceAndLeavesNoFileButASaveRunsToItsEnd)
     EXPECT_EQ(std::filesystem::file_size(scratch.Path("saved/Big.opf")), 16 * odx::gcCopyChunk);
 }
 
+// What counts as removed is only what is seen gone: a file whose folder is reached and holds
+// it no more. A file behind a folder that cannot be read, or whose folder is missing, tells
+// nothing; a volume or a device folder that is gone answers with an error, not with absence.
+TEST_F(SenderTest, OnlyAFileSeenGoneFromADeviceStillThereCountsAsGone)
+{
+    namespace fs = std::filesystem;
+    // In "/tmp", which the ordinary user may enter.
+    const tst::ScratchFolder_t open("/tmp");
+    const DevicePtr_t card = CardIn(open, "card");
+    const std::wstring poi = open.W("card/Orvelt/POI/");
+    open.Write("card/Orvelt/POI/stays.opf", ours);
+    open.Write("card/Orvelt/POI/shut/inside.opf", ours);
+    const std::vector<std::wstring> files = {poi + L"gone.opf", poi + L"stays.opf",
+                                             poi + L"shut/inside.opf", poi + L"missing/a.opf"};
+    EXPECT_EQ(FilesSeenGone(*card, files), std::vector<std::wstring>{poi + L"gone.opf"});
+
+    // The folder "shut" may not be read: of mode 0, which refuses its owner too, but not root,
+    // who is asked as the ordinary user.
+    const fs::perms all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(open.Path(), all);
+    for (const auto& entry : fs::recursive_directory_iterator(open.Path()))
+        if (entry.is_directory())
+            fs::permissions(entry.path(), all);
+    fs::permissions(open.Path("card/Orvelt/POI/shut"),
+                    ::geteuid() == 0 ? fs::perms::owner_all : fs::perms::none);
+    tst::AsOrdinaryUser(
+        [&]
+        { EXPECT_EQ(FilesSeenGone(*card, files), std::vector<std::wstring>{poi + L"gone.opf"}); });
+    fs::permissions(open.Path("card/Orvelt/POI/shut"), fs::perms::owner_all);
+
+    mounted.clear();
+    EXPECT_THROW(FilesSeenGone(*card, files), glo::Exception_t);
+    // A device folder kept on disk, moved away.
+    const tst::ScratchFolder_t kept(win::FsPath(odx::ProxyDevicePath()));
+    const std::wstring description = kept.Write("OrveltDevice.xml", CustomPoiIn("Orvelt/POI"));
+    const DevicePtr_t folder(
+        new odx::OrveltMassStorage_t(kept.W(), description, odx::OrveltDeviceFileFactory_t()));
+    ASSERT_TRUE(folder->MountedVolumeRoot().empty());
+    kept.Write("Orvelt/POI/stays.opf", ours);
+    const std::vector<std::wstring> inKept = {kept.W("Orvelt/POI/gone.opf")};
+    EXPECT_EQ(FilesSeenGone(*folder, inKept), inKept);
+    fs::rename(kept.Path(), kept.Path().string() + "-away");
+    EXPECT_THROW(FilesSeenGone(*folder, inKept), glo::Exception_t);
+    fs::rename(kept.Path().string() + "-away", kept.Path());
+}
+
 // Names that are not UTF-8 text reach no removal: each found below the POI folder is named as
 // left, the first ten of them, and the rest counted; what can be removed still goes.
 TEST_F(SenderTest, FilesNamedOutsideUtf8AreToldAsLeftTheFirstTenByName)
@@ -421,58 +474,158 @@ TEST_F(SenderTest, FilesNamedOutsideUtf8AreToldAsLeftTheFirstTenByName)
     EXPECT_FALSE(std::filesystem::exists(folder / "a.opf"));
 }
 
-// A volume that refuses the install: the folder it needs may not be made, or may not be
-// written. The page names the cause.
-TEST_F(SenderTest, AnInstallRefusedByTheVolumeNamesTheCause)
+// A folder below the POI folder that cannot be read is no folder that holds nothing: the
+// removal tells it as left unsearched, and removes what it can. It refuses the ordinary user
+// (of mode 0, which refuses its owner too; root is asked as the ordinary user).
+TEST_F(SenderTest, AFolderThatCannotBeReadIsToldAsLeftUnsearched)
 {
-    const DevicePtr_t card = Card("card");
-    const std::wstring notSent = L"send failed: The POI file could not be loaded onto the "
-                                 L"device.\n\nThe folder ";
-    for (const std::string folder : {"card/Orvelt", "card/Orvelt/POI"})
-    {
-        SCOPED_TRACE(folder);
-        client.ends.clear();
-        std::filesystem::create_directories(scratch.Path(folder));
-        const tst::Immutable_t pinned(scratch.Path(folder));
-        if (!pinned.Held())
-            GTEST_SKIP() << "this file system or process cannot set the immutable flag";
-        sender.SendNamedOpf(temp, card, L"Cameras");
-        Serve();
-        EXPECT_EQ(client.ends,
-                  std::vector<std::wstring>{notSent + scratch.W(folder) +
-                                            L" is marked immutable: nothing in it may be added, "
-                                            L"removed or renamed."});
-    }
-    EXPECT_FALSE(std::filesystem::exists(scratch.Path("card/Orvelt/POI/Cameras.opf")));
-}
-
-// Where folder permissions refuse, as they do for every user but root: the save says why.
-TEST_F(SenderTest, ASaveAnOrdinaryUserMayNotMakeSaysWhy)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "the tests run as an ordinary user already";
     namespace fs = std::filesystem;
-    const fs::perms open = fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec;
-    fs::create_directories(scratch.Path("theirs"));
-    for (const char* folder : {"", "build", "theirs"})
-        fs::permissions(scratch.Path(folder), open);
-    for (fs::path folder = scratch.Path().parent_path(); folder != folder.parent_path();
-         folder = folder.parent_path())
-        if ((fs::status(folder).permissions() & fs::perms::others_exec) == fs::perms::none)
-            GTEST_SKIP() << "an ordinary user cannot reach " << folder;
-    fs::permissions(scratch.Path("build/opf1.opf"), fs::perms::owner_all | fs::perms::others_read);
+    const tst::ScratchFolder_t open("/tmp");
+    const DevicePtr_t card = CardIn(open, "card");
+    open.Write("card/Orvelt/POI/Plain.opf", ours);
+    open.Write("card/Orvelt/POI/shut/Inner.opf", ours);
+    const fs::perms all = fs::perms::all;
+    fs::permissions(open.Path(), all);
+    for (const auto& entry : fs::recursive_directory_iterator(open.Path()))
+        if (entry.is_directory())
+            fs::permissions(entry.path(), all);
+    fs::permissions(open.Path("card/Orvelt/POI/shut"),
+                    ::geteuid() == 0 ? fs::perms::owner_all : fs::perms::none);
     tst::AsOrdinaryUser(
         [&]
         {
-            sender.SaveOpf(temp, scratch.W("theirs/Cameras"));
+            sender.RemoveOpf(temp, card);
             Serve();
-            EXPECT_EQ(client.ends,
-                      std::vector<std::wstring>{
-                          L"send failed: The POI file could not be saved.\n\nYou may not write "
-                          L"in the folder " +
-                          scratch.W("theirs") + L" (Permission denied)."});
+            EXPECT_EQ(client.ends, std::vector<std::wstring>{
+                                       L"remove failed: " + open.W("card/Orvelt/POI/shut") +
+                                       L"/ could not be read: the custom POI files it may hold "
+                                       L"were left on the device."});
         });
-    EXPECT_TRUE(fs::is_empty(scratch.Path("theirs")));
+    fs::permissions(open.Path("card/Orvelt/POI/shut"), fs::perms::owner_all);
+    EXPECT_EQ(open.Read("card/Orvelt/POI/shut/Inner.opf"), ours);
+    EXPECT_FALSE(fs::exists(open.Path("card/Orvelt/POI/Plain.opf")));
+}
+
+// A folder that refuses writes for the scope, in the first way the running user has: the
+// immutable flag; else, for an ordinary user, mode 0555, which refuses its owner too; else,
+// as root without the flag, the folder stays root's and the work must run as the ordinary
+// user, for whom every folder of the scratch folder (one of "/tmp", outside the tests' own
+// temporary folder, which may be private) is opened. Reverted at the end.
+class RefusedFolder_t
+{
+public:
+    RefusedFolder_t(const tst::ScratchFolder_t& open, const std::filesystem::path& folder)
+        : mFolder(folder), mPinned(folder)
+    {
+        namespace fs = std::filesystem;
+        const fs::perms all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec;
+        if (mPinned.Held())
+            return;
+        if (::geteuid() != 0)
+        {
+            fs::permissions(folder, all & ~fs::perms::owner_write);
+            return;
+        }
+        fs::permissions(open.Path(), all);
+        for (const auto& entry : fs::recursive_directory_iterator(open.Path()))
+            if (entry.is_directory())
+                fs::permissions(entry.path(), all);
+        mAsOrdinaryUser = true;
+    }
+    ~RefusedFolder_t()
+    {
+        std::error_code ignored;
+        std::filesystem::permissions(mFolder, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+    }
+    RefusedFolder_t(const RefusedFolder_t&) = delete;
+    RefusedFolder_t& operator=(const RefusedFolder_t&) = delete;
+
+    // Runs the work where the folder refuses it.
+    template <class Work> void Run(Work work) const
+    {
+        if (mAsOrdinaryUser)
+            tst::AsOrdinaryUser(work);
+        else
+            work();
+    }
+
+private:
+    std::filesystem::path mFolder;
+    tst::Immutable_t mPinned;
+    bool mAsOrdinaryUser = false;
+};
+
+// A volume that refuses the install: the folder it needs may not be made, or may not be
+// written. The page names the cause and the folder; nothing is installed. Each row on a card
+// of its own.
+TEST_F(SenderTest, AnInstallRefusedByTheVolumeNamesTheCause)
+{
+    const tst::ScratchFolder_t open("/tmp");
+    const std::wstring sent = open.Write("build/opf1.opf", ours);
+    const std::wstring notSent = L"send failed: The POI file could not be loaded onto the "
+                                 L"device.\n\n";
+    for (const std::string card : {"card", "other"})
+    {
+        const std::string folder = card == "card" ? "card/Orvelt" : "other/Orvelt/POI";
+        SCOPED_TRACE(folder);
+        const DevicePtr_t device = CardIn(open, card);
+        std::filesystem::create_directories(open.Path(folder));
+        std::optional<RefusedFolder_t> refused;
+        refused.emplace(open, open.Path(folder));
+        refused->Run(
+            [&]
+            {
+                client.ends.clear();
+                sender.SendNamedOpf(sent, device, L"Cameras");
+                Serve();
+                ASSERT_EQ(client.ends.size(), 1u);
+                const std::wstring& told = client.ends[0];
+                EXPECT_TRUE(told.starts_with(notSent)) << told;
+                // The cause, on one line, names the folder that refused.
+                EXPECT_NE(told.find(open.W(folder), notSent.size()), std::wstring::npos) << told;
+                EXPECT_EQ(told.find(L'\n', notSent.size()), std::wstring::npos) << told;
+            });
+        refused.reset();
+        EXPECT_FALSE(std::filesystem::exists(open.Path(card + "/Orvelt/POI/Cameras.opf")));
+    }
+}
+
+// Where folder permissions refuse, as they do for every user but root: the save says why. An
+// ordinary user running the tests is refused by a folder of mode 0555, its own; root is asked
+// as the ordinary user, in a folder that stays root's (in "/tmp", outside the tests' own
+// temporary folder, which may be private).
+TEST_F(SenderTest, ASaveAnOrdinaryUserMayNotMakeSaysWhy)
+{
+    namespace fs = std::filesystem;
+    const tst::ScratchFolder_t open("/tmp");
+    const std::wstring saved = open.Write("build/opf1.opf", ours);
+    fs::create_directories(open.Path("theirs"));
+    const auto save = [&]
+    {
+        sender.SaveOpf(saved, open.W("theirs/Cameras"));
+        Serve();
+        EXPECT_EQ(client.ends, std::vector<std::wstring>{
+                                   L"send failed: The POI file could not be saved.\n\nYou may not "
+                                   L"write in the folder " +
+                                   open.W("theirs") + L" (Permission denied)."});
+    };
+    if (::geteuid() != 0)
+    {
+        fs::permissions(open.Path("theirs"), fs::perms::owner_read | fs::perms::owner_exec);
+        save();
+        fs::permissions(open.Path("theirs"), fs::perms::owner_all);
+    }
+    else
+    {
+        const fs::perms all =
+            fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec;
+        for (const char* folder : {"", "build", "theirs"})
+            fs::permissions(open.Path(folder), all);
+        tst::AsOrdinaryUser(save);
+    }
+    EXPECT_TRUE(fs::is_empty(open.Path("theirs")));
 }
 
 // Where the save, the install and the removal are refused, the page says what refused: a file

@@ -121,7 +121,7 @@ void RemoveTree(int parent, const std::string& name, const std::wstring& path, b
 
 void Search(int folder, const std::wstring& prefix, unsigned maximumDepth,
             const std::set<std::wstring>& skip, unsigned depth, std::vector<std::wstring>& found,
-            std::vector<std::wstring>* notUtf8)
+            std::vector<std::wstring>* notUtf8, std::vector<std::wstring>* unreadable)
 {
     std::vector<std::wstring> files;
     // What each sub-folder holds, in the order they are listed; they come first, the last one
@@ -148,10 +148,15 @@ void Search(int folder, const std::wstring& prefix, unsigned maximumDepth,
             continue;
         const Descriptor_t below(::openat(folder, name.c_str(), gcFolderFlags));
         if (below.Get() < 0)
+        {
+            // Nothing in it is listed, which is not that it holds nothing.
+            if (unreadable != nullptr && errno != ENOENT)
+                unreadable->push_back(prefix + wide + L"/");
             continue;
+        }
         folders.emplace_back();
         Search(below.Get(), prefix + wide + L"/", maximumDepth, skip, depth + 1, folders.back(),
-               notUtf8);
+               notUtf8, unreadable);
     }
     std::vector<std::wstring> ordered;
     for (auto inside = folders.rbegin(); inside != folders.rend(); ++inside)
@@ -359,10 +364,11 @@ bool VolumeEntry_t::SetModified(const glo::Time_t& time) const
 
 std::vector<std::wstring> ListFilesBelow(int folder, unsigned maximumDepth,
                                          const std::set<std::wstring>& skip,
-                                         std::vector<std::wstring>* notUtf8)
+                                         std::vector<std::wstring>* notUtf8,
+                                         std::vector<std::wstring>* unreadable)
 {
     std::vector<std::wstring> found;
-    Search(folder, std::wstring(), maximumDepth, skip, 1, found, notUtf8);
+    Search(folder, std::wstring(), maximumDepth, skip, 1, found, notUtf8, unreadable);
     return found;
 }
 
