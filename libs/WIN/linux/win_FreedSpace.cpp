@@ -126,7 +126,8 @@ std::string Unescaped(std::string_view field)
 
 // How the lock table names the file seen; nothing when a mount binds it anywhere in this
 // thread's mount namespace (the file itself a mount point, or mounted on another file), or
-// when the mount table cannot be read. A bound file keeps its blocks after its name is
+// when that cannot be told: the mount table, or the point of a mount of part of the file's
+// file system, cannot be read. A bound file keeps its blocks after its name is
 // removed: the mount holds it, as O_PATH does, without counting as open.
 std::optional<TableName_t> UnboundFile(const struct statx& seen)
 {
@@ -173,13 +174,14 @@ std::optional<TableName_t> UnboundFile(const struct statx& seen)
         return std::nullopt;
     if (!name)
         name = TableName_t{seen.stx_dev_major, seen.stx_dev_minor, seen.stx_ino};
+    // A mount of this file system whose point cannot be looked at may be the file's.
     for (const Mount_t& mount : parts)
     {
         struct statx point = {};
         if (mount.major == name->major && mount.minor == name->minor &&
-            ::statx(AT_FDCWD, mount.point.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                    STATX_TYPE | STATX_INO, &point) == 0 &&
-            S_ISREG(point.stx_mode) && SameFile(point, seen))
+            (::statx(AT_FDCWD, mount.point.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                     STATX_TYPE | STATX_INO, &point) != 0 ||
+             (S_ISREG(point.stx_mode) && SameFile(point, seen))))
             return std::nullopt;
     }
     return name;

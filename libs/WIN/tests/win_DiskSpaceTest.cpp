@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -338,6 +339,18 @@ TEST(FreedByRemoving, AFileAMountBindsCountsNothing)
     }
 }
 
+// Whether the process is root of the system's own user namespace, where it may take an
+// ordinary user's ids; a root mapped from another user in a namespace of its own may not.
+bool MayTakeOtherIds()
+{
+    std::ifstream map("/proc/self/uid_map");
+    unsigned long inside = 1;
+    unsigned long outside = 1;
+    unsigned long count = 0;
+    return ::geteuid() == 0 && map >> inside >> outside >> count && inside == 0 && outside == 0 &&
+           count == 4294967295UL;
+}
+
 // The blocks of a file of another user, which an ordinary user may remove from a folder open
 // to all, count nothing: whether another process holds that file open cannot be asked. Its
 // own file beside it counts. As root the other user's file is root's, asked under an ordinary
@@ -349,7 +362,7 @@ TEST(FreedByRemoving, AFileOfAnotherUserCountsNothing)
     if (tst::OnOverlay(scratch.Path()))
         GTEST_SKIP() << "the test tree is on an overlay, where nothing counts as freed";
     const std::string own(64 * 1024, 'o');
-    if (::geteuid() == 0)
+    if (MayTakeOtherIds())
     {
         scratch.Write("shared/root's", std::string(64 * 1024, 'r'));
         ASSERT_EQ(::chmod(scratch.Path("shared").c_str(), 0777), 0);
