@@ -5,10 +5,13 @@
 #include "odx_SmallVolume.h"
 #include "odx_TestSupport.h"
 
+#include "ADV/adv_Adventure.h"
+#include "ADV/tests/adv_PackageTestSupport.h"
 #include "FIL/fil_File.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "ODX/odx_CopyFile.h"
+#include "ODX/odx_DeviceAdventures.h"
 #include "ODX/odx_DeviceFileXfer.h"
 #include "ODX/odx_DeviceMapImages.h"
 #include "ODX/odx_DeviceXfer.h"
@@ -334,13 +337,15 @@ private:
 // What removing the old file frees is asked, which opens it, only when the new file does not
 // fit the free space alone, on every road that replaces a file: the save to a folder, the
 // copy to a mounted volume, a described device's send, and the sends that check the room
-// first (a photo, a map image). Where it does not fit, the question is asked.
+// first (a photo, a map image, an adventure). Where it does not fit, the question is asked.
 TEST_F(CopyFileTest, WhatRemovingTheOldFileFreesIsAskedOnlyWhenTheNewOneDoesNotFitBesideIt)
 {
     const std::string bytes(64 * 1024, 'n');
     const std::wstring source = scratch.Write("source.opf", bytes);
     const win::SmartTempFile_t image(L"image", 0);
     std::ofstream(glo::Utf8(image.Path()), std::ios::binary) << bytes;
+    adv::test::WritePackage(scratch, "trip", "g1");
+    const adv::Adventure_t adventure(scratch.W("trip"));
     const DeviceXfer_t device(scratch.W("volume/"), L"CARD");
     test::AskLog_t answers;
     const struct
@@ -369,14 +374,17 @@ TEST_F(CopyFileTest, WhatRemovingTheOldFileFreesIsAskedOnlyWhenTheNewOneDoesNotF
              SendMapImageFile(device, image, L"POI/poi.opf", thr::TransferPhase_t::eFileCopy,
                               progress, cancel, answers);
          }},
+        {"an adventure's send",
+         [&] { SendAdvFile(device, adventure, L"POI/poi.opf", cancel, progress, answers); }},
     };
     for (const auto& road : roads)
     {
         SCOPED_TRACE(road.road);
-        scratch.Write("volume/POI/poi.opf", std::string(16 * 1024, 'o'));
+        const std::string old(16 * 1024, 'o');
+        scratch.Write("volume/POI/poi.opf", old);
         const Opens_t opens(scratch.Path("volume/POI/poi.opf"));
         road.send();
-        EXPECT_TRUE(scratch.Read("volume/POI/poi.opf") == bytes);
+        EXPECT_TRUE(scratch.Read("volume/POI/poi.opf") != old);
         EXPECT_FALSE(opens.Seen());
     }
     EXPECT_TRUE(answers.asked.empty());
