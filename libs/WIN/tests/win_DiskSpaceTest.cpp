@@ -271,8 +271,10 @@ TEST(FreedByRemoving, AnotherProgramsLeaseIsNeverBroken)
     int asked[2];
     ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
     ASSERT_EQ(::pipe2(asked, O_CLOEXEC), 0);
-    const win::Descriptor_t readyRead(ready[0]), readyWrite(ready[1]);
-    const win::Descriptor_t askedRead(asked[0]), askedWrite(asked[1]);
+    const win::Descriptor_t readyRead(ready[0]);
+    win::Descriptor_t readyWrite(ready[1]);
+    win::Descriptor_t askedRead(asked[0]);
+    const win::Descriptor_t askedWrite(asked[1]);
     // The holder tells the lease it holds once it has it, and again once the question is
     // done; the break of its lease would end it, so that nothing comes the second time.
     const Child_t holder(
@@ -291,6 +293,9 @@ TEST(FreedByRemoving, AnotherProgramsLeaseIsNeverBroken)
             (void)!::write(readyWrite.Get(), &after, 1);
         });
     ASSERT_TRUE(holder.Started());
+    // The holder's ends only: its end is seen when it ends.
+    readyWrite.Close();
+    askedRead.Close();
     char lease = 0;
     ASSERT_EQ(::read(readyRead.Get(), &lease, 1), 1);
     if (lease == 'x')
