@@ -210,14 +210,16 @@ struct LeaseQuestion_t
 
 // The child's part: a write lease taken and given up at once. It shares the caller's memory
 // and descriptors and makes system calls only, with every signal blocked, so that what a
-// lease's break sends it stays pending and goes with it.
+// lease's break sends it stays pending and goes with it. Returning ends the child (clone
+// makes the exit call), without a call that never returns on a stack the caller's
+// instrumentation does not know.
 int AskForLease(void* data)
 {
     auto* question = static_cast<LeaseQuestion_t*>(data);
     if (::fcntl(question->file, F_SETLEASE, F_WRLCK) == 0 &&
         ::fcntl(question->file, F_SETLEASE, F_UNLCK) == 0)
         question->granted = true;
-    ::_exit(0);
+    return 0;
 }
 
 // Whether a descriptor other than this one, in any process, has the file open (a mapping
