@@ -16,6 +16,7 @@
 #include "ODX/odx_DeviceMapImages.h"
 #include "ODX/odx_DeviceXfer.h"
 #include "THR/thr_TransferPhase.h"
+#include "TST/tst_Child.h"
 #include "TST/tst_Mount.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_Descriptor.h"
@@ -396,6 +397,43 @@ TEST_F(CopyFileTest, WhatRemovingTheOldFileFreesIsAskedOnlyWhenTheNewOneDoesNotF
               L"There is not enough free space in the folder " + scratch.W("volume/POI") +
                   L" to save the file.");
     EXPECT_TRUE(opens.Seen());
+}
+
+// A reader opening the old file again and again (a sync client, an indexer, a backup tool)
+// while saves over it ask what removing it frees, the new file fitting only in its place,
+// never ends the program: each save replaces the file whole or is refused for want of room,
+// the old file staying whole.
+TEST_F(CopyFileTest, AReaderOpeningTheOldFileNeverEndsASaveThatAsksItsRoom)
+{
+    if (tst::OnOverlay(scratch.Path()))
+        GTEST_SKIP() << gcOverlay;
+    const std::string bytes(64 * 1024, 'n');
+    const std::string old(64 * 1024, 'o');
+    const std::wstring source = scratch.Write("source.opf", bytes);
+    scratch.Write("folder/poi.opf", old);
+    const std::string path = scratch.Path("folder/poi.opf").string();
+    const std::wstring noSpace = L"There is not enough free space in the folder " +
+                                 scratch.W("folder") + L" to save the file.";
+    free = 0;
+    const tst::Child_t reader(
+        [&]
+        {
+            for (unsigned i = 0;; ++i)
+            {
+                const int flags = O_RDONLY | O_CLOEXEC | (i % 2 == 0 ? O_NONBLOCK : 0);
+                const win::Descriptor_t descriptor(::open(path.c_str(), flags));
+            }
+        });
+    ASSERT_TRUE(reader.Started());
+    int replaced = 0;
+    for (int i = 0; i < 1000; ++i)
+    {
+        const std::wstring told = Refusal(source, scratch.W("folder/poi.opf"));
+        replaced += told == L"no refusal";
+        EXPECT_TRUE(told == L"no refusal" || told == noSpace) << glo::Utf8(told);
+        const std::string now = scratch.Read("folder/poi.opf");
+        EXPECT_TRUE(now == (replaced > 0 ? bytes : old));
+    }
 }
 
 TEST_F(CopyFileTest, EveryRefusalComesBeforeTheOldFileIsTouched)

@@ -1,6 +1,7 @@
 #include "WIN/win_DiskSpace.h"
 
 #include "GLO/glo_String.h"
+#include "TST/tst_Child.h"
 #include "TST/tst_Mount.h"
 #include "TST/tst_Refusals.h"
 #include "WIN/tests/win_TestTree.h"
@@ -12,16 +13,12 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -182,38 +179,6 @@ TEST(FreedByRemoving, OnlyWhatNothingElseKeepsCountsOnTmpfs)
     ExpectOnlyWhatNothingElseKeepsCounts(scratch, "tmpfs");
 }
 
-// A process forked from the test that runs the body given to it, killed by its id and reaped
-// at the end of the scope. The body makes system calls only.
-class Child_t
-{
-public:
-    template <class Body> explicit Child_t(Body body) : mPid(::fork())
-    {
-        if (mPid == 0)
-        {
-            // Not left behind should the test program die.
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            body();
-            std::_Exit(0);
-        }
-    }
-    ~Child_t()
-    {
-        if (mPid > 0)
-        {
-            ::kill(mPid, SIGKILL);
-            ::waitpid(mPid, nullptr, 0);
-        }
-    }
-    Child_t(const Child_t&) = delete;
-    Child_t& operator=(const Child_t&) = delete;
-
-    bool Started() const { return mPid > 0; }
-
-private:
-    pid_t mPid;
-};
-
 // Another process that opens the old file again and again, waiting and not, breaks the lease
 // the question takes whenever it opens the file while that stands, and the system sends the
 // lease's owner a signal whose default ends a process. The program that asks lives through
@@ -231,7 +196,7 @@ TEST(FreedByRemoving, AnOpenerBreakingTheLeaseNeverEndsTheProgramThatAsks)
     const std::wstring path = scratch.W("tree/old");
     constexpr int questions = 100'000;
     {
-        const Child_t opener(
+        const tst::Child_t opener(
             [&]
             {
                 for (unsigned i = 0;; ++i)
@@ -277,7 +242,7 @@ TEST(FreedByRemoving, AnotherProgramsLeaseIsNeverBroken)
     const win::Descriptor_t askedWrite(asked[1]);
     // The holder tells the lease it holds once it has it, and again once the question is
     // done; the break of its lease would end it, so that nothing comes the second time.
-    const Child_t holder(
+    const tst::Child_t holder(
         [&]
         {
             const win::Descriptor_t held(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
