@@ -19,7 +19,16 @@ source=$(cd "$(dirname "$0")/.." && pwd)
 user=65534
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# Folders on the way to the checkout opened to others for the ordinary user's run: "mode path".
+reopened=()
+finish() {
+  local entry
+  for entry in "${reopened[@]}"; do
+    chmod "${entry%% *}" "${entry#* }"
+  done
+  rm -rf "$work"
+}
+trap finish EXIT
 chmod 755 "$work"
 home=$work/home
 temp=$work/tmp
@@ -51,6 +60,22 @@ tests=$build
 if $ordinary; then
   [ "$(id -u)" -eq 0 ] || { echo "--as-ordinary-user: run as root" >&2; exit 2; }
   as=(setpriv "--reuid=$user" "--regid=$user" --clear-groups)
+  # The checkout may lie below a folder others may not pass (one made by mktemp, a home): each
+  # such folder on the way is opened to others for passing only, not for listing, during the
+  # run, and given back its mode at the end.
+  for top in "$source" "$build"; do
+    way=()
+    while [ "$top" != / ]; do
+      way=("$top" "${way[@]}")
+      top=$(dirname "$top")
+    done
+    for folder in "${way[@]}"; do
+      if ! "${as[@]}" test -x "$folder"; then
+        reopened+=("$(stat -c %a "$folder") $folder")
+        chmod o+x "$folder"
+      fi
+    done
+  done
   for needed in "$build/CTestTestfile.cmake" "$source/CMakeLists.txt"; do
     "${as[@]}" test -r "$needed" || {
       echo "The ordinary user ($user) cannot read $needed: the checkout and its build must" \

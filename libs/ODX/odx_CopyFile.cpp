@@ -390,7 +390,8 @@ void CopyFile(const std::wstring& source, const std::wstring& destination, XferP
         throw win::LinkRefused_t(__FILE__, __LINE__, destination);
     const bool replaces = kind != win::EntryKind_t::eMissing;
     const std::uint64_t free = FreeSpace(FolderOf(destination));
-    if (free + target.Freed() < size)
+    // What removing the old file gives back is asked only when it is needed.
+    if (size > free && free + target.Freed() < size)
         throw Failure(__LINE__, words.noSpace, FolderOf(destination));
 
     fil::File_t input;

@@ -6,13 +6,14 @@
 //
 // On a volume, the destination is reached from the root one name at a time without following
 // links (win_VolumeEntry.h), and every step writes in the folder so reached. Every refusal
-// comes before the old destination is touched; too little space is one, the free space
-// counted with what removing the old file surely gives back (the blocks nothing else keeps,
-// win::FreedByRemoving). When the free space holds the new file beside the old one, the copy
-// goes to a temporary file in the destination's folder that replaces the old file only when
-// complete (win_SafeReplace.h); otherwise the old file is deleted first and the new one
-// written in place, and a failed or cancelled copy removes what it wrote, told as the loss of
-// the old file. Either way a failure never leaves a partial file under the destination's name.
+// comes before the old destination is touched; too little space is one, the free space counted
+// with what removing the old file surely gives back (the blocks nothing else keeps,
+// win::FreedByRemoving, asked only when the new file does not fit the free space alone). When
+// the free space holds the new file beside the old one, the copy goes to a temporary file in
+// the destination's folder that replaces the old file only when complete (win_SafeReplace.h);
+// otherwise the old file is deleted first and the new one written in place, and a failed or
+// cancelled copy removes what it wrote, told as the loss of the old file. Either way a failure
+// never leaves a partial file under the destination's name.
 
 #include "ODX/odx_DeviceXferIntf.h"
 

@@ -55,7 +55,8 @@ void SendAdvFile(const DeviceXferIntf_t& xfer, const adv::Adventure_t& adventure
     }
     fil::File_t file(temp.Path(), fil::File_t::eRead, fil::File_t::eShareRead);
     const std::uint64_t size = file.Size();
-    if (xfer.FreeSpace(devicePath) < size)
+    // What removing the old file frees is asked only when the new one does not fit beside it.
+    if (xfer.FreeSpace() < size && xfer.FreeSpace(devicePath) < size)
         TellAndEnd(messageBox, [&] { return NoSpaceText(xfer.DisplayName()); });
     progress.Phase(thr::TransferPhase_t::eFileCopy, TransferProgressTotal(size));
     xfer.SendFile(file, devicePath, progress, cancel);

@@ -41,7 +41,8 @@ void SendFileStamped(const DeviceXferIntf_t& xfer, const std::wstring& localPath
                      XferProgress_t& progress, tui::MessageBoxIntf_t& messageBox)
 {
     fil::File_t source(localPath, fil::File_t::eRead, fil::File_t::eShareRead);
-    if (source.Size() > xfer.FreeSpace(devicePath))
+    // What removing the old file frees is asked only when the new one does not fit beside it.
+    if (source.Size() > xfer.FreeSpace() && source.Size() > xfer.FreeSpace(devicePath))
     {
         const win::WResourceString_t text(
             win::ResourceId_t(L"There is not enough free disk space on %1$@.\nPlease free up "

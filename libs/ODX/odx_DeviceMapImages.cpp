@@ -146,11 +146,12 @@ void SendMapImageFile(const DeviceXferIntf_t& xfer, const win::SmartTempFile_t& 
                       XferProgress_t& progress, thr::CancelRequested_t& cancel,
                       tui::MessageBoxIntf_t& messageBox)
 {
-    const std::uint64_t space = xfer.FreeSpace(location);
     fil::File_t source(image.Path(), fil::FileIntf_t::eRead, fil::FileIntf_t::eShareRead);
     const std::uint64_t size = source.Size();
-    if (space < size)
-        TellExcess(messageBox, size, space);
+    // What removing the old image frees is asked only when the new one does not fit beside it.
+    if (xfer.FreeSpace() < size)
+        if (const std::uint64_t space = xfer.FreeSpace(location); space < size)
+            TellExcess(messageBox, size, space);
     progress.Phase(phase, ProgressTotal(size));
     xfer.SendFile(source, location, progress, cancel);
 }

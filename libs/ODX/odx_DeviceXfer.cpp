@@ -570,8 +570,8 @@ void DeviceXfer_t::SendFile(fil::File_t& source, const std::wstring& path, XferP
           {
               const win::VolumeEntry_t entry = Entry(path, true);
               const std::uint64_t free = FreeSpace();
-              const std::uint64_t room = free + entry.Freed();
-              if (size > room)
+              // What removing the old file gives back is asked only when it is needed.
+              if (size > free && size > free + entry.Freed())
                   throw NoSpaceError(__FILE__, __LINE__, mDisplayName);
               if (size <= free)
                   entry.Replace([&](int target)

@@ -40,7 +40,8 @@ bool OnOverlay(const std::filesystem::path& folder)
 Mount_t::Mount_t(std::filesystem::path folder, const std::string& command)
     : mFolder(std::move(folder)), mMounted(false)
 {
-    std::filesystem::create_directories(mFolder);
+    if (!std::filesystem::exists(mFolder))
+        std::filesystem::create_directories(mFolder);
     const std::string line = "PATH=\"$PATH:/usr/sbin:/sbin\"; (" + command + ") >/dev/null 2>&1";
     mMounted = OwnMountNamespace() && std::system(line.c_str()) == 0;
 }

@@ -24,7 +24,8 @@ bool OnOverlay(const std::filesystem::path& folder);
 
 // A file system mounted on the folder (made when missing) by a shell command, in the test's
 // own namespace, and unmounted at the end of its scope; Mounted() tells whether it was made,
-// false where the process has no namespace of its own.
+// false where the process has no namespace of its own. A file the test made there takes a
+// file's bind mount instead.
 // The command runs with /usr/sbin and /sbin searched too and its output dropped.
 class Mount_t
 {

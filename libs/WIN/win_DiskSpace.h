@@ -16,7 +16,8 @@ std::uint64_t DirectorySize(const std::wstring& path);
 // What removing the entry at the path surely gives back to its file system: the blocks of a
 // regular file (fewer than its size when it is sparse) that nothing else keeps, as
 // win::VolumeEntry_t::Freed counts them (win_VolumeEntry.h); nothing for anything else. A link
-// is not followed. 0 when nothing is there.
+// is not followed. 0 when nothing is there. Ask only when the new file does not fit the free
+// space alone.
 std::uint64_t FreedByRemoving(const std::wstring& path);
 
 // The bytes free for the user on the file system of the path, or of its parent folder when

@@ -73,14 +73,17 @@ public:
     EntryKind_t Kind() const { return Status().kind; }
     // What removing the entry surely gives back to the volume: the blocks of a regular file
     // (fewer than its size when it is sparse) that nothing else keeps, nothing for anything
-    // else. Nothing is counted for a file with another name (a hard link), one that a
-    // descriptor or a mapping holds open in any process (its blocks stay until the last
-    // closes: a write lease is asked for and given up at once, so a lease that cannot be had,
-    // not being the owner or leases being off, counts as held), on an overlay (the file may
-    // be a lower layer's, only hidden), nor for its extents shared with another file (a
-    // reflink clone, a snapshot) or not plainly its own (FS_IOC_FIEMAP). Where the file
-    // system gives no extent map, the blocks count on tmpfs, FAT and exFAT, which never share
-    // a block between files, and nothing elsewhere.
+    // else. Nothing is counted for a file with another name (a hard link), one that a mount
+    // binds (the file a mount point, or mounted on another, as /proc/thread-self/mountinfo
+    // tells), one that a descriptor or a mapping holds open in any process (its blocks stay
+    // until the last closes: a lock or lease of any process in /proc/locks, or a write lease
+    // refused; a lease that cannot be had, not being the owner or leases being off, counts as
+    // held), on an overlay (the file may be a lower layer's, only hidden), nor for its
+    // extents shared with another file (a reflink clone, a snapshot) or not plainly its own
+    // (FS_IOC_FIEMAP). Where the file system gives no extent map, the blocks count on tmpfs,
+    // FAT and exFAT, which never share a block between files, and nothing elsewhere. The
+    // lease is taken by a short-lived child process, so that nothing its break sends can end
+    // the caller. Ask only when the new file does not fit the free space alone.
     std::uint64_t Freed() const;
 
     // The regular file opened for reading, or for reading and writing; never blocks on a

@@ -1,24 +1,39 @@
 // File copy onto a volume or into a folder: passes, progress, the space rule, refusals before
 // anything is touched, and what a cancelled copy leaves.
 
+#include "odx_CardTestSupport.h"
 #include "odx_SmallVolume.h"
 #include "odx_TestSupport.h"
 
+#include "ADV/adv_Adventure.h"
+#include "ADV/tests/adv_PackageTestSupport.h"
+#include "FIL/fil_File.h"
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_String.h"
 #include "ODX/odx_CopyFile.h"
+#include "ODX/odx_DeviceAdventures.h"
+#include "ODX/odx_DeviceFileXfer.h"
+#include "ODX/odx_DeviceMapImages.h"
+#include "ODX/odx_DeviceXfer.h"
+#include "THR/thr_TransferPhase.h"
+#include "TST/tst_Child.h"
 #include "TST/tst_Mount.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_Descriptor.h"
 #include "WIN/win_FileException.h"
+#include "WIN/win_SmartTempFile.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -251,6 +266,173 @@ TEST_F(CopyFileTest, AClonedOldFileFreesNothing)
         EXPECT_TRUE(scratch.Read("volume/POI/poi.opf") == old);
         EXPECT_TRUE(scratch.Read("volume/POI/copy.opf") == old);
         EXPECT_TRUE(progress.phases.empty());
+    }
+}
+
+// An old file that a mount binds (mounted on another file, or another file mounted on it)
+// keeps its blocks when its name is removed, so it frees nothing: 5 MB free and such a 10 MB
+// file do not hold 12 MB, and the old file stays.
+TEST_F(CopyFileTest, ABoundOldFileFreesNothing)
+{
+    if (tst::OnOverlay(scratch.Path()))
+        GTEST_SKIP() << gcOverlay;
+    const std::wstring source = scratch.Write("source.opf", std::string(12 * gcMB, 'n'));
+    free = 5 * gcMB;
+    const std::string old(10 * gcMB, 'o');
+    const struct
+    {
+        const char* what;
+        const char* from;
+        const char* onto;
+    } binds[] = {
+        {"the old file mounted on another", "volume/POI/poi.opf", "elsewhere.opf"},
+        {"another file mounted on the old one", "other.opf", "volume/POI/poi.opf"},
+    };
+    for (const auto& bind : binds)
+    {
+        SCOPED_TRACE(bind.what);
+        scratch.Write("volume/POI/poi.opf", old);
+        scratch.Write("other.opf", old);
+        scratch.Write("elsewhere.opf", "");
+        const tst::Mount_t mount(scratch.Path(bind.onto),
+                                 "mount --bind " + tst::Quoted(scratch.Path(bind.from)) + " " +
+                                     tst::Quoted(scratch.Path(bind.onto)));
+        if (!mount.Mounted())
+            GTEST_SKIP() << "no bind mount can be made here";
+        EXPECT_EQ(Refusal(source, scratch.W("volume/POI/poi.opf")),
+                  L"There is not enough free space in the folder " + scratch.W("volume/POI") +
+                      L" to save the file.");
+        EXPECT_TRUE(scratch.Read("volume/POI/poi.opf") == old);
+        EXPECT_TRUE(progress.phases.empty());
+    }
+}
+
+// Whether the file was opened from the start of the scope on, as inotify tells.
+class Opens_t
+{
+public:
+    explicit Opens_t(const std::filesystem::path& file)
+        : mNotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(::inotify_add_watch(mNotify.Get(), file.c_str(), IN_OPEN), 0);
+    }
+    bool Seen() const
+    {
+        alignas(inotify_event) char events[4096];
+        // The watch's end (the file removed) is told too.
+        for (ssize_t count; (count = ::read(mNotify.Get(), events, sizeof events)) > 0;)
+            for (ssize_t at = 0; at < count;)
+            {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                if ((event->mask & IN_OPEN) != 0)
+                    return true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        return false;
+    }
+
+private:
+    win::Descriptor_t mNotify;
+};
+
+// What removing the old file frees is asked, which opens it, only when the new file does not
+// fit the free space alone, on every road that replaces a file: the save to a folder, the
+// copy to a mounted volume, a described device's send, and the sends that check the room
+// first (a photo, a map image, an adventure). Where it does not fit, the question is asked.
+TEST_F(CopyFileTest, WhatRemovingTheOldFileFreesIsAskedOnlyWhenTheNewOneDoesNotFitBesideIt)
+{
+    const std::string bytes(64 * 1024, 'n');
+    const std::wstring source = scratch.Write("source.opf", bytes);
+    const win::SmartTempFile_t image(L"image", 0);
+    std::ofstream(glo::Utf8(image.Path()), std::ios::binary) << bytes;
+    adv::test::WritePackage(scratch, "trip", "g1");
+    const adv::Adventure_t adventure(scratch.W("trip"));
+    const DeviceXfer_t device(scratch.W("volume/"), L"CARD");
+    test::AskLog_t answers;
+    const struct
+    {
+        const char* road;
+        std::function<void()> send;
+    } roads[] = {
+        {"the save to a folder",
+         [&] { CopyFile(source, scratch.W("volume/POI/poi.opf"), progress, cancel); }},
+        {"the copy to a volume",
+         [&] {
+             CopyFile(source, scratch.W("volume/POI/poi.opf"), progress, cancel,
+                      scratch.W("volume"));
+         }},
+        {"a described device's send",
+         [&]
+         {
+             fil::File_t file(source, fil::File_t::eRead, fil::File_t::eShareRead);
+             device.SendFile(file, L"POI/poi.opf", progress, cancel);
+         }},
+        {"a photo's send",
+         [&] { SendPhotoFile(device, source, L"POI/poi.opf", cancel, progress, answers); }},
+        {"a map image's send",
+         [&]
+         {
+             SendMapImageFile(device, image, L"POI/poi.opf", thr::TransferPhase_t::eFileCopy,
+                              progress, cancel, answers);
+         }},
+        {"an adventure's send",
+         [&] { SendAdvFile(device, adventure, L"POI/poi.opf", cancel, progress, answers); }},
+    };
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE(road.road);
+        const std::string old(16 * 1024, 'o');
+        scratch.Write("volume/POI/poi.opf", old);
+        const Opens_t opens(scratch.Path("volume/POI/poi.opf"));
+        road.send();
+        EXPECT_TRUE(scratch.Read("volume/POI/poi.opf") != old);
+        EXPECT_FALSE(opens.Seen());
+    }
+    EXPECT_TRUE(answers.asked.empty());
+
+    free = 0;
+    scratch.Write("volume/POI/poi.opf", std::string(16 * 1024, 'o'));
+    const Opens_t opens(scratch.Path("volume/POI/poi.opf"));
+    EXPECT_EQ(Refusal(source, scratch.W("volume/POI/poi.opf")),
+              L"There is not enough free space in the folder " + scratch.W("volume/POI") +
+                  L" to save the file.");
+    EXPECT_TRUE(opens.Seen());
+}
+
+// A reader opening the old file again and again (a sync client, an indexer, a backup tool)
+// while saves over it ask what removing it frees, the new file fitting only in its place,
+// never ends the program: each save replaces the file whole or is refused for want of room,
+// the old file staying whole.
+TEST_F(CopyFileTest, AReaderOpeningTheOldFileNeverEndsASaveThatAsksItsRoom)
+{
+    if (tst::OnOverlay(scratch.Path()))
+        GTEST_SKIP() << gcOverlay;
+    const std::string bytes(64 * 1024, 'n');
+    const std::string old(64 * 1024, 'o');
+    const std::wstring source = scratch.Write("source.opf", bytes);
+    scratch.Write("folder/poi.opf", old);
+    const std::string path = scratch.Path("folder/poi.opf").string();
+    const std::wstring noSpace = L"There is not enough free space in the folder " +
+                                 scratch.W("folder") + L" to save the file.";
+    free = 0;
+    const tst::Child_t reader(
+        [&]
+        {
+            for (unsigned i = 0;; ++i)
+            {
+                const int flags = O_RDONLY | O_CLOEXEC | (i % 2 == 0 ? O_NONBLOCK : 0);
+                const win::Descriptor_t descriptor(::open(path.c_str(), flags));
+            }
+        });
+    ASSERT_TRUE(reader.Started());
+    int replaced = 0;
+    for (int i = 0; i < 1000; ++i)
+    {
+        const std::wstring told = Refusal(source, scratch.W("folder/poi.opf"));
+        replaced += told == L"no refusal";
+        EXPECT_TRUE(told == L"no refusal" || told == noSpace) << glo::Utf8(told);
+        const std::string now = scratch.Read("folder/poi.opf");
+        EXPECT_TRUE(now == (replaced > 0 ? bytes : old));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "WIN/win_DiskSpace.h"
 
 #include "GLO/glo_String.h"
+#include "TST/tst_Child.h"
 #include "TST/tst_Mount.h"
 #include "TST/tst_Refusals.h"
 #include "WIN/tests/win_TestTree.h"
@@ -19,8 +20,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,33 +91,21 @@ std::uint64_t Freed(const ScratchFolder_t& scratch, const std::string& folder,
     return byPath;
 }
 
+// Each keeper holds the file's blocks until the function it gives back is called.
+using Release_t = std::function<void()>;
+struct Keeper_t
+{
+    const char* what;
+    std::function<Release_t(const fs::path&)> keep;
+};
+
 // Only the blocks nothing else keeps count as freed: not those of a file with a second name,
 // nor of one that a descriptor or a mapping holds open (they stay until it is closed), and
 // they count again once it is. Anything but a regular file frees nothing; a named pipe does
-// not block the question. Asked where the file system gives extent maps (the test tree's,
-// unless that is an overlay) and where it gives none but never shares blocks (tmpfs).
-TEST(FreedByRemoving, OnlyWhatNothingElseKeepsCounts)
+// not block the question.
+void ExpectOnlyWhatNothingElseKeepsCounts(const ScratchFolder_t& scratch, const std::string& folder)
 {
-    ScratchFolder_t scratch;
-    const tst::Mount_t tmpfs(scratch.Path("tmpfs"), "mount -t tmpfs -o size=4m tmpfs " +
-                                                        tst::Quoted(scratch.Path("tmpfs")));
-    std::vector<std::string> folders;
-    if (!tst::OnOverlay(scratch.Path()))
-        folders.push_back("tree");
-    else
-        std::cout << "the test tree is on an overlay: its row is skipped\n";
-    if (tmpfs.Mounted())
-        folders.push_back("tmpfs");
-    else
-        std::cout << "no tmpfs can be mounted here: its row is skipped\n";
-
-    // Each keeper holds the file's blocks until the function it gives back is called.
-    using Release_t = std::function<void()>;
-    const struct
-    {
-        const char* what;
-        std::function<Release_t(const fs::path&)> keep;
-    } keepers[] = {
+    const Keeper_t keepers[] = {
         {"a second name",
          [](const fs::path& file)
          {
@@ -144,68 +133,259 @@ TEST(FreedByRemoving, OnlyWhatNothingElseKeepsCounts)
              return [mapping] { ::munmap(mapping, 4096); };
          }},
     };
-    for (const std::string& folder : folders)
+    scratch.Write(folder + "/sparse", std::string(4096, 's'));
+    fs::resize_file(scratch.Path(folder + "/sparse"), 1 << 20);
+    EXPECT_EQ(Freed(scratch, folder, "sparse"), Blocks(scratch.Path(folder + "/sparse")));
+    EXPECT_LT(Blocks(scratch.Path(folder + "/sparse")), 1u << 20);
+
+    const fs::path file = scratch.Path(folder + "/file");
+    scratch.Write(folder + "/file", std::string(64 * 1024, 'f'));
+    const std::uint64_t blocks = Blocks(file);
+    EXPECT_GE(blocks, 64u * 1024);
+    EXPECT_EQ(Freed(scratch, folder, "file"), blocks);
+    for (const Keeper_t& keeper : keepers)
     {
-        SCOPED_TRACE(folder);
-        scratch.Write(folder + "/sparse", std::string(4096, 's'));
-        fs::resize_file(scratch.Path(folder + "/sparse"), 1 << 20);
-        EXPECT_EQ(Freed(scratch, folder, "sparse"), Blocks(scratch.Path(folder + "/sparse")));
-        EXPECT_LT(Blocks(scratch.Path(folder + "/sparse")), 1u << 20);
-
-        const fs::path file = scratch.Path(folder + "/file");
-        scratch.Write(folder + "/file", std::string(64 * 1024, 'f'));
-        const std::uint64_t blocks = Blocks(file);
-        EXPECT_GE(blocks, 64u * 1024);
+        SCOPED_TRACE(keeper.what);
+        const Release_t release = keeper.keep(file);
+        EXPECT_EQ(Freed(scratch, folder, "file"), 0u);
+        release();
         EXPECT_EQ(Freed(scratch, folder, "file"), blocks);
-        for (const auto& keeper : keepers)
-        {
-            SCOPED_TRACE(keeper.what);
-            const Release_t release = keeper.keep(file);
-            EXPECT_EQ(Freed(scratch, folder, "file"), 0u);
-            release();
-            EXPECT_EQ(Freed(scratch, folder, "file"), blocks);
-        }
-
-        fs::create_directory(scratch.Path(folder + "/folder"));
-        fs::create_symlink(file, scratch.Path(folder + "/link"));
-        ASSERT_EQ(::mkfifo(scratch.Path(folder + "/pipe").c_str(), 0600), 0);
-        for (const char* name : {"missing", "folder", "link", "pipe"})
-            EXPECT_EQ(Freed(scratch, folder, name), 0u) << name;
     }
+
+    fs::create_directory(scratch.Path(folder + "/folder"));
+    fs::create_symlink(file, scratch.Path(folder + "/link"));
+    ASSERT_EQ(::mkfifo(scratch.Path(folder + "/pipe").c_str(), 0600), 0);
+    for (const char* name : {"missing", "folder", "link", "pipe"})
+        EXPECT_EQ(Freed(scratch, folder, name), 0u) << name;
 }
 
-// An ordinary user frees what removing a file of its own gives back; the blocks of a file of
-// another user, which it may remove from a folder open to all, count nothing: whether another
-// process holds that file open cannot be asked.
-TEST(FreedByRemoving, AFileOfAnotherUserCountsNothing)
+// Where the file system gives extent maps: the test tree's, unless that is an overlay.
+TEST(FreedByRemoving, OnlyWhatNothingElseKeepsCounts)
 {
     ScratchFolder_t scratch;
-    const tst::Mount_t tmpfs(scratch.Path("tmpfs"), "mount -t tmpfs -o size=4m,mode=0777 tmpfs " +
+    if (tst::OnOverlay(scratch.Path()))
+        GTEST_SKIP() << "the test tree is on an overlay, where nothing counts as freed";
+    ExpectOnlyWhatNothingElseKeepsCounts(scratch, "tree");
+}
+
+// Where the file system gives no extent map but never shares blocks.
+TEST(FreedByRemoving, OnlyWhatNothingElseKeepsCountsOnTmpfs)
+{
+    ScratchFolder_t scratch;
+    const tst::Mount_t tmpfs(scratch.Path("tmpfs"), "mount -t tmpfs -o size=4m tmpfs " +
                                                         tst::Quoted(scratch.Path("tmpfs")));
     if (!tmpfs.Mounted())
         GTEST_SKIP() << "no tmpfs can be mounted here";
-    scratch.Write("tmpfs/root's", std::string(64 * 1024, 'r'));
-    const win::Descriptor_t folder(::open(scratch.Path("tmpfs").c_str(), O_RDONLY | O_DIRECTORY));
-    ASSERT_GE(folder.Get(), 0);
-    tst::AsOrdinaryUser(
-        [&]
-        {
-            ASSERT_EQ(::fchdir(folder.Get()), 0);
-            win::Descriptor_t own(::open("own", O_WRONLY | O_CREAT | O_EXCL, 0644));
-            ASSERT_EQ(::write(own.Get(), std::string(64 * 1024, 'o').data(), 64 * 1024), 64 * 1024);
-            own.Close();
-            EXPECT_EQ(win::FreedByRemoving(L"own"), Blocks("own"));
-            EXPECT_EQ(win::VolumeEntry_t(L"./", L"own").Freed(), Blocks("own"));
-            EXPECT_GT(Blocks("own"), 0u);
-            EXPECT_EQ(win::FreedByRemoving(L"root's"), 0u);
-            EXPECT_EQ(win::VolumeEntry_t(L"./", L"root's").Freed(), 0u);
-        });
+    ExpectOnlyWhatNothingElseKeepsCounts(scratch, "tmpfs");
 }
 
-// Extents a file shares with another count nothing: a whole clone frees nothing, of either
-// file, and a file half cloned frees its other half. On an overlay nothing counts, since the
-// file may be a lower layer's, which removing only hides.
-TEST(FreedByRemoving, SharedExtentsAndOverlaysCountNothing)
+// Another process that opens the old file again and again, waiting and not, breaks the lease
+// the question takes whenever it opens the file while that stands, and the system sends the
+// lease's owner a signal whose default ends a process. The program that asks lives through
+// 10^5 questions, each answering all or nothing, and once the opener is gone the blocks count
+// again. While another descriptor holds the file, the answer is nothing every time.
+TEST(FreedByRemoving, AnOpenerBreakingTheLeaseNeverEndsTheProgramThatAsks)
+{
+    ScratchFolder_t scratch;
+    if (tst::OnOverlay(scratch.Path()))
+        GTEST_SKIP() << "the test tree is on an overlay, where no lease is asked for";
+    const fs::path file = scratch.Path("tree/old");
+    scratch.Write("tree/old", std::string(64 * 1024, 'o'));
+    const std::uint64_t blocks = Blocks(file);
+    ASSERT_EQ(Freed(scratch, "tree", "old"), blocks);
+    const std::wstring path = scratch.W("tree/old");
+    constexpr int questions = 100'000;
+    {
+        const tst::Child_t opener(
+            [&]
+            {
+                for (unsigned i = 0;; ++i)
+                {
+                    const int flags = O_RDONLY | O_CLOEXEC | (i % 2 == 0 ? O_NONBLOCK : 0);
+                    const win::Descriptor_t descriptor(::open(file.c_str(), flags));
+                }
+            });
+        ASSERT_TRUE(opener.Started());
+        int wrong = 0;
+        for (int i = 0; i < questions; ++i)
+        {
+            const std::uint64_t freed = win::FreedByRemoving(path);
+            wrong += freed != 0 && freed != blocks;
+        }
+        EXPECT_EQ(wrong, 0);
+        const win::Descriptor_t held(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+        int counted = 0;
+        for (int i = 0; i < questions / 10; ++i)
+            counted += win::FreedByRemoving(path) != 0;
+        EXPECT_EQ(counted, 0);
+    }
+    EXPECT_EQ(Freed(scratch, "tree", "old"), blocks);
+}
+
+// A lease another program holds on the file is seen in the lock table before anything here
+// opens the file, whose open would break it: the file counts as held, and the holder keeps
+// its lease.
+TEST(FreedByRemoving, AnotherProgramsLeaseIsNeverBroken)
+{
+    ScratchFolder_t scratch;
+    if (tst::OnOverlay(scratch.Path()))
+        GTEST_SKIP() << "the test tree is on an overlay, where nothing counts as freed";
+    const fs::path file = scratch.Path("tree/old");
+    scratch.Write("tree/old", std::string(64 * 1024, 'o'));
+    int ready[2];
+    int asked[2];
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(asked, O_CLOEXEC), 0);
+    const win::Descriptor_t readyRead(ready[0]);
+    win::Descriptor_t readyWrite(ready[1]);
+    win::Descriptor_t askedRead(asked[0]);
+    const win::Descriptor_t askedWrite(asked[1]);
+    // The holder tells the lease it holds once it has it, and again once the question is
+    // done; the break of its lease would end it, so that nothing comes the second time.
+    const tst::Child_t holder(
+        [&]
+        {
+            const win::Descriptor_t held(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+            const char lease = ::fcntl(held.Get(), F_SETLEASE, F_WRLCK) == 0
+                                   ? static_cast<char>(::fcntl(held.Get(), F_GETLEASE))
+                                   : 'x';
+            if (::write(readyWrite.Get(), &lease, 1) != 1)
+                return;
+            char go = 0;
+            if (::read(askedRead.Get(), &go, 1) != 1)
+                return;
+            const auto after = static_cast<char>(::fcntl(held.Get(), F_GETLEASE));
+            (void)!::write(readyWrite.Get(), &after, 1);
+        });
+    ASSERT_TRUE(holder.Started());
+    // The holder's ends only: its end is seen when it ends.
+    readyWrite.Close();
+    askedRead.Close();
+    char lease = 0;
+    ASSERT_EQ(::read(readyRead.Get(), &lease, 1), 1);
+    if (lease == 'x')
+        GTEST_SKIP() << "no lease can be had here";
+    EXPECT_EQ(lease, F_WRLCK);
+    EXPECT_EQ(Freed(scratch, "tree", "old"), 0u);
+    ASSERT_EQ(::write(askedWrite.Get(), "", 1), 1);
+    char after = 0;
+    EXPECT_EQ(::read(readyRead.Get(), &after, 1), 1);
+    EXPECT_EQ(after, F_WRLCK);
+}
+
+// A file a mount binds keeps its blocks when its name is removed: the old file mounted on
+// another file, or another file mounted on it. Its blocks count again once the mount is gone.
+TEST(FreedByRemoving, AFileAMountBindsCountsNothing)
+{
+    ScratchFolder_t scratch;
+    if (tst::OnOverlay(scratch.Path()))
+        GTEST_SKIP() << "the test tree is on an overlay, where nothing counts as freed";
+    const fs::path file = scratch.Path("tree/old");
+    scratch.Write("tree/old", std::string(64 * 1024, 'o'));
+    scratch.Write("tree/other", std::string(64 * 1024, 'a'));
+    scratch.Write("elsewhere/target", "");
+    const struct
+    {
+        const char* what;
+        const char* from;
+        const char* onto;
+    } binds[] = {
+        {"the old file mounted on another", "tree/old", "elsewhere/target"},
+        {"another file mounted on the old one", "tree/other", "tree/old"},
+    };
+    for (const auto& bind : binds)
+    {
+        SCOPED_TRACE(bind.what);
+        {
+            const tst::Mount_t mount(scratch.Path(bind.onto),
+                                     "mount --bind " + tst::Quoted(scratch.Path(bind.from)) + " " +
+                                         tst::Quoted(scratch.Path(bind.onto)));
+            if (!mount.Mounted())
+                GTEST_SKIP() << "no bind mount can be made here";
+            EXPECT_GT(Blocks(file), 0u);
+            EXPECT_EQ(Freed(scratch, "tree", "old"), 0u);
+        }
+        EXPECT_EQ(Freed(scratch, "tree", "old"), Blocks(file));
+    }
+}
+
+// Whether the process is root of the system's own user namespace, where it may take an
+// ordinary user's ids; a root mapped from another user in a namespace of its own may not.
+bool MayTakeOtherIds()
+{
+    std::ifstream map("/proc/self/uid_map");
+    unsigned long inside = 1;
+    unsigned long outside = 1;
+    unsigned long count = 0;
+    return ::geteuid() == 0 && map >> inside >> outside >> count && inside == 0 && outside == 0 &&
+           count == 4294967295UL;
+}
+
+// The blocks of a file of another user, which an ordinary user may remove from a folder open
+// to all, count nothing: whether another process holds that file open cannot be asked. Its
+// own file beside it counts. As root the other user's file is root's, asked under an ordinary
+// user's ids; as an ordinary user it is one of the system's files, where one lies on the test
+// tree's file system.
+TEST(FreedByRemoving, AFileOfAnotherUserCountsNothing)
+{
+    ScratchFolder_t scratch;
+    if (tst::OnOverlay(scratch.Path()))
+        GTEST_SKIP() << "the test tree is on an overlay, where nothing counts as freed";
+    const std::string own(64 * 1024, 'o');
+    if (MayTakeOtherIds())
+    {
+        scratch.Write("shared/root's", std::string(64 * 1024, 'r'));
+        ASSERT_EQ(::chmod(scratch.Path("shared").c_str(), 0777), 0);
+        const win::Descriptor_t folder(
+            ::open(scratch.Path("shared").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ASSERT_GE(folder.Get(), 0);
+        tst::AsOrdinaryUser(
+            [&]
+            {
+                ASSERT_EQ(::fchdir(folder.Get()), 0);
+                win::Descriptor_t file(::open("own", O_WRONLY | O_CREAT | O_EXCL, 0644));
+                ASSERT_EQ(::write(file.Get(), own.data(), own.size()),
+                          static_cast<ssize_t>(own.size()));
+                file.Close();
+                EXPECT_GT(Blocks("own"), 0u);
+                EXPECT_EQ(win::FreedByRemoving(L"own"), Blocks("own"));
+                EXPECT_EQ(win::VolumeEntry_t(L"./", L"own").Freed(), Blocks("own"));
+                EXPECT_EQ(win::FreedByRemoving(L"root's"), 0u);
+                EXPECT_EQ(win::VolumeEntry_t(L"./", L"root's").Freed(), 0u);
+            });
+        return;
+    }
+    struct stat tree = {};
+    ASSERT_EQ(::stat(scratch.Path().c_str(), &tree), 0);
+    std::string other;
+    for (const char* candidate : {"/etc/passwd", "/etc/group", "/etc/services", "/etc/protocols"})
+    {
+        struct stat status = {};
+        if (::lstat(candidate, &status) == 0 && S_ISREG(status.st_mode) &&
+            status.st_uid != ::geteuid() && status.st_dev == tree.st_dev && status.st_nlink == 1 &&
+            status.st_blocks > 0 && ::access(candidate, R_OK) == 0)
+        {
+            other = candidate;
+            break;
+        }
+    }
+    if (other.empty())
+        GTEST_SKIP() << "no file of another user lies on the test tree's file system, and "
+                        "only root can make one";
+    scratch.Write("tree/own", own);
+    EXPECT_GT(Blocks(scratch.Path("tree/own")), 0u);
+    EXPECT_EQ(Freed(scratch, "tree", "own"), Blocks(scratch.Path("tree/own")));
+    EXPECT_EQ(win::FreedByRemoving(glo::FromUtf8(other)), 0u);
+    const fs::path folder = fs::path(other).parent_path();
+    EXPECT_EQ(win::VolumeEntry_t(glo::FromUtf8(folder.string() + "/"),
+                                 glo::FromUtf8(fs::path(other).filename().string()))
+                  .Freed(),
+              0u);
+}
+
+// On an overlay nothing counts, since the file may be a lower layer's, which removing only
+// hides.
+TEST(FreedByRemoving, OnAnOverlayNothingCounts)
 {
     ScratchFolder_t scratch;
     const std::string lower = tst::Quoted(scratch.Path("lower"));
@@ -214,27 +394,28 @@ TEST(FreedByRemoving, SharedExtentsAndOverlaysCountNothing)
     scratch.Write("lower/below", std::string(64 * 1024, 'b'));
     fs::create_directories(scratch.Path("upper"));
     fs::create_directories(scratch.Path("work"));
-    {
-        const tst::Mount_t overlay(scratch.Path("overlay"),
-                                   "mount -t overlay overlay -o lowerdir=" + lower +
-                                       ",upperdir=" + upper + ",workdir=" + work + " " +
-                                       tst::Quoted(scratch.Path("overlay")));
-        if (overlay.Mounted())
-        {
-            scratch.Write("overlay/above", std::string(64 * 1024, 'a'));
-            EXPECT_GT(Blocks(scratch.Path("overlay/below")), 0u);
-            EXPECT_EQ(Freed(scratch, "overlay", "below"), 0u);
-            EXPECT_EQ(Freed(scratch, "overlay", "above"), 0u);
-        }
-        else
-            std::cout << "no overlay can be mounted here: its rows are skipped\n";
-    }
+    const tst::Mount_t overlay(scratch.Path("overlay"),
+                               "mount -t overlay overlay -o lowerdir=" + lower +
+                                   ",upperdir=" + upper + ",workdir=" + work + " " +
+                                   tst::Quoted(scratch.Path("overlay")));
+    if (!overlay.Mounted())
+        GTEST_SKIP() << "no overlay can be mounted here";
+    scratch.Write("overlay/above", std::string(64 * 1024, 'a'));
+    EXPECT_GT(Blocks(scratch.Path("overlay/below")), 0u);
+    EXPECT_EQ(Freed(scratch, "overlay", "below"), 0u);
+    EXPECT_EQ(Freed(scratch, "overlay", "above"), 0u);
+}
 
+// Extents a file shares with another count nothing: a whole clone frees nothing, of either
+// file, and a file half cloned frees its other half.
+TEST(FreedByRemoving, SharedExtentsCountNothing)
+{
+    ScratchFolder_t scratch;
     const tst::Mount_t xfs(scratch.Path("xfs"),
                            tst::XfsOnImage(scratch.Path("xfs.img"), scratch.Path("xfs")));
     if (!xfs.Mounted())
-        GTEST_SKIP() << "no XFS volume can be made here (mkfs.xfs from xfsprogs and a loop "
-                        "device are needed): the clone rows are skipped";
+        GTEST_SKIP() << "no XFS volume can be made here (mkfs.xfs from xfsprogs, a loop "
+                        "device and mounts are needed): the clone rows are skipped";
     constexpr std::size_t size = 1 << 20;
     std::string bytes(size, 'x');
     for (std::size_t i = 0; i < size; ++i)
