@@ -5,6 +5,7 @@
 #include "WIN/win_ResourceString.h"
 
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace win
@@ -39,24 +40,32 @@ std::wstring NameOf(const std::wstring& path)
 } // namespace
 
 FileError_t::FileError_t(const char* file, std::uint16_t line, const std::wstring& path, int error)
-    : Error_t(file, line, L"Path: " + path), mPath(path), mErrno(error)
+    : FileError_t(file, line, path, error, FileRefusal_t())
+{
+}
+
+FileError_t::FileError_t(const char* file, std::uint16_t line, const std::wstring& path, int error,
+                         FileRefusal_t refusal)
+    : Error_t(file, line, L"Path: " + path), mPath(path), mErrno(error),
+      mRefusal(std::move(refusal))
 {
 }
 
 FileWriteProtectError_t::FileWriteProtectError_t(const char* file, std::uint16_t line,
-                                                 const std::wstring& path)
-    : FileError_t(file, line, path, EROFS)
+                                                 const std::wstring& path, FileAction_t action)
+    : FileError_t(file, line, path, EROFS, {action})
 {
 }
 
 DiskFullError_t::DiskFullError_t(const char* file, std::uint16_t line, const std::wstring& path,
-                                 int error)
-    : FileError_t(file, line, path, error)
+                                 int error, FileAction_t action)
+    : FileError_t(file, line, path, error, {action})
 {
 }
 
-LinkRefused_t::LinkRefused_t(const char* file, std::uint16_t line, const std::wstring& path)
-    : FileError_t(file, line, path, ELOOP)
+LinkRefused_t::LinkRefused_t(const char* file, std::uint16_t line, const std::wstring& path,
+                             FileAction_t action)
+    : FileError_t(file, line, path, ELOOP, {action, RefusedPlace_t::eLink})
 {
 }
 
@@ -66,22 +75,59 @@ FileNameNotUtf8_t::FileNameNotUtf8_t(const char* file, std::uint16_t line,
 {
 }
 
+namespace
+{
+bool Reads(FileAction_t action)
+{
+    return action == FileAction_t::eRead || action == FileAction_t::eList ||
+           action == FileAction_t::eOpen;
+}
+
+// A refusal by permission, or a place the raise site recorded without an error number, in
+// the words of what refused.
+std::wstring PermissionCause(const FileError_t& error, const std::wstring& system)
+{
+    const std::wstring& path = error.Path();
+    const FileRefusal_t& refusal = error.Refusal();
+    const std::wstring folder = refusal.mAt.empty() ? FolderOf(path) : refusal.mAt;
+    const bool itself =
+        refusal.mPlace == RefusedPlace_t::eItself || refusal.mPlace == RefusedPlace_t::eSource;
+    if (refusal.mWhy == RefusalWhy_t::eStickyFolder)
+        return Worded(L"%1$@ belongs to another user: in the shared folder %2$@ only its owner "
+                      L"may remove or replace it.",
+                      {path, folder});
+    if (refusal.mWhy == RefusalWhy_t::eImmutable && itself)
+        return Worded(L"%1$@ is marked immutable: it may not be changed, replaced or removed.",
+                      {path});
+    if (refusal.mWhy == RefusalWhy_t::eImmutable)
+        return Worded(L"The folder %1$@ is marked immutable: nothing in it may be added, removed "
+                      L"or renamed.",
+                      {folder});
+    if (refusal.mWhy == RefusalWhy_t::eOtherOwner && Reads(refusal.mAction))
+        return Worded(L"You may not read %1$@, which belongs to another user.", {path});
+    if (refusal.mWhy == RefusalWhy_t::eOtherOwner)
+        return Worded(L"%1$@ belongs to another user.", {path});
+    if (itself && (Reads(refusal.mAction) || refusal.mPlace == RefusedPlace_t::eSource))
+        return Worded(L"You may not read %1$@ (%2$@).", {path, system});
+    if (itself && refusal.mAction == FileAction_t::eSetMode)
+        return Worded(L"The access to %1$@ cannot be limited to you (%2$@).", {path, system});
+    if (itself)
+        return Worded(L"You may not change %1$@ (%2$@).", {path, system});
+    if (Reads(refusal.mAction))
+        return Worded(L"You may not open the folder %1$@ (%2$@).", {folder, system});
+    return Worded(L"You may not write in the folder %1$@ (%2$@).", {folder, system});
+}
+} // namespace
+
 std::wstring FailureCause(const FileError_t& error)
 {
     const std::wstring& path = error.Path();
+    const FileRefusal_t& refusal = error.Refusal();
+    const std::wstring system = glo::FromUtf8(std::generic_category().message(error.Errno()));
     switch (error.Errno())
     {
-    case 0:
-        return Worded(L"The file operation on %1$@ failed.", {path});
-    case EACCES:
-    case EPERM:
-        return Worded(
-            L"You may not write in the folder %1$@ (%2$@).",
-            {FolderOf(path), glo::FromUtf8(std::generic_category().message(error.Errno()))});
     case EROFS:
         return Worded(L"The disk holding %1$@ is write-protected.", {path});
-    case ELOOP:
-        return Worded(L"%1$@ is a link, which is neither followed nor replaced.", {path});
     case ENAMETOOLONG:
         return Worded(L"The name %1$@ is too long for the disk.", {NameOf(path)});
     case ENOSPC:
@@ -90,9 +136,28 @@ std::wstring FailureCause(const FileError_t& error)
     case EILSEQ:
         return Worded(L"The name %1$@ is not UTF-8 text; rename it.", {path});
     default:
-        return Worded(L"%1$@: %2$@.",
-                      {path, glo::FromUtf8(std::generic_category().message(error.Errno()))});
+        break;
     }
+    if (error.Errno() == ELOOP || refusal.mPlace == RefusedPlace_t::eLink)
+        return Worded(L"%1$@ is a link, which is neither followed nor replaced.", {path});
+    if (error.Errno() == ENOTDIR || refusal.mPlace == RefusedPlace_t::eNotFolder)
+        return refusal.mAt.empty()
+                   ? Worded(L"%1$@ cannot be reached: a file stands where a folder is wanted.",
+                            {path})
+                   : Worded(L"%1$@ is a file, not a folder.", {refusal.mAt});
+    if (error.Errno() == EISDIR)
+        return Worded(L"%1$@ is a folder, not a file.", {path});
+    if (refusal.mPlace == RefusedPlace_t::eNotFile)
+        return Worded(L"%1$@ is not a regular file.", {path});
+    if (error.Errno() == EACCES || error.Errno() == EPERM ||
+        (error.Errno() == 0 && refusal.mWhy != RefusalWhy_t::eNotKnown))
+        return PermissionCause(error, system);
+    if (error.Errno() == ENOENT && refusal.mPlace == RefusedPlace_t::eFolder)
+        return Worded(L"The folder %1$@ does not exist.",
+                      {refusal.mAt.empty() ? FolderOf(path) : refusal.mAt});
+    if (error.Errno() == 0)
+        return Worded(L"The file operation on %1$@ failed.", {path});
+    return Worded(L"%1$@: %2$@.", {path, system});
 }
 
 std::wstring CauseOf(const glo::Exception_t& error)

@@ -3,6 +3,7 @@
 // failed call to the platform's file exceptions.
 
 #include "GLO/glo_String.h"
+#include "WIN/win_FileException.h"
 
 #include <sys/stat.h>
 
@@ -23,9 +24,16 @@ std::optional<struct stat> LinkStat(const std::wstring& path);
 // The system's description of an errno value.
 std::wstring ErrorText(int error);
 
+// What refused the action on the path with the error, as seen now: for EACCES and EPERM the
+// item's immutable flag, owner and mode and its folder's sticky bit, owner and mode; for
+// ENOTDIR the file that stands where a folder was wanted; ELOOP a link, EISDIR not a file.
+FileRefusal_t SeenRefusal(FileAction_t action, int error, const std::wstring& path);
+
 // EROFS throws win::FileWriteProtectError_t, ENOSPC and EDQUOT win::DiskFullError_t, ELOOP (a
 // link met where none is followed) win::LinkRefused_t, every other error (EACCES and EPERM
-// included) win::FileError_t; all name the path and keep the error number.
+// included) win::FileError_t; all name the path, keep the error number and record what
+// refused the action (SeenRefusal).
 [[noreturn]] void ThrowFileError(const char* file, std::uint16_t line, int error,
-                                 const std::wstring& path);
+                                 const std::wstring& path,
+                                 FileAction_t action = FileAction_t::eNotRecorded);
 } // namespace win::detail
