@@ -40,8 +40,8 @@ std::wstring UnsavedSettingsText(const win::SettingsTrouble_t& trouble)
                           L"again.");
     }
     return told + L"\n\n" +
-           Text(L"Kelvane leaves the file as it is and goes on without the settings in it: what "
-                L"you change now is lost when it quits.") +
+           Text(L"Kelvane leaves it as it is and goes on without the settings in it: what you "
+                L"change now is lost when it quits.") +
            L" " + todo;
 }
 

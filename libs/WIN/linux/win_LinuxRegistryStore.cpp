@@ -8,6 +8,7 @@
 #include "WIN/win_RegularFile.h"
 #include "WIN/win_SafeReplace.h"
 #include "WIN/win_SpecialFolders.h"
+#include "WIN/linux/win_PosixFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,8 +37,12 @@ using glo::Utf8;
 // The copies a damaged file may be set aside as: ".damaged", then ".damaged-2" and on.
 constexpr int gcSetAsideNames = 100;
 
+// ReadSettingsFile's answer for an item that is neither a regular file, a folder nor a link
+// (a pipe, a socket, a device).
+constexpr int gcNotAFile = -1;
+
 // Why the path names no regular file: ELOOP for a link (never followed), EISDIR for a
-// folder, ENODEV for anything else (a pipe, a socket, a device).
+// folder, else gcNotAFile.
 int NotRegular(const std::string& path)
 {
     struct stat status
@@ -45,9 +50,7 @@ int NotRegular(const std::string& path)
     };
     if (lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
         return ELOOP;
-    if (S_ISDIR(status.st_mode))
-        return EISDIR;
-    return ENODEV;
+    return S_ISDIR(status.st_mode) ? EISDIR : gcNotAFile;
 }
 
 // Reads the whole regular file at the path: 0, or why not (errno, EFBIG when it is too large,
@@ -101,7 +104,8 @@ void MakeFolders(const std::string& folder)
     {
         const std::string part = folder.substr(0, slash);
         if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
-            throw FileError_t(__FILE__, __LINE__, glo::FromUtf8(part), errno);
+            detail::ThrowFileError(__FILE__, __LINE__, errno, glo::FromUtf8(part),
+                                   FileAction_t::eMakeFolder);
         if (slash == std::string::npos)
             return;
     }
@@ -161,9 +165,13 @@ void LinuxRegistryStore_t::Load()
     mWritable = false;
     mLoadTrouble = SettingsTrouble_t{SettingsTrouble_t::eNotRead, mPath, {}, std::nullopt};
     if (error == ELOOP)
-        mLoadTrouble->cause.emplace(LinkRefused_t(__FILE__, __LINE__, mPath));
+        mLoadTrouble->cause.emplace(LinkRefused_t(__FILE__, __LINE__, mPath, FileAction_t::eRead));
+    else if (error == gcNotAFile)
+        mLoadTrouble->cause.emplace(__FILE__, __LINE__, mPath, 0,
+                                    FileRefusal_t(FileAction_t::eRead, RefusedPlace_t::eNotFile));
     else
-        mLoadTrouble->cause.emplace(__FILE__, __LINE__, mPath, error);
+        mLoadTrouble->cause.emplace(__FILE__, __LINE__, mPath, error,
+                                    detail::SeenRefusal(FileAction_t::eRead, error, mPath));
 }
 
 bool LinuxRegistryStore_t::Take(const std::string& bytes)
@@ -209,7 +217,13 @@ void LinuxRegistryStore_t::SetAside(const std::string& path)
     }
     mWritable = false;
     mLoadTrouble = SettingsTrouble_t{SettingsTrouble_t::eNotSetAside, mPath, {}, std::nullopt};
-    mLoadTrouble->cause.emplace(__FILE__, __LINE__, glo::FromUtf8(aside), error);
+    // Every name taken is told by the last; a refusal by the file or its folder.
+    if (error == EEXIST)
+        mLoadTrouble->cause.emplace(__FILE__, __LINE__, glo::FromUtf8(aside), error,
+                                    FileRefusal_t(FileAction_t::eRename));
+    else
+        mLoadTrouble->cause.emplace(__FILE__, __LINE__, mPath, error,
+                                    detail::SeenRefusal(FileAction_t::eRename, error, mPath));
 }
 
 bool LinuxRegistryStore_t::UserDefaultFlag(const std::string& key)

@@ -397,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
                       held.emplace(home.Path("Orvelt"));
                       return held->Held() ? "" : "the immutable flag cannot be set here";
                   },
-                  SettingsTrouble_t::eNotSetAside, "Orvelt/app.plist.damaged", EPERM},
+                  SettingsTrouble_t::eNotSetAside, "Orvelt/app.plist", EPERM},
         LoadRow_t{"ADamagedFileInAFolderWithoutWriteBits",
                   [](const OrdinaryHome_t& home, std::optional<tst::Immutable_t>&)
                   {
@@ -406,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                                fs::perms::owner_exec);
                       return "";
                   },
-                  SettingsTrouble_t::eNotSetAside, "Orvelt/app.plist.damaged", EACCES},
+                  SettingsTrouble_t::eNotSetAside, "Orvelt/app.plist", EACCES},
         // Set-aside copies are never written over, and their names are counted.
         LoadRow_t{"ADamagedFileWhoseEveryAsideNameIsTaken",
                   [](const OrdinaryHome_t& home, std::optional<tst::Immutable_t>&)
