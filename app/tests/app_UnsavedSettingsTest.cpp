@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -31,11 +32,22 @@ class OrdinaryHome_t
 public:
     OrdinaryHome_t() : mHome("/tmp")
     {
-        fs::permissions(mHome.Path(), fs::perms::owner_all | fs::perms::others_read |
-                                          fs::perms::others_exec);
+        fs::permissions(mHome.Path(),
+                        fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
         fs::create_directory(mHome.Path("Orvelt"));
         GiveToOrdinaryUser("Orvelt");
     }
+    // What a row took away from its owner comes back, so that the home can go.
+    ~OrdinaryHome_t()
+    {
+        std::error_code ignored;
+        fs::permissions(mHome.Path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        for (const auto& entry : fs::directory_iterator(mHome.Path(), ignored))
+            if (!entry.is_symlink())
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    OrdinaryHome_t(const OrdinaryHome_t&) = delete;
+    OrdinaryHome_t& operator=(const OrdinaryHome_t&) = delete;
 
     const tst::ScratchFolder_t& operator*() const { return mHome; }
     const tst::ScratchFolder_t* operator->() const { return &mHome; }
@@ -83,8 +95,8 @@ TEST(UnsavedSettings, ASettingsFileThatCannotBeReadIsToldInABoxNamingItAndWhatTo
     home.GiveToOrdinaryUser("Orvelt/app.plist");
     fs::permissions(home->Path("Orvelt/app.plist"), fs::perms::owner_read | fs::perms::owner_write);
     // As root the file is another user's; else its mode refuses its owner too.
-    const bool theirs = ::lchown(home->Path("Orvelt/app.plist").c_str(),
-                                 tst::gcOrdinaryUserId - 1, tst::gcOrdinaryUserId - 1) == 0;
+    const bool theirs = ::lchown(home->Path("Orvelt/app.plist").c_str(), tst::gcOrdinaryUserId - 1,
+                                 tst::gcOrdinaryUserId - 1) == 0;
     if (!theirs)
         fs::permissions(home->Path("Orvelt/app.plist"), fs::perms::none);
     home->Write("Folder/app.plist/inside", "x");

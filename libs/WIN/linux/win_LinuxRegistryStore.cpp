@@ -2,21 +2,21 @@
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_String.h"
+#include "WIN/linux/win_PosixFile.h"
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_Error.h"
 #include "WIN/win_FsPath.h"
 #include "WIN/win_RegularFile.h"
 #include "WIN/win_SafeReplace.h"
 #include "WIN/win_SpecialFolders.h"
-#include "WIN/linux/win_PosixFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -104,8 +104,11 @@ void MakeFolders(const std::string& folder)
     {
         const std::string part = folder.substr(0, slash);
         if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
-            detail::ThrowFileError(__FILE__, __LINE__, errno, glo::FromUtf8(part),
+        {
+            const int error = errno;
+            detail::ThrowFileError(__FILE__, __LINE__, error, glo::FromUtf8(part),
                                    FileAction_t::eMakeFolder);
+        }
         if (slash == std::string::npos)
             return;
     }
@@ -211,8 +214,8 @@ void LinuxRegistryStore_t::SetAside(const std::string& path)
     }
     if (error == 0)
     {
-        mLoadTrouble = SettingsTrouble_t{SettingsTrouble_t::eSetAside, mPath,
-                                         glo::FromUtf8(aside), std::nullopt};
+        mLoadTrouble = SettingsTrouble_t{SettingsTrouble_t::eSetAside, mPath, glo::FromUtf8(aside),
+                                         std::nullopt};
         return;
     }
     mWritable = false;

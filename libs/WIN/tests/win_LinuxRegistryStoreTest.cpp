@@ -12,17 +12,18 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <set>
+#include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <tuple>
-#include <cerrno>
-#include <chrono>
-#include <filesystem>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -136,11 +137,22 @@ class OrdinaryHome_t
 public:
     OrdinaryHome_t() : mHome("/tmp")
     {
-        fs::permissions(mHome.Path(), fs::perms::owner_all | fs::perms::others_read |
-                                          fs::perms::others_exec);
+        fs::permissions(mHome.Path(),
+                        fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
         fs::create_directory(Path("Orvelt"));
         GiveToOrdinaryUser("Orvelt");
     }
+    // What a row took away from its owner comes back, so that the home can go.
+    ~OrdinaryHome_t()
+    {
+        std::error_code ignored;
+        fs::permissions(mHome.Path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        for (const auto& entry : fs::directory_iterator(mHome.Path(), ignored))
+            if (!entry.is_symlink())
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    OrdinaryHome_t(const OrdinaryHome_t&) = delete;
+    OrdinaryHome_t& operator=(const OrdinaryHome_t&) = delete;
 
     fs::path Path(const std::string& relative) const { return mHome.Path(relative); }
     std::wstring W(const std::string& relative) const { return mHome.W(relative); }
@@ -153,8 +165,8 @@ public:
     {
         if (geteuid() == 0)
         {
-            ASSERT_EQ(0, lchown(Path(relative).c_str(), tst::gcOrdinaryUserId,
-                                tst::gcOrdinaryUserId));
+            ASSERT_EQ(0,
+                      lchown(Path(relative).c_str(), tst::gcOrdinaryUserId, tst::gcOrdinaryUserId));
         }
     }
 
@@ -163,15 +175,15 @@ public:
     std::string Seen() const
     {
         std::set<std::string> lines;
-        for (const auto& entry : fs::recursive_directory_iterator(mHome.Path()))
+        for (const auto& entry : fs::recursive_directory_iterator(
+                 mHome.Path(), fs::directory_options::skip_permission_denied))
         {
             struct stat status = {};
             lstat(entry.path().c_str(), &status);
-            std::string line = entry.path().string() + " " + std::to_string(status.st_ino) + " " +
-                               std::to_string(status.st_mode) + " " +
-                               std::to_string(status.st_uid) + " " +
-                               std::to_string(status.st_size) + " " +
-                               std::to_string(status.st_mtim.tv_nsec) + " ";
+            std::string line =
+                entry.path().string() + " " + std::to_string(status.st_ino) + " " +
+                std::to_string(status.st_mode) + " " + std::to_string(status.st_uid) + " " +
+                std::to_string(status.st_size) + " " + std::to_string(status.st_mtim.tv_nsec) + " ";
             if (entry.is_symlink())
                 line += fs::read_symlink(entry.path()).string();
             else if (entry.is_regular_file())
@@ -253,15 +265,15 @@ INSTANTIATE_TEST_SUITE_P(
         WriteRow_t{"AFolderWithoutWriteBits",
                    [](const OrdinaryHome_t& home, std::optional<tst::Immutable_t>&)
                    {
-                       fs::permissions(home.Path("Orvelt"), fs::perms::owner_read |
-                                                                fs::perms::owner_exec);
+                       fs::permissions(home.Path("Orvelt"),
+                                       fs::perms::owner_read | fs::perms::owner_exec);
                        return "";
                    },
                    false, EACCES},
         // The folder takes writes; the writer's own failure has no errno to tell.
         WriteRow_t{"TheWritersOwnFailure",
-                   [](const OrdinaryHome_t&, std::optional<tst::Immutable_t>&) { return ""; },
-                   true, 0}),
+                   [](const OrdinaryHome_t&, std::optional<tst::Immutable_t>&) { return ""; }, true,
+                   0}),
     [](const ::testing::TestParamInfo<WriteRow_t>& info) { return info.param.name; });
 
 TEST(LinuxRegistryStore, AHomeTheUserMayNotWriteIsToldAsTheSettingsFoldersRefusal)
@@ -283,7 +295,6 @@ TEST(LinuxRegistryStore, AHomeTheUserMayNotWriteIsToldAsTheSettingsFoldersRefusa
             EXPECT_EQ(store.UserDefaultString(L"Key").value_or(L""), L"value");
             store.OnTrouble({});
         });
-    fs::permissions(home.Path(""), fs::perms::owner_write, fs::perm_options::add);
     EXPECT_FALSE(fs::exists(home.Path(".config")));
 }
 
@@ -390,6 +401,23 @@ INSTANTIATE_TEST_SUITE_P(
                       return "";
                   },
                   SettingsTrouble_t::eNotRead, "Orvelt/app.plist", ELOOP},
+        // Opened without waiting for a writer.
+        LoadRow_t{"APipe",
+                  [](const OrdinaryHome_t& home, std::optional<tst::Immutable_t>&)
+                  {
+                      EXPECT_EQ(0, mkfifo(home.Path("Orvelt/app.plist").c_str(), 0600));
+                      home.GiveToOrdinaryUser("Orvelt/app.plist");
+                      return "";
+                  },
+                  SettingsTrouble_t::eNotRead, "Orvelt/app.plist", 0},
+        LoadRow_t{"ASettingsFolderThatCannotBeOpened",
+                  [](const OrdinaryHome_t& home, std::optional<tst::Immutable_t>&)
+                  {
+                      home.Write("Orvelt/app.plist", "<plist><dict/></plist>");
+                      fs::permissions(home.Path("Orvelt"), fs::perms::none);
+                      return "";
+                  },
+                  SettingsTrouble_t::eNotRead, "Orvelt/app.plist", EACCES},
         LoadRow_t{"ADamagedFileInAnImmutableFolder",
                   [](const OrdinaryHome_t& home, std::optional<tst::Immutable_t>& held)
                   {
@@ -402,8 +430,8 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const OrdinaryHome_t& home, std::optional<tst::Immutable_t>&)
                   {
                       Damaged(home);
-                      fs::permissions(home.Path("Orvelt"), fs::perms::owner_read |
-                                                               fs::perms::owner_exec);
+                      fs::permissions(home.Path("Orvelt"),
+                                      fs::perms::owner_read | fs::perms::owner_exec);
                       return "";
                   },
                   SettingsTrouble_t::eNotSetAside, "Orvelt/app.plist", EACCES},
@@ -426,8 +454,7 @@ TEST(LinuxRegistryStore, ADamagedFileIsKeptAsideNeverOverAnEarlierCopyAndTheTree
     const ScratchFolder_t folder;
     const std::string damaged[] = {gcDamaged, "<plist><string>x</string></plist>",
                                    "<plist><dict><key>RegistryRoot</key><true/></dict></plist>"};
-    const std::string aside[] = {"app.plist.damaged", "app.plist.damaged-2",
-                                 "app.plist.damaged-3"};
+    const std::string aside[] = {"app.plist.damaged", "app.plist.damaged-2", "app.plist.damaged-3"};
     for (int run = 0; run < 3; ++run)
     {
         folder.Write("app.plist", damaged[run]);
