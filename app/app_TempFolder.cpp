@@ -12,8 +12,8 @@ std::wstring TempFolderRefusedText(const win::PrivateFolderRefused_t& refused)
     const bool standsInTheWay = refused.Fault() == Refused_t::eLink ||
                                 refused.Fault() == Refused_t::eNotFolder ||
                                 refused.Fault() == Refused_t::eOtherOwner;
-    return TextWith(L"Kelvane cannot start: its temporary folder %1$@ cannot be used, as "
-                    L"%2$@.\n\nKelvane builds the POI file there. %3$@",
+    return TextWith(L"Kelvane cannot start: its temporary folder %1$@ cannot be used. "
+                    L"%2$@\n\nKelvane builds the POI file there. %3$@",
                     {refused.Path(), refused.Why(),
                      standsInTheWay ? Text(L"Remove or rename what stands at that name, or set "
                                            L"TMPDIR to a folder you may write, then start "

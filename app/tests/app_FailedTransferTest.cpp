@@ -87,8 +87,8 @@ TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
              skip = "this file system or process cannot set the immutable flag";
              return pinned->Held();
          },
-         notSaved + L"You may not write in the folder " + Folder() +
-             L" (Operation not permitted)."},
+         notSaved + L"The folder " + Folder() +
+             L" is marked immutable: nothing in it may be added, removed or renamed."},
         {"a link at the target",
          [&](std::string&)
          {
@@ -174,8 +174,8 @@ TEST_F(FailedTransfer, APartialRemovalNamesWhatItRemovedBesideWhatItLeft)
     };
     const std::vector<Case_t> cases = {
         {"one that may not be removed", "Pinned.opf",
-         poi + L"/Pinned.opf could not be removed. You may not write in the folder " + poi +
-             L" (Operation not permitted)."},
+         poi + L"/Pinned.opf could not be removed. " + poi +
+             L"/Pinned.opf is marked immutable: it may not be changed, replaced or removed."},
         {"one whose name is not UTF-8 text", "Caf\xE9.opf",
          poi + L"/Caf\\xE9.opf was left on the device: its name is not UTF-8 text; remove it "
                L"by hand or rename it."},

@@ -13,6 +13,7 @@
 #include "THR/thr_TransferPhase.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_Encoding.h"
+#include "WIN/win_FileException.h"
 #include "WIN/win_SmartTempFile.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ void SendAdvFile(const DeviceXferIntf_t& xfer, const adv::Adventure_t& adventure
     catch (const glo::Exception_t& error)
     {
         win::Log(error.Reason());
-        throw CommunicationsError_t(__FILE__, __LINE__, error.Reason());
+        throw CommunicationsError_t(__FILE__, __LINE__, win::CauseOf(error));
     }
     catch (...)
     {

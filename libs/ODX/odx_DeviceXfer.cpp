@@ -246,7 +246,7 @@ std::optional<win::VolumeEntry_t> DeviceXfer_t::Walked(const std::wstring& path)
     }
     catch (const win::FileError_t& error)
     {
-        throw CommunicationsError_t(__FILE__, __LINE__, error.Reason());
+        throw CommunicationsError_t(__FILE__, __LINE__, win::CauseOf(error));
     }
     if (entry->Kind() == win::EntryKind_t::eMissing)
         return std::nullopt;
@@ -313,7 +313,7 @@ void DeviceXfer_t::Write(const std::wstring& absolute, const std::function<void(
     }
     catch (const fil::FileError_t& error)
     {
-        throw CommunicationsError_t(__FILE__, __LINE__, error.Reason());
+        throw CommunicationsError_t(__FILE__, __LINE__, win::CauseOf(error));
     }
     catch (const glo::FileError_t&)
     {
@@ -512,11 +512,11 @@ void DeviceXfer_t::ReceiveFile(const std::wstring& devicePath, const std::wstrin
     }
     catch (const fil::FileError_t& error)
     {
-        throw CommunicationsError_t(__FILE__, __LINE__, error.Reason());
+        throw CommunicationsError_t(__FILE__, __LINE__, win::CauseOf(error));
     }
     catch (const win::FileError_t& error)
     {
-        throw CommunicationsError_t(__FILE__, __LINE__, error.Reason());
+        throw CommunicationsError_t(__FILE__, __LINE__, win::CauseOf(error));
     }
 }
 

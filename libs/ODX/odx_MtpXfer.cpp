@@ -40,7 +40,7 @@ void InMirror(const std::function<void()>& change)
     }
     catch (const win::FileError_t& error)
     {
-        throw CommunicationsError_t(__FILE__, __LINE__, error);
+        throw CommunicationsError_t(__FILE__, __LINE__, win::FailureCause(error));
     }
     catch (const glo::FileError_t& error)
     {

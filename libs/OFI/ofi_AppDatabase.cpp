@@ -642,7 +642,7 @@ void AppDatabase_t::AutoSaveData()
     }
     catch (const glo::Exception_t& e)
     {
-        reason = e.Reason();
+        reason = win::CauseOf(e);
     }
     catch (...)
     {

@@ -8,6 +8,7 @@
 #include "THR/thr_ProgressReporterAdapter.h"
 #include "THR/thr_RunLoop.h"
 #include "THR/thr_Thread.h"
+#include "WIN/win_FileException.h"
 #include "WIN/win_FsPath.h"
 #include "WIN/win_SpecialFolders.h"
 
@@ -101,13 +102,13 @@ void OpfFileBuilder_t::CreateOpfFile()
     {
         mBuildFile = glo::SmartPtr_t<win::SmartTempFile_t>();
         mClient.CreateOpfFailed(L"The POI file cannot be made: its temporary folder " +
-                                refused.Path() + L" cannot be used, as " + refused.Why() + L".");
+                                refused.Path() + L" cannot be used. " + refused.Why());
         return;
     }
     catch (const glo::Exception_t& error)
     {
         mBuildFile = glo::SmartPtr_t<win::SmartTempFile_t>();
-        mClient.CreateOpfFailed(error.Reason());
+        mClient.CreateOpfFailed(win::CauseOf(error));
         return;
     }
     mState = eBuilding;
@@ -341,8 +342,8 @@ void OpfFileBuilderWorker_t::Build(const std::vector<FileInfo_t>& files, const s
     }
     catch (const glo::Exception_t& error)
     {
-        mOwner->BuildFailed(error.Reason().empty() ? L"The POI file could not be made."
-                                                   : error.Reason());
+        const std::wstring cause = win::CauseOf(error);
+        mOwner->BuildFailed(cause.empty() ? L"The POI file could not be made." : cause);
         return;
     }
     catch (const std::bad_alloc&)

@@ -11,7 +11,7 @@ VolumeEntry_t PackageEntry(const std::wstring& root, const std::wstring& path, b
 {
     VolumeEntry_t entry(root, path, makeFolders, Spelling_t::eExact);
     if (entry.Kind() == EntryKind_t::eLink)
-        throw LinkRefused_t(__FILE__, __LINE__, entry.Path());
+        throw LinkRefused_t(__FILE__, __LINE__, entry.Path(), FileAction_t::eOpen);
     return entry;
 }
 
@@ -33,7 +33,8 @@ void CopyIntoPackage(const std::wstring& root, const std::wstring& path, int fd,
 {
     struct stat status = {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-        throw FileError_t(__FILE__, __LINE__, source);
+        throw FileError_t(__FILE__, __LINE__, source, 0,
+                          {FileAction_t::eRead, RefusedPlace_t::eNotFile});
     const VolumeEntry_t entry = PackageEntry(root, path);
     entry.Replace(CopyWriter(fd, source, entry.Path()), status.st_mode & 07777);
 }

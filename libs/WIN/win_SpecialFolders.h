@@ -21,7 +21,8 @@ inline constexpr unsigned gcAllDomains = 0xFFFF;
 
 // A folder that cannot serve as the user's private folder; the reason is "Path: " and the
 // folder, Fault() says why and SystemError() gives the errno of the call that failed (0
-// where the fault says it all: a link, not a folder, another user's folder).
+// where the fault says it all: a link, not a folder, another user's folder). What refused is
+// recorded as for every file error (Refusal()).
 class PrivateFolderRefused_t : public FileError_t
 {
 public:
@@ -37,8 +38,7 @@ public:
     PrivateFolderRefused_t(const char* file, std::uint16_t line, const std::wstring& path,
                            Fault_t fault, int systemError);
     Fault_t Fault() const { return mFault; }
-    // Why, as a clause to follow "cannot be used, as ": "it belongs to another user", "it
-    // cannot be made in /tmp, which you may not write", ...
+    // Why, in the user's words: FailureCause.
     std::wstring Why() const;
     int SystemError() const { return Errno(); }
 

@@ -395,10 +395,11 @@ TEST_F(BuilderTest, ATemporaryFolderThatCannotBeUsedFailsTheBuildSayingWhy)
         [&]
         {
             builder.CreateOpfFile();
-            EXPECT_EQ(mClient.ends, std::vector<std::wstring>{
-                                        L"failed: The POI file cannot be made: its temporary "
-                                        L"folder " +
-                                        temp + L" cannot be used, as it belongs to another user."});
+            EXPECT_EQ(mClient.ends,
+                      std::vector<std::wstring>{
+                          L"failed: The POI file cannot be made: its temporary "
+                          L"folder " +
+                          temp + L" cannot be used. " + temp + L" belongs to another user."});
             EXPECT_FALSE(builder.IsBuilding());
         });
 }

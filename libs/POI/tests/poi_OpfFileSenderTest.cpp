@@ -426,7 +426,7 @@ TEST_F(SenderTest, AnInstallRefusedByTheVolumeNamesTheCause)
 {
     const DevicePtr_t card = Card("card");
     const std::wstring notSent = L"send failed: The POI file could not be loaded onto the "
-                                 L"device.\n\nYou may not write in the folder ";
+                                 L"device.\n\nThe folder ";
     for (const std::string folder : {"card/Orvelt", "card/Orvelt/POI"})
     {
         SCOPED_TRACE(folder);
@@ -437,8 +437,10 @@ TEST_F(SenderTest, AnInstallRefusedByTheVolumeNamesTheCause)
             GTEST_SKIP() << "this file system or process cannot set the immutable flag";
         sender.SendNamedOpf(temp, card, L"Cameras");
         Serve();
-        EXPECT_EQ(client.ends, std::vector<std::wstring>{notSent + scratch.W(folder) +
-                                                         L" (Operation not permitted)."});
+        EXPECT_EQ(client.ends,
+                  std::vector<std::wstring>{notSent + scratch.W(folder) +
+                                            L" is marked immutable: nothing in it may be added, "
+                                            L"removed or renamed."});
     }
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("card/Orvelt/POI/Cameras.opf")));
 }

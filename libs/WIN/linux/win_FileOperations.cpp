@@ -78,14 +78,18 @@ std::wstring WithSlash(const std::wstring& folder)
 }
 
 // Makes the folder and its missing parents: 0 or the errno value of the failure.
-int MakeFolders(const std::wstring& path)
+int MakeFolders(const std::wstring& path, std::wstring& failed)
 {
     const std::string utf8 = Utf8(path);
+    failed = path;
     for (auto slash = utf8.find('/', 1);; slash = utf8.find('/', slash + 1))
     {
         const std::string part = utf8.substr(0, slash);
         if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+        {
+            failed = glo::FromUtf8(part);
             return errno;
+        }
         if (slash == std::string::npos)
             break;
     }
@@ -211,7 +215,7 @@ bool CreateDirectory(const std::wstring& path)
     if (DirectoryExists(path))
         return false;
     if (::mkdir(Utf8(path).c_str(), 0777) != 0)
-        detail::ThrowFileError(__FILE__, __LINE__, errno, path);
+        detail::ThrowFileError(__FILE__, __LINE__, errno, path, FileAction_t::eMakeFolder);
     return true;
 }
 
@@ -219,10 +223,19 @@ bool CreateDirectoryEx(const std::wstring& path)
 {
     if (DirectoryExists(path))
         return false;
-    if (const int error = MakeFolders(path))
+    std::wstring failed;
+    if (const int error = MakeFolders(path, failed))
     {
         NoteFolderFailure(error, path);
-        detail::ThrowFileError(__FILE__, __LINE__, error, path);
+        // What refused the folder that could not be made, which may lie above the path.
+        FileRefusal_t refusal = detail::SeenRefusal(FileAction_t::eMakeFolder, error, failed);
+        if (refusal.mAt.empty() && refusal.mPlace == RefusedPlace_t::eFolder)
+        {
+            refusal.mAt = WPath_t(failed).Folder();
+            if (refusal.mAt.size() > 1)
+                refusal.mAt.pop_back();
+        }
+        detail::ThrowFileError(__FILE__, __LINE__, error, path, refusal);
     }
     return true;
 }
@@ -315,7 +328,7 @@ bool RemoveFolderAndContents(const std::wstring& path, std::uint32_t attributes,
         if (!S_ISLNK(status->st_mode))
             StripFileAttributes(item, attributes);
         if (::unlink(Utf8(item).c_str()) != 0)
-            detail::ThrowFileError(__FILE__, __LINE__, errno, item);
+            detail::ThrowFileError(__FILE__, __LINE__, errno, item, FileAction_t::eRemove);
         if (progress == nullptr)
             continue;
         if (status->st_size > std::numeric_limits<std::uint32_t>::max())
@@ -323,7 +336,7 @@ bool RemoveFolderAndContents(const std::wstring& path, std::uint32_t attributes,
         progress->Increment(static_cast<std::uint32_t>(status->st_size));
     }
     if (::rmdir(Utf8(path).c_str()) != 0)
-        detail::ThrowFileError(__FILE__, __LINE__, errno, path);
+        detail::ThrowFileError(__FILE__, __LINE__, errno, path, FileAction_t::eRemove);
     return true;
 }
 

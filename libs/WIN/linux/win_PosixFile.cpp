@@ -56,12 +56,12 @@ struct Seen_t
 };
 
 // The item as it stands, without following a link at its name.
-Seen_t Look(const std::wstring& path)
+Seen_t Look(int at, const std::string& name)
 {
     struct statx status = {};
     Seen_t seen;
-    if (::statx(AT_FDCWD, Utf8(path).c_str(), AT_SYMLINK_NOFOLLOW,
-                STATX_TYPE | STATX_MODE | STATX_UID, &status) != 0)
+    if (::statx(at, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MODE | STATX_UID,
+                &status) != 0)
         return seen;
     seen.mExists = true;
     seen.mFolder = S_ISDIR(status.stx_mode);
@@ -71,49 +71,64 @@ Seen_t Look(const std::wstring& path)
     return seen;
 }
 
-// Whether the mode of the item lets the process's effective ids do what is asked (R_OK, W_OK).
-bool ModeAllows(const std::wstring& path, int what)
+Seen_t Look(const std::wstring& path)
 {
-    return ::faccessat(AT_FDCWD, Utf8(path).c_str(), what, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+    return Look(AT_FDCWD, Utf8(path));
 }
+
+// Whether the item's mode lets the process's effective ids do what is asked (R_OK, W_OK...).
+bool ModeAllows(int at, const std::string& name, int what)
+{
+    return ::faccessat(at, name.c_str(), what, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// An item and the folder holding it, each as a descriptor (or AT_FDCWD) and a name.
+struct Place_t
+{
+    int mAt;
+    std::string mName;
+    int mFolderAt;
+    std::string mFolderName;
+};
 
 // A refusal by permission: whether the item itself, its folder's sticky bit or its folder
 // refused, from the flags, owners and modes as they stand.
-FileRefusal_t PermissionRefusal(FileAction_t action, const std::wstring& path)
+FileRefusal_t PermissionRefusal(FileAction_t action, const Place_t& place)
 {
-    const std::wstring folder = FolderOf(path);
-    const Seen_t item = Look(path);
-    const Seen_t above = Look(folder);
+    const Seen_t item = Look(place.mAt, place.mName);
+    const Seen_t above = Look(place.mFolderAt, place.mFolderName);
     const uid_t me = ::geteuid();
+    const bool reads = action == FileAction_t::eRead || action == FileAction_t::eList ||
+                       action == FileAction_t::eOpen;
+    // Whether the action adds, removes or renames a name in the folder, rather than changing
+    // what an existing item holds.
     const bool changesEntry = action == FileAction_t::eRemove || action == FileAction_t::eRename ||
                               action == FileAction_t::eMakeFolder ||
                               (action == FileAction_t::eWrite && !item.mExists);
-    FileRefusal_t refusal{action};
+    const bool folderOpen = ModeAllows(place.mFolderAt, place.mFolderName, W_OK | X_OK);
     if (item.mExists && item.mImmutable)
-        refusal = {action, RefusedPlace_t::eItself, RefusalWhy_t::eImmutable};
-    else if (item.mExists && !changesEntry && item.mOwner != me && action == FileAction_t::eSetMode)
-        refusal = {action, RefusedPlace_t::eItself, RefusalWhy_t::eOtherOwner};
-    else if (item.mExists && !changesEntry)
+        return {action, RefusedPlace_t::eItself, RefusalWhy_t::eImmutable};
+    if (item.mExists && !changesEntry)
     {
-        const bool reads = action == FileAction_t::eRead || action == FileAction_t::eList ||
-                           (action == FileAction_t::eOpen && item.mFolder);
-        if (!ModeAllows(path, reads ? R_OK : W_OK))
-            refusal = {action, RefusedPlace_t::eItself,
-                       item.mOwner != me ? RefusalWhy_t::eOtherOwner : RefusalWhy_t::eMode};
-        else if (action == FileAction_t::eWrite && above.mSticky && item.mOwner != me)
-            // A file of another user in a shared sticky folder is not opened for writing by
-            // a creating open (fs.protected_regular), whatever its mode.
-            refusal = {action, RefusedPlace_t::eItself, RefusalWhy_t::eStickyFolder};
-        else
-            refusal = {action, RefusedPlace_t::eFolder, RefusalWhy_t::eMode};
+        const int what = action == FileAction_t::eSetMode ? F_OK : reads ? R_OK : W_OK;
+        if (action == FileAction_t::eSetMode && item.mOwner != me)
+            return {action, RefusedPlace_t::eItself, RefusalWhy_t::eOtherOwner};
+        if (!ModeAllows(place.mAt, place.mName, what))
+            return {action, RefusedPlace_t::eItself,
+                    item.mOwner != me ? RefusalWhy_t::eOtherOwner : RefusalWhy_t::eMode};
+        // A creating open of another user's file in a shared sticky folder is refused
+        // whatever the file's mode (fs.protected_regular).
+        if (action == FileAction_t::eWrite && above.mSticky && item.mOwner != me)
+            return {action, RefusedPlace_t::eItself, RefusalWhy_t::eStickyFolder};
+        return {action, RefusedPlace_t::eItself, RefusalWhy_t::eNotKnown};
     }
-    else if (item.mExists && action != FileAction_t::eMakeFolder && above.mSticky &&
-             item.mOwner != me && above.mOwner != me)
-        refusal = {action, RefusedPlace_t::eItself, RefusalWhy_t::eStickyFolder};
-    else
-        refusal = {action, RefusedPlace_t::eFolder,
-                   above.mImmutable ? RefusalWhy_t::eImmutable : RefusalWhy_t::eMode};
-    return refusal;
+    if (!item.mExists && reads)
+        return {action, RefusedPlace_t::eFolder, RefusalWhy_t::eMode};
+    if (item.mExists && action != FileAction_t::eMakeFolder && above.mSticky && folderOpen &&
+        item.mOwner != me && above.mOwner != me)
+        return {action, RefusedPlace_t::eItself, RefusalWhy_t::eStickyFolder};
+    return {action, RefusedPlace_t::eFolder,
+            above.mImmutable ? RefusalWhy_t::eImmutable : RefusalWhy_t::eMode};
 }
 
 // The nearest item at or above the path that stands and is not a folder.
@@ -128,15 +143,15 @@ std::wstring FileInsteadOfFolder(const std::wstring& path)
     }
     return std::wstring();
 }
-} // namespace
 
-FileRefusal_t SeenRefusal(FileAction_t action, int error, const std::wstring& path)
+FileRefusal_t Refusal(FileAction_t action, int error, const Place_t& place,
+                      const std::wstring& path)
 {
     switch (error)
     {
     case EACCES:
     case EPERM:
-        return PermissionRefusal(action, path);
+        return PermissionRefusal(action, place);
     case ENOTDIR:
         return {action, RefusedPlace_t::eNotFolder, RefusalWhy_t::eNotKnown,
                 FileInsteadOfFolder(path)};
@@ -145,22 +160,40 @@ FileRefusal_t SeenRefusal(FileAction_t action, int error, const std::wstring& pa
     case EISDIR:
         return {action, RefusedPlace_t::eNotFile};
     case ENOENT:
-        return {action,
-                Look(FolderOf(path)).mExists ? RefusedPlace_t::eItself : RefusedPlace_t::eFolder};
+        return {action, Look(place.mFolderAt, place.mFolderName).mExists ? RefusedPlace_t::eItself
+                                                                         : RefusedPlace_t::eFolder};
     default:
         return {action};
     }
+}
+} // namespace
+
+FileRefusal_t SeenRefusal(FileAction_t action, int error, const std::wstring& path)
+{
+    return Refusal(action, error, {AT_FDCWD, Utf8(path), AT_FDCWD, Utf8(FolderOf(path))}, path);
+}
+
+FileRefusal_t SeenRefusalAt(FileAction_t action, int error, int folder, const std::string& name,
+                            const std::wstring& path)
+{
+    return Refusal(action, error, {folder, name, folder, "."}, path);
 }
 
 void ThrowFileError(const char* file, std::uint16_t line, int error, const std::wstring& path,
                     FileAction_t action)
 {
+    ThrowFileError(file, line, error, path, SeenRefusal(action, error, path));
+}
+
+void ThrowFileError(const char* file, std::uint16_t line, int error, const std::wstring& path,
+                    const FileRefusal_t& refusal)
+{
     if (error == EROFS)
-        throw FileWriteProtectError_t(file, line, path, action);
+        throw FileWriteProtectError_t(file, line, path, refusal.mAction);
     if (error == ENOSPC || error == EDQUOT)
-        throw DiskFullError_t(file, line, path, error, action);
+        throw DiskFullError_t(file, line, path, error, refusal.mAction);
     if (error == ELOOP)
-        throw LinkRefused_t(file, line, path, action);
-    throw FileError_t(file, line, path, error, SeenRefusal(action, error, path));
+        throw LinkRefused_t(file, line, path, refusal.mAction);
+    throw FileError_t(file, line, path, error, refusal);
 }
 } // namespace win::detail

@@ -26,14 +26,20 @@ std::wstring ErrorText(int error);
 
 // What refused the action on the path with the error, as seen now: for EACCES and EPERM the
 // item's immutable flag, owner and mode and its folder's sticky bit, owner and mode; for
-// ENOTDIR the file that stands where a folder was wanted; ELOOP a link, EISDIR not a file.
+// ENOTDIR the file that stands where a folder was wanted; ELOOP a link, EISDIR not a file;
+// ENOENT a missing folder or item.
 FileRefusal_t SeenRefusal(FileAction_t action, int error, const std::wstring& path);
+// As SeenRefusal for the entry `name` (one name) of the open folder; `path` names it.
+FileRefusal_t SeenRefusalAt(FileAction_t action, int error, int folder, const std::string& name,
+                            const std::wstring& path);
 
 // EROFS throws win::FileWriteProtectError_t, ENOSPC and EDQUOT win::DiskFullError_t, ELOOP (a
 // link met where none is followed) win::LinkRefused_t, every other error (EACCES and EPERM
-// included) win::FileError_t; all name the path, keep the error number and record what
-// refused the action (SeenRefusal).
+// included) win::FileError_t; all name the path, keep the error number and record the
+// action, the last with what refused it (SeenRefusal, or as given).
 [[noreturn]] void ThrowFileError(const char* file, std::uint16_t line, int error,
                                  const std::wstring& path,
                                  FileAction_t action = FileAction_t::eNotRecorded);
+[[noreturn]] void ThrowFileError(const char* file, std::uint16_t line, int error,
+                                 const std::wstring& path, const FileRefusal_t& refusal);
 } // namespace win::detail

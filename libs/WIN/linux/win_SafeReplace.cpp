@@ -1,5 +1,6 @@
 #include "WIN/win_SafeReplace.h"
 
+#include "GLO/glo_String.h"
 #include "WIN/linux/win_PosixFile.h"
 #include "WIN/win_Descriptor.h"
 #include "WIN/win_FileException.h"
@@ -77,10 +78,15 @@ public:
     void Commit(const std::string& name, const std::wstring& wideTarget)
     {
         int error = mFd.Close();
+        FileAction_t action = FileAction_t::eWrite;
         if (error == 0 && ::renameat(mFolder, mName.c_str(), mFolder, name.c_str()) != 0)
+        {
             error = errno;
+            action = FileAction_t::eRename;
+        }
         if (error != 0)
-            detail::ThrowFileError(__FILE__, __LINE__, error, wideTarget);
+            detail::ThrowFileError(__FILE__, __LINE__, error, wideTarget,
+                                   detail::SeenRefusalAt(action, error, mFolder, name, wideTarget));
         mCommitted = true;
         ::fsync(mFolder);
     }
@@ -106,7 +112,11 @@ private:
             if (errno != EEXIST)
                 break;
         }
-        detail::ThrowFileError(__FILE__, __LINE__, errno, wideTarget);
+        // What refused a new name in the folder, not the target it is to replace.
+        const int error = errno;
+        detail::ThrowFileError(
+            __FILE__, __LINE__, error, wideTarget,
+            detail::SeenRefusalAt(FileAction_t::eWrite, error, mFolder, mName, wideTarget));
     }
 
     int mFolder;
@@ -122,14 +132,18 @@ std::optional<struct stat> ReplacedFile(int folder, const std::string& name,
     struct stat status = {};
     if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
     {
-        if (errno == ENOENT)
+        const int error = errno;
+        if (error == ENOENT)
             return std::nullopt;
-        detail::ThrowFileError(__FILE__, __LINE__, errno, wide);
+        detail::ThrowFileError(
+            __FILE__, __LINE__, error, wide,
+            detail::SeenRefusalAt(FileAction_t::eOpen, error, folder, name, wide));
     }
     if (S_ISLNK(status.st_mode))
-        throw LinkRefused_t(__FILE__, __LINE__, wide);
+        throw LinkRefused_t(__FILE__, __LINE__, wide, FileAction_t::eRename);
     if (!S_ISREG(status.st_mode))
-        throw FileError_t(__FILE__, __LINE__, wide, S_ISDIR(status.st_mode) ? EISDIR : 0);
+        throw FileError_t(__FILE__, __LINE__, wide, S_ISDIR(status.st_mode) ? EISDIR : 0,
+                          {FileAction_t::eRename, RefusedPlace_t::eNotFile});
     return status;
 }
 
@@ -141,8 +155,10 @@ void Finish(int fd, const std::optional<struct stat>& old, ReplaceMode_t mode,
         mode ? static_cast<mode_t>(*mode) & 07777 : (old ? old->st_mode & 07777 : 0666 & ~Umask());
     if (old && ::fchown(fd, old->st_uid, old->st_gid) != 0)
         bits &= ~gcSetIdBits;
-    if (::fchmod(fd, bits) != 0 || ::fsync(fd) != 0)
-        detail::ThrowFileError(__FILE__, __LINE__, errno, wide);
+    if (::fchmod(fd, bits) != 0)
+        detail::ThrowFileError(__FILE__, __LINE__, errno, wide, FileAction_t::eSetMode);
+    if (::fsync(fd) != 0)
+        detail::ThrowFileError(__FILE__, __LINE__, errno, wide, FileAction_t::eWrite);
 }
 
 // A stream buffer writing through to a descriptor; the first failure ends all writing.
@@ -205,7 +221,12 @@ void SafeReplace(const std::wstring& target, const FileWriter_t& writer, Replace
         slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     const Descriptor_t folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() < 0)
-        detail::ThrowFileError(__FILE__, __LINE__, errno, target);
+    {
+        const int error = errno;
+        detail::ThrowFileError(
+            __FILE__, __LINE__, error, target,
+            detail::SeenRefusal(FileAction_t::eOpen, error, glo::FromUtf8(folderPath)));
+    }
     SafeReplaceAt(folder.Get(), slash == std::string::npos ? path : path.substr(slash + 1), target,
                   writer, mode);
 }
@@ -231,7 +252,8 @@ void SafeReplaceStream(const std::wstring& target, const StreamWriter_t& writer,
             writer(stream);
             stream.flush();
             if (buffer.Failed() || !stream)
-                detail::ThrowFileError(__FILE__, __LINE__, buffer.Error(), target);
+                detail::ThrowFileError(__FILE__, __LINE__, buffer.Error(), target,
+                                       FileAction_t::eWrite);
         },
         mode);
 }
@@ -247,9 +269,16 @@ void SafeReplaceCopy(const std::wstring& source, const std::wstring& target)
     const Descriptor_t in(::open(detail::Utf8(source).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     struct stat status = {};
     if (in.Get() < 0 || ::fstat(in.Get(), &status) != 0)
-        detail::ThrowFileError(__FILE__, __LINE__, errno, source);
+    {
+        const int error = errno;
+        FileRefusal_t refusal = detail::SeenRefusal(FileAction_t::eRead, error, source);
+        if (refusal.mPlace == RefusedPlace_t::eItself)
+            refusal.mPlace = RefusedPlace_t::eSource;
+        detail::ThrowFileError(__FILE__, __LINE__, error, source, refusal);
+    }
     if (!S_ISREG(status.st_mode))
-        throw FileError_t(__FILE__, __LINE__, source);
+        throw FileError_t(__FILE__, __LINE__, source, 0,
+                          {FileAction_t::eRead, RefusedPlace_t::eNotFile});
     SafeReplace(target, CopyWriter(in.Get(), source, target), status.st_mode & 07777);
 }
 
@@ -259,7 +288,8 @@ FileWriter_t CopyWriter(int in, const std::wstring& source, const std::wstring& 
     {
         struct stat status = {};
         if (::fstat(in, &status) != 0)
-            detail::ThrowFileError(__FILE__, __LINE__, errno, source);
+            detail::ThrowFileError(__FILE__, __LINE__, errno, source,
+                                   {FileAction_t::eRead, RefusedPlace_t::eSource});
         std::vector<char> block(gcCopyBlock);
         for (;;)
         {
@@ -267,14 +297,15 @@ FileWriter_t CopyWriter(int in, const std::wstring& source, const std::wstring& 
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
-                detail::ThrowFileError(__FILE__, __LINE__, errno, source);
+                detail::ThrowFileError(__FILE__, __LINE__, errno, source,
+                                       {FileAction_t::eRead, RefusedPlace_t::eSource});
             if (got == 0)
                 break;
             WriteAll(fd, std::string_view(block.data(), static_cast<std::size_t>(got)), target);
         }
         const timespec times[2] = {status.st_atim, status.st_mtim};
         if (::futimens(fd, times) != 0)
-            detail::ThrowFileError(__FILE__, __LINE__, errno, target);
+            detail::ThrowFileError(__FILE__, __LINE__, errno, target, FileAction_t::eWrite);
     };
 }
 
@@ -286,7 +317,8 @@ void WriteAll(int fd, std::string_view bytes, const std::wstring& path)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            detail::ThrowFileError(__FILE__, __LINE__, written < 0 ? errno : EIO, path);
+            detail::ThrowFileError(__FILE__, __LINE__, written < 0 ? errno : EIO, path,
+                                   FileAction_t::eWrite);
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
 }

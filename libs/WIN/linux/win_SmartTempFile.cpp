@@ -53,7 +53,7 @@ void SmartTempFile_t::Initialize(const std::wstring& prefix, const std::wstring&
             return;
         }
         if (errno != EEXIST)
-            detail::ThrowFileError(__FILE__, __LINE__, errno, path);
+            detail::ThrowFileError(__FILE__, __LINE__, errno, path, FileAction_t::eWrite);
         path += glo::wstring(CreateGUID(), gcEncodingAscii);
     }
 }

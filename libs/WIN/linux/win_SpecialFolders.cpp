@@ -96,41 +96,44 @@ glo::Optional_t<std::wstring> First(const std::vector<std::wstring>& paths)
 }
 } // namespace
 
+namespace
+{
+// What refused, as the fault and the failed call's error tell it.
+FileRefusal_t FaultRefusal(const std::wstring& path, PrivateFolderRefused_t::Fault_t fault,
+                           int systemError)
+{
+    using Refused_t = PrivateFolderRefused_t;
+    const std::wstring folder = WithoutTrailingSlashes(path);
+    switch (fault)
+    {
+    case Refused_t::eNotMade:
+        return detail::SeenRefusal(FileAction_t::eMakeFolder, systemError, folder);
+    case Refused_t::eLink:
+        return {FileAction_t::eOpen, RefusedPlace_t::eLink};
+    case Refused_t::eNotFolder:
+        return {FileAction_t::eOpen, RefusedPlace_t::eNotFolder, RefusalWhy_t::eNotKnown, folder};
+    case Refused_t::eNotOpened:
+        return detail::SeenRefusal(FileAction_t::eOpen, systemError, folder);
+    case Refused_t::eOtherOwner:
+        return {FileAction_t::eNotRecorded, RefusedPlace_t::eItself, RefusalWhy_t::eOtherOwner};
+    case Refused_t::eNotPrivate:
+        return detail::SeenRefusal(FileAction_t::eSetMode, systemError, folder);
+    }
+    return {};
+}
+} // namespace
+
 PrivateFolderRefused_t::PrivateFolderRefused_t(const char* file, std::uint16_t line,
                                                const std::wstring& path, Fault_t fault,
                                                int systemError)
-    : FileError_t(file, line, path, systemError), mFault(fault)
+    : FileError_t(file, line, path, systemError, FaultRefusal(path, fault, systemError)),
+      mFault(fault)
 {
 }
 
 std::wstring PrivateFolderRefused_t::Why() const
 {
-    // The folder it is made in.
-    std::wstring parent = WithoutTrailingSlashes(Path());
-    const std::size_t slash = parent.rfind(L'/');
-    parent = slash == 0 || slash == std::wstring::npos ? L"/" : parent.substr(0, slash);
-    switch (mFault)
-    {
-    case eNotMade:
-        if (Errno() == EACCES || Errno() == EPERM)
-            return L"it cannot be made in " + parent + L", which you may not write";
-        if (Errno() == EROFS)
-            return L"it cannot be made in " + parent + L", which is on a read-only disk";
-        if (Errno() == ENOENT || Errno() == ENOTDIR)
-            return L"the folder " + parent + L" does not exist";
-        return L"it cannot be made (" + detail::ErrorText(Errno()) + L")";
-    case eLink:
-        return L"a symbolic link stands at its name, and links are not followed";
-    case eNotFolder:
-        return L"a file that is not a folder stands at its name";
-    case eNotOpened:
-        return L"it cannot be opened (" + detail::ErrorText(Errno()) + L")";
-    case eOtherOwner:
-        return L"it belongs to another user";
-    case eNotPrivate:
-        return L"its access cannot be limited to you (" + detail::ErrorText(Errno()) + L")";
-    }
-    return detail::ErrorText(Errno());
+    return FailureCause(*this);
 }
 
 void EnsurePrivateFolder(const std::wstring& path)

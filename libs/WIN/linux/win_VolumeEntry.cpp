@@ -73,14 +73,16 @@ std::string OnDisk(int folder, const std::string& name)
 
 // Throws the error of a failed call on the entry, a link before anything else.
 [[noreturn]] void ThrowEntryError(const char* file, std::uint16_t line, int error, int folder,
-                                  const std::string& name, const std::wstring& path)
+                                  const std::string& name, const std::wstring& path,
+                                  FileAction_t action)
 {
     const std::optional<struct stat> status = EntryStat(folder, name);
     if (status && S_ISLNK(status->st_mode))
-        throw LinkRefused_t(file, line, path);
+        throw LinkRefused_t(file, line, path, action);
     if (error == ENOENT)
         throw FileNotFound_t(file, line, path);
-    detail::ThrowFileError(file, line, error, path);
+    detail::ThrowFileError(file, line, error, path,
+                           detail::SeenRefusalAt(action, error, folder, name, path));
 }
 
 std::wstring Joined(const std::wstring& folder, const std::wstring& name)
@@ -93,7 +95,7 @@ void RemoveTree(int parent, const std::string& name, const std::wstring& path, b
 {
     const Descriptor_t folder(::openat(parent, name.c_str(), gcFolderFlags));
     if (folder.Get() < 0)
-        ThrowEntryError(__FILE__, __LINE__, errno, parent, name, path);
+        ThrowEntryError(__FILE__, __LINE__, errno, parent, name, path, FileAction_t::eList);
     for (const std::string& child : Names(folder.Get()))
     {
         const std::wstring childPath = Joined(path, glo::FromUtf8(child));
@@ -101,10 +103,20 @@ void RemoveTree(int parent, const std::string& name, const std::wstring& path, b
         if (status && S_ISDIR(status->st_mode))
             RemoveTree(folder.Get(), child, childPath, true);
         else if (::unlinkat(folder.Get(), child.c_str(), 0) != 0 && errno != ENOENT)
-            detail::ThrowFileError(__FILE__, __LINE__, errno, childPath);
+        {
+            const int error = errno;
+            detail::ThrowFileError(__FILE__, __LINE__, error, childPath,
+                                   detail::SeenRefusalAt(FileAction_t::eRemove, error, folder.Get(),
+                                                         child, childPath));
+        }
     }
     if (removeFolder && ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
-        detail::ThrowFileError(__FILE__, __LINE__, errno, path);
+    {
+        const int error = errno;
+        detail::ThrowFileError(
+            __FILE__, __LINE__, error, path,
+            detail::SeenRefusalAt(FileAction_t::eRemove, error, parent, name, path));
+    }
 }
 
 void Search(int folder, const std::wstring& prefix, unsigned maximumDepth,
@@ -161,7 +173,7 @@ VolumeEntry_t::VolumeEntry_t(const std::wstring& root, const std::wstring& path,
     {
         if (errno == ENOENT)
             throw FileNotFound_t(__FILE__, __LINE__, folder);
-        detail::ThrowFileError(__FILE__, __LINE__, errno, folder);
+        detail::ThrowFileError(__FILE__, __LINE__, errno, folder, FileAction_t::eOpen);
     }
     mPath = slash == std::wstring::npos ? std::wstring() : folder;
     std::vector<std::string> names;
@@ -189,11 +201,17 @@ VolumeEntry_t::VolumeEntry_t(const std::wstring& root, const std::wstring& path,
         if (next < 0 && errno == ENOENT && makeFolders)
         {
             if (::mkdirat(mFolder.Get(), name.c_str(), gcNewFolderMode) != 0 && errno != EEXIST)
-                detail::ThrowFileError(__FILE__, __LINE__, errno, mPath);
+            {
+                const int error = errno;
+                detail::ThrowFileError(__FILE__, __LINE__, error, mPath,
+                                       detail::SeenRefusalAt(FileAction_t::eMakeFolder, error,
+                                                             mFolder.Get(), name, mPath));
+            }
             next = ::openat(mFolder.Get(), name.c_str(), gcFolderFlags);
         }
         if (next < 0)
-            ThrowEntryError(__FILE__, __LINE__, errno, mFolder.Get(), name, mPath);
+            ThrowEntryError(__FILE__, __LINE__, errno, mFolder.Get(), name, mPath,
+                            FileAction_t::eOpen);
         mFolder = Descriptor_t(next);
     }
     if (rest.ends_with(L'/') && !mName.empty())
@@ -211,7 +229,7 @@ EntryStatus_t VolumeEntry_t::Status() const
     {
         if (errno == ENOENT)
             return status;
-        detail::ThrowFileError(__FILE__, __LINE__, errno, mPath);
+        detail::ThrowFileError(__FILE__, __LINE__, errno, mPath, FileAction_t::eOpen);
     }
     const mode_t type = attributes.stx_mode & S_IFMT;
     status.kind = type == S_IFREG   ? EntryKind_t::eFile
@@ -235,16 +253,19 @@ std::uint64_t VolumeEntry_t::Freed() const
 Descriptor_t VolumeEntry_t::OpenFile(std::uint64_t& size, bool writable) const
 {
     if (IsRoot())
-        throw FileError_t(__FILE__, __LINE__, mPath);
+        throw FileError_t(__FILE__, __LINE__, mPath, 0,
+                          {FileAction_t::eOpen, RefusedPlace_t::eNotFile});
     // Without O_NONBLOCK, opening a pipe waits for a writer.
     Descriptor_t file(
         ::openat(mFolder.Get(), mName.c_str(),
                  (writable ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.Get() < 0)
-        ThrowEntryError(__FILE__, __LINE__, errno, mFolder.Get(), mName, mPath);
+        ThrowEntryError(__FILE__, __LINE__, errno, mFolder.Get(), mName, mPath,
+                        writable ? FileAction_t::eWrite : FileAction_t::eRead);
     struct stat status = {};
     if (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0)
-        throw FileError_t(__FILE__, __LINE__, mPath);
+        throw FileError_t(__FILE__, __LINE__, mPath, 0,
+                          {FileAction_t::eOpen, RefusedPlace_t::eNotFile});
     // A regular file never blocks; reads go on as usual.
     ::fcntl(file.Get(), F_SETFL, ::fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
     size = static_cast<std::uint64_t>(status.st_size);
@@ -256,7 +277,8 @@ Descriptor_t VolumeEntry_t::OpenFolder() const
     // The root through a description of its own.
     Descriptor_t folder(::openat(mFolder.Get(), IsRoot() ? "." : mName.c_str(), gcFolderFlags));
     if (folder.Get() < 0)
-        ThrowEntryError(__FILE__, __LINE__, errno, mFolder.Get(), mName, mPath);
+        ThrowEntryError(__FILE__, __LINE__, errno, mFolder.Get(), mName, mPath,
+                        FileAction_t::eList);
     return folder;
 }
 
@@ -268,39 +290,47 @@ void VolumeEntry_t::MakeFolder() const
     const std::optional<struct stat> status = EntryStat(mFolder.Get(), mName);
     if (error == EEXIST && status && S_ISDIR(status->st_mode))
         return;
-    ThrowEntryError(__FILE__, __LINE__, error, mFolder.Get(), mName, mPath);
+    ThrowEntryError(__FILE__, __LINE__, error, mFolder.Get(), mName, mPath,
+                    FileAction_t::eMakeFolder);
 }
 
 void VolumeEntry_t::Replace(const FileWriter_t& writer, ReplaceMode_t mode) const
 {
     if (IsRoot())
-        throw FileError_t(__FILE__, __LINE__, mPath);
+        throw FileError_t(__FILE__, __LINE__, mPath, 0,
+                          {FileAction_t::eRename, RefusedPlace_t::eNotFile});
     if (Kind() == EntryKind_t::eLink)
-        throw LinkRefused_t(__FILE__, __LINE__, mPath);
+        throw LinkRefused_t(__FILE__, __LINE__, mPath, FileAction_t::eRename);
     SafeReplaceAt(mFolder.Get(), mName, mPath, writer, mode);
 }
 
 Descriptor_t VolumeEntry_t::CreateFile() const
 {
     if (IsRoot())
-        throw FileError_t(__FILE__, __LINE__, mPath);
+        throw FileError_t(__FILE__, __LINE__, mPath, 0,
+                          {FileAction_t::eWrite, RefusedPlace_t::eNotFile});
     Descriptor_t file(::openat(mFolder.Get(), mName.c_str(),
                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
                                gcNewFileMode));
     if (file.Get() < 0)
-        ThrowEntryError(__FILE__, __LINE__, errno, mFolder.Get(), mName, mPath);
+        ThrowEntryError(__FILE__, __LINE__, errno, mFolder.Get(), mName, mPath,
+                        FileAction_t::eWrite);
     return file;
 }
 
 bool VolumeEntry_t::Remove() const
 {
     if (IsRoot())
-        throw FileError_t(__FILE__, __LINE__, mPath);
+        throw FileError_t(__FILE__, __LINE__, mPath, 0,
+                          {FileAction_t::eRemove, RefusedPlace_t::eNotFile});
     if (::unlinkat(mFolder.Get(), mName.c_str(), 0) == 0)
         return true;
-    if (errno == ENOENT)
+    const int error = errno;
+    if (error == ENOENT)
         return false;
-    detail::ThrowFileError(__FILE__, __LINE__, errno, mPath);
+    detail::ThrowFileError(
+        __FILE__, __LINE__, error, mPath,
+        detail::SeenRefusalAt(FileAction_t::eRemove, error, mFolder.Get(), mName, mPath));
 }
 
 bool VolumeEntry_t::RemoveWithContents() const
