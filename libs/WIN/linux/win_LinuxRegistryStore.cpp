@@ -5,6 +5,7 @@
 #include "WIN/linux/win_PosixFile.h"
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_Error.h"
+#include "WIN/win_FileOperations.h"
 #include "WIN/win_FsPath.h"
 #include "WIN/win_RegularFile.h"
 #include "WIN/win_SafeReplace.h"
@@ -94,24 +95,6 @@ int RenameNoReplace(const std::string& from, const std::string& to)
     if (link(from.c_str(), to.c_str()) != 0)
         return errno;
     return unlink(from.c_str()) == 0 ? 0 : errno;
-}
-
-// Makes the folder and the missing folders above it; throws win::FileError_t naming the
-// first that could not be made, whose folder refused it.
-void MakeFolders(const std::string& folder)
-{
-    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1))
-    {
-        const std::string part = folder.substr(0, slash);
-        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
-        {
-            const int error = errno;
-            detail::ThrowFileError(__FILE__, __LINE__, error, glo::FromUtf8(part),
-                                   FileAction_t::eMakeFolder);
-        }
-        if (slash == std::string::npos)
-            return;
-    }
 }
 
 bool FlagReader(const std::string& key)
@@ -306,7 +289,7 @@ bool LinuxRegistryStore_t::Synchronize()
     SettingsTrouble_t failed{SettingsTrouble_t::eNotSaved, mPath, {}, std::nullopt};
     try
     {
-        MakeFolders(FsPath(mPath).parent_path().string());
+        CreateDirectoryEx(WidePath(FsPath(mPath).parent_path()));
         SafeReplace(
             mPath, [&](int fd) { WriteContents(fd, document); }, gcSettingsFileMode);
         return true;

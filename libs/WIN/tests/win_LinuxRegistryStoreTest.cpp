@@ -286,12 +286,15 @@ TEST(LinuxRegistryStore, AHomeTheUserMayNotWriteIsToldAsTheSettingsFoldersRefusa
         [&]
         {
             LinuxRegistryStore_t store(home.W(".config/Orvelt/app.plist"));
-            Told_t told;
-            Record(store, told);
+            std::vector<std::wstring> told;
+            store.OnTrouble([&told](const SettingsTrouble_t& trouble)
+                            { told.push_back(FailureCause(*trouble.cause)); });
             store.SetUserDefault(L"Key", std::wstring(L"value"));
             EXPECT_FALSE(store.Synchronize());
-            // The first folder that could not be made, which the home refused.
-            EXPECT_EQ(told, (Told_t{{SettingsTrouble_t::eNotSaved, home.W(".config"), EACCES}}));
+            // The folder that refused the first that could not be made.
+            EXPECT_EQ(told, std::vector<std::wstring>{L"You may not write in the folder " +
+                                                      home.W("").substr(0, home.W("").size() - 1) +
+                                                      L" (Permission denied)."});
             EXPECT_EQ(store.UserDefaultString(L"Key").value_or(L""), L"value");
             store.OnTrouble({});
         });
