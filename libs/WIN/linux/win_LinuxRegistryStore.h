@@ -78,12 +78,12 @@ public:
     // pending.
     bool Synchronize();
     // What reading the file met (a file that could not be read or was damaged) is told to
-    // the handler at once, on the thread that sets it; the first failed write of the
-    // store's life on the thread that wrote, later ones not, as the settings stay in memory
-    // meanwhile. Each is told once, to the handler set at the time; an empty handler tells
-    // nobody. Setting a handler waits for a call of the one before that is still running on
-    // another thread, so that the old handler's owner may go once this returns: a handler
-    // must not set the handler or write the settings, nor wait for a thread that may.
+    // the first handler set, at once, on the thread that sets it; the first failed write of
+    // the store's life to the handler set then, on the thread that wrote; later failures are
+    // not told, as the settings stay in memory meanwhile. An empty handler tells nobody.
+    // Setting a handler waits for a call of the one before that is still running on another
+    // thread, so that the old handler's owner may go once this returns: a handler must not
+    // set the handler or write the settings, nor wait for a thread that may.
     void OnTrouble(TroubleHandler_t handler);
     void HandleTimeout() override;
 

@@ -183,7 +183,8 @@ public:
             std::string line =
                 entry.path().string() + " " + std::to_string(status.st_ino) + " " +
                 std::to_string(status.st_mode) + " " + std::to_string(status.st_uid) + " " +
-                std::to_string(status.st_size) + " " + std::to_string(status.st_mtim.tv_nsec) + " ";
+                std::to_string(status.st_size) + " " + std::to_string(status.st_mtim.tv_sec) + "." +
+                std::to_string(status.st_mtim.tv_nsec) + " ";
             if (entry.is_symlink())
                 line += fs::read_symlink(entry.path()).string();
             else if (entry.is_regular_file())
