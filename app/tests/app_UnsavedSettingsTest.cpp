@@ -86,7 +86,7 @@ const std::wstring gcLeft = L"\n\nKelvane leaves it as it is and goes on without
 const std::wstring gcNotReadable =
     gcLeft + L"Make it a file you may read, or move it away, then start Kelvane again.";
 
-TEST(UnsavedSettings, ASettingsFileThatCannotBeReadIsToldInABoxNamingItAndWhatToDo)
+TEST(UnsavedSettings, ASettingsFileThatCannotBeReadOrSetAsideIsToldInABoxNamingItAndWhatToDo)
 {
     const OrdinaryHome_t home;
     const std::wstring file = home->W("Orvelt/app.plist");
@@ -104,6 +104,10 @@ TEST(UnsavedSettings, ASettingsFileThatCannotBeReadIsToldInABoxNamingItAndWhatTo
     fs::create_directory(home->Path("Link"));
     fs::create_symlink("../Elsewhere/app.plist", home->Path("Link/app.plist"));
     home.GiveToOrdinaryUser("Link");
+    home->Write("Stuck/app.plist", "<plist><dict><key>a</key>");
+    home.GiveToOrdinaryUser("Stuck/app.plist");
+    home.GiveToOrdinaryUser("Stuck");
+    fs::permissions(home->Path("Stuck"), fs::perms::owner_read | fs::perms::owner_exec);
     const struct
     {
         const char* folder;
@@ -118,6 +122,10 @@ TEST(UnsavedSettings, ASettingsFileThatCannotBeReadIsToldInABoxNamingItAndWhatTo
                      L" is a link, which is neither followed nor replaced." + gcLeft +
                      L"To use the settings it names, replace the link by that file, then start "
                      L"Kelvane again."},
+        {"Stuck", L"Your settings file " + home->W("Stuck/app.plist") +
+                      L" is damaged and cannot be moved aside. You may not write in the folder " +
+                      home->W("Stuck") + L" (Permission denied)." + gcLeft +
+                      L"Move it away, then start Kelvane again."},
     };
     tst::AsOrdinaryUser(
         [&]
@@ -132,6 +140,7 @@ TEST(UnsavedSettings, ASettingsFileThatCannotBeReadIsToldInABoxNamingItAndWhatTo
     EXPECT_EQ(home->Read("Elsewhere/app.plist"), "<plist><dict/></plist>");
     EXPECT_TRUE(fs::is_symlink(home->Path("Link/app.plist")));
     EXPECT_TRUE(fs::is_directory(home->Path("Folder/app.plist")));
+    EXPECT_EQ(home->Read("Stuck/app.plist"), "<plist><dict><key>a</key>");
 }
 
 TEST(UnsavedSettings, EachDamagedFileIsToldWithTheNameItIsKeptAs)
