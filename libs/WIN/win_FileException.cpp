@@ -105,10 +105,15 @@ std::wstring PermissionCause(const FileError_t& error, const std::wstring& syste
                       {folder});
     if (refusal.mWhy == RefusalWhy_t::eOtherOwner && Reads(refusal.mAction))
         return Worded(L"You may not read %1$@, which belongs to another user.", {path});
+    if (refusal.mWhy == RefusalWhy_t::eOtherOwner && refusal.mAction == FileAction_t::eWrite)
+        return Worded(L"You may not change %1$@, which belongs to another user.", {path});
     if (refusal.mWhy == RefusalWhy_t::eOtherOwner)
         return Worded(L"%1$@ belongs to another user.", {path});
-    if (itself && (Reads(refusal.mAction) || refusal.mPlace == RefusedPlace_t::eSource))
+    if (itself &&
+        (refusal.mAction == FileAction_t::eRead || refusal.mPlace == RefusedPlace_t::eSource))
         return Worded(L"You may not read %1$@ (%2$@).", {path, system});
+    if (itself && Reads(refusal.mAction))
+        return Worded(L"You may not open %1$@ (%2$@).", {path, system});
     if (itself && refusal.mAction == FileAction_t::eSetMode)
         return Worded(L"The access to %1$@ cannot be limited to you (%2$@).", {path, system});
     if (itself)

@@ -1,9 +1,26 @@
 #include "WIN/win_FileException.h"
 
+#include "TST/tst_Refusals.h"
+#include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FileOperations.h"
+#include "WIN/win_SafeReplace.h"
+#include "WIN/win_VolumeEntry.h"
+
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace
 {
+namespace fs = std::filesystem;
+
 TEST(FileException, EachNamesWhatFailedWithItsPlace)
 {
     const win::FileWriteProtectError_t protect("folder.cpp", 3, L"/Volumes/\u00c9/x");
@@ -29,5 +46,195 @@ TEST(FileException, EachNamesWhatFailedWithItsPlace)
         EXPECT_EQ(c.exception.File(), c.file) << c.what;
         EXPECT_EQ(c.exception.Line(), c.line) << c.what;
     }
+}
+
+// The words for the file error the operation raises; empty when it raises none.
+std::wstring Told(const std::function<void()>& operation)
+{
+    try
+    {
+        operation();
+    }
+    catch (const win::FileError_t& error)
+    {
+        return win::FailureCause(error);
+    }
+    return std::wstring();
+}
+
+// The entry at the path, reached as the volume walk of a device reaches it.
+win::VolumeEntry_t Entry(const std::wstring& path)
+{
+    const std::size_t slash = path.rfind(L'/');
+    return win::VolumeEntry_t(path.substr(0, slash + 1), path.substr(slash + 1));
+}
+
+void RemoveEntry(const std::wstring& path)
+{
+    Entry(path).Remove();
+}
+
+void OpenToWrite(const std::wstring& path)
+{
+    std::uint64_t size = 0;
+    Entry(path).OpenFile(size, true);
+}
+
+struct Row_t
+{
+    const char* what;
+    std::function<void()> operation;
+    std::wstring told;
+};
+
+void ExpectTold(const std::vector<Row_t>& rows)
+{
+    for (const Row_t& row : rows)
+        EXPECT_EQ(Told(row.operation), row.told) << row.what;
+}
+
+// Each cause the library's own operations meet, refused by the mode of a file or folder (which
+// refuses its owner too; as root, the ordinary user the rows run as), by a file where a folder
+// is wanted, a folder where a file is, a link, a full disk and a name too long.
+TEST(FileException, EachCauseIsWordedFromWhatRefusedTheOperation)
+{
+    // Reached by the ordinary user, unlike the private test tree.
+    const tst::ScratchFolder_t scratch("/tmp");
+    fs::permissions(scratch.Path(), fs::perms::owner_all | fs::perms::others_exec);
+    scratch.Write("closed/Old.txt", "old");
+    fs::permissions(scratch.Path("closed"), fs::perms::owner_read | fs::perms::owner_exec |
+                                                fs::perms::others_read | fs::perms::others_exec);
+    scratch.Write("open/unreadable.txt", "secret");
+    scratch.Write("open/readonly.txt", "kept");
+    scratch.Write("open/file", "file");
+    fs::create_directory(scratch.Path("open/folder"));
+    fs::create_symlink(scratch.Path("open/readonly.txt"), scratch.Path("open/link"));
+    fs::permissions(scratch.Path("open"), fs::perms::all);
+    fs::permissions(scratch.Path("open/unreadable.txt"), fs::perms::none);
+    fs::permissions(scratch.Path("open/readonly.txt"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    // The ordinary user's own files where the tests run as root: refused by their mode alone.
+    if (::geteuid() == 0)
+        for (const char* file : {"open/unreadable.txt", "open/readonly.txt"})
+            ASSERT_EQ(0, ::chown(scratch.Path(file).c_str(), tst::gcOrdinaryUserId,
+                                 tst::gcOrdinaryUserId));
+    const std::wstring closed =
+        L"You may not write in the folder " + scratch.W("closed") + L" (Permission denied).";
+    const std::wstring notFolder = scratch.W("open/file") + L" is a file, not a folder.";
+    const std::wstring tooLong(300, L'n');
+    const std::vector<Row_t> rows = {
+        {"a new file in a closed folder",
+         [&] { win::SafeReplaceBytes(scratch.W("closed/New.txt"), "new"); }, closed},
+        {"a folder in a closed folder",
+         [&] { win::CreateDirectoryEx(scratch.W("closed/sub/deeper")); }, closed},
+        {"a file removed from a closed folder", [&] { RemoveEntry(scratch.W("closed/Old.txt")); },
+         closed},
+        {"a file that may not be read",
+         [&]
+         { win::SafeReplaceCopy(scratch.W("open/unreadable.txt"), scratch.W("open/copy.txt")); },
+         L"You may not read " + scratch.W("open/unreadable.txt") + L" (Permission denied)."},
+        {"a file that may not be changed", [&] { OpenToWrite(scratch.W("open/readonly.txt")); },
+         L"You may not change " + scratch.W("open/readonly.txt") + L" (Permission denied)."},
+        {"a file where a folder is wanted",
+         [&] { win::CreateDirectoryEx(scratch.W("open/file/sub")); }, notFolder},
+        {"a file where the target's folder is wanted",
+         [&] { win::SafeReplaceBytes(scratch.W("open/file/New.txt"), "new"); }, notFolder},
+        {"a folder where a file is wanted",
+         [&] { win::SafeReplaceBytes(scratch.W("open/folder"), "new"); },
+         scratch.W("open/folder") + L" is a folder, not a file."},
+        {"a link", [&] { win::SafeReplaceBytes(scratch.W("open/link"), "new"); },
+         scratch.W("open/link") + L" is a link, which is neither followed nor replaced."},
+        {"a name too long", [&] { win::SafeReplaceBytes(scratch.W("open/") + tooLong, "new"); },
+         L"The name " + tooLong + L" is too long for the disk."},
+        {"no room",
+         [&]
+         {
+             const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+             ASSERT_GE(full, 0);
+             try
+             {
+                 win::WriteAll(full, "bytes", L"/dev/full");
+             }
+             catch (...)
+             {
+                 ::close(full);
+                 throw;
+             }
+             ::close(full);
+         },
+         L"There is not enough room on the disk for /dev/full."},
+    };
+    tst::AsOrdinaryUser([&] { ExpectTold(rows); });
+    EXPECT_EQ(scratch.Read("closed/Old.txt"), "old");
+    EXPECT_FALSE(fs::exists(scratch.Path("closed/New.txt")));
+    EXPECT_FALSE(fs::exists(scratch.Path("open/copy.txt")));
+    EXPECT_EQ(scratch.Read("open/readonly.txt"), "kept");
+}
+
+// In a shared folder with the sticky bit (mode 1777), a user who owns neither the folder nor a
+// file may add a file of their own but neither replace nor remove that one: the words say so,
+// not that the folder may not be written. A file of another user closed to the reader is told
+// as theirs.
+TEST(FileException, AnotherUsersFileInASharedFolderIsToldAsTheirs)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    const tst::ScratchFolder_t scratch("/tmp");
+    fs::permissions(scratch.Path(), fs::perms::owner_all | fs::perms::others_exec);
+    scratch.Write("shared/Old.opf", "theirs");
+    scratch.Write("shared/Closed.opf", "closed");
+    fs::permissions(scratch.Path("shared"), fs::perms::all | fs::perms::sticky_bit);
+    // Neither root's nor the ordinary user's.
+    const unsigned other = tst::gcOrdinaryUserId - 1;
+    for (const char* file : {"shared/Old.opf", "shared/Closed.opf"})
+        ASSERT_EQ(0, ::chown(scratch.Path(file).c_str(), other, other));
+    fs::permissions(scratch.Path("shared/Closed.opf"),
+                    fs::perms::owner_read | fs::perms::owner_write);
+    const std::wstring theirs = scratch.W("shared/Old.opf") +
+                                L" belongs to another user: in the shared folder " +
+                                scratch.W("shared") + L" only its owner may remove or replace it.";
+    const std::vector<Row_t> rows = {
+        {"a new file beside it", [&] { win::SafeReplaceBytes(scratch.W("shared/New.opf"), "new"); },
+         L""},
+        {"replaced", [&] { win::SafeReplaceBytes(scratch.W("shared/Old.opf"), "new"); }, theirs},
+        {"removed", [&] { RemoveEntry(scratch.W("shared/Old.opf")); }, theirs},
+        {"read",
+         [&]
+         { win::SafeReplaceCopy(scratch.W("shared/Closed.opf"), scratch.W("shared/Copy.opf")); },
+         L"You may not read " + scratch.W("shared/Closed.opf") +
+             L", which belongs to another user."},
+    };
+    tst::AsOrdinaryUser([&] { ExpectTold(rows); });
+    EXPECT_EQ(scratch.Read("shared/Old.opf"), "theirs");
+    EXPECT_EQ(scratch.Read("shared/New.opf"), "new");
+}
+
+// The immutable flag refuses root too: on a file, it may not be replaced, removed or changed;
+// on a folder, nothing in it may be added or removed.
+TEST(FileException, AnImmutableFileOrFolderIsToldAsSuch)
+{
+    const tst::ScratchFolder_t scratch;
+    scratch.Write("Pinned.opf", "pinned");
+    scratch.Write("locked/Old.opf", "old");
+    const tst::Immutable_t pinned(scratch.Path("Pinned.opf"));
+    const tst::Immutable_t locked(scratch.Path("locked"));
+    if (!pinned.Held() || !locked.Held())
+        GTEST_SKIP() << "the immutable flag cannot be set here";
+    const std::wstring file = scratch.W("Pinned.opf") +
+                              L" is marked immutable: it may not be changed, replaced or removed.";
+    const std::wstring folder = L"The folder " + scratch.W("locked") +
+                                L" is marked immutable: nothing in it may be added, removed or "
+                                L"renamed.";
+    ExpectTold({
+        {"a file replaced", [&] { win::SafeReplaceBytes(scratch.W("Pinned.opf"), "new"); }, file},
+        {"a file removed", [&] { RemoveEntry(scratch.W("Pinned.opf")); }, file},
+        {"a file changed", [&] { OpenToWrite(scratch.W("Pinned.opf")); }, file},
+        {"a new file in a folder",
+         [&] { win::SafeReplaceBytes(scratch.W("locked/New.opf"), "new"); }, folder},
+        {"a folder made in a folder", [&] { win::CreateDirectoryEx(scratch.W("locked/sub")); },
+         folder},
+        {"a file removed from a folder", [&] { RemoveEntry(scratch.W("locked/Old.opf")); }, folder},
+    });
+    EXPECT_EQ(scratch.Read("Pinned.opf"), "pinned");
 }
 } // namespace

@@ -91,52 +91,81 @@ TEST(SpecialFolders, APrivateFolderThatCannotServeSaysWhyAndNothingIsWrittenInto
 {
     using Refused_t = win::PrivateFolderRefused_t;
     const tst::ScratchFolder_t scratch;
-    fs::create_directory(scratch.Path("theirs"));
-    ASSERT_EQ(
-        0, ::chown(scratch.Path("theirs").c_str(), tst::gcOrdinaryUserId, tst::gcOrdinaryUserId));
-    fs::permissions(scratch.Path("theirs"), fs::perms::all);
+    // Another user's folder: one given to the ordinary user where the tests run as root, else
+    // the root folder, which is root's.
+    fs::path theirs = "/";
+    if (::geteuid() == 0)
+    {
+        theirs = scratch.Path("theirs");
+        fs::create_directory(theirs);
+        ASSERT_EQ(0, ::chown(theirs.c_str(), tst::gcOrdinaryUserId, tst::gcOrdinaryUserId));
+        fs::permissions(theirs, fs::perms::all);
+    }
     fs::create_directory(scratch.Path("target"));
     fs::permissions(scratch.Path("target"), fs::perms::all);
     fs::create_directory_symlink(scratch.Path("target"), scratch.Path("link"));
     scratch.Write("file", "text");
-    fs::create_directory(scratch.Path("locked"));
     const struct
     {
-        const char* name;
+        fs::path path;
         Refused_t::Fault_t fault;
         int error;
+        std::wstring why;
     } rows[] = {
-        {"theirs", Refused_t::eOtherOwner, 0},
-        {"link", Refused_t::eLink, 0},
-        {"file", Refused_t::eNotFolder, 0},
-        {"missing/below", Refused_t::eNotMade, ENOENT},
+        {theirs, Refused_t::eOtherOwner, 0, win::WidePath(theirs) + L" belongs to another user."},
+        {scratch.Path("link"), Refused_t::eLink, 0,
+         scratch.W("link") + L" is a link, which is neither followed nor replaced."},
+        {scratch.Path("file"), Refused_t::eNotFolder, 0,
+         scratch.W("file") + L" is a file, not a folder."},
+        {scratch.Path("missing/below"), Refused_t::eNotMade, ENOENT,
+         L"The folder " + scratch.W("missing") + L" does not exist."},
+        // A file where the folder above was wanted, as TMPDIR naming a file gives.
+        {scratch.Path("file/below"), Refused_t::eNotMade, ENOTDIR,
+         scratch.W("file") + L" is a file, not a folder."},
     };
     for (const auto& row : rows)
     {
-        SCOPED_TRACE(row.name);
-        const auto refused = Refusal(scratch.Path(row.name));
+        SCOPED_TRACE(row.path);
+        const auto refused = Refusal(row.path);
         ASSERT_TRUE(refused.has_value());
         EXPECT_EQ(row.fault, refused->Fault());
         EXPECT_EQ(row.error, refused->SystemError());
-        EXPECT_EQ(win::WidePath(scratch.Path(row.name)), refused->Path());
+        EXPECT_EQ(win::WidePath(row.path), refused->Path());
+        EXPECT_EQ(row.why, refused->Why());
     }
     // Neither the other user's folder nor the link's target was touched.
-    EXPECT_EQ(0777u, Mode(scratch.W("theirs")));
+    if (::geteuid() == 0)
+        EXPECT_EQ(0777u, Mode(scratch.W("theirs")));
     EXPECT_EQ(0777u, Mode(scratch.W("target")));
     EXPECT_TRUE(fs::is_empty(scratch.Path("target")));
-
-    const tst::Immutable_t locked(scratch.Path("locked"));
-    if (!locked.Held())
-        GTEST_SKIP() << "the immutable flag cannot be set here: a folder that refuses a new "
-                        "name is not tried";
-    const auto refused = Refusal(scratch.Path("locked/temp"));
-    ASSERT_TRUE(refused.has_value());
-    EXPECT_EQ(Refused_t::eNotMade, refused->Fault());
-    EXPECT_EQ(EPERM, refused->SystemError());
 }
 
-// As an ordinary user: a folder above that refuses a new name, and another user's private
-// folder, which cannot even be opened.
+TEST(SpecialFolders, APrivateFolderInAnImmutableFolderIsRefusedSayingSo)
+{
+    const tst::ScratchFolder_t scratch;
+    fs::create_directory(scratch.Path("locked"));
+    const tst::Immutable_t locked(scratch.Path("locked"));
+    if (!locked.Held())
+        GTEST_SKIP() << "the immutable flag cannot be set here";
+    const auto refused = Refusal(scratch.Path("locked/temp"));
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(win::PrivateFolderRefused_t::eNotMade, refused->Fault());
+    EXPECT_EQ(EPERM, refused->SystemError());
+    EXPECT_EQ(L"The folder " + scratch.W("locked") +
+                  L" is marked immutable: nothing in it may be added, removed or renamed.",
+              refused->Why());
+}
+
+// Whether the folder is another user's that the running user may not open.
+bool ClosedAndTheirs(const fs::path& folder)
+{
+    struct stat status = {};
+    return ::lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid != ::geteuid() && ::access(folder.c_str(), R_OK) != 0;
+}
+
+// As an ordinary user: a folder above that refuses a new name (by its mode, which refuses its
+// owner too), and another user's private folder, which cannot even be opened.
 TEST(SpecialFolders, APrivateFolderTheOrdinaryUserCannotHaveIsRefusedSayingWhy)
 {
     // Not in the test tree, which is private to the user running the tests.
@@ -144,30 +173,35 @@ TEST(SpecialFolders, APrivateFolderTheOrdinaryUserCannotHaveIsRefusedSayingWhy)
     fs::create_directory(scratch.Path("shared"));
     fs::create_directory(scratch.Path("private"));
     fs::permissions(scratch.Path(), fs::perms::owner_all | fs::perms::others_exec);
-    fs::permissions(scratch.Path("shared"),
-                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(scratch.Path("shared"), fs::perms::owner_read | fs::perms::owner_exec |
+                                                fs::perms::others_read | fs::perms::others_exec);
+    // Root's private folder for the ordinary user the body runs as; where the tests run as an
+    // ordinary user already, root's home where it is closed to them.
+    const fs::path closed = ::geteuid() == 0 ? scratch.Path("private") : fs::path("/root");
+    const bool haveClosed = ClosedAndTheirs(closed) || ::geteuid() == 0;
+    using Refused_t = win::PrivateFolderRefused_t;
     tst::AsOrdinaryUser(
         [&]
         {
-            const struct
-            {
-                const char* name;
-                win::PrivateFolderRefused_t::Fault_t fault;
-                int error;
-            } rows[] = {
-                {"shared/Kelvane-65534", win::PrivateFolderRefused_t::eNotMade, EACCES},
-                {"private", win::PrivateFolderRefused_t::eOtherOwner, 0},
-            };
-            for (const auto& row : rows)
-            {
-                SCOPED_TRACE(row.name);
-                const auto refused = Refusal(scratch.Path(row.name));
-                ASSERT_TRUE(refused.has_value());
-                EXPECT_EQ(row.fault, refused->Fault());
-                EXPECT_EQ(row.error, refused->SystemError());
-            }
+            const auto shared = Refusal(scratch.Path("shared/Kelvane-65534"));
+            ASSERT_TRUE(shared.has_value());
+            EXPECT_EQ(Refused_t::eNotMade, shared->Fault());
+            EXPECT_EQ(EACCES, shared->SystemError());
+            EXPECT_EQ(L"You may not write in the folder " + scratch.W("shared") +
+                          L" (Permission denied).",
+                      shared->Why());
+            if (!haveClosed)
+                return;
+            const auto theirs = Refusal(closed);
+            ASSERT_TRUE(theirs.has_value());
+            EXPECT_EQ(Refused_t::eOtherOwner, theirs->Fault());
+            EXPECT_EQ(0, theirs->SystemError());
+            EXPECT_EQ(win::WidePath(closed) + L" belongs to another user.", theirs->Why());
         });
     EXPECT_FALSE(fs::exists(scratch.Path("shared/Kelvane-65534")));
+    if (!haveClosed)
+        GTEST_SKIP() << "no folder of another user closed to this one is here: the refused "
+                        "folder above was tried, another user's private folder is not";
 }
 
 TEST(SpecialFolders, APrivateFolderOfTheUsersOwnIsSetToMode0700)
