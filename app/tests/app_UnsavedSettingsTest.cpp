@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -191,14 +193,27 @@ TEST(UnsavedSettings, TheBoxMayGoWhileAWriteFailsOnAnotherThread)
     const tst::ScratchFolder_t scratch;
     // A file where the settings folder would be made refuses every user's write.
     scratch.Write("file", "");
-    for (int run = 0; run < 200; ++run)
+    // The box goes a little later in each run, so that some runs meet the handler running.
+    for (int run = 0; run < 400; ++run)
     {
         win::LinuxRegistryStore_t store(scratch.W("file/Orvelt/app.plist"));
         FakeDialogs_t dialogs;
+        std::atomic<bool> started{false};
         std::thread writer;
         {
             const UnsavedSettingsBox_t box(store, dialogs);
-            writer = std::thread([&store] { store.Synchronize(); });
+            writer = std::thread(
+                [&store, &started]
+                {
+                    started = true;
+                    store.Synchronize();
+                });
+            while (!started)
+                std::this_thread::yield();
+            const auto until =
+                std::chrono::steady_clock::now() + std::chrono::microseconds(run % 100);
+            while (std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
         }
         writer.join();
         // A box queued for a box that is gone never shows.
