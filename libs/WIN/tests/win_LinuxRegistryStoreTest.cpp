@@ -210,6 +210,8 @@ struct WriteRow_t
     // Makes the folder refuse; a reason when that cannot be done here.
     std::function<std::string(const OrdinaryHome_t& home, std::optional<tst::Immutable_t>&)> make;
     bool writerFails;
+    // The path of the cause, below the home.
+    const char* cause;
     int error;
 };
 
@@ -242,15 +244,15 @@ TEST_P(FailedWrite, TheFirstIsToldWithWhatRefusedAndOnlyOnce)
                 store.SetUserDefault(L"Key", std::wstring(L"value"));
                 EXPECT_FALSE(store.Synchronize());
             }
-            EXPECT_EQ(told, (Told_t{{SettingsTrouble_t::eNotSaved, home.W("Orvelt/app.plist"),
-                                     row.error}}));
+            EXPECT_EQ(told, (Told_t{{SettingsTrouble_t::eNotSaved, home.W(row.cause), row.error}}));
             // What it has stays for the run.
             EXPECT_EQ(store.UserDefaultString(L"Key").value_or(L""), L"value");
             store.OnTrouble({});
         });
     // Nothing half-written stays; the writer at the store's end is the real one.
-    for (const auto& entry : fs::directory_iterator(home.Path("Orvelt")))
-        EXPECT_EQ(entry.path().filename(), "app.plist");
+    if (fs::is_directory(home.Path("Orvelt")))
+        for (const auto& entry : fs::directory_iterator(home.Path("Orvelt")))
+            EXPECT_EQ(entry.path().filename(), "app.plist");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -262,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                        held.emplace(home.Path("Orvelt"));
                        return held->Held() ? "" : "the immutable flag cannot be set here";
                    },
-                   false, EPERM},
+                   false, "Orvelt/app.plist", EPERM},
         WriteRow_t{"AFolderWithoutWriteBits",
                    [](const OrdinaryHome_t& home, std::optional<tst::Immutable_t>&)
                    {
@@ -270,11 +272,20 @@ INSTANTIATE_TEST_SUITE_P(
                                        fs::perms::owner_read | fs::perms::owner_exec);
                        return "";
                    },
-                   false, EACCES},
+                   false, "Orvelt/app.plist", EACCES},
+        // Nothing to read there: the write tells it.
+        WriteRow_t{"AFileWhereTheFolderWouldBe",
+                   [](const OrdinaryHome_t& home, std::optional<tst::Immutable_t>&)
+                   {
+                       fs::remove(home.Path("Orvelt"));
+                       home.Write("Orvelt", "");
+                       return "";
+                   },
+                   false, "Orvelt", ENOTDIR},
         // The folder takes writes; the writer's own failure has no errno to tell.
         WriteRow_t{"TheWritersOwnFailure",
                    [](const OrdinaryHome_t&, std::optional<tst::Immutable_t>&) { return ""; }, true,
-                   0}),
+                   "Orvelt/app.plist", 0}),
     [](const ::testing::TestParamInfo<WriteRow_t>& info) { return info.param.name; });
 
 TEST(LinuxRegistryStore, AHomeTheUserMayNotWriteIsToldAsTheSettingsFoldersRefusal)
