@@ -250,9 +250,9 @@ TEST_P(FailedWrite, TheFirstIsToldWithWhatRefusedAndOnlyOnce)
             store.OnTrouble({});
         });
     // Nothing half-written stays; the writer at the store's end is the real one.
-    if (fs::is_directory(home.Path("Orvelt")))
-        for (const auto& entry : fs::directory_iterator(home.Path("Orvelt")))
-            EXPECT_EQ(entry.path().filename(), "app.plist");
+    std::error_code notFolder;
+    for (const auto& entry : fs::directory_iterator(home.Path("Orvelt"), notFolder))
+        EXPECT_EQ(entry.path().filename(), "app.plist");
 }
 
 INSTANTIATE_TEST_SUITE_P(
