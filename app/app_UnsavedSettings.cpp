@@ -2,9 +2,12 @@
 
 #include "app_Texts.h"
 
+#include "WIN/win_FileException.h"
+
 #include <QMetaObject>
 
 #include <cerrno>
+#include <string>
 
 namespace app
 {

@@ -2,7 +2,6 @@
 
 #include "app_Fakes.h"
 
-#include "GLO/glo_String.h"
 #include "TST/tst_Refusals.h"
 #include "TST/tst_ScratchFolder.h"
 

@@ -2,9 +2,11 @@
 
 #include "THR/thr_RunLoop.h"
 #include "TST/tst_Refusals.h"
+#include "TST/tst_ScratchFolder.h"
 #include "WIN/tests/win_MainLoop.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_Error.h"
+#include "WIN/win_FileException.h"
 
 #include <gtest/gtest.h>
 
