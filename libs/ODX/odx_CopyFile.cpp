@@ -1,5 +1,6 @@
 #include "ODX/odx_CopyFile.h"
 
+#include "FIL/fil_Exception.h"
 #include "FIL/fil_File.h"
 #include "GLO/glo_String.h"
 #include "ODX/linux/iom_MountInfo.h"
@@ -229,7 +230,7 @@ public:
             ::open(glo::Utf8(mPath).c_str(),
                    O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666));
         if (file.Get() < 0)
-            throw win::FileError_t(__FILE__, __LINE__, mPath, errno);
+            throw win::FileError_t(__FILE__, __LINE__, mPath, errno, win::FileAction_t::eWrite);
         return file;
     }
     // Takes back a partial file; errors are not reported.
@@ -338,7 +339,7 @@ void CopyInPlace(fil::File_t& source, const Destination_t& destination, bool rep
         if (error == 0)
             error = target.Close();
         if (error != 0)
-            throw win::FileError_t(__FILE__, __LINE__, path, error);
+            throw win::FileError_t(__FILE__, __LINE__, path, error, win::FileAction_t::eWrite);
     }
     catch (const glo::Terminate_t&)
     {
@@ -396,6 +397,11 @@ void CopyFile(const std::wstring& source, const std::wstring& destination, XferP
     try
     {
         input.Open(sourcePath, fil::File_t::eRead, fil::File_t::eShareRead);
+    }
+    catch (const fil::FilePermissionError_t&)
+    {
+        throw win::FileError_t(__FILE__, __LINE__, sourcePath, EACCES,
+                               {win::FileAction_t::eRead, win::RefusedPlace_t::eSource});
     }
     catch (const glo::Exception_t&)
     {

@@ -596,7 +596,8 @@ void DeviceXfer_t::SendInPlace(fil::File_t& source, const win::VolumeEntry_t& en
         if (error == 0)
             error = target.Close();
         if (error != 0)
-            throw win::FileError_t(__FILE__, __LINE__, entry.Path(), error);
+            throw win::FileError_t(__FILE__, __LINE__, entry.Path(), error,
+                                   win::FileAction_t::eWrite);
     }
     catch (const glo::Exception_t& error)
     {

@@ -189,7 +189,7 @@ void RemoveLinkAt(const std::wstring& path)
     const std::filesystem::path at = win::FsPath(path);
     if (std::filesystem::is_symlink(std::filesystem::symlink_status(at, error)) &&
         !std::filesystem::remove(at, error))
-        throw win::FileError_t(__FILE__, __LINE__, path);
+        throw win::FileError_t(__FILE__, __LINE__, path, error.value(), win::FileAction_t::eRemove);
 }
 
 // Writes the document whole, then replaces the file with it.

@@ -182,7 +182,7 @@ std::wstring RemoveIfOurs(odx::DeviceXferIntf_t& xfer, const std::vector<std::ws
         // One line: each run of line breaks in the reason becomes a space.
         std::wstring failure = Localized(L"%1$@ could not be removed.", {path});
         bool gap = false;
-        for (const wchar_t c : L"\n" + error.Reason())
+        for (const wchar_t c : L"\n" + win::CauseOf(error))
         {
             if (c != L'\n')
                 failure += c;

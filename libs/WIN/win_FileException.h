@@ -60,8 +60,9 @@ struct FileRefusal_t
     FileAction_t mAction = FileAction_t::eNotRecorded;
     RefusedPlace_t mPlace = RefusedPlace_t::eNotRecorded;
     RefusalWhy_t mWhy = RefusalWhy_t::eNotKnown;
-    // The item that refused when it is neither the path nor its folder (the file standing
-    // where a folder above the path was wanted); empty otherwise.
+    // The item that refused where the place alone does not name it from the path (the file
+    // standing where a folder was wanted, the folder that refused a folder on the way to
+    // the path); empty otherwise.
     std::wstring mAt;
 };
 

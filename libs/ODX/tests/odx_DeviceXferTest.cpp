@@ -639,6 +639,34 @@ TEST_F(Card, OtherFileErrorsBecomeCommunicationsErrorsAndTheDeviceStaysUsable)
     EXPECT_EQ(scratch.Read("card/Orvelt/POI/a.opf"), "new");
 }
 
+// A file error met on the card or on the computer's side keeps its cause in the error the
+// transfer raises: here a file where a folder is wanted.
+TEST_F(Card, AFileErrorPassedOnKeepsItsCause)
+{
+    scratch.Write("card/Orvelt/file.txt", "file");
+    scratch.Write("card/Orvelt/a.gpx", "gpx");
+    scratch.Write("plain", "file");
+    const auto reason = [](const std::function<void()>& transfer)
+    {
+        try
+        {
+            transfer();
+        }
+        catch (const CommunicationsError_t& error)
+        {
+            return error.Reason();
+        }
+        return std::wstring(L"no error");
+    };
+    EXPECT_EQ(reason([&] { xfer.FileSize(L"Orvelt/file.txt/x"); }),
+              scratch.W("card/Orvelt/file.txt") + L" is a file, not a folder.");
+    EXPECT_EQ(
+        reason([&]
+               { xfer.ReceiveFile(L"Orvelt/a.gpx", scratch.W("plain/a.gpx"), progress, never); }),
+        scratch.W("plain") + L" is a file, not a folder.");
+    EXPECT_EQ(scratch.Read("plain"), "file");
+}
+
 TEST_F(Card, ReadOnlyFilesAreOpenedWhenTheyExist)
 {
     scratch.Write("card/a.txt", "abc");

@@ -21,6 +21,7 @@
 #include "OFI/ofi_UnreadableFiles.h"
 #include "OFI/tests/ofi_TestLibrary.h"
 #include "TST/tst_FreshProcess.h"
+#include "TST/tst_Mount.h"
 #include "TST/tst_Refusals.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_AppMetaData.h"
@@ -727,6 +728,40 @@ TEST(AppDatabaseSave, AFailedWriteLeavesTheOldFiles)
             EXPECT_EQ(alerts.mShown[0].text, L"Your data could not be saved.");
             EXPECT_EQ(ws.Read("Database/4.2/FolderData.ofi"), ofi);
             EXPECT_NE(ws.Read("Database/4.2/AllData.odb"), "");
+        });
+}
+
+// A full disk is told as no room, naming the file that did not fit, not by the file's path
+// alone.
+TEST(AppDatabaseSave, AnAutosaveOnAFullDiskSaysThereIsNoRoom)
+{
+    tst::InFreshProcess(
+        []
+        {
+            const Workspace_t ws;
+            const Alerts_t alerts;
+            const tst::Mount_t small(ws.Path("Database"),
+                                     "mount -t tmpfs -o size=64k,mode=0777 tmpfs '" +
+                                         ws.Path("Database").string() + "'");
+            if (!small.Mounted())
+                GTEST_SKIP() << "no small volume can be mounted here, and no other way gives a "
+                                "full disk";
+            AppDatabase_t store;
+            AddNamedList(store, L"Dolomites");
+            store.TransactionComplete();
+            // Filled up to the last byte the volume takes.
+            {
+                std::ofstream filler(ws.Path("Database/filler"), std::ios::binary);
+                const std::string block(4096, 'f');
+                while (filler.write(block.data(), block.size()))
+                    filler.flush();
+            }
+            store.AutoSaveData();
+            EXPECT_TRUE(store.IsDirty());
+            ASSERT_EQ(alerts.mShown.size(), 1u);
+            EXPECT_EQ(alerts.mShown[0].text, L"Your data could not be saved.");
+            EXPECT_EQ(alerts.mShown[0].detail, L"There is not enough room on the disk for " +
+                                                   ws.W("Database/4.2/AllData.odb") + L".");
         });
 }
 

@@ -474,6 +474,134 @@ TEST_F(SenderTest, ASaveAnOrdinaryUserMayNotMakeSaysWhy)
     EXPECT_TRUE(fs::is_empty(scratch.Path("theirs")));
 }
 
+// Where the save, the install and the removal are refused, the page says what refused: a file
+// that may not be read, a folder whose mode refuses a new file (for whoever runs the tests;
+// as root, the ordinary user the roads run as).
+TEST_F(SenderTest, EachRoadTellsWhatRefusedIt)
+{
+    namespace fs = std::filesystem;
+    // Reached by the ordinary user, unlike the private test tree.
+    const tst::ScratchFolder_t open("/tmp");
+    fs::permissions(open.Path(), fs::perms::owner_all | fs::perms::others_exec);
+    const std::wstring source = open.Write("build/opf1.opf", ours);
+    const std::wstring closed = open.Write("build/closed.opf", ours);
+    fs::create_directories(open.Path("card/Orvelt/POI"));
+    fs::create_directories(open.Path("saved"));
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec |
+                               fs::perms::others_read | fs::perms::others_exec;
+    for (const char* folder : {"build", "card", "card/Orvelt"})
+        fs::permissions(open.Path(folder), fs::perms::all);
+    for (const char* folder : {"card/Orvelt/POI", "saved"})
+        fs::permissions(open.Path(folder), readOnly);
+    fs::permissions(open.Path("build/opf1.opf"), fs::perms::owner_all | fs::perms::others_read);
+    fs::permissions(open.Path("build/closed.opf"), fs::perms::none);
+    mounted.insert(open.W("card/"));
+    const DevicePtr_t card(new odx::RemovableMedia_t(open.W("card/"), L"CARD"));
+    tst::AsOrdinaryUser(
+        [&]
+        {
+            sender.SaveOpf(closed, open.W("build/Cameras"));
+            Serve();
+            sender.SaveOpf(source, open.W("saved/Cameras"));
+            Serve();
+            sender.SendNamedOpf(source, card, L"Cameras");
+            Serve();
+            EXPECT_EQ(client.ends,
+                      (std::vector<std::wstring>{
+                          L"send failed: The POI file could not be saved.\n\nYou may not read " +
+                              closed + L" (Permission denied).",
+                          L"send failed: The POI file could not be saved.\n\nYou may not write "
+                          L"in the folder " +
+                              open.W("saved") + L" (Permission denied).",
+                          L"send failed: The POI file could not be loaded onto the device.\n\nYou "
+                          L"may not write in the folder " +
+                              open.W("card/Orvelt/POI") + L" (Permission denied)."}));
+        });
+    EXPECT_TRUE(fs::is_empty(open.Path("saved")));
+    EXPECT_TRUE(fs::is_empty(open.Path("card/Orvelt/POI")));
+    EXPECT_FALSE(fs::exists(open.Path("build/Cameras.opf")));
+}
+
+// In a shared folder with the sticky bit (mode 1777), a user who owns neither the folder nor
+// a file may save a new file beside it and remove their own, but neither save over that file
+// nor remove it: the page says so, not that the folder may not be written.
+TEST_F(SenderTest, AnotherUsersFileInASharedFolderIsToldAsTheirsOnEachRoad)
+{
+    namespace fs = std::filesystem;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    const tst::ScratchFolder_t open("/tmp");
+    fs::permissions(open.Path(), fs::perms::owner_all | fs::perms::others_exec);
+    const std::wstring source = open.Write("build/opf1.opf", ours);
+    open.Write("shared/Old.opf", ours);
+    open.Write("card/Orvelt/POI/Old.opf", ours);
+    open.Write("card/Orvelt/POI/Mine.opf", ours);
+    for (const char* folder : {"build", "card", "card/Orvelt"})
+        fs::permissions(open.Path(folder), fs::perms::all);
+    for (const char* folder : {"shared", "card/Orvelt/POI"})
+        fs::permissions(open.Path(folder), fs::perms::all | fs::perms::sticky_bit);
+    fs::permissions(open.Path("build/opf1.opf"), fs::perms::owner_all | fs::perms::others_read);
+    // Neither root's nor the ordinary user's.
+    const unsigned other = tst::gcOrdinaryUserId - 1;
+    for (const char* file : {"shared/Old.opf", "card/Orvelt/POI/Old.opf"})
+        ASSERT_EQ(0, ::chown(open.Path(file).c_str(), other, other));
+    ASSERT_EQ(0, ::chown(open.Path("card/Orvelt/POI/Mine.opf").c_str(), tst::gcOrdinaryUserId,
+                         tst::gcOrdinaryUserId));
+    mounted.insert(open.W("card/"));
+    const DevicePtr_t card(new odx::RemovableMedia_t(open.W("card/"), L"CARD"));
+    const auto theirs = [](const std::wstring& file, const std::wstring& folder)
+    {
+        return file + L" belongs to another user: in the shared folder " + folder +
+               L" only its owner may remove or replace it.";
+    };
+    const std::wstring old = open.W("card/Orvelt/POI/Old.opf");
+    tst::AsOrdinaryUser(
+        [&]
+        {
+            sender.SaveOpf(source, open.W("shared/New"));
+            Serve();
+            sender.SaveOpf(source, open.W("shared/Old"));
+            Serve();
+            sender.RemoveOpf(source, card);
+            Serve();
+            EXPECT_EQ(client.ends, (std::vector<std::wstring>{
+                                       L"sent",
+                                       L"send failed: The POI file could not be saved.\n\n" +
+                                           theirs(open.W("shared/Old.opf"), open.W("shared")),
+                                       L"remove failed: " + old + L" could not be removed. " +
+                                           theirs(old, open.W("card/Orvelt/POI"))}));
+        });
+    EXPECT_EQ(open.Read("shared/New.opf"), ours);
+    EXPECT_EQ(open.Read("shared/Old.opf"), ours);
+    EXPECT_EQ(open.Read("card/Orvelt/POI/Old.opf"), ours);
+    EXPECT_FALSE(fs::exists(open.Path("card/Orvelt/POI/Mine.opf")));
+}
+
+// The immutable flag, which refuses root too, on the file saved over and on a file to remove.
+TEST_F(SenderTest, AnImmutableFileIsToldAsSuchOnEachRoad)
+{
+    const DevicePtr_t card = Card("card");
+    scratch.Write("saved/Pinned.opf", "pinned");
+    scratch.Write("card/Orvelt/POI/Pinned.opf", ours);
+    const tst::Immutable_t saved(scratch.Path("saved/Pinned.opf"));
+    const tst::Immutable_t removed(scratch.Path("card/Orvelt/POI/Pinned.opf"));
+    if (!saved.Held() || !removed.Held())
+        GTEST_SKIP() << "the immutable flag cannot be set here";
+    sender.SaveOpf(temp, scratch.W("saved/Pinned"));
+    Serve();
+    sender.RemoveOpf(temp, card);
+    Serve();
+    const auto pinned = [](const std::wstring& file)
+    { return file + L" is marked immutable: it may not be changed, replaced or removed."; };
+    const std::wstring onCard = scratch.W("card/Orvelt/POI/Pinned.opf");
+    EXPECT_EQ(client.ends,
+              (std::vector<std::wstring>{L"send failed: The POI file could not be saved.\n\n" +
+                                             pinned(scratch.W("saved/Pinned.opf")),
+                                         L"remove failed: " + onCard + L" could not be removed. " +
+                                             pinned(onCard)}));
+    EXPECT_EQ(scratch.Read("saved/Pinned.opf"), "pinned");
+}
+
 // A name the disk cannot hold (256 bytes with the extension) is told as such; the folder
 // stays as it was.
 TEST_F(SenderTest, ASaveUnderANameTooLongForTheDiskSaysSo)

@@ -95,6 +95,9 @@ struct Place_t
 // refused, from the flags, owners and modes as they stand.
 FileRefusal_t PermissionRefusal(FileAction_t action, const Place_t& place)
 {
+    // Where the raise site did not say what it did, the items cannot tell what refused.
+    if (action == FileAction_t::eNotRecorded)
+        return {action};
     const Seen_t item = Look(place.mAt, place.mName);
     const Seen_t above = Look(place.mFolderAt, place.mFolderName);
     const uid_t me = ::geteuid();
@@ -116,9 +119,10 @@ FileRefusal_t PermissionRefusal(FileAction_t action, const Place_t& place)
         if (!ModeAllows(place.mAt, place.mName, what))
             return {action, RefusedPlace_t::eItself,
                     item.mOwner != me ? RefusalWhy_t::eOtherOwner : RefusalWhy_t::eMode};
-        // A creating open of another user's file in a shared sticky folder is refused
-        // whatever the file's mode (fs.protected_regular).
-        if (action == FileAction_t::eWrite && above.mSticky && item.mOwner != me)
+        // A creating open of a file in a shared sticky folder that is neither the user's nor
+        // the folder owner's is refused whatever the file's mode (fs.protected_regular).
+        if (action == FileAction_t::eWrite && above.mSticky && item.mOwner != me &&
+            item.mOwner != above.mOwner)
             return {action, RefusedPlace_t::eItself, RefusalWhy_t::eStickyFolder};
         return {action, RefusedPlace_t::eItself, RefusalWhy_t::eNotKnown};
     }
@@ -134,7 +138,10 @@ FileRefusal_t PermissionRefusal(FileAction_t action, const Place_t& place)
 // The nearest item at or above the path that stands and is not a folder.
 std::wstring FileInsteadOfFolder(const std::wstring& path)
 {
-    for (std::wstring at = path; at != L"/" && at != L".";)
+    std::wstring at = path;
+    while (at.size() > 1 && at.ends_with(L'/'))
+        at.pop_back();
+    while (at != L"/" && at != L".")
     {
         const Seen_t seen = Look(at);
         if (seen.mExists && !seen.mFolder)

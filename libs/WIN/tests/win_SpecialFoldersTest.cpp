@@ -122,6 +122,8 @@ TEST(SpecialFolders, APrivateFolderThatCannotServeSaysWhyAndNothingIsWrittenInto
         // A file where the folder above was wanted, as TMPDIR naming a file gives.
         {scratch.Path("file/below"), Refused_t::eNotMade, ENOTDIR,
          scratch.W("file") + L" is a file, not a folder."},
+        {scratch.Path("file/deeper/below"), Refused_t::eNotMade, ENOTDIR,
+         scratch.W("file") + L" is a file, not a folder."},
     };
     for (const auto& row : rows)
     {
