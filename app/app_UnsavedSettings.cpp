@@ -29,8 +29,13 @@ std::wstring UnsavedSettingsText(const win::SettingsTrouble_t& trouble)
     std::wstring todo;
     if (trouble.kind == Trouble_t::eNotSetAside)
     {
-        told = TextWith(L"Your settings file %1$@ is damaged and cannot be moved aside. %2$@",
-                        {trouble.file, why});
+        // The cause of a taken name is the last name tried.
+        told = trouble.cause->Errno() == EEXIST
+                   ? TextWith(L"Your settings file %1$@ is damaged and cannot be moved aside: "
+                              L"every name it could be kept as, up to %2$@, is taken.",
+                              {trouble.file, trouble.cause->Path()})
+                   : TextWith(L"Your settings file %1$@ is damaged and cannot be moved aside. %2$@",
+                              {trouble.file, why});
         todo = Text(L"Move it away, then start Kelvane again.");
     }
     else

@@ -109,6 +109,12 @@ TEST(UnsavedSettings, ASettingsFileThatCannotBeReadOrSetAsideIsToldInABoxNamingI
     home.GiveToOrdinaryUser("Stuck/app.plist");
     home.GiveToOrdinaryUser("Stuck");
     fs::permissions(home->Path("Stuck"), fs::perms::owner_read | fs::perms::owner_exec);
+    home->Write("Full/app.plist", "<plist><dict><key>a</key>");
+    home->Write("Full/app.plist.damaged", "");
+    for (int number = 2; number <= 100; ++number)
+        home->Write("Full/app.plist.damaged-" + std::to_string(number), "");
+    home.GiveToOrdinaryUser("Full/app.plist");
+    home.GiveToOrdinaryUser("Full");
     const struct
     {
         const char* folder;
@@ -127,6 +133,11 @@ TEST(UnsavedSettings, ASettingsFileThatCannotBeReadOrSetAsideIsToldInABoxNamingI
                       L" is damaged and cannot be moved aside. You may not write in the folder " +
                       home->W("Stuck") + L" (Permission denied)." + gcLeft +
                       L"Move it away, then start Kelvane again."},
+        {"Full", L"Your settings file " + home->W("Full/app.plist") +
+                     L" is damaged and cannot be moved aside: every name it could be kept as, up "
+                     L"to " +
+                     home->W("Full/app.plist.damaged-100") + L", is taken." + gcLeft +
+                     L"Move it away, then start Kelvane again."},
     };
     tst::AsOrdinaryUser(
         [&]
