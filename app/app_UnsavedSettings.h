@@ -1,6 +1,6 @@
 #pragma once
-// Settings that cannot be written: told once per run, in a box naming the folder, while the
-// program goes on with the settings it has in memory.
+// Settings that cannot be read or written, or were damaged: told in a box naming the file or
+// what refused, while the program goes on with the settings it has in memory.
 
 #include "app_Dialogs.h"
 
@@ -12,15 +12,16 @@
 
 namespace app
 {
-// The box's text for the settings folder and the errno of the failed write (0: not known).
-std::wstring UnsavedSettingsText(const std::wstring& folder, int error);
+// The box's text for what the store met with the settings file.
+std::wstring UnsavedSettingsText(const win::SettingsTrouble_t& trouble);
 
-// For its life, the store's first failed write is told in a box on the thread of this
-// object, whichever thread wrote.
+// For its life, what the store met reading its file and its first failed write are told in
+// a box on the thread of this object, whichever thread met them.
 class UnsavedSettingsBox_t
 {
 public:
     UnsavedSettingsBox_t(win::LinuxRegistryStore_t& store, DialogsIntf_t& dialogs);
+    // Once it returns, the store no longer calls into the box.
     ~UnsavedSettingsBox_t();
     UnsavedSettingsBox_t(const UnsavedSettingsBox_t&) = delete;
     UnsavedSettingsBox_t& operator=(const UnsavedSettingsBox_t&) = delete;

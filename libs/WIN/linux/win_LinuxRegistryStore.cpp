@@ -2,10 +2,12 @@
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_String.h"
+#include "WIN/linux/win_PosixFile.h"
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_Error.h"
-#include "WIN/win_FileException.h"
+#include "WIN/win_FileOperations.h"
 #include "WIN/win_FsPath.h"
+#include "WIN/win_RegularFile.h"
 #include "WIN/win_SafeReplace.h"
 #include "WIN/win_SpecialFolders.h"
 
@@ -14,8 +16,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <string>
 
 namespace win
 {
@@ -23,32 +29,47 @@ namespace
 {
 constexpr wchar_t gcRegistryRoot[] = L"RegistryRoot";
 // A settings file beyond this is taken as damaged rather than read.
-constexpr off_t gcMaxSettingsFileSize = 16 * 1024 * 1024;
+constexpr std::uint64_t gcMaxSettingsFileSize = 16 * 1024 * 1024;
 // Settings may hold personal data: the file is the user's alone.
 constexpr std::uint32_t gcSettingsFileMode = 0600;
 
 using glo::Utf8;
 
-// The whole file; unknown (errno set) when it cannot be read or is too large.
-bool ReadWholeFile(const std::string& path, std::string& bytes)
+// The copies a damaged file may be set aside as: ".damaged", then ".damaged-2" and on.
+constexpr int gcSetAsideNames = 100;
+
+// ReadSettingsFile's answer for an item that is neither a regular file, a folder nor a link
+// (a pipe, a socket, a device).
+constexpr int gcNotAFile = -1;
+
+// Why the path names no regular file: ELOOP for a link (never followed), EISDIR for a
+// folder, else gcNotAFile.
+int NotRegular(const std::string& path)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info
+    struct stat status
     {
     };
-    bool ok = fstat(fd, &info) == 0;
-    if (ok && info.st_size > gcMaxSettingsFileSize)
+    if (lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
+        return ELOOP;
+    return S_ISDIR(status.st_mode) ? EISDIR : gcNotAFile;
+}
+
+// Reads the whole regular file at the path: 0, or why not (errno, EFBIG when it is too large,
+// or as NotRegular).
+int ReadSettingsFile(const std::string& path, std::string& bytes)
+{
+    std::uint64_t size = 0;
+    const int fd = OpenRegularFile(path.c_str(), size);
+    if (fd == gcNotRegularFile)
+        return NotRegular(path);
+    if (fd < 0)
+        return errno;
+    int error = size > gcMaxSettingsFileSize ? EFBIG : 0;
+    if (error == 0)
     {
-        errno = EFBIG;
-        ok = false;
-    }
-    if (ok)
-    {
-        bytes.resize(static_cast<std::size_t>(info.st_size));
+        bytes.resize(static_cast<std::size_t>(size));
         std::size_t done = 0;
-        while (ok && done < bytes.size())
+        while (error == 0 && done < bytes.size())
         {
             const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
             if (got > 0)
@@ -56,13 +77,24 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
             else if (got == 0)
                 bytes.resize(done);
             else if (errno != EINTR)
-                ok = false;
+                error = errno;
         }
     }
-    const int error = errno;
     close(fd);
-    errno = error;
-    return ok;
+    return error;
+}
+
+// Renames without replacing anything at the new name: 0 or the errno value.
+int RenameNoReplace(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return errno;
+    // The file system cannot rename so (NFS): a link to a name that is taken fails as well.
+    if (link(from.c_str(), to.c_str()) != 0)
+        return errno;
+    return unlink(from.c_str()) == 0 ? 0 : errno;
 }
 
 bool FlagReader(const std::string& key)
@@ -105,44 +137,79 @@ void LinuxRegistryStore_t::Load()
     }
     const std::string path = Utf8(mPath);
     std::string bytes;
-    if (!ReadWholeFile(path, bytes))
+    const int error = ReadSettingsFile(path, bytes);
+    // No file there: a folder on the way that is a file is made, and told, by the write.
+    if (error == ENOENT || error == ENOTDIR || (error == 0 && Take(bytes)))
+        return;
+    if (error == 0 || error == EFBIG)
     {
-        if (errno != ENOENT)
-            SetAside(path);
+        SetAside(path);
         return;
     }
+    // What cannot be read may still hold the user's settings, as a link may name them: it
+    // stays as it is, and the settings of this run stay in memory.
+    mWritable = false;
+    mLoadTrouble = SettingsTrouble_t{SettingsTrouble_t::eNotRead, mPath, {}, std::nullopt};
+    if (error == ELOOP)
+        mLoadTrouble->cause.emplace(LinkRefused_t(__FILE__, __LINE__, mPath, FileAction_t::eRead));
+    else if (error == gcNotAFile)
+        mLoadTrouble->cause.emplace(__FILE__, __LINE__, mPath, 0,
+                                    FileRefusal_t(FileAction_t::eRead, RefusedPlace_t::eNotFile));
+    else
+        mLoadTrouble->cause.emplace(__FILE__, __LINE__, mPath, error,
+                                    detail::SeenRefusal(FileAction_t::eRead, error, mPath));
+}
+
+bool LinuxRegistryStore_t::Take(const std::string& bytes)
+{
     try
     {
         PlistValue_t document = ReadPropertyList(bytes);
         PlistDict_t* domain = document.As<PlistDict_t>();
-        if (domain != nullptr)
+        if (domain == nullptr)
+            return false;
+        const auto root = domain->find(gcRegistryRoot);
+        if (root != domain->end())
         {
-            const auto root = domain->find(gcRegistryRoot);
-            if (root == domain->end())
-            {
-                mDomain = std::move(*domain);
-                return;
-            }
-            if (PlistDict_t* tree = root->second.As<PlistDict_t>())
-            {
-                mTree = std::move(*tree);
-                domain->erase(root);
-                mDomain = std::move(*domain);
-                return;
-            }
+            PlistDict_t* tree = root->second.As<PlistDict_t>();
+            if (tree == nullptr)
+                return false;
+            mTree = std::move(*tree);
+            domain->erase(root);
         }
+        mDomain = std::move(*domain);
+        return true;
     }
     catch (const PropertyListError_t&)
     {
+        return false;
     }
-    SetAside(path);
 }
 
 void LinuxRegistryStore_t::SetAside(const std::string& path)
 {
-    mWritable = rename(path.c_str(), (path + ".damaged").c_str()) == 0;
-    if (!mWritable)
-        mUnwritableError = errno;
+    std::string aside;
+    int error = EEXIST;
+    for (int number = 1; number <= gcSetAsideNames && error == EEXIST; ++number)
+    {
+        aside = path + ".damaged" + (number == 1 ? std::string() : "-" + std::to_string(number));
+        error = RenameNoReplace(path, aside);
+    }
+    if (error == 0)
+    {
+        mLoadTrouble = SettingsTrouble_t{SettingsTrouble_t::eSetAside, mPath, glo::FromUtf8(aside),
+                                         std::nullopt};
+        return;
+    }
+    mWritable = false;
+    mLoadTrouble = SettingsTrouble_t{SettingsTrouble_t::eNotSetAside, mPath, {}, std::nullopt};
+    // Every name taken is told by the last; a refusal by the file or its folder.
+    if (error == EEXIST)
+        mLoadTrouble->cause.emplace(__FILE__, __LINE__, glo::FromUtf8(aside), error,
+                                    FileRefusal_t(FileAction_t::eRename));
+    else
+        mLoadTrouble->cause.emplace(__FILE__, __LINE__, mPath, error,
+                                    detail::SeenRefusal(FileAction_t::eRename, error, mPath));
 }
 
 bool LinuxRegistryStore_t::UserDefaultFlag(const std::string& key)
@@ -206,14 +273,10 @@ bool LinuxRegistryStore_t::Synchronize()
 {
     // Writes are serialised so that an older snapshot never lands after a newer one.
     const std::lock_guard writing(WriteMutex());
+    // Without a path the settings live in memory by design; a file that could not be read or
+    // set aside is never written over (which was told with the handler).
     if (!mWritable)
-    {
-        // Without a path the settings live in memory by design; a damaged file that could
-        // not be set aside is never written over.
-        if (!mPath.empty() && mPath[0] == L'/')
-            TellWriteFailed(mUnwritableError);
         return false;
-    }
     std::string document;
     {
         const SmartMutex_t lock(mMutex);
@@ -223,51 +286,49 @@ bool LinuxRegistryStore_t::Synchronize()
         mPending = false;
     }
 
-    const std::filesystem::path folder = FsPath(mPath).parent_path();
-    std::error_code made;
-    // The folder's own refusal where it could not be made; else the write's (0 for the
-    // writer's own failures, which give no error number).
-    int error = 0;
+    SettingsTrouble_t failed{SettingsTrouble_t::eNotSaved, mPath, {}, std::nullopt};
     try
     {
-        std::filesystem::create_directories(folder, made);
+        CreateDirectoryEx(WidePath(FsPath(mPath).parent_path()));
         SafeReplace(
             mPath, [&](int fd) { WriteContents(fd, document); }, gcSettingsFileMode);
         return true;
     }
     catch (const FileError_t& refused)
     {
-        error = made ? made.value() : refused.Errno();
+        failed.cause.emplace(refused);
     }
     catch (const Error_t&)
     {
-        error = made.value();
+        // The writer's own failure, which gives no error number.
+        failed.cause.emplace(__FILE__, __LINE__, mPath);
     }
     {
         const SmartMutex_t lock(mMutex);
         mPending = true;
     }
-    TellWriteFailed(error);
+    const std::lock_guard telling(mTelling);
+    if (!mWriteFailureTold && mHandler)
+    {
+        mWriteFailureTold = true;
+        // Under mTelling, so that a handler being replaced is never running after OnTrouble
+        // returns.
+        mHandler(failed);
+    }
     return false;
 }
 
-void LinuxRegistryStore_t::OnWriteFailed(WriteFailed_t handler)
+void LinuxRegistryStore_t::OnTrouble(TroubleHandler_t handler)
 {
-    const SmartMutex_t lock(mMutex);
-    mWriteFailed = std::move(handler);
-}
-
-void LinuxRegistryStore_t::TellWriteFailed(int error)
-{
-    WriteFailed_t handler;
+    const std::lock_guard telling(mTelling);
+    mHandler = std::move(handler);
+    // What reading the file met is told at start, not at the first change.
+    if (mLoadTrouble && mHandler)
     {
-        const SmartMutex_t lock(mMutex);
-        if (mWriteFailureTold || !mWriteFailed)
-            return;
-        mWriteFailureTold = true;
-        handler = mWriteFailed;
+        const SettingsTrouble_t trouble = std::move(*mLoadTrouble);
+        mLoadTrouble.reset();
+        mHandler(trouble);
     }
-    handler(WidePath(FsPath(mPath).parent_path()), error);
 }
 
 void LinuxRegistryStore_t::WriteContents(int fd, const std::string& document)

@@ -3,25 +3,56 @@
 // written back whole shortly after a change, and at exit.
 
 #include "WIN/win_CallbackTimer.h"
+#include "WIN/win_FileException.h"
 #include "WIN/win_Mutex.h"
 #include "WIN/win_PropertyList.h"
 
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 
 namespace win
 {
+// What the store met with its file that the user is to know.
+struct SettingsTrouble_t
+{
+    enum Kind_t
+    {
+        // The file is there but could not be read: not open to the user, a folder, a link
+        // (which is never followed) or anything else that is not a regular file. Nothing was
+        // read; the file is left as it is and never written over.
+        eNotRead,
+        // The file was read and is damaged: it is kept aside, and a new one is written.
+        eSetAside,
+        // The file was read and is damaged, and it could not be set aside: it is left as it
+        // is and never written over.
+        eNotSetAside,
+        // A write of the settings failed; the changes stay pending.
+        eNotSaved,
+    };
+
+    Kind_t kind;
+    // The settings file.
+    std::wstring file;
+    // eSetAside: the name the damaged file is kept as.
+    std::wstring aside;
+    // But for eSetAside, the error naming what refused and why.
+    std::optional<FileError_t> cause;
+};
+
 // Every access to the tree holds Mutex(); any thread may read and write settings. The file
-// is read once, at construction: a missing file gives an empty tree, a damaged or
-// unreadable one is renamed to its path with ".damaged" added and the tree starts empty
-// (when it cannot be moved aside the store never writes over it). A path that is not
-// absolute (no config folder) keeps the settings in memory only.
+// is read once, at construction, only when it is a regular file reached without a link at
+// its name. A missing file gives an empty tree. One that cannot be read is left as it is. A
+// damaged one (no settings document, or beyond 16 MiB) is renamed to its path with
+// ".damaged" added, or ".damaged-2" up to ".damaged-100" when that is taken, never over
+// another file. When it could not be read or set aside the tree starts empty and the store
+// never writes over it. A path that is not absolute (no config folder) keeps the settings in
+// memory only.
 class LinuxRegistryStore_t : public CallbackTimer_t, public TimerEventIntf_t
 {
 public:
-    // Told the folder of the file and the errno of the failure (0 when it is not known).
-    using WriteFailed_t = std::function<void(const std::wstring& folder, int error)>;
+    using TroubleHandler_t = std::function<void(const SettingsTrouble_t& trouble)>;
 
     // The store of the user-defaults file at that path.
     explicit LinuxRegistryStore_t(const std::wstring& path);
@@ -42,13 +73,18 @@ public:
     // Asks for a write-back: the main run loop writes the tree 1 ms after the last request.
     void Save();
     // Writes the user-defaults file now, mode 0600, through win::SafeReplace (making its
-    // folder first). False when that failed, or when a damaged file could not be set aside;
-    // the old file is then untouched and the changes stay pending.
+    // folder first). False when that failed, or when the file may not be written over (it
+    // could not be read or set aside); the old file is then untouched and the changes stay
+    // pending.
     bool Synchronize();
-    // The first failed write of the store's life is told to the handler, on the thread that
-    // wrote; later ones are not, as the settings stay in memory meanwhile. An empty handler
-    // tells nobody.
-    void OnWriteFailed(WriteFailed_t handler);
+    // What reading the file met (a file that could not be read or was damaged) is told to
+    // the first handler set, at once, on the thread that sets it; the first failed write of
+    // the store's life to the handler set then, on the thread that wrote; later failures are
+    // not told, as the settings stay in memory meanwhile. An empty handler tells nobody.
+    // Setting a handler waits for a call of the one before that is still running on another
+    // thread, so that the old handler's owner may go once this returns: a handler must not
+    // set the handler or write the settings, nor wait for a thread that may.
+    void OnTrouble(TroubleHandler_t handler);
     void HandleTimeout() override;
 
     const std::wstring& Path() const { return mPath; }
@@ -59,10 +95,11 @@ protected:
 
 private:
     void Load();
-    // Renames a damaged file to its path with ".damaged"; the store never writes over one
-    // it could not move.
+    // Keeps the document's domain and tree; false when it is no settings document.
+    bool Take(const std::string& bytes);
+    // Renames a damaged file to the first free name of its set-aside copies; the store never
+    // writes over one it could not move.
     void SetAside(const std::string& path);
-    void TellWriteFailed(int error);
 
     std::wstring mPath;
     Mutex_t mMutex;
@@ -71,10 +108,12 @@ private:
     PlistDict_t mTree;
     bool mPending = false;
     bool mWritable = true;
-    // Why the file may not be written over (mWritable false): the errno of setting it aside.
-    int mUnwritableError = 0;
-    WriteFailed_t mWriteFailed;
+    // Held while the handler is set or called, and over what it is told.
+    std::mutex mTelling;
+    // What reading the file met, until it is told.
+    std::optional<SettingsTrouble_t> mLoadTrouble;
     bool mWriteFailureTold = false;
+    TroubleHandler_t mHandler;
 };
 
 // The process-wide store of the file SettingsFilePath(), made on first use; it installs

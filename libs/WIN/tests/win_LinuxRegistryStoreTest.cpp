@@ -2,9 +2,11 @@
 
 #include "THR/thr_RunLoop.h"
 #include "TST/tst_Refusals.h"
+#include "TST/tst_ScratchFolder.h"
 #include "WIN/tests/win_MainLoop.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_Error.h"
+#include "WIN/win_FileException.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,15 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <set>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -26,6 +36,7 @@ namespace
 using namespace win;
 using win::test::ScratchFolder_t;
 using win::test::ServeMainLoopFor;
+namespace fs = std::filesystem;
 
 mode_t Mode(const std::filesystem::path& path)
 {
@@ -104,91 +115,401 @@ TEST(LinuxRegistryStore, AFailedWriteLeavesTheOldFileWholeAndTheChangePending)
     EXPECT_NE(std::string::npos, folder.Read("app.plist").find("lost?"));
 }
 
-// What a store told of its failed writes: the folder and the errno of each.
-using Told_t = std::vector<std::pair<std::wstring, int>>;
+// What a store told of its troubles: the kind, the path of the cause (the name a damaged file
+// is kept as when it was set aside) and the cause's errno.
+using Told_t = std::vector<std::tuple<SettingsTrouble_t::Kind_t, std::wstring, int>>;
 
 void Record(LinuxRegistryStore_t& store, Told_t& told)
 {
-    store.OnWriteFailed([&told](const std::wstring& folder, int error)
-                        { told.emplace_back(folder, error); });
+    store.OnTrouble(
+        [&told](const SettingsTrouble_t& trouble)
+        {
+            if (trouble.cause)
+                told.emplace_back(trouble.kind, trouble.cause->Path(), trouble.cause->Errno());
+            else
+                told.emplace_back(trouble.kind, trouble.aside, 0);
+        });
 }
 
-TEST(LinuxRegistryStore, TheFirstFailedWriteIsToldWithTheFolderAndItsReasonAndOnlyOnce)
+// A home outside the test tree, which is private to the user running the tests, open to the
+// ordinary user with a settings folder "Orvelt" of that user's own. A row's body runs there
+// under tst::AsOrdinaryUser: the user running the tests when it is not root.
+class OrdinaryHome_t
 {
-    const ScratchFolder_t scratch;
-    std::filesystem::create_directories(scratch.Path("locked"));
-    scratch.Write("damaged/app.plist", "<plist><dict><key>a</key>");
-    const tst::Immutable_t locked(scratch.Path("locked"));
-    const tst::Immutable_t damaged(scratch.Path("damaged"));
-    if (!locked.Held() || !damaged.Held())
-        GTEST_SKIP() << "the immutable flag cannot be set here: a settings folder that refuses "
-                        "writing is not tried";
-    const struct
+public:
+    OrdinaryHome_t() : mHome("/tmp")
     {
-        const char* folder;
-        bool writerFails;
-        int error;
-    } rows[] = {
-        {"locked", false, EPERM},
-        // The file there cannot be set aside, so it is never written over.
-        {"damaged", false, EPERM},
-        // The folder takes writes; the writer's own failure has no errno to tell.
-        {"open", true, 0},
-    };
-    for (const auto& row : rows)
-    {
-        SCOPED_TRACE(row.folder);
-        TestStore_t store(scratch.W(std::string(row.folder) + "/app.plist"));
-        Told_t told;
-        Record(store, told);
-        store.fail = row.writerFails;
-        for (int attempt = 0; attempt < 2; ++attempt)
-        {
-            store.Set(L"Key", std::wstring(L"value"));
-            EXPECT_FALSE(store.Synchronize());
-        }
-        EXPECT_EQ(told, (Told_t{{scratch.W(row.folder), row.error}}));
+        fs::permissions(mHome.Path(),
+                        fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+        fs::create_directory(Path("Orvelt"));
+        GiveToOrdinaryUser("Orvelt");
     }
+    // What a row took away from its owner comes back, so that the home can go.
+    ~OrdinaryHome_t()
+    {
+        std::error_code ignored;
+        fs::permissions(mHome.Path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        for (const auto& entry : fs::directory_iterator(mHome.Path(), ignored))
+            if (!entry.is_symlink())
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    OrdinaryHome_t(const OrdinaryHome_t&) = delete;
+    OrdinaryHome_t& operator=(const OrdinaryHome_t&) = delete;
+
+    fs::path Path(const std::string& relative) const { return mHome.Path(relative); }
+    std::wstring W(const std::string& relative) const { return mHome.W(relative); }
+    void Write(const std::string& relative, std::string_view bytes) const
+    {
+        mHome.Write(relative, bytes);
+    }
+    // As root, the item becomes the ordinary user's; else it is the running user's already.
+    void GiveToOrdinaryUser(const std::string& relative) const
+    {
+        if (geteuid() == 0)
+        {
+            ASSERT_EQ(0,
+                      lchown(Path(relative).c_str(), tst::gcOrdinaryUserId, tst::gcOrdinaryUserId));
+        }
+    }
+
+    // Every item below the home with what lstat says of it and the bytes of the files the
+    // running user may read: what a store that leaves everything as it is changes not.
+    std::string Seen() const
+    {
+        std::set<std::string> lines;
+        for (const auto& entry : fs::recursive_directory_iterator(
+                 mHome.Path(), fs::directory_options::skip_permission_denied))
+        {
+            struct stat status = {};
+            lstat(entry.path().c_str(), &status);
+            std::string line =
+                entry.path().string() + " " + std::to_string(status.st_ino) + " " +
+                std::to_string(status.st_mode) + " " + std::to_string(status.st_uid) + " " +
+                std::to_string(status.st_size) + " " + std::to_string(status.st_mtim.tv_sec) + "." +
+                std::to_string(status.st_mtim.tv_nsec) + " ";
+            if (entry.is_symlink())
+                line += fs::read_symlink(entry.path()).string();
+            else if (entry.is_regular_file())
+                line += mHome.Read(fs::relative(entry.path(), mHome.Path()).string());
+            lines.insert(line);
+        }
+        std::string seen;
+        for (const std::string& line : lines)
+            seen += line + "\n";
+        return seen;
+    }
+
+private:
+    tst::ScratchFolder_t mHome;
+};
+
+constexpr char gcDamaged[] = "<plist><dict><key>a</key>";
+
+// A way of having the settings folder refuse the store's writes, or of failing them.
+struct WriteRow_t
+{
+    const char* name;
+    // Makes the folder refuse; a reason when that cannot be done here.
+    std::function<std::string(const OrdinaryHome_t& home, std::optional<tst::Immutable_t>&)> make;
+    bool writerFails;
+    // The path of the cause, below the home.
+    const char* cause;
+    int error;
+};
+
+void PrintTo(const WriteRow_t& row, std::ostream* out)
+{
+    *out << row.name;
 }
+
+class FailedWrite : public ::testing::TestWithParam<WriteRow_t>
+{
+};
+
+TEST_P(FailedWrite, TheFirstIsToldWithWhatRefusedAndOnlyOnce)
+{
+    const WriteRow_t& row = GetParam();
+    const OrdinaryHome_t home;
+    std::optional<tst::Immutable_t> held;
+    const std::string skip = row.make(home, held);
+    if (!skip.empty())
+        GTEST_SKIP() << skip;
+    tst::AsOrdinaryUser(
+        [&]
+        {
+            TestStore_t store(home.W("Orvelt/app.plist"));
+            Told_t told;
+            Record(store, told);
+            store.fail = row.writerFails;
+            for (int attempt = 0; attempt < 2; ++attempt)
+            {
+                store.SetUserDefault(L"Key", std::wstring(L"value"));
+                EXPECT_FALSE(store.Synchronize());
+            }
+            EXPECT_EQ(told, (Told_t{{SettingsTrouble_t::eNotSaved, home.W(row.cause), row.error}}));
+            // What it has stays for the run.
+            EXPECT_EQ(store.UserDefaultString(L"Key").value_or(L""), L"value");
+            store.OnTrouble({});
+        });
+    // Nothing half-written stays; the writer at the store's end is the real one.
+    std::error_code notFolder;
+    for (const auto& entry : fs::directory_iterator(home.Path("Orvelt"), notFolder))
+        EXPECT_EQ(entry.path().filename(), "app.plist");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LinuxRegistryStore, FailedWrite,
+    ::testing::Values(
+        WriteRow_t{"AnImmutableFolder",
+                   [](const OrdinaryHome_t& home, std::optional<tst::Immutable_t>& held)
+                   {
+                       held.emplace(home.Path("Orvelt"));
+                       return held->Held() ? "" : "the immutable flag cannot be set here";
+                   },
+                   false, "Orvelt/app.plist", EPERM},
+        WriteRow_t{"AFolderWithoutWriteBits",
+                   [](const OrdinaryHome_t& home, std::optional<tst::Immutable_t>&)
+                   {
+                       fs::permissions(home.Path("Orvelt"),
+                                       fs::perms::owner_read | fs::perms::owner_exec);
+                       return "";
+                   },
+                   false, "Orvelt/app.plist", EACCES},
+        // Nothing to read there: the write tells it.
+        WriteRow_t{"AFileWhereTheFolderWouldBe",
+                   [](const OrdinaryHome_t& home, std::optional<tst::Immutable_t>&)
+                   {
+                       fs::remove(home.Path("Orvelt"));
+                       home.Write("Orvelt", "");
+                       return "";
+                   },
+                   false, "Orvelt", ENOTDIR},
+        // The folder takes writes; the writer's own failure has no errno to tell.
+        WriteRow_t{"TheWritersOwnFailure",
+                   [](const OrdinaryHome_t&, std::optional<tst::Immutable_t>&) { return ""; }, true,
+                   "Orvelt/app.plist", 0}),
+    [](const ::testing::TestParamInfo<WriteRow_t>& info) { return info.param.name; });
 
 TEST(LinuxRegistryStore, AHomeTheUserMayNotWriteIsToldAsTheSettingsFoldersRefusal)
 {
-    // Outside the test tree, which is private to the user running the tests.
-    const tst::ScratchFolder_t home("/tmp");
-    std::filesystem::permissions(home.Path(), std::filesystem::perms::owner_all |
-                                                  std::filesystem::perms::others_read |
-                                                  std::filesystem::perms::others_exec);
+    const OrdinaryHome_t home;
+    // Refusing its owner too, as it refuses the ordinary user.
+    fs::permissions(home.Path(""), fs::perms::owner_read | fs::perms::owner_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
     tst::AsOrdinaryUser(
         [&]
         {
             LinuxRegistryStore_t store(home.W(".config/Orvelt/app.plist"));
-            Told_t told;
-            Record(store, told);
+            std::vector<std::wstring> told;
+            store.OnTrouble([&told](const SettingsTrouble_t& trouble)
+                            { told.push_back(FailureCause(*trouble.cause)); });
             store.SetUserDefault(L"Key", std::wstring(L"value"));
             EXPECT_FALSE(store.Synchronize());
-            EXPECT_EQ(told, (Told_t{{home.W(".config/Orvelt"), EACCES}}));
-            // What it has stays for the run.
+            // The folder that refused the first that could not be made.
+            EXPECT_EQ(told, std::vector<std::wstring>{L"You may not write in the folder " +
+                                                      home.W("").substr(0, home.W("").size() - 1) +
+                                                      L" (Permission denied)."});
             EXPECT_EQ(store.UserDefaultString(L"Key").value_or(L""), L"value");
-            store.OnWriteFailed({});
+            store.OnTrouble({});
         });
+    EXPECT_FALSE(fs::exists(home.Path(".config")));
 }
 
-TEST(LinuxRegistryStore, ADamagedFileIsKeptAsideAndTheTreeStartsEmpty)
+// A settings file that cannot be read or set aside, and what the store tells of it.
+struct LoadRow_t
+{
+    const char* name;
+    // Makes Orvelt/app.plist; a reason when that cannot be done here.
+    std::function<std::string(const OrdinaryHome_t& home, std::optional<tst::Immutable_t>&)> make;
+    SettingsTrouble_t::Kind_t kind;
+    // The path of the cause, below the home.
+    const char* cause;
+    int error;
+};
+
+void PrintTo(const LoadRow_t& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class KeptSettingsFile : public ::testing::TestWithParam<LoadRow_t>
+{
+};
+
+TEST_P(KeptSettingsFile, IsToldAtOnceAndNeverWrittenOver)
+{
+    const LoadRow_t& row = GetParam();
+    const OrdinaryHome_t home;
+    // What a link names: settings that are not to be read through it.
+    home.Write("Elsewhere/app.plist",
+               "<plist><dict><key>Kept</key><string>there</string></dict></plist>");
+    std::optional<tst::Immutable_t> held;
+    const std::string skip = row.make(home, held);
+    if (!skip.empty())
+        GTEST_SKIP() << skip;
+    const std::string before = home.Seen();
+    tst::AsOrdinaryUser(
+        [&]
+        {
+            LinuxRegistryStore_t store(home.W("Orvelt/app.plist"));
+            Told_t told;
+            Record(store, told);
+            EXPECT_EQ(told, (Told_t{{row.kind, home.W(row.cause), row.error}}));
+            EXPECT_FALSE(store.UserDefaultString(L"Kept"));
+            store.SetUserDefault(L"Key", std::wstring(L"value"));
+            EXPECT_FALSE(store.Synchronize());
+            EXPECT_EQ(told.size(), 1u);
+            EXPECT_EQ(store.UserDefaultString(L"Key").value_or(L""), L"value");
+            store.OnTrouble({});
+        });
+    EXPECT_EQ(before, home.Seen());
+}
+
+std::string Damaged(const OrdinaryHome_t& home)
+{
+    home.Write("Orvelt/app.plist", gcDamaged);
+    home.GiveToOrdinaryUser("Orvelt/app.plist");
+    return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LinuxRegistryStore, KeptSettingsFile,
+    ::testing::Values(
+        LoadRow_t{"AnotherUsersFile",
+                  [](const OrdinaryHome_t& home, std::optional<tst::Immutable_t>&) -> std::string
+                  {
+                      home.Write("Orvelt/app.plist", "<plist><dict/></plist>");
+                      fs::permissions(home.Path("Orvelt/app.plist"),
+                                      fs::perms::owner_read | fs::perms::owner_write);
+                      if (lchown(home.Path("Orvelt/app.plist").c_str(), tst::gcOrdinaryUserId - 1,
+                                 tst::gcOrdinaryUserId - 1) != 0)
+                          return "only root can give a file to another user (the file of mode 0 "
+                                 "stands for it)";
+                      return "";
+                  },
+                  SettingsTrouble_t::eNotRead, "Orvelt/app.plist", EACCES},
+        LoadRow_t{"AFileOfModeZero",
+                  [](const OrdinaryHome_t& home, std::optional<tst::Immutable_t>&)
+                  {
+                      home.Write("Orvelt/app.plist", "<plist><dict/></plist>");
+                      home.GiveToOrdinaryUser("Orvelt/app.plist");
+                      fs::permissions(home.Path("Orvelt/app.plist"), fs::perms::none);
+                      return "";
+                  },
+                  SettingsTrouble_t::eNotRead, "Orvelt/app.plist", EACCES},
+        LoadRow_t{"AFolder",
+                  [](const OrdinaryHome_t& home, std::optional<tst::Immutable_t>&)
+                  {
+                      home.Write("Orvelt/app.plist/inside", "x");
+                      return "";
+                  },
+                  SettingsTrouble_t::eNotRead, "Orvelt/app.plist", EISDIR},
+        LoadRow_t{"ALink",
+                  [](const OrdinaryHome_t& home, std::optional<tst::Immutable_t>&)
+                  {
+                      fs::create_symlink("../Elsewhere/app.plist", home.Path("Orvelt/app.plist"));
+                      return "";
+                  },
+                  SettingsTrouble_t::eNotRead, "Orvelt/app.plist", ELOOP},
+        LoadRow_t{"ALinkToNothing",
+                  [](const OrdinaryHome_t& home, std::optional<tst::Immutable_t>&)
+                  {
+                      fs::create_symlink("../Elsewhere/none.plist", home.Path("Orvelt/app.plist"));
+                      return "";
+                  },
+                  SettingsTrouble_t::eNotRead, "Orvelt/app.plist", ELOOP},
+        // Opened without waiting for a writer.
+        LoadRow_t{"APipe",
+                  [](const OrdinaryHome_t& home, std::optional<tst::Immutable_t>&)
+                  {
+                      EXPECT_EQ(0, mkfifo(home.Path("Orvelt/app.plist").c_str(), 0600));
+                      home.GiveToOrdinaryUser("Orvelt/app.plist");
+                      return "";
+                  },
+                  SettingsTrouble_t::eNotRead, "Orvelt/app.plist", 0},
+        LoadRow_t{"ASettingsFolderThatCannotBeOpened",
+                  [](const OrdinaryHome_t& home, std::optional<tst::Immutable_t>&)
+                  {
+                      home.Write("Orvelt/app.plist", "<plist><dict/></plist>");
+                      fs::permissions(home.Path("Orvelt"), fs::perms::none);
+                      return "";
+                  },
+                  SettingsTrouble_t::eNotRead, "Orvelt/app.plist", EACCES},
+        LoadRow_t{"ADamagedFileInAnImmutableFolder",
+                  [](const OrdinaryHome_t& home, std::optional<tst::Immutable_t>& held)
+                  {
+                      Damaged(home);
+                      held.emplace(home.Path("Orvelt"));
+                      return held->Held() ? "" : "the immutable flag cannot be set here";
+                  },
+                  SettingsTrouble_t::eNotSetAside, "Orvelt/app.plist", EPERM},
+        LoadRow_t{"ADamagedFileInAFolderWithoutWriteBits",
+                  [](const OrdinaryHome_t& home, std::optional<tst::Immutable_t>&)
+                  {
+                      Damaged(home);
+                      fs::permissions(home.Path("Orvelt"),
+                                      fs::perms::owner_read | fs::perms::owner_exec);
+                      return "";
+                  },
+                  SettingsTrouble_t::eNotSetAside, "Orvelt/app.plist", EACCES},
+        // Set-aside copies are never written over, and their names are counted.
+        LoadRow_t{"ADamagedFileWhoseEveryAsideNameIsTaken",
+                  [](const OrdinaryHome_t& home, std::optional<tst::Immutable_t>&)
+                  {
+                      Damaged(home);
+                      home.Write("Orvelt/app.plist.damaged", "first");
+                      for (int number = 2; number <= 100; ++number)
+                          home.Write("Orvelt/app.plist.damaged-" + std::to_string(number),
+                                     std::to_string(number));
+                      return "";
+                  },
+                  SettingsTrouble_t::eNotSetAside, "Orvelt/app.plist.damaged-100", EEXIST}),
+    [](const ::testing::TestParamInfo<LoadRow_t>& info) { return info.param.name; });
+
+TEST(LinuxRegistryStore, ADamagedFileIsKeptAsideNeverOverAnEarlierCopyAndTheTreeStartsEmpty)
 {
     const ScratchFolder_t folder;
-    for (const std::string damaged :
-         {"<plist><dict><key>a</key>", "<plist><string>x</string></plist>",
-          "<plist><dict><key>RegistryRoot</key><true/></dict></plist>"})
+    const std::string damaged[] = {gcDamaged, "<plist><string>x</string></plist>",
+                                   "<plist><dict><key>RegistryRoot</key><true/></dict></plist>"};
+    const std::string aside[] = {"app.plist.damaged", "app.plist.damaged-2", "app.plist.damaged-3"};
+    for (int run = 0; run < 3; ++run)
     {
-        folder.Write("app.plist", damaged);
+        folder.Write("app.plist", damaged[run]);
         {
             LinuxRegistryStore_t store(folder.W("app.plist"));
+            Told_t told;
+            Record(store, told);
+            EXPECT_EQ(told, (Told_t{{SettingsTrouble_t::eSetAside, folder.W(aside[run]), 0}}));
             const SmartMutex_t lock(store.Mutex());
             EXPECT_TRUE(store.Tree().empty());
+            store.OnTrouble({});
         }
-        EXPECT_EQ(damaged, folder.Read("app.plist.damaged"));
-        EXPECT_EQ("app.plist.damaged ", folder.Listing());
+        for (int kept = 0; kept <= run; ++kept)
+            EXPECT_EQ(damaged[kept], folder.Read(aside[kept]));
     }
+    EXPECT_EQ("app.plist.damaged app.plist.damaged-2 app.plist.damaged-3 ", folder.Listing());
+}
+
+TEST(LinuxRegistryStore, ReplacingTheHandlerWaitsForACallStillRunningOnAnotherThread)
+{
+    const ScratchFolder_t folder;
+    TestStore_t store(folder.W("app.plist"));
+    store.fail = true;
+    std::atomic<bool> called{false};
+    std::atomic<bool> returned{false};
+    store.OnTrouble(
+        [&](const SettingsTrouble_t&)
+        {
+            called = true;
+            std::this_thread::sleep_for(50ms);
+            returned = true;
+        });
+    std::thread writer([&] { store.Synchronize(); });
+    while (!called)
+        std::this_thread::yield();
+    store.OnTrouble({});
+    EXPECT_TRUE(returned);
+    writer.join();
 }
 
 TEST(LinuxRegistryStore, WithoutAnAbsolutePathNothingIsWritten)
