@@ -84,7 +84,9 @@ TEST(TempFolder, AFolderThatCannotBeUsedIsToldWithItsNameAndWhy)
     }
     EXPECT_TRUE(fs::is_empty(scratch.Path("target")));
     if (::geteuid() == 0)
+    {
         EXPECT_TRUE(fs::is_empty(theirs));
+    }
 }
 
 // The folder above refuses a new name by its mode, for whoever runs the tests (as root, the
