@@ -128,4 +128,57 @@ TEST(TestProgram, AFreshProcessRunsInItsParentsFolder)
     // The death tests of later tests run in the style they would have met without this one.
     EXPECT_EQ(GTEST_FLAG_GET(death_test_style), style);
 }
+// Bodies run in a fresh process by the test below, in a program of their own.
+TEST(TestProgram, DISABLED_FreshBodyPasses)
+{
+    tst::InFreshProcess([] { SUCCEED(); });
+}
+
+TEST(TestProgram, DISABLED_FreshBodySkips)
+{
+    tst::InFreshProcess([] { GTEST_SKIP() << "no small volume here"; });
+}
+
+TEST(TestProgram, DISABLED_FreshBodyFailsAfterASkipsReason)
+{
+    tst::InFreshProcess(
+        []
+        {
+            ADD_FAILURE() << "the alert was not shown";
+            GTEST_SKIP() << "never a skip after a failure";
+        });
+}
+
+// What the fresh process's body records comes back as it was recorded: a skip as a skip with
+// its reason, a failure as a failure, checks that pass as a pass.
+TEST(TestProgram, AFreshProcessTellsItsSkipAndItsFailureTruly)
+{
+    const struct
+    {
+        const char* test;
+        const char* says;
+    } rows[] = {
+        {"DISABLED_FreshBodyPasses", "[       OK ] TestProgram.DISABLED_FreshBodyPasses"},
+        {"DISABLED_FreshBodySkips", "[  SKIPPED ] TestProgram.DISABLED_FreshBodySkips"},
+        {"DISABLED_FreshBodyFailsAfterASkipsReason",
+         "[  FAILED  ] TestProgram.DISABLED_FreshBodyFailsAfterASkipsReason"},
+    };
+    const tst::ScratchFolder_t scratch;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.test);
+        const std::string output = scratch.Path(row.test).string();
+        const std::string command =
+            "/proc/" + std::to_string(::getpid()) +
+            "/exe --gtest_also_run_disabled_tests --gtest_filter=TestProgram." + row.test + " >'" +
+            output + "' 2>&1";
+        static_cast<void>(std::system(command.c_str()));
+        const std::string printed = scratch.Read(row.test);
+        EXPECT_NE(printed.find(row.says), std::string::npos) << printed;
+        if (std::string(row.test) == "DISABLED_FreshBodySkips")
+        {
+            EXPECT_NE(printed.find("no small volume here"), std::string::npos) << printed;
+        }
+    }
+}
 } // namespace
