@@ -433,28 +433,39 @@ void OpenTheWayTo(const Workspace_t& ws)
         fs::permissions(up, fs::perms::others_exec, fs::perm_options::add);
 }
 
-// The ways a store file is held where it lies, so that the load cannot set it aside: the
-// immutable flag, where the file system and the process's rights allow it, and, as root, a
-// folder with the sticky bit, open to all, where the file is root's and the load runs under
-// the ordinary user's ids, to whom every other file of the workspace belongs: there a user
-// may move only files of its own.
+// The ways a store file is held where it lies, so that the load cannot set it aside:
+// - the immutable flag, where the file system and the process's rights allow it;
+// - the store's folder shut to writing by bits that refuse its owner too, which hold back
+//   every file of it, whoever runs the tests;
+// - as root, a folder with the sticky bit, open to all, where the file is root's: there a
+//   user may move only files of its own.
+// For the last two, as root, the workspace is given to the ordinary user, whose effective ids
+// the process takes while the hold lasts.
 enum class Hold_t
 {
     eImmutableFlag,
+    eFolderBits,
     eOtherOwner
 };
 
 // Why the hold cannot be had here; empty when it can.
 std::string WhyNotHeld(Hold_t how)
 {
-    if (how == Hold_t::eImmutableFlag)
+    switch (how)
+    {
+    case Hold_t::eImmutableFlag:
         return ImmutableFlagKept() ? "" : "the file system keeps no immutable flag";
-    return ::geteuid() == 0 ? ""
-                            : "only root may leave a file of another user in the store's folder";
+    case Hold_t::eFolderBits:
+        return "";
+    case Hold_t::eOtherOwner:
+        return ::geteuid() == 0
+                   ? ""
+                   : "only root may leave a file of another user in the store's folder";
+    }
+    return "";
 }
 
-// Holds the store file from its making to Release() or its end; for the other owner, the
-// process runs under the ordinary user's effective ids as long.
+// Holds the store file from its making to Release() or its end.
 class HeldInPlace_t
 {
 public:
@@ -466,23 +477,34 @@ public:
             mHeld = tst::SetImmutable(mPath, true);
             return;
         }
-        // The workspace is looked up in root's settings, once per process.
+        // The workspace is looked up in the settings of the process's own user, once per
+        // process: before the ids change.
         if (AppDataPath() != ws.W(""))
             return;
-        OpenTheWayTo(ws);
         const fs::path folder = mPath.parent_path();
-        for (const auto& entry : fs::recursive_directory_iterator(ws.Path("")))
+        if (::geteuid() == 0)
         {
-            // The owner of a sticky folder may move whatever it holds.
-            if (entry.path() == mPath || entry.path() == folder)
-                continue;
-            fs::permissions(entry.path(), entry.is_directory() ? fs::perms::all : fs::perms(0644));
-            if (::lchown(entry.path().c_str(), tst::gcOrdinaryUserId, tst::gcOrdinaryUserId) != 0)
-                return;
+            OpenTheWayTo(ws);
+            for (const auto& entry : fs::recursive_directory_iterator(ws.Path("")))
+            {
+                // The owner of a sticky folder may move whatever it holds.
+                if (how == Hold_t::eOtherOwner && (entry.path() == mPath || entry.path() == folder))
+                    continue;
+                fs::permissions(entry.path(),
+                                entry.is_directory() ? fs::perms::all : fs::perms(0644));
+                if (::lchown(entry.path().c_str(), tst::gcOrdinaryUserId, tst::gcOrdinaryUserId) !=
+                    0)
+                    return;
+            }
+            fs::permissions(ws.Path(""), fs::perms::all);
         }
-        fs::permissions(ws.Path(""), fs::perms::all);
-        fs::permissions(folder, fs::perms::all | fs::perms::sticky_bit);
-        fs::permissions(mPath, fs::perms(0644));
+        if (how == Hold_t::eOtherOwner)
+        {
+            fs::permissions(folder, fs::perms::all | fs::perms::sticky_bit);
+            fs::permissions(mPath, fs::perms(0644));
+        }
+        else
+            fs::permissions(folder, fs::perms(0555));
         mUser = std::make_unique<AsOrdinaryUserIds_t>();
         mHeld = mUser->Held();
     }
@@ -491,12 +513,16 @@ public:
     HeldInPlace_t& operator=(const HeldInPlace_t&) = delete;
 
     bool Held() const { return mHeld; }
-    // Root's ids again, or the flag cleared: the file may be moved and written again.
+    // The flag cleared, or the process's own ids again and its folder open: the file may be
+    // moved and written again.
     void Release()
     {
         if (mHow == Hold_t::eImmutableFlag && mHeld)
             tst::SetImmutable(mPath, false);
+        const bool shut = mHow == Hold_t::eFolderBits && mUser;
         mUser.reset();
+        if (shut)
+            fs::permissions(mPath.parent_path(), fs::perms(0755));
         mHeld = false;
     }
 
@@ -507,7 +533,27 @@ private:
     std::unique_ptr<AsOrdinaryUserIds_t> mUser;
 };
 
+std::string HoldName(const ::testing::TestParamInfo<Hold_t>& info)
+{
+    switch (info.param)
+    {
+    case Hold_t::eImmutableFlag:
+        return "ImmutableFlag";
+    case Hold_t::eFolderBits:
+        return "FolderBits";
+    case Hold_t::eOtherOwner:
+        return "OtherOwner";
+    }
+    return "";
+}
+
 class StuckStoreFile : public ::testing::TestWithParam<Hold_t>
+{
+};
+
+// Where another file of the folder is moved meanwhile, which the folder's bits would hold
+// back too.
+class StuckBesideAMovedFile : public StuckStoreFile
 {
 };
 
@@ -1050,7 +1096,12 @@ TEST_P(StuckStoreFile, WhatCannotBeSetAsideIsToldAndLeftAsItIs)
 {
     if (const std::string why = WhyNotHeld(GetParam()); !why.empty())
         GTEST_SKIP() << why;
-    for (const bool database : {true, false})
+    // The damaged database beside the stuck lists is moved, which the folder's bits would hold
+    // back too.
+    const std::vector<bool> rows = GetParam() == Hold_t::eFolderBits
+                                       ? std::vector<bool>{false}
+                                       : std::vector<bool>{true, false};
+    for (const bool database : rows)
         tst::InFreshProcess(
             [&]
             {
@@ -1222,7 +1273,7 @@ TEST(AppDatabaseFiles, OldDatabasesLoseTheSideFilesNoRecordNames)
             });
 }
 
-TEST_P(StuckStoreFile, TheLoadTextTellsWhereTheFilesLieAndWhichToMove)
+TEST_P(StuckBesideAMovedFile, TheLoadTextTellsWhereTheFilesLieAndWhichToMove)
 {
     if (const std::string why = WhyNotHeld(GetParam()); !why.empty())
         GTEST_SKIP() << why;
@@ -1265,11 +1316,11 @@ TEST_P(StuckStoreFile, TheLoadTextTellsWhereTheFilesLieAndWhichToMove)
 }
 
 INSTANTIATE_TEST_SUITE_P(Holds, StuckStoreFile,
-                         ::testing::Values(Hold_t::eImmutableFlag, Hold_t::eOtherOwner),
-                         [](const auto& info) {
-                             return info.param == Hold_t::eImmutableFlag ? "ImmutableFlag"
-                                                                         : "OtherOwner";
-                         });
+                         ::testing::Values(Hold_t::eImmutableFlag, Hold_t::eFolderBits,
+                                           Hold_t::eOtherOwner),
+                         HoldName);
+INSTANTIATE_TEST_SUITE_P(Holds, StuckBesideAMovedFile,
+                         ::testing::Values(Hold_t::eImmutableFlag, Hold_t::eOtherOwner), HoldName);
 
 TEST(AppDatabaseStore, TheProcessStoreServesTripsAndAdventures)
 {
