@@ -62,6 +62,21 @@ bool ImmutableFlagKept()
     return pinned.Held();
 }
 
+// The command that mounts a small tmpfs, open to all, on the folder.
+std::string SmallVolume(const fs::path& folder)
+{
+    return "mount -t tmpfs -o size=64k,mode=0777 tmpfs '" + folder.string() + "'";
+}
+
+// Whether a small volume can be mounted here, which the tests of a full disk need; asked in
+// the test's own process, as a skip in a fresh process would count as its failure.
+bool SmallVolumeMounts()
+{
+    const tst::ScratchFolder_t probe;
+    const tst::Mount_t small(probe.Path("small"), SmallVolume(probe.Path("small")));
+    return small.Mounted();
+}
+
 // The running version 4.2 of "Kelvane" over a scratch workspace.
 class Workspace_t
 {
@@ -894,17 +909,15 @@ TEST(AppDatabaseSave, AFailedWriteLeavesTheOldFiles)
 // alone.
 TEST(AppDatabaseSave, AnAutosaveOnAFullDiskSaysThereIsNoRoom)
 {
+    if (!SmallVolumeMounts())
+        GTEST_SKIP() << "no small volume can be mounted here, and no other way gives a full disk";
     tst::InFreshProcess(
         []
         {
             const Workspace_t ws;
             const Alerts_t alerts;
-            const tst::Mount_t small(ws.Path("Database"),
-                                     "mount -t tmpfs -o size=64k,mode=0777 tmpfs '" +
-                                         ws.Path("Database").string() + "'");
-            if (!small.Mounted())
-                GTEST_SKIP() << "no small volume can be mounted here, and no other way gives a "
-                                "full disk";
+            const tst::Mount_t small(ws.Path("Database"), SmallVolume(ws.Path("Database")));
+            ASSERT_TRUE(small.Mounted());
             AppDatabase_t store;
             AddNamedList(store, L"Dolomites");
             store.TransactionComplete();
