@@ -238,8 +238,10 @@ TEST_F(Wizard, TheSourcePageTellsWhatCannotBeLoaded)
     EXPECT_EQ(Page(), L"Destination");
 }
 
-// As an ordinary user, who may enter the folder but not list it, or list a sub-folder but
-// not reach its files: the box says so, not that the folder holds no source.
+// A folder that may be entered but not listed, and a sub-folder that may be listed but whose
+// files cannot be reached: the box says so, not that the folder holds no source. The bits
+// refuse the owner too, so that the body is refused whoever runs the tests; as root it runs
+// as the ordinary user, whom the bits stop as well.
 TEST(SourceCheck, AFolderThatCannotBeListedIsToldAsSuch)
 {
     namespace fs = std::filesystem;
@@ -247,10 +249,13 @@ TEST(SourceCheck, AFolderThatCannotBeListedIsToldAsSuch)
     const tst::ScratchFolder_t source("/tmp");
     source.Write("closed/a.csv", "13.4,52.5,Gate\n");
     source.Write("blind/b.csv", "13.4,52.5,Gate\n");
-    const fs::perms all = fs::perms::owner_all | fs::perms::group_all;
-    fs::permissions(source.Path(), all | fs::perms::others_read | fs::perms::others_exec);
-    fs::permissions(source.Path("closed"), all | fs::perms::others_exec);
-    fs::permissions(source.Path("blind"), all | fs::perms::others_read);
+    const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(source.Path(), open);
+    fs::permissions(source.Path("closed"),
+                    fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(source.Path("blind"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     tst::AsOrdinaryUser(
         [&]
         {
@@ -266,6 +271,9 @@ TEST(SourceCheck, AFolderThatCannotBeListedIsToldAsSuch)
                           source.W("closed") +
                           L": the folder cannot be listed (permission denied)");
         });
+    // Open again, so that the owner can remove the folder.
+    fs::permissions(source.Path("closed"), open);
+    fs::permissions(source.Path("blind"), open);
 }
 
 // The check runs beside the window: Next waits for it, and Back leaves it unheard.

@@ -7,6 +7,8 @@
 #include "ADV/tests/adv_CollectionTestSupport.h"
 #include "JNL/jnl_Superjournal.h"
 #include "TST/tst_Refusals.h"
+#include "TST/tst_ScratchFolder.h"
+#include "WIN/win_DebugServer.h"
 #include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
@@ -295,40 +297,83 @@ TEST_F(Loading, LoadedAdventuresAreRegisteredWithTheSuperjournalWithoutUndoSteps
 
 // ---- Dropping removed packages ----
 
-TEST_F(Loading, InactivePackagesOfTheLoadedFolderAreDeletedAndTheirEntriesDropped)
+// The ways a package is made unremovable: the immutable flag on a file of it, which binds
+// root too where the file system and the process's rights allow it, and the package's folder
+// shut by bits that refuse its owner too, which bind every user but root, so that as root
+// the removal runs as the ordinary user.
+enum class Pin_t
 {
-    WritePackage(mFolder, "kept.adb", "kept");
-    WritePackage(mFolder, "gone.adb", "gone");
-    WritePackage(mFolder, "stuck.adb", "stuck");
-    adv::Manager().AddFromDirectory(mFolder.W());
+    eImmutableFlag,
+    eFolderBits
+};
+
+class Removal : public CollectionTest_t, public ::testing::WithParamInterface<Pin_t>
+{
+};
+
+TEST_P(Removal, InactivePackagesOfTheLoadedFolderAreDeletedAndTheirEntriesDropped)
+{
+    // Outside the tests' own temporary folder, which may be private to the user running them.
+    const tst::ScratchFolder_t folder("/tmp");
+    WritePackage(folder, "kept.adb", "kept");
+    WritePackage(folder, "gone.adb", "gone");
+    WritePackage(folder, "stuck.adb", "stuck");
+    adv::Manager().AddFromDirectory(folder.W());
     // A removed adventure whose folder is already gone stays listed.
     const auto elsewhere = NewAdventure("nofolder");
     adv::Manager().Add("nofolder", elsewhere);
     for (const char* id : {"gone", "stuck", "nofolder"})
         adv::Manager().Remove(id);
 
-    const fs::path stuck = mFolder.Path("stuck.adb/data.odb");
-    const bool pinned = tst::SetImmutable(stuck, true);
+    const fs::path stuck = folder.Path("stuck.adb/data.odb");
+    const auto remove = [&]
+    {
+        adv::Manager().RemoveInactivesFromDirectory();
+        EXPECT_TRUE(fs::exists(folder.Path("kept.adb")));
+        EXPECT_FALSE(fs::exists(folder.Path("gone.adb")));
+        EXPECT_FALSE(adv::Manager().AdventureExists("gone"));
+        EXPECT_TRUE(adv::Manager().AdventureExists("kept"));
+        EXPECT_TRUE(adv::Manager().AdventureExists("nofolder"));
+        EXPECT_TRUE(adv::Manager().AdventureExists("stuck"));
+        EXPECT_TRUE(fs::exists(stuck));
+    };
     const LogTail_t log;
-    adv::Manager().RemoveInactivesFromDirectory();
-    if (pinned)
-        tst::SetImmutable(stuck, false);
-
-    EXPECT_TRUE(fs::exists(mFolder.Path("kept.adb")));
-    EXPECT_FALSE(fs::exists(mFolder.Path("gone.adb")));
-    EXPECT_FALSE(adv::Manager().AdventureExists("gone"));
-    EXPECT_TRUE(adv::Manager().AdventureExists("kept"));
-    EXPECT_TRUE(adv::Manager().AdventureExists("nofolder"));
-    if (!pinned)
-        GTEST_SKIP() << "no way to make a file unremovable here";
-    EXPECT_TRUE(adv::Manager().AdventureExists("stuck"));
-    EXPECT_TRUE(fs::exists(stuck));
+    if (GetParam() == Pin_t::eImmutableFlag)
+    {
+        const tst::Immutable_t pinned(stuck);
+        if (!pinned.Held())
+            GTEST_SKIP() << "the immutable flag cannot be set here";
+        remove();
+    }
+    else
+    {
+        // Open to whoever the removal runs as, but for the stuck package.
+        for (const auto& entry : fs::recursive_directory_iterator(folder.Path()))
+            if (entry.is_directory())
+                fs::permissions(entry.path(), fs::perms::all);
+        fs::permissions(folder.Path(), fs::perms::all);
+        fs::permissions(stuck.parent_path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                                 fs::perms::group_read | fs::perms::group_exec |
+                                                 fs::perms::others_read | fs::perms::others_exec);
+        // The log opened by the test's user, so that the removal's line reaches it from the
+        // ordinary user's process too.
+        win::DebugServer().PrintStr("The removal runs as the ordinary user.\n");
+        tst::AsOrdinaryUser(remove);
+        fs::permissions(stuck.parent_path(), fs::perms::owner_all);
+    }
     if (!win::DebugServer().Enabled())
         GTEST_SKIP() << "the debug log was made before the setting was on";
     EXPECT_EQ(
-        log.Count("Log: Failed to delete: \"" + glo::Utf8(mFolder.W()) + "stuck.adb/\"; Reason:"),
+        log.Count("Log: Failed to delete: \"" + glo::Utf8(folder.W()) + "stuck.adb/\"; Reason:"),
         1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pins, Removal,
+                         ::testing::Values(Pin_t::eImmutableFlag, Pin_t::eFolderBits),
+                         [](const auto& info) {
+                             return info.param == Pin_t::eImmutableFlag ? "ImmutableFlag"
+                                                                        : "FolderBits";
+                         });
 
 TEST_F(Loading, OnlyPackageFoldersOfTheCollectionAreEverDeleted)
 {

@@ -23,16 +23,26 @@ namespace
 {
 namespace fs = std::filesystem;
 
+// Removes what a test left in the workspace of the process (tile folders, a link), which no
+// later test may meet.
+void EmptyWorkspace(const fs::path& workspace)
+{
+    for (const auto& entry : fs::directory_iterator(workspace))
+        fs::remove_all(entry.path());
+}
+
 class JnxImport : public ::testing::Test
 {
 protected:
     JnxImport() : mWorkspace(test::Workspace()), mFolder(mScratch.W("JnxFiles/"))
     {
+        EmptyWorkspace(mWorkspace);
         mSource = mScratch.W("src/Alps.jnx");
         glo::SmartPtr_t<File_t> file = test::Built();
         file->GetTile(1)->info->state = gcDownloadFailed;
         file->WriteDemo(mSource);
     }
+    ~JnxImport() override { EmptyWorkspace(mWorkspace); }
 
     fs::path mWorkspace;
     tst::ScratchFolder_t mScratch;
@@ -180,9 +190,16 @@ public:
 class JnxCompaction : public ::testing::Test
 {
 protected:
-    JnxCompaction() : mWorkspace(test::Workspace()), mFolder(mScratch.W("JnxFiles/")) {}
+    JnxCompaction() : mWorkspace(test::Workspace()), mFolder(mScratch.W("JnxFiles/"))
+    {
+        EmptyWorkspace(mWorkspace);
+    }
 
-    ~JnxCompaction() override { SetSpaceCheck(SpaceCheck_t()); }
+    ~JnxCompaction() override
+    {
+        SetSpaceCheck(SpaceCheck_t());
+        EmptyWorkspace(mWorkspace);
+    }
 
     // An overlay whose tiles lie in tiles/<name>/.
     void AddLegacy(const std::string& name, bool withTiles = true)

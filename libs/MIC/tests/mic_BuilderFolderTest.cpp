@@ -4,27 +4,14 @@
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_FileException.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace
 {
 namespace fs = std::filesystem;
-
-// Makes the file unremovable (immutable, or its folder read-only where that binds); false
-// when neither can be had here.
-bool PinFile(const fs::path& file, bool pin)
-{
-    if (tst::SetImmutable(file, pin))
-        return true;
-    if (::geteuid() == 0)
-        return false;
-    return ::chmod(file.parent_path().c_str(), pin ? 0500 : 0700) == 0;
-}
 
 TEST(BuilderFolder, IsEmptiedAndMadeAnew)
 {
@@ -56,20 +43,59 @@ TEST(BuilderFolder, PlantedLinksLeaveTheirTargetsAlone)
     EXPECT_FALSE(fs::is_symlink(temp.Path("OdxTrafficBuilder")));
 }
 
-TEST(BuilderFolder, UnremovableFolderSendsTheBuildToTheSecondFolder)
+// The ways a file of the first folder is made unremovable: the immutable flag, which binds
+// root too where the file system and the process's rights allow it, and a folder whose bits
+// refuse its owner too, which binds every user but root, so that as root the build runs as
+// the ordinary user.
+enum class Pin_t
 {
-    const tst::ScratchFolder_t temp;
+    eImmutableFlag,
+    eFolderBits
+};
+
+class UnremovableBuilderFolder : public ::testing::TestWithParam<Pin_t>
+{
+};
+
+TEST_P(UnremovableBuilderFolder, SendsTheBuildToTheSecondFolder)
+{
+    // Outside the tests' own temporary folder, which may be private to the user running them.
+    const tst::ScratchFolder_t temp("/tmp");
     temp.Write("OdxIndexBuilder/stuck/file", "x");
     temp.Write("OdxIndexBuilder2/left", "x");
-    const fs::path stuck = temp.Path("OdxIndexBuilder/stuck/file");
-    if (!PinFile(stuck, true))
-        GTEST_SKIP() << "no way to make a file unremovable here";
-    std::wstring folder;
-    EXPECT_NO_THROW(folder = mic::PrepareBuilderFolder(temp.W(), L"OdxIndexBuilder"));
-    PinFile(stuck, false);
-    EXPECT_EQ(folder, temp.W() + L"OdxIndexBuilder2/");
-    EXPECT_TRUE(fs::is_empty(temp.Path("OdxIndexBuilder2")));
+    const fs::path stuck = temp.Path("OdxIndexBuilder/stuck");
+    const auto prepare = [&]
+    {
+        std::wstring folder;
+        EXPECT_NO_THROW(folder = mic::PrepareBuilderFolder(temp.W(), L"OdxIndexBuilder"));
+        EXPECT_EQ(folder, temp.W() + L"OdxIndexBuilder2/");
+        EXPECT_TRUE(fs::is_empty(temp.Path("OdxIndexBuilder2")));
+        EXPECT_TRUE(fs::exists(stuck / "file"));
+    };
+    if (GetParam() == Pin_t::eImmutableFlag)
+    {
+        const tst::Immutable_t pinned(stuck / "file");
+        if (!pinned.Held())
+            GTEST_SKIP() << "the immutable flag cannot be set here";
+        prepare();
+        return;
+    }
+    // Open to whoever the build runs as, but for the folder holding the file.
+    for (const char* folder : {"", "OdxIndexBuilder", "OdxIndexBuilder2"})
+        fs::permissions(temp.Path(folder), fs::perms::all);
+    fs::permissions(stuck, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read |
+                               fs::perms::others_exec);
+    tst::AsOrdinaryUser(prepare);
+    fs::permissions(stuck, fs::perms::owner_all);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pins, UnremovableBuilderFolder,
+                         ::testing::Values(Pin_t::eImmutableFlag, Pin_t::eFolderBits),
+                         [](const auto& info) {
+                             return info.param == Pin_t::eImmutableFlag ? "ImmutableFlag"
+                                                                        : "FolderBits";
+                         });
 
 TEST(BuilderFolder, FolderThatCannotBeMadeThrows)
 {

@@ -62,6 +62,21 @@ bool ImmutableFlagKept()
     return pinned.Held();
 }
 
+// The command that mounts a small tmpfs, open to all, on the folder.
+std::string SmallVolume(const fs::path& folder)
+{
+    return "mount -t tmpfs -o size=64k,mode=0777 tmpfs '" + folder.string() + "'";
+}
+
+// Whether a small volume can be mounted here, which the tests of a full disk need; asked in
+// the test's own process, as a skip in a fresh process would count as its failure.
+bool SmallVolumeMounts()
+{
+    const tst::ScratchFolder_t probe;
+    const tst::Mount_t small(probe.Path("small"), SmallVolume(probe.Path("small")));
+    return small.Mounted();
+}
+
 // The running version 4.2 of "Kelvane" over a scratch workspace.
 class Workspace_t
 {
@@ -397,6 +412,165 @@ void Place(const Workspace_t& ws, const std::string& path, File_t file, bool odb
         break;
     }
 }
+
+// The ordinary user's effective ids instead of root's while it lives, so that the kernel
+// refuses what that user may not do, and root's again afterwards to clean up. Does nothing,
+// and is held, when the process is not root.
+class AsOrdinaryUserIds_t
+{
+public:
+    AsOrdinaryUserIds_t()
+        : mRoot(::geteuid() == 0), mHeld(!mRoot || (::setegid(tst::gcOrdinaryUserId) == 0 &&
+                                                    ::seteuid(tst::gcOrdinaryUserId) == 0))
+    {
+    }
+    ~AsOrdinaryUserIds_t()
+    {
+        if (mRoot && ::seteuid(0) == 0)
+            ::setegid(0);
+    }
+    AsOrdinaryUserIds_t(const AsOrdinaryUserIds_t&) = delete;
+    AsOrdinaryUserIds_t& operator=(const AsOrdinaryUserIds_t&) = delete;
+    bool Held() const { return mHeld; }
+
+private:
+    bool mRoot;
+    bool mHeld;
+};
+
+// The folders above the workspace, private to their maker when this process made its
+// sandbox, opened to be passed through by the ordinary user when the tests run as root.
+void OpenTheWayTo(const Workspace_t& ws)
+{
+    if (::geteuid() != 0)
+        return;
+    for (fs::path up = ws.Path("").parent_path(); up != up.root_path(); up = up.parent_path())
+        fs::permissions(up, fs::perms::others_exec, fs::perm_options::add);
+}
+
+// The ways a store file is held where it lies, so that the load cannot set it aside:
+// - the immutable flag, where the file system and the process's rights allow it;
+// - the store's folder shut to writing by bits that refuse its owner too, which hold back
+//   every file of it, whoever runs the tests;
+// - as root, a folder with the sticky bit, open to all, where the file is root's: there a
+//   user may move only files of its own.
+// For the last two, as root, the workspace is given to the ordinary user, whose effective ids
+// the process takes while the hold lasts.
+enum class Hold_t
+{
+    eImmutableFlag,
+    eFolderBits,
+    eOtherOwner
+};
+
+// Why the hold cannot be had here; empty when it can.
+std::string WhyNotHeld(Hold_t how)
+{
+    switch (how)
+    {
+    case Hold_t::eImmutableFlag:
+        return ImmutableFlagKept() ? "" : "the file system keeps no immutable flag";
+    case Hold_t::eFolderBits:
+        return "";
+    case Hold_t::eOtherOwner:
+        return ::geteuid() == 0
+                   ? ""
+                   : "only root may leave a file of another user in the store's folder";
+    }
+    return "";
+}
+
+// Holds the store file from its making to Release() or its end.
+class HeldInPlace_t
+{
+public:
+    HeldInPlace_t(const Workspace_t& ws, const std::string& stuck, Hold_t how)
+        : mPath(ws.Path(stuck)), mHow(how)
+    {
+        if (how == Hold_t::eImmutableFlag)
+        {
+            mHeld = tst::SetImmutable(mPath, true);
+            return;
+        }
+        // The workspace is looked up in the settings of the process's own user, once per
+        // process: before the ids change.
+        if (AppDataPath() != ws.W(""))
+            return;
+        const fs::path folder = mPath.parent_path();
+        if (::geteuid() == 0)
+        {
+            OpenTheWayTo(ws);
+            for (const auto& entry : fs::recursive_directory_iterator(ws.Path("")))
+            {
+                // The owner of a sticky folder may move whatever it holds.
+                if (how == Hold_t::eOtherOwner && (entry.path() == mPath || entry.path() == folder))
+                    continue;
+                fs::permissions(entry.path(),
+                                entry.is_directory() ? fs::perms::all : fs::perms(0644));
+                if (::lchown(entry.path().c_str(), tst::gcOrdinaryUserId, tst::gcOrdinaryUserId) !=
+                    0)
+                    return;
+            }
+            fs::permissions(ws.Path(""), fs::perms::all);
+        }
+        if (how == Hold_t::eOtherOwner)
+        {
+            fs::permissions(folder, fs::perms::all | fs::perms::sticky_bit);
+            fs::permissions(mPath, fs::perms(0644));
+        }
+        else
+            fs::permissions(folder, fs::perms(0555));
+        mUser = std::make_unique<AsOrdinaryUserIds_t>();
+        mHeld = mUser->Held();
+    }
+    ~HeldInPlace_t() { Release(); }
+    HeldInPlace_t(const HeldInPlace_t&) = delete;
+    HeldInPlace_t& operator=(const HeldInPlace_t&) = delete;
+
+    bool Held() const { return mHeld; }
+    // The flag cleared, or the process's own ids again and its folder open: the file may be
+    // moved and written again.
+    void Release()
+    {
+        if (mHow == Hold_t::eImmutableFlag && mHeld)
+            tst::SetImmutable(mPath, false);
+        const bool shut = mHow == Hold_t::eFolderBits && mUser;
+        mUser.reset();
+        if (shut)
+            fs::permissions(mPath.parent_path(), fs::perms(0755));
+        mHeld = false;
+    }
+
+private:
+    fs::path mPath;
+    Hold_t mHow;
+    bool mHeld = false;
+    std::unique_ptr<AsOrdinaryUserIds_t> mUser;
+};
+
+std::string HoldName(const ::testing::TestParamInfo<Hold_t>& info)
+{
+    switch (info.param)
+    {
+    case Hold_t::eImmutableFlag:
+        return "ImmutableFlag";
+    case Hold_t::eFolderBits:
+        return "FolderBits";
+    case Hold_t::eOtherOwner:
+        return "OtherOwner";
+    }
+    return "";
+}
+
+class StuckStoreFile : public ::testing::TestWithParam<Hold_t>
+{
+};
+
+// Where another file of the folder is moved meanwhile, which the folder's bits would hold
+// back too.
+class StuckBesideAMovedFile : public StuckStoreFile
+{
+};
 
 TEST(AppDatabaseLoad, WhatFailsToLoadBecomesTheErrorText)
 {
@@ -735,17 +909,15 @@ TEST(AppDatabaseSave, AFailedWriteLeavesTheOldFiles)
 // alone.
 TEST(AppDatabaseSave, AnAutosaveOnAFullDiskSaysThereIsNoRoom)
 {
+    if (!SmallVolumeMounts())
+        GTEST_SKIP() << "no small volume can be mounted here, and no other way gives a full disk";
     tst::InFreshProcess(
         []
         {
             const Workspace_t ws;
             const Alerts_t alerts;
-            const tst::Mount_t small(ws.Path("Database"),
-                                     "mount -t tmpfs -o size=64k,mode=0777 tmpfs '" +
-                                         ws.Path("Database").string() + "'");
-            if (!small.Mounted())
-                GTEST_SKIP() << "no small volume can be mounted here, and no other way gives a "
-                                "full disk";
+            const tst::Mount_t small(ws.Path("Database"), SmallVolume(ws.Path("Database")));
+            ASSERT_TRUE(small.Mounted());
             AppDatabase_t store;
             AddNamedList(store, L"Dolomites");
             store.TransactionComplete();
@@ -933,11 +1105,16 @@ TEST(AppDatabaseBackup, OfTheFilesSetAsideTheOldestAndTheNewestStay)
         });
 }
 
-TEST(AppDatabaseBackup, WhatCannotBeSetAsideIsToldAndLeftAsItIs)
+TEST_P(StuckStoreFile, WhatCannotBeSetAsideIsToldAndLeftAsItIs)
 {
-    if (!ImmutableFlagKept())
-        GTEST_SKIP() << "the file system keeps no immutable flag";
-    for (const bool database : {true, false})
+    if (const std::string why = WhyNotHeld(GetParam()); !why.empty())
+        GTEST_SKIP() << why;
+    // The damaged database beside the stuck lists is moved, which the folder's bits would hold
+    // back too.
+    const std::vector<bool> rows = GetParam() == Hold_t::eFolderBits
+                                       ? std::vector<bool>{false}
+                                       : std::vector<bool>{true, false};
+    for (const bool database : rows)
         tst::InFreshProcess(
             [&]
             {
@@ -949,10 +1126,11 @@ TEST(AppDatabaseBackup, WhatCannotBeSetAsideIsToldAndLeftAsItIs)
                 const std::string stuck =
                     database ? "Database/4.2/AllData.odb" : "Database/4.2/FolderData.ofi";
                 const std::string bytes = ws.Read(stuck);
-                ASSERT_TRUE(tst::SetImmutable(ws.Path(stuck), true));
+                HeldInPlace_t held(ws, stuck, GetParam());
+                ASSERT_TRUE(held.Held());
                 AppDatabase_t store;
                 EXPECT_NO_THROW(store.LoadBackup());
-                tst::SetImmutable(ws.Path(stuck), false);
+                held.Release();
                 EXPECT_TRUE(alerts.mShown.empty());
                 EXPECT_EQ(ws.Read(stuck), bytes);
                 const std::wstring text = store.GetErrorString().Value();
@@ -966,10 +1144,10 @@ TEST(AppDatabaseBackup, WhatCannotBeSetAsideIsToldAndLeftAsItIs)
             });
 }
 
-TEST(AppDatabaseBackup, AFileThatCouldNotBeSetAsideIsNeverWrittenOver)
+TEST_P(StuckStoreFile, AFileThatCouldNotBeSetAsideIsNeverWrittenOver)
 {
-    if (!ImmutableFlagKept())
-        GTEST_SKIP() << "the file system keeps no immutable flag";
+    if (const std::string why = WhyNotHeld(GetParam()); !why.empty())
+        GTEST_SKIP() << why;
     // Held only while the load tries to move it, as when every free name beside it is taken:
     // then the folder and the file may be written again.
     for (const bool database : {true, false})
@@ -989,9 +1167,10 @@ TEST(AppDatabaseBackup, AFileThatCouldNotBeSetAsideIsNeverWrittenOver)
                     database ? "Database/4.2/FolderData.ofi" : "Database/4.2/AllData.odb";
                 const std::string bytes = ws.Read(stuck);
                 const std::string otherBytes = ws.Read(other);
-                ASSERT_TRUE(tst::SetImmutable(ws.Path(stuck), true));
+                HeldInPlace_t held(ws, stuck, GetParam());
+                ASSERT_TRUE(held.Held());
                 AppDatabase_t store;
-                ASSERT_TRUE(tst::SetImmutable(ws.Path(stuck), false));
+                held.Release();
                 AddNamedList(store, L"Dolomites");
                 store.TransactionComplete();
 
@@ -1028,34 +1207,10 @@ TEST(AppDatabaseBackup, AFileThatCouldNotBeSetAsideIsNeverWrittenOver)
             });
 }
 
-// The ordinary user's effective ids instead of root's while it lives, so that the kernel
-// refuses what that user may not do, and root's again afterwards to clean up.
-class AsOrdinaryUserIds_t
-{
-public:
-    AsOrdinaryUserIds_t()
-        : mHeld(::geteuid() == 0 && ::setegid(tst::gcOrdinaryUserId) == 0 &&
-                ::seteuid(tst::gcOrdinaryUserId) == 0)
-    {
-    }
-    ~AsOrdinaryUserIds_t()
-    {
-        if (::geteuid() != 0 && ::seteuid(0) == 0)
-            ::setegid(0);
-    }
-    AsOrdinaryUserIds_t(const AsOrdinaryUserIds_t&) = delete;
-    AsOrdinaryUserIds_t& operator=(const AsOrdinaryUserIds_t&) = delete;
-    bool Held() const { return mHeld; }
-
-private:
-    bool mHeld;
-};
-
+// The bits refuse the owner too, so that the save is refused whoever runs the tests; root,
+// whom no bits stop, takes the ordinary user's ids for it.
 TEST(AppDatabaseBackup, InAFolderTheUserMayNotWriteTheSaveSaysWhichFileToMove)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "a folder of the workspace is its maker's to write: the test takes root "
-                        "to make it and the ordinary user's ids to be refused";
     tst::InFreshProcess(
         []
         {
@@ -1064,17 +1219,16 @@ TEST(AppDatabaseBackup, InAFolderTheUserMayNotWriteTheSaveSaysWhichFileToMove)
             Place(ws, "Database/4.2/AllData.odb", File_t::eGood, true);
             Place(ws, "Database/4.2/FolderData.ofi", File_t::eCorrupt, false);
             const std::string bytes = ws.Read("Database/4.2/FolderData.ofi");
-            // Open to read, not to write, for everyone but root.
-            for (const auto& entry : fs::recursive_directory_iterator(ws.Path("")))
-                fs::permissions(entry.path(),
-                                entry.is_directory() ? fs::perms(0755) : fs::perms(0644));
-            fs::permissions(ws.Path(""), fs::perms(0755));
-            // The folders above it, private to their maker when this process made its sandbox,
-            // open to be passed through.
-            for (fs::path up = ws.Path("").parent_path(); up != up.root_path();
-                 up = up.parent_path())
-                fs::permissions(up, fs::perms::others_exec, fs::perm_options::add);
-            // The workspace is looked up in root's settings, once per process.
+            const auto open = [&](fs::perms folder, fs::perms file)
+            {
+                for (const auto& entry : fs::recursive_directory_iterator(ws.Path("")))
+                    fs::permissions(entry.path(), entry.is_directory() ? folder : file);
+                fs::permissions(ws.Path(""), folder);
+            };
+            // Open to read, not to write.
+            open(fs::perms(0555), fs::perms(0444));
+            OpenTheWayTo(ws);
+            // The workspace is looked up in the settings of the process's user, once.
             ASSERT_EQ(AppDataPath(), ws.W(""));
             {
                 const AsOrdinaryUserIds_t user;
@@ -1082,6 +1236,7 @@ TEST(AppDatabaseBackup, InAFolderTheUserMayNotWriteTheSaveSaysWhichFileToMove)
                 AppDatabase_t store;
                 store.AutoSaveData();
             }
+            open(fs::perms(0700), fs::perms(0600));
             ASSERT_EQ(alerts.mShown.size(), 1u);
             EXPECT_NE(alerts.mShown[0].detail.find(L"Please move them elsewhere:\n\"" +
                                                    ws.W("Database/4.2/FolderData.ofi")),
@@ -1131,19 +1286,19 @@ TEST(AppDatabaseFiles, OldDatabasesLoseTheSideFilesNoRecordNames)
             });
 }
 
-TEST(AppDatabaseStore, TheLoadTextTellsWhereTheFilesLieAndWhichToMove)
+TEST_P(StuckBesideAMovedFile, TheLoadTextTellsWhereTheFilesLieAndWhichToMove)
 {
-    if (!ImmutableFlagKept())
-        GTEST_SKIP() << "the file system keeps no immutable flag";
+    if (const std::string why = WhyNotHeld(GetParam()); !why.empty())
+        GTEST_SKIP() << why;
     tst::InFreshProcess(
-        []
+        [&]
         {
             // The database damaged, set aside; the lists damaged and held where they are.
             const Workspace_t ws;
             const Alerts_t alerts;
             Place(ws, "Database/4.2/AllData.odb", File_t::eCorrupt, true);
             Place(ws, "Database/4.2/FolderData.ofi", File_t::eCorrupt, false);
-            const tst::Immutable_t held(ws.Path("Database/4.2/FolderData.ofi"));
+            const HeldInPlace_t held(ws, "Database/4.2/FolderData.ofi", GetParam());
             ASSERT_TRUE(held.Held());
 
             // What a program that opens the store reads once it is open.
@@ -1172,6 +1327,13 @@ TEST(AppDatabaseStore, TheLoadTextTellsWhereTheFilesLieAndWhichToMove)
             }
         });
 }
+
+INSTANTIATE_TEST_SUITE_P(Holds, StuckStoreFile,
+                         ::testing::Values(Hold_t::eImmutableFlag, Hold_t::eFolderBits,
+                                           Hold_t::eOtherOwner),
+                         HoldName);
+INSTANTIATE_TEST_SUITE_P(Holds, StuckBesideAMovedFile,
+                         ::testing::Values(Hold_t::eImmutableFlag, Hold_t::eOtherOwner), HoldName);
 
 TEST(AppDatabaseStore, TheProcessStoreServesTripsAndAdventures)
 {

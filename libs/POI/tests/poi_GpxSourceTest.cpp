@@ -215,17 +215,18 @@ TEST(GpxSource, DeepNestingOfLongNamesReadsInBoundedMemory)
 #if defined(KELVANE_ADDRESS_SANITIZER)
     GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
 #endif
-    const tst::ScratchFolder_t folder;
-    const std::string name(16 * 1024, 'n');
-    std::string text = "<gpx><wpt lat=\"1\" lon=\"2\"/>";
-    for (int i = 0; i < 250; ++i)
-        text += "<" + name + ">";
-    for (int i = 0; i < 250; ++i)
-        text += "</" + name + ">";
-    const std::wstring path = folder.Write("Deep.gpx", text + "</gpx>");
+    // Made in the fresh process, which ends without ending what the test made before it.
     tst::InFreshProcess(
-        [&]
+        []
         {
+            const tst::ScratchFolder_t folder;
+            const std::string name(16 * 1024, 'n');
+            std::string text = "<gpx><wpt lat=\"1\" lon=\"2\"/>";
+            for (int i = 0; i < 250; ++i)
+                text += "<" + name + ">";
+            for (int i = 0; i < 250; ++i)
+                text += "</" + name + ">";
+            const std::wstring path = folder.Write("Deep.gpx", text + "</gpx>");
             long pages = 0;
             std::ifstream("/proc/self/statm") >> pages;
             const rlim_t cap = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + (128 << 20);

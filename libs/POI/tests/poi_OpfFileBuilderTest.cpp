@@ -429,28 +429,58 @@ TEST_F(BuilderTest, TheBuildersTextsComeFromTheStringTable)
     }
 }
 
-// The temporary folder went bad after the start checked it: here, for the ordinary user, it
-// is the folder of the user running the tests.
-TEST_F(BuilderTest, ATemporaryFolderThatCannotBeUsedFailsTheBuildSayingWhy)
+// The ways the temporary folder goes bad after the start checked it: as root, the folder is
+// another user's once the build runs as the ordinary user; for everyone, a file takes its
+// place.
+enum class BadTemp_t
+{
+    eOtherOwner,
+    eFileAtItsName
+};
+
+class BadTemporaryFolder : public BuilderTest, public ::testing::WithParamInterface<BadTemp_t>
+{
+};
+
+TEST_P(BadTemporaryFolder, FailsTheBuildSayingWhy)
 {
     mFolder.Write("Cafes.csv", "1,2,A\n");
     OpfFileBuilder_t builder(mClient);
     builder.InitializeOpfFile(mFolder.W());
     const std::wstring temp = win::AppTempPath();
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "the tests run as an ordinary user: their temporary folder is theirs";
-    tst::AsOrdinaryUser(
-        [&]
-        {
-            builder.CreateOpfFile();
-            EXPECT_EQ(mClient.ends,
-                      std::vector<std::wstring>{
-                          L"failed: The POI file cannot be made: its temporary "
-                          L"folder " +
-                          temp + L" cannot be used. " + temp + L" belongs to another user."});
-            EXPECT_FALSE(builder.IsBuilding());
-        });
+    const auto build = [&](const std::wstring& why)
+    {
+        builder.CreateOpfFile();
+        EXPECT_EQ(mClient.ends, std::vector<std::wstring>{L"failed: The POI file cannot be made: "
+                                                          L"its temporary folder " +
+                                                          temp + L" cannot be used. " + why});
+        EXPECT_FALSE(builder.IsBuilding());
+    };
+    if (GetParam() == BadTemp_t::eOtherOwner)
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "the tests run as an ordinary user: their temporary folder is theirs";
+        tst::AsOrdinaryUser([&] { build(temp + L" belongs to another user."); });
+        return;
+    }
+    // The process's folder set aside for the test and put back after it.
+    const std::wstring named = temp.substr(0, temp.size() - 1);
+    const std::filesystem::path folder = win::FsPath(named);
+    std::filesystem::path aside = folder;
+    aside += ".aside";
+    std::filesystem::rename(folder, aside);
+    std::ofstream(folder) << "not a folder";
+    build(named + L" is a file, not a folder.");
+    std::filesystem::remove(folder);
+    std::filesystem::rename(aside, folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(Causes, BadTemporaryFolder,
+                         ::testing::Values(BadTemp_t::eOtherOwner, BadTemp_t::eFileAtItsName),
+                         [](const auto& info) {
+                             return info.param == BadTemp_t::eOtherOwner ? "OtherOwner"
+                                                                         : "FileAtItsName";
+                         });
 
 TEST_F(BuilderTest, NothingToBuildFails)
 {

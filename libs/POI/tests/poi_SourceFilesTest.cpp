@@ -46,8 +46,9 @@ TEST(SourceFiles, ListsTheFolderAndItsDirectSubFoldersByPathWithoutLeavingIt)
     EXPECT_TRUE(IsGpxFile(L"x.Gpx"));
     EXPECT_FALSE(IsGpxFile(L"x.gpx.csv"));
 }
-// As an ordinary user: what the user may not list or reach is named with its reason, the
-// rest is listed.
+// What the user may not list or reach is named with its reason, the rest is listed. The bits
+// refuse the owner too, so that the body is refused whoever runs the tests; as root it runs
+// as the ordinary user, whom the bits stop as well.
 TEST(SourceFiles, AFolderThatCannotBeListedAndAFileThatCannotBeReachedAreNamed)
 {
     namespace fs = std::filesystem;
@@ -56,12 +57,16 @@ TEST(SourceFiles, AFolderThatCannotBeListedAndAFileThatCannotBeReachedAreNamed)
     folder.Write("open/a.csv", "");
     folder.Write("closed/b.csv", "");
     folder.Write("blind/c.csv", "");
-    const fs::perms all = fs::perms::owner_all | fs::perms::group_all;
-    fs::permissions(folder.Path(), all | fs::perms::others_read | fs::perms::others_exec);
-    fs::permissions(folder.Path("open"), all | fs::perms::others_read | fs::perms::others_exec);
+    const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(folder.Path(), open);
+    fs::permissions(folder.Path("open"), open);
     fs::permissions(folder.Path("open/a.csv"), fs::perms::all);
-    fs::permissions(folder.Path("closed"), all | fs::perms::others_exec);
-    fs::permissions(folder.Path("blind"), all | fs::perms::others_read);
+    // Entered, not listed; listed, not entered.
+    fs::permissions(folder.Path("closed"),
+                    fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(folder.Path("blind"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const std::wstring root = win::WidePath(folder.Path());
     tst::AsOrdinaryUser(
         [&]
@@ -77,5 +82,8 @@ TEST(SourceFiles, AFolderThatCannotBeListedAndAFileThatCannotBeReachedAreNamed)
                       std::vector<std::wstring>{
                           root + L"/closed: the folder cannot be listed (permission denied)"});
         });
+    // Open again, so that the owner can remove the folder.
+    fs::permissions(folder.Path("closed"), open);
+    fs::permissions(folder.Path("blind"), open);
 }
 } // namespace

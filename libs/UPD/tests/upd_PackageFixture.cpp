@@ -5,7 +5,6 @@
 #include "NET/net_Registry.h"
 #include "WIN/win_FsPath.h"
 #include "WIN/win_RegKey.h"
-#include "WIN/win_RegistryUtils.h"
 #include "ZIP/zip_ZipFile.h"
 
 #include <minizip/zip.h>
@@ -37,10 +36,9 @@ std::string ReadAll(const std::filesystem::path& path)
 
 void PrepareSelfUpdate(std::uint16_t serverPort)
 {
-    const win::RegKey_t& machine = win::OrveltLocalMachineKey();
-    win::RegistryUtils::SetRegistryValue(machine.Hive(), machine.Path(), L"UpdateWebServer",
-                                         std::wstring(L"127.0.0.1"));
-    machine.SetBinaryValue(L"UpdateServerPort", &serverPort, sizeof(serverPort));
+    // On the tests' update server (see upd_TestSupport.cpp).
+    win::OrveltLocalMachineKey().SetBinaryValue(L"UpdateServerPort", &serverPort,
+                                                sizeof(serverPort));
     // The network settings are read once per process.
     net::Registry().ServerPort().Refresh();
     win::SettingsKey().Delete(L"UpdateVersion");

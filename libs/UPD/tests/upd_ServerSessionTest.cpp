@@ -4,12 +4,14 @@
 #include "UPD/tests/upd_TestSupport.h"
 
 #include "NET/net_Exception.h"
+#include "NET/net_Registry.h"
 #include "NET/net_Utilities.h"
 #include "TST/tst_HttpServer.h"
 #include "WIN/win_RegKey.h"
-#include "WIN/win_RegistryUtils.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 namespace
 {
@@ -47,11 +49,11 @@ TEST(ServerSession, TheDefaultSessionPostsToTheServletsOfTheSettings)
     const std::string pcAnswer = upd::test::PcAnswer(upd::test::PcResponse("ABC-12345-00", ""));
     const std::string unitAnswer = upd::test::UnitAnswer("");
     HttpServer_t server({{200, {}, pcAnswer}, {200, {}, unitAnswer}});
-    const win::RegKey_t& machine = win::OrveltLocalMachineKey();
-    win::RegistryUtils::SetRegistryValue(machine.Hive(), machine.Path(), L"UpdateWebServer",
-                                         std::wstring(L"127.0.0.1"));
+    // On the tests' update server (see upd_TestSupport.cpp); the network settings are read
+    // once per process.
     const std::uint16_t port = server.Port();
-    machine.SetBinaryValue(L"UpdateServerPort", &port, sizeof(port));
+    win::OrveltLocalMachineKey().SetBinaryValue(L"UpdateServerPort", &port, sizeof(port));
+    net::Registry().ServerPort().Refresh();
 
     upd::ServerSession_t session;
     const auto pc =

@@ -2,10 +2,13 @@
 
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_AppMetaData.h"
+#include "WIN/win_RegKey.h"
+#include "WIN/win_RegistryUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 
 namespace upd::test
 {
@@ -31,6 +34,11 @@ public:
         application->mBuildType = L"Beta";
         application->mBuildUserId = L"SQA";
         win::SetAppMetaDataContainer(application);
+        // The tests' update server is on this machine. The network settings are read once, on
+        // first use, which may come in any test.
+        const win::RegKey_t& machine = win::OrveltLocalMachineKey();
+        win::RegistryUtils::SetRegistryValue(machine.Hive(), machine.Path(), L"UpdateWebServer",
+                                             std::wstring(L"127.0.0.1"));
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "UPD/tests/upd_TestSupport.h"
 
+#include "TST/tst_FreshProcess.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_RegKey.h"
 #include "WIN/win_RegistryUtils.h"
@@ -23,15 +24,20 @@ fs::path UpdateFolder()
     return fs::path(glo::Utf8(win::AppTempPath())) / "Orvelt Software Updates";
 }
 
-// First in this file: the path must not have been computed yet in this process.
+// The update folder is made once per process, on first use, which no earlier test may have
+// made.
 TEST(Utilities, TheSoftwareUpdateRemovalReportsAnUpdateFolderThatCannotBeMade)
 {
-    fs::remove_all(UpdateFolder());
-    std::ofstream(UpdateFolder()) << "in the way";
-    EXPECT_THROW(upd::RemoveOldSoftwareUpdate(), upd::UpdateFailure_t);
-    EXPECT_THROW(upd::LocalSoftwareUpdatePath(L"x"), upd::UpdateFailure_t);
-    EXPECT_NO_THROW(upd::RemoveOldFirmwareUpdate());
-    fs::remove(UpdateFolder());
+    tst::InFreshProcess(
+        []
+        {
+            fs::remove_all(UpdateFolder());
+            std::ofstream(UpdateFolder()) << "in the way";
+            EXPECT_THROW(upd::RemoveOldSoftwareUpdate(), upd::UpdateFailure_t);
+            EXPECT_THROW(upd::LocalSoftwareUpdatePath(L"x"), upd::UpdateFailure_t);
+            EXPECT_NO_THROW(upd::RemoveOldFirmwareUpdate());
+            fs::remove(UpdateFolder());
+        });
 }
 
 TEST(Utilities, AdjustPartNumberReplacesTheSuffix)

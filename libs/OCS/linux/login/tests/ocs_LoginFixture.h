@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -90,6 +91,7 @@ protected:
         previousRunner = afx::SetDialogRunner(&runner);
         usg::AppUsageReportController()->SetAllowAppAnalytics(true);
         usg::AppAnalyticsReg().Set(true);
+        sEarlierWindows = LoginWindows();
     }
     ~LoginTest() override
     {
@@ -115,14 +117,14 @@ protected:
         return *manager;
     }
 
-    // The login window of the manager, once it has been shown.
+    // The login window of the test's manager, once it has been shown: not one that stood
+    // before the test, as the process-wide manager's does after its test.
     static QDialog* Window()
     {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-        {
-            if (widget->objectName() == QLatin1String("OCSLoginWindow"))
-                return static_cast<QDialog*>(widget);
-        }
+        for (QDialog* window : LoginWindows())
+            if (std::find(sEarlierWindows.begin(), sEarlierWindows.end(), window) ==
+                sEarlierWindows.end())
+                return window;
         return nullptr;
     }
     static OCSLoginWindowController& Controller()
@@ -154,6 +156,17 @@ protected:
         return CreateCredentialsStorer()->RetrieveStoredCredentials().IsKnown();
     }
 
+    static std::vector<QDialog*> LoginWindows()
+    {
+        std::vector<QDialog*> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String("OCSLoginWindow"))
+                windows.push_back(static_cast<QDialog*>(widget));
+        return windows;
+    }
+
+    // The login windows that stood when the test began.
+    inline static std::vector<QDialog*> sEarlierWindows;
     gui::AnimationDurations_t savedDurations;
     gui::MainRunLoopDriver_t driver;
     std::unique_ptr<win::SecretStoreIntf_t> previousKeychain;
