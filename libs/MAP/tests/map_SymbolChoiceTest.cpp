@@ -114,7 +114,8 @@ TEST_F(SymbolChoice, ASymbolTakesItsItemFromTheListItWasMadeWith)
     EXPECT_EQ(buoy.Item().Get(), list->ImageItem(292).Get());
     EXPECT_EQ(buoy.Size().width, 3.0f);
     EXPECT_EQ(buoy.Size().height, 1.0f);
-    EXPECT_EQ(ThreadList().ImageItem(292).Get(), nullptr);
+    // Not the calling thread's, which an earlier test of the thread may have filled.
+    EXPECT_NE(buoy.Item().Get(), ThreadList().ImageItem(292).Get());
 
     const map::Symbol_t plain(map, SymbolPoint(0x43, 0), *list);
     EXPECT_EQ(plain.Index(), 2);
