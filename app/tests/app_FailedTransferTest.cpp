@@ -264,51 +264,6 @@ std::unique_ptr<tst::ScratchFolder_t> DeviceFolder(bool kept, RealVolumes_t& vol
     return folder;
 }
 
-// The file's folder refuses its removal for the scope, in the first way the running user has:
-// the file immutable, else, for an ordinary user, the folder of mode 0555, which refuses its
-// owner too; as root without the flag, the removal runs as the ordinary user, for whom the
-// way to the volume is opened and the folder stays root's. Reverted at the end.
-class RefusedRemoval_t
-{
-public:
-    RefusedRemoval_t(const tst::ScratchFolder_t& volume, const std::filesystem::path& file)
-        : mFolder(file.parent_path()), mPinned(file)
-    {
-        namespace fs = std::filesystem;
-        const fs::perms all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec;
-        if (mPinned.Held())
-            return;
-        if (::geteuid() != 0)
-        {
-            fs::permissions(mFolder, all & ~fs::perms::owner_write);
-            return;
-        }
-        // All may read and enter; the POI folder the file's folder lies in may be written.
-        fs::permissions(volume.Path(), all);
-        for (const auto& entry : fs::recursive_directory_iterator(volume.Path()))
-            if (entry.is_directory())
-                fs::permissions(entry.path(), all);
-        fs::permissions(mFolder.parent_path(), fs::perms::all);
-        mAsOrdinaryUser = true;
-    }
-    ~RefusedRemoval_t()
-    {
-        std::error_code ignored;
-        std::filesystem::permissions(mFolder, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-    }
-    RefusedRemoval_t(const RefusedRemoval_t&) = delete;
-    RefusedRemoval_t& operator=(const RefusedRemoval_t&) = delete;
-
-    // Whether the removal must run as the ordinary user.
-    bool AsOrdinaryUser() const { return mAsOrdinaryUser; }
-
-private:
-    std::filesystem::path mFolder;
-    tst::Immutable_t mPinned;
-    bool mAsOrdinaryUser = false;
-};
 } // namespace
 
 // The remove road in a window of its own with the program's finders, from the device of that
@@ -387,9 +342,16 @@ TEST_F(FailedTransfer, APartialRemovalNamesWhatItRemovedBesideWhatItLeft)
         const std::filesystem::path stays = device->Path("Orvelt/POI") / c.stays;
         std::filesystem::create_directories(stays.parent_path());
         std::ofstream(stays, std::ios::binary) << ours;
-        std::optional<RefusedRemoval_t> refusal;
+        // The file's folder refuses its removal; as the ordinary user, the folder that holds
+        // it may still be written.
+        std::optional<tst::RefusedWrite_t> refusal;
         if (c.refused)
-            refusal.emplace(*device, stays);
+        {
+            refusal.emplace(device->Path(), stays.parent_path(), stays);
+            if (refusal->AsOrdinaryUser())
+                std::filesystem::permissions(stays.parent_path().parent_path(),
+                                             std::filesystem::perms::all);
+        }
         const std::wstring opening = L"The following errors occurred:\n" + poi + c.told;
         const std::wstring closing =
             L"\n\n1 custom POI file was removed from " + name + L":\n" + poi + L"/Plain.opf";
@@ -410,8 +372,8 @@ TEST_F(FailedTransfer, APartialRemovalNamesWhatItRemovedBesideWhatItLeft)
             EXPECT_FALSE(std::filesystem::exists(device->Path("Orvelt/POI/Plain.opf")));
             EXPECT_EQ(Bytes(stays), ours);
         };
-        if (asOrdinaryUser)
-            tst::AsOrdinaryUser(remove);
+        if (refusal)
+            refusal->Run(remove);
         else
             remove();
     }

@@ -19,6 +19,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace tst
@@ -270,5 +271,41 @@ void AsOrdinaryUser(const std::function<void()>& body, std::chrono::milliseconds
         ADD_FAILURE() << "the body under the ordinary user's ids did not come to its end: its "
                          "process "
                       << Ending(status);
+}
+RefusedWrite_t::RefusedWrite_t(const std::filesystem::path& tree,
+                               const std::filesystem::path& folder,
+                               const std::filesystem::path& pinned)
+    : mFolder(folder), mPinned(pinned)
+{
+    namespace fs = std::filesystem;
+    const fs::perms all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec;
+    if (mPinned.Held())
+        return;
+    if (::geteuid() != 0)
+    {
+        fs::permissions(mFolder, all & ~fs::perms::owner_write);
+        return;
+    }
+    fs::permissions(tree, all);
+    for (const auto& entry : fs::recursive_directory_iterator(tree))
+        if (entry.is_directory())
+            fs::permissions(entry.path(), all);
+    mAsOrdinaryUser = true;
+}
+
+RefusedWrite_t::~RefusedWrite_t()
+{
+    std::error_code ignored;
+    std::filesystem::permissions(mFolder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+}
+
+void RefusedWrite_t::Run(const std::function<void()>& work) const
+{
+    if (mAsOrdinaryUser)
+        tst::AsOrdinaryUser(work);
+    else
+        work();
 }
 } // namespace tst

@@ -52,4 +52,31 @@ bool DropToOrdinaryUser();
 // limit, whereupon its process is ended.
 void AsOrdinaryUser(const std::function<void()>& body,
                     std::chrono::milliseconds limit = gcOrdinaryUserTimeLimit);
+
+// A folder that refuses to be written for the scope (no name added to it or removed from it),
+// in the first way the running user has: the pinned file or folder made immutable; else, for
+// an ordinary user, the folder of mode 0555, which refuses its owner too; else, as root
+// without the flag, the folder stays root's and the work runs as the ordinary user, for whom
+// every folder of the tree is opened (all may read and enter). The tree must lie outside the
+// tests' own temporary folder, which may be private: a scratch folder of "/tmp". The folder
+// takes its owner's bits back at the end.
+class RefusedWrite_t
+{
+public:
+    RefusedWrite_t(const std::filesystem::path& tree, const std::filesystem::path& folder,
+                   const std::filesystem::path& pinned);
+    ~RefusedWrite_t();
+    RefusedWrite_t(const RefusedWrite_t&) = delete;
+    RefusedWrite_t& operator=(const RefusedWrite_t&) = delete;
+
+    // Whether the work must run as the ordinary user.
+    bool AsOrdinaryUser() const { return mAsOrdinaryUser; }
+    // Runs the work where the folder refuses it.
+    void Run(const std::function<void()>& work) const;
+
+private:
+    std::filesystem::path mFolder;
+    Immutable_t mPinned;
+    bool mAsOrdinaryUser = false;
+};
 } // namespace tst

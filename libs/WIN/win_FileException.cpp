@@ -22,17 +22,6 @@ std::wstring Worded(const wchar_t* text, std::vector<std::wstring> values)
         .Replace(values, __FILE__, __LINE__);
 }
 
-std::wstring FolderOf(const std::wstring& path)
-{
-    std::wstring folder = path;
-    while (folder.size() > 1 && folder.ends_with(L'/'))
-        folder.pop_back();
-    const std::size_t slash = folder.rfind(L'/');
-    if (slash == std::wstring::npos)
-        return L".";
-    return slash == 0 ? L"/" : folder.substr(0, slash);
-}
-
 std::wstring NameOf(const std::wstring& path)
 {
     std::wstring name = path;

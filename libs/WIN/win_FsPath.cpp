@@ -104,6 +104,17 @@ std::wstring PathForMessage(const std::filesystem::path& path)
     return shown;
 }
 
+std::wstring FolderOf(const std::wstring& path)
+{
+    std::wstring folder = path;
+    while (folder.size() > 1 && folder.ends_with(L'/'))
+        folder.pop_back();
+    const std::size_t slash = folder.rfind(L'/');
+    if (slash == std::wstring::npos)
+        return L".";
+    return slash == 0 ? L"/" : folder.substr(0, slash);
+}
+
 std::wstring NameForMessage(const std::wstring& name)
 {
     std::wstring shown;

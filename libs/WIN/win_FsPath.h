@@ -32,4 +32,8 @@ std::wstring PathForMessage(const std::filesystem::path& path);
 // U+FFFF), so that none of them turns the words around the name or hides a part of it. A name
 // written so comes back unchanged.
 std::wstring NameForMessage(const std::wstring& name);
+
+// The folder holding the path: the text before its last slash, slashes at its end aside; "/"
+// for a name at the top, "." for a name without a folder.
+std::wstring FolderOf(const std::wstring& path);
 } // namespace win

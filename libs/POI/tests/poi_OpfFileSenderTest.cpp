@@ -506,57 +506,6 @@ TEST_F(SenderTest, AFolderThatCannotBeReadIsToldAsLeftUnsearched)
     EXPECT_FALSE(fs::exists(open.Path("card/Orvelt/POI/Plain.opf")));
 }
 
-// A folder that refuses writes for the scope, in the first way the running user has: the
-// immutable flag; else, for an ordinary user, mode 0555, which refuses its owner too; else,
-// as root without the flag, the folder stays root's and the work must run as the ordinary
-// user, for whom every folder of the scratch folder (one of "/tmp", outside the tests' own
-// temporary folder, which may be private) is opened. Reverted at the end.
-class RefusedFolder_t
-{
-public:
-    RefusedFolder_t(const tst::ScratchFolder_t& open, const std::filesystem::path& folder)
-        : mFolder(folder), mPinned(folder)
-    {
-        namespace fs = std::filesystem;
-        const fs::perms all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec;
-        if (mPinned.Held())
-            return;
-        if (::geteuid() != 0)
-        {
-            fs::permissions(folder, all & ~fs::perms::owner_write);
-            return;
-        }
-        fs::permissions(open.Path(), all);
-        for (const auto& entry : fs::recursive_directory_iterator(open.Path()))
-            if (entry.is_directory())
-                fs::permissions(entry.path(), all);
-        mAsOrdinaryUser = true;
-    }
-    ~RefusedFolder_t()
-    {
-        std::error_code ignored;
-        std::filesystem::permissions(mFolder, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-    }
-    RefusedFolder_t(const RefusedFolder_t&) = delete;
-    RefusedFolder_t& operator=(const RefusedFolder_t&) = delete;
-
-    // Runs the work where the folder refuses it.
-    template <class Work> void Run(Work work) const
-    {
-        if (mAsOrdinaryUser)
-            tst::AsOrdinaryUser(work);
-        else
-            work();
-    }
-
-private:
-    std::filesystem::path mFolder;
-    tst::Immutable_t mPinned;
-    bool mAsOrdinaryUser = false;
-};
-
 // A volume that refuses the install: the folder it needs may not be made, or may not be
 // written. The page names the cause and the folder; nothing is installed. Each row on a card
 // of its own.
@@ -572,8 +521,8 @@ TEST_F(SenderTest, AnInstallRefusedByTheVolumeNamesTheCause)
         SCOPED_TRACE(folder);
         const DevicePtr_t device = CardIn(open, card);
         std::filesystem::create_directories(open.Path(folder));
-        std::optional<RefusedFolder_t> refused;
-        refused.emplace(open, open.Path(folder));
+        std::optional<tst::RefusedWrite_t> refused;
+        refused.emplace(open.Path(), open.Path(folder), open.Path(folder));
         refused->Run(
             [&]
             {

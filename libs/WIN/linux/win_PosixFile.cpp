@@ -2,6 +2,7 @@
 
 #include "GLO/glo_String.h"
 #include "WIN/win_FileException.h"
+#include "WIN/win_FsPath.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,17 +36,6 @@ std::wstring ErrorText(int error)
 
 namespace
 {
-std::wstring FolderOf(const std::wstring& path)
-{
-    std::wstring folder = path;
-    while (folder.size() > 1 && folder.ends_with(L'/'))
-        folder.pop_back();
-    const std::size_t slash = folder.rfind(L'/');
-    if (slash == std::wstring::npos)
-        return L".";
-    return slash == 0 ? L"/" : folder.substr(0, slash);
-}
-
 struct Seen_t
 {
     bool mExists = false;
