@@ -465,7 +465,7 @@ function(kelvane_fuzz_replay)
   get_property(links GLOBAL PROPERTY KELVANE_FUZZ_LINKS)
   list(REMOVE_DUPLICATES links)
   add_executable(fuzz_replay ${CMAKE_SOURCE_DIR}/fuzz/fuzz_Replay.cpp ${sources})
-  target_link_libraries(fuzz_replay PRIVATE ${links})
+  target_link_libraries(fuzz_replay PRIVATE ${links} tst)
   target_include_directories(fuzz_replay PRIVATE ${CMAKE_SOURCE_DIR}/fuzz)
   target_compile_definitions(fuzz_replay PRIVATE KELVANE_FUZZ_REPLAY)
   # As in the benchmarks' check program: the resource folder's path only where it is read.

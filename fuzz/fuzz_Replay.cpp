@@ -3,6 +3,8 @@
 // named, or found in a folder named, to the target once.
 #include "fuzz_Target.h"
 
+#include "TST/tst_TestProgram.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +52,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no fuzz target named %s\n", argv[1]);
         return 2;
     }
+    // A replay is a test: what the targets write (settings, caches, temporary files) goes into
+    // a home of the run's own, not into the home of whoever runs the tests.
+    tst::SetUpTestProgram();
     std::size_t count = 0;
     for (int i = 2; i < argc; ++i)
     {
