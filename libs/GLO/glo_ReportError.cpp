@@ -31,7 +31,7 @@ std::string OneLine(std::string_view bytes)
         const std::int32_t start = i;
         UChar32 c = 0;
         U8_NEXT(text, i, length, c);
-        if (c >= 0x20 && c != 0x7F)
+        if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0))
         {
             line.append(
                 bytes.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));

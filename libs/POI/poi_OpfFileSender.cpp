@@ -57,10 +57,10 @@ std::wstring WordedFailure(const glo::Exception_t& error, const std::wstring& fa
 // The text a road ends with when its work threw, called in the handler: the family's in the
 // user's words, and one from outside it with what it says (its bytes read as UTF-8, any other
 // byte shown by its value), so that no exception leaves the worker untold. The log is told
-// too, with the reason.
-std::wstring CaughtFailure(const std::wstring& failed, const std::wstring& noMemory)
+// too, with the reason and the line of the handler that caught it.
+std::wstring CaughtFailure(int line, const std::wstring& failed, const std::wstring& noMemory)
 {
-    glo::ReportCaughtException(__FILE__, __LINE__);
+    glo::ReportCaughtException(__FILE__, line);
     try
     {
         throw;
@@ -369,7 +369,7 @@ void OpfFileSenderWorker_t::Remove(const DevicePtr_t& device,
     }
     catch (...)
     {
-        mOwner->RemoveFailed(CaughtFailure(L"The custom POI files could not be removed.",
+        mOwner->RemoveFailed(CaughtFailure(__LINE__, L"The custom POI files could not be removed.",
                                            L"There is not enough memory to remove the POI files."));
         return;
     }
@@ -389,7 +389,7 @@ void OpfFileSenderWorker_t::Save(const std::wstring& temp, const std::wstring& b
     }
     catch (...)
     {
-        mOwner->SendFailed(CaughtFailure(L"The POI file could not be saved.",
+        mOwner->SendFailed(CaughtFailure(__LINE__, L"The POI file could not be saved.",
                                          L"There is not enough memory to save the POI file."));
         return;
     }
@@ -413,7 +413,8 @@ void OpfFileSenderWorker_t::Send(const std::wstring& temp, const DevicePtr_t& de
     }
     catch (...)
     {
-        mOwner->SendFailed(CaughtFailure(L"The POI file could not be loaded onto the device.",
+        mOwner->SendFailed(CaughtFailure(__LINE__,
+                                         L"The POI file could not be loaded onto the device.",
                                          L"There is not enough memory to load the POI file."));
         return;
     }

@@ -19,8 +19,8 @@ namespace poi
 // lines can be read, or the reason of a source that cannot be opened or read (the readers'
 // Exception_t; "<file>: changed while it was read" for one whose size or modification time
 // differ after the read from when it was opened), whose points given before are not to be
-// used. What skip, progress or points
-// throw goes through unchanged (glo::Terminate_t from progress stops the read).
+// used. What skip, progress or points throw goes through unchanged (glo::Terminate_t from
+// progress stops the read).
 std::wstring ReadSource(const std::wstring& path, PointListIntf_t& points,
                         const CsvReader_t::SkipLine_t& skip, const ReadProgress_t& progress);
 

@@ -11,8 +11,8 @@ namespace tst
 // A mount namespace of the process's own, made on the first call, where a mount made by any
 // of its threads is seen by all of them; false where it cannot be had (an ordinary user, root
 // without CAP_SYS_ADMIN). The first call must come before the process starts a thread, since a
-// thread leaves its namespace alone: the test programs' main makes it (TestProgram_t), and a
-// first call with other threads running makes none.
+// thread leaves its namespace alone: the test programs' main makes it (tst::SetUpTestProgram), and
+// a first call with other threads running makes none.
 bool OwnMountNamespace();
 
 // The bytes free on the file system of the folder, as the system reports them.

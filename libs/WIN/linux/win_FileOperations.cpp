@@ -10,6 +10,7 @@
 #include "WIN/win_DiskSpace.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FoundFile.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_PathContainment.h"
 #include "WIN/win_ResourceString.h"
 #include "WIN/win_SafeReplace.h"
@@ -231,9 +232,7 @@ bool CreateDirectoryEx(const std::wstring& path)
         FileRefusal_t refusal = detail::SeenRefusal(FileAction_t::eMakeFolder, error, failed);
         if (refusal.mAt.empty() && refusal.mPlace == RefusedPlace_t::eFolder)
         {
-            refusal.mAt = WPath_t(failed).Folder();
-            if (refusal.mAt.size() > 1)
-                refusal.mAt.pop_back();
+            refusal.mAt = FolderOf(failed);
         }
         detail::ThrowFileError(__FILE__, __LINE__, error, path, refusal);
     }

@@ -138,7 +138,8 @@ void LinuxRegistryStore_t::Load()
     const std::string path = Utf8(mPath);
     std::string bytes;
     const int error = ReadSettingsFile(path, bytes);
-    // No file there: a folder on the way that is a file is made, and told, by the write.
+    // No file there, or a file stands where a folder on the way is wanted: the write meets
+    // that and tells it.
     if (error == ENOENT || error == ENOTDIR || (error == 0 && Take(bytes)))
         return;
     if (error == 0 || error == EFBIG)
@@ -150,9 +151,7 @@ void LinuxRegistryStore_t::Load()
     // stays as it is, and the settings of this run stay in memory.
     mWritable = false;
     mLoadTrouble = SettingsTrouble_t{SettingsTrouble_t::eNotRead, mPath, {}, std::nullopt};
-    if (error == ELOOP)
-        mLoadTrouble->cause.emplace(LinkRefused_t(__FILE__, __LINE__, mPath, FileAction_t::eRead));
-    else if (error == gcNotAFile)
+    if (error == gcNotAFile)
         mLoadTrouble->cause.emplace(__FILE__, __LINE__, mPath, 0,
                                     FileRefusal_t(FileAction_t::eRead, RefusedPlace_t::eNotFile));
     else

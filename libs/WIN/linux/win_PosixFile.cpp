@@ -98,7 +98,6 @@ FileRefusal_t PermissionRefusal(FileAction_t action, const Place_t& place)
     const bool changesEntry = action == FileAction_t::eRemove || action == FileAction_t::eRename ||
                               action == FileAction_t::eMakeFolder ||
                               (action == FileAction_t::eWrite && !item.mExists);
-    const bool folderOpen = ModeAllows(place.mFolderAt, place.mFolderName, W_OK | X_OK);
     if (item.mExists && item.mImmutable)
         return {action, RefusedPlace_t::eItself, RefusalWhy_t::eImmutable};
     if (item.mExists && !changesEntry)
@@ -118,8 +117,8 @@ FileRefusal_t PermissionRefusal(FileAction_t action, const Place_t& place)
     }
     if (!item.mExists && reads)
         return {action, RefusedPlace_t::eFolder, RefusalWhy_t::eMode};
-    if (item.mExists && action != FileAction_t::eMakeFolder && above.mSticky && folderOpen &&
-        item.mOwner != me && above.mOwner != me)
+    if (item.mExists && action != FileAction_t::eMakeFolder && above.mSticky && item.mOwner != me &&
+        above.mOwner != me && ModeAllows(place.mFolderAt, place.mFolderName, W_OK | X_OK))
         return {action, RefusedPlace_t::eItself, RefusalWhy_t::eStickyFolder};
     return {action, RefusedPlace_t::eFolder,
             above.mImmutable ? RefusalWhy_t::eImmutable : RefusalWhy_t::eMode};

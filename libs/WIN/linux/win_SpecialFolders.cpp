@@ -94,10 +94,7 @@ glo::Optional_t<std::wstring> First(const std::vector<std::wstring>& paths)
     return paths.empty() ? glo::Optional_t<std::wstring>()
                          : glo::Optional_t<std::wstring>(paths.front());
 }
-} // namespace
 
-namespace
-{
 // What refused, as the fault and the failed call's error tell it.
 FileRefusal_t FaultRefusal(const std::wstring& path, PrivateFolderRefused_t::Fault_t fault,
                            int systemError)

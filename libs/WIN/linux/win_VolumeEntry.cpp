@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -158,12 +159,12 @@ void Search(int folder, const std::wstring& prefix, unsigned maximumDepth,
         Search(below.Get(), prefix + wide + L"/", maximumDepth, skip, depth + 1, folders.back(),
                notUtf8, unreadable);
     }
-    std::vector<std::wstring> ordered;
+    // found comes in empty: the sub-folders' files, the last listed first, then this one's.
     for (auto inside = folders.rbegin(); inside != folders.rend(); ++inside)
-        ordered.insert(ordered.end(), inside->begin(), inside->end());
-    ordered.insert(ordered.end(), found.begin(), found.end());
-    ordered.insert(ordered.end(), files.begin(), files.end());
-    found = std::move(ordered);
+        found.insert(found.end(), std::make_move_iterator(inside->begin()),
+                     std::make_move_iterator(inside->end()));
+    found.insert(found.end(), std::make_move_iterator(files.begin()),
+                 std::make_move_iterator(files.end()));
 }
 } // namespace
 
@@ -232,9 +233,12 @@ EntryStatus_t VolumeEntry_t::Status() const
                 STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME,
                 &attributes) != 0)
     {
-        if (errno == ENOENT)
+        const int error = errno;
+        if (error == ENOENT)
             return status;
-        detail::ThrowFileError(__FILE__, __LINE__, errno, mPath, FileAction_t::eOpen);
+        detail::ThrowFileError(
+            __FILE__, __LINE__, error, mPath,
+            detail::SeenRefusalAt(FileAction_t::eOpen, error, mFolder.Get(), mName, mPath));
     }
     const mode_t type = attributes.stx_mode & S_IFMT;
     status.kind = type == S_IFREG   ? EntryKind_t::eFile
