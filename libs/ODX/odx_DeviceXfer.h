@@ -64,6 +64,7 @@ public:
     // The normalised root and path joined (one leading "/" or "\" of the path dropped), or
     // the path itself when it already lies below the root (letter case ignored, ASCII).
     std::wstring AbsolutePath(const std::wstring& path) const override;
+    std::wstring LocalRoot() const override { return AbsolutePath(L""); }
     // Throws CommunicationsError_t: the write-protected text, the link text or the cause of
     // the file error (win::FailureCause).
     void CreateDirectory(const std::wstring& path) const override;

@@ -39,6 +39,9 @@ public:
     virtual ~DeviceXferIntf_t() = default;
 
     virtual std::wstring AbsolutePath(const std::wstring& path) const = 0;
+    // The folder on this computer that holds the device's files, for a transfer over the file
+    // system; empty for one through a protocol.
+    virtual std::wstring LocalRoot() const { return std::wstring(); }
     // Makes the folders the path needs.
     virtual void CreateDirectory(const std::wstring& path) const = 0;
     // The device name used in messages.

@@ -107,8 +107,7 @@ std::wstring LocalRoot(const odx::Device_t& device, const odx::DeviceXferIntf_t&
 {
     if (std::wstring root = device.MountedVolumeRoot(); !root.empty())
         return root;
-    return dynamic_cast<const odx::DeviceXfer_t*>(&xfer) != nullptr ? xfer.AbsolutePath(L"")
-                                                                    : std::wstring();
+    return xfer.LocalRoot();
 }
 
 // Throws unless the device's files are still where they were: a mounted volume's root a
