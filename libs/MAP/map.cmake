@@ -7,7 +7,7 @@ add_executable(map_symbol_image_gen ${CMAKE_CURRENT_LIST_DIR}/gen/map_SymbolImag
 target_link_libraries(map_symbol_image_gen PRIVATE Qt6::Gui)
 set(map_symbol_images_stamp ${CMAKE_CURRENT_BINARY_DIR}/map_symbol_images.stamp)
 add_custom_command(OUTPUT ${map_symbol_images_stamp}
-  COMMAND map_symbol_image_gen ${KELVANE_RESOURCES_DIR}
+  COMMAND ${KELVANE_DRAWING_TOOL} $<TARGET_FILE:map_symbol_image_gen> ${KELVANE_RESOURCES_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${map_symbol_images_stamp}
   DEPENDS map_symbol_image_gen
   COMMENT "Drawing the map point symbols and road shields"
@@ -22,7 +22,7 @@ add_executable(map_style_image_gen ${CMAKE_CURRENT_LIST_DIR}/gen/map_StyleImageG
 target_link_libraries(map_style_image_gen PRIVATE Qt6::Gui)
 set(map_style_images_stamp ${CMAKE_CURRENT_BINARY_DIR}/map_style_images.stamp)
 add_custom_command(OUTPUT ${map_style_images_stamp}
-  COMMAND map_style_image_gen ${KELVANE_RESOURCES_DIR}
+  COMMAND ${KELVANE_DRAWING_TOOL} $<TARGET_FILE:map_style_image_gen> ${KELVANE_RESOURCES_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${map_style_images_stamp}
   DEPENDS map_style_image_gen
   COMMENT "Drawing the map textures and line patterns"

@@ -7,7 +7,7 @@ target_include_directories(odb_symbol_image_gen PRIVATE ${KELVANE_LIBS_DIR})
 target_link_libraries(odb_symbol_image_gen PRIVATE Qt6::Gui)
 set(odb_symbol_images_stamp ${CMAKE_CURRENT_BINARY_DIR}/odb_symbol_images.stamp)
 add_custom_command(OUTPUT ${odb_symbol_images_stamp}
-  COMMAND odb_symbol_image_gen ${KELVANE_RESOURCES_DIR}
+  COMMAND ${KELVANE_DRAWING_TOOL} $<TARGET_FILE:odb_symbol_image_gen> ${KELVANE_RESOURCES_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${odb_symbol_images_stamp}
   DEPENDS odb_symbol_image_gen ${CMAKE_CURRENT_LIST_DIR}/symbols/odb_SymbolNames.h
   COMMENT "Drawing the waypoint symbol images"
