@@ -140,14 +140,40 @@ std::string UsualName()
     return "Kelvane-" + std::to_string(StartingUser());
 }
 
-// The folders in the temporary folder that stand in for the usual one.
+// The folders of the running user's own in the temporary folder that stand in for the usual
+// one.
 std::vector<fs::path> StandIns(const fs::path& temp)
 {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(temp))
-        if (entry.path().filename().string().starts_with(UsualName() + "-"))
+    {
+        struct stat status = {};
+        if (entry.path().filename().string().starts_with(UsualName() + "-") &&
+            ::lstat(entry.path().c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+            status.st_uid == ::geteuid())
             found.push_back(entry.path());
+    }
     return found;
+}
+
+// Names a stand-in could have, taken first, sorting before any that mkdtemp gives: a link, a
+// file and, where the tests run as root, root's folder. None is taken for a stand-in.
+void PlantDecoys(const tst::ScratchFolder_t& temp)
+{
+    fs::create_directory_symlink(temp.Path("target"), temp.Path(UsualName() + "-000000"));
+    temp.Write(UsualName() + "-000001", "decoy");
+    if (::geteuid() == 0)
+        fs::create_directory(temp.Path(UsualName() + "-000002"));
+}
+
+void ExpectDecoysAsPlanted(const tst::ScratchFolder_t& temp)
+{
+    EXPECT_TRUE(fs::is_symlink(temp.Path(UsualName() + "-000000")));
+    EXPECT_EQ(temp.Read(UsualName() + "-000001"), "decoy");
+    if (::geteuid() == 0)
+    {
+        EXPECT_TRUE(fs::is_empty(temp.Path(UsualName() + "-000002")));
+    }
 }
 
 // What another user (root, where the tests run as root) has put at the usual name.
@@ -201,6 +227,7 @@ TEST(TempFolder, WhatStandsAtTheUsualNameIsLeftAndOneFolderNoOneCouldForeseeServ
                 {
                     temp.Write(UsualName(), "theirs");
                 }
+                PlantDecoys(temp);
                 for (int start = 0; start < 2; ++start)
                 {
                     tst::AsOrdinaryUser(
@@ -224,6 +251,7 @@ TEST(TempFolder, WhatStandsAtTheUsualNameIsLeftAndOneFolderNoOneCouldForeseeServ
                         });
                 }
                 EXPECT_TRUE(fs::is_empty(temp.Path("target")));
+                ExpectDecoysAsPlanted(temp);
                 if (planted == Planted_t::eLink)
                 {
                     EXPECT_TRUE(fs::is_symlink(usual));
