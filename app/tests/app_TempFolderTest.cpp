@@ -239,8 +239,7 @@ TEST(TempFolder, WhatStandsAtTheUsualNameIsLeftAndOneFolderNoOneCouldForeseeServ
                             // The first start's folder is taken again: there is one.
                             const std::vector<fs::path> standIns = StandIns(temp.Path());
                             ASSERT_EQ(1u, standIns.size());
-                            EXPECT_EQ(win::WidePath(standIns.front()) + L"/",
-                                      folder.value_or(L""));
+                            EXPECT_EQ(win::WidePath(standIns.front()) + L"/", folder.value_or(L""));
                             EXPECT_EQ(UsualName().size() + 7,
                                       standIns.front().filename().string().size());
                             struct stat status = {};

@@ -15,10 +15,10 @@
 #include <cstddef>
 #include <cstring>
 #include <ctime>
-#include <string>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <string>
 #include <unistd.h>
 
 namespace err

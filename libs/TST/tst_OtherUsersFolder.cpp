@@ -36,10 +36,10 @@ OtherUsersFolder_t::OtherUsersFolder_t()
         return;
     // The namespaces are the process's own from here on, whatever fails below.
     mEntered = WriteProcFile("/proc/self/setgroups", "deny") &&
-               WriteProcFile("/proc/self/uid_map", std::to_string(gcInsideUserId) + " " +
-                                                       std::to_string(user) + " 1") &&
-               WriteProcFile("/proc/self/gid_map", std::to_string(gcInsideUserId) + " " +
-                                                       std::to_string(group) + " 1") &&
+               WriteProcFile("/proc/self/uid_map",
+                             std::to_string(gcInsideUserId) + " " + std::to_string(user) + " 1") &&
+               WriteProcFile("/proc/self/gid_map",
+                             std::to_string(gcInsideUserId) + " " + std::to_string(group) + " 1") &&
                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 

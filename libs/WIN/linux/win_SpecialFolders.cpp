@@ -197,13 +197,12 @@ constexpr std::size_t gcUnforeseenLength = sizeof gcUnforeseenPart - 1;
 
 bool IsUnforeseenPart(std::string_view part)
 {
-    return part.size() == gcUnforeseenLength &&
-           std::all_of(part.begin(), part.end(),
-                       [](char c)
-                       {
-                           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
-                                  (c >= 'A' && c <= 'Z');
-                       });
+    return part.size() == gcUnforeseenLength && std::all_of(part.begin(), part.end(),
+                                                            [](char c) {
+                                                                return (c >= '0' && c <= '9') ||
+                                                                       (c >= 'a' && c <= 'z') ||
+                                                                       (c >= 'A' && c <= 'Z');
+                                                            });
 }
 
 // The stand-in an earlier start made in the folder: among the user's own folders named the
