@@ -1,5 +1,6 @@
 #include "WIN/win_SpecialFolders.h"
 
+#include "GLO/glo_ReportError.h"
 #include "GLO/glo_String.h"
 #include "WIN/linux/win_PosixFile.h"
 #include "WIN/win_AppMetaData.h"
@@ -195,14 +196,15 @@ namespace
 constexpr char gcUnforeseenPart[] = "XXXXXX";
 constexpr std::size_t gcUnforeseenLength = sizeof gcUnforeseenPart - 1;
 
+bool IsLetterOrDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 bool IsUnforeseenPart(std::string_view part)
 {
-    return part.size() == gcUnforeseenLength && std::all_of(part.begin(), part.end(),
-                                                            [](char c) {
-                                                                return (c >= '0' && c <= '9') ||
-                                                                       (c >= 'a' && c <= 'z') ||
-                                                                       (c >= 'A' && c <= 'Z');
-                                                            });
+    return part.size() == gcUnforeseenLength &&
+           std::all_of(part.begin(), part.end(), IsLetterOrDigit);
 }
 
 // The stand-in an earlier start made in the folder: among the user's own folders named the
@@ -248,6 +250,8 @@ std::wstring ChooseAppTempPath()
         struct stat status = {};
         if (::lstat(Utf8(usual).c_str(), &status) != 0)
             throw;
+        // What stood in the way stays in the log.
+        glo::ReportCaughtException(__FILE__, __LINE__);
     }
     const std::wstring earlier = EarlierStandIn(Utf8(TempPath()), Utf8(name) + "-");
     if (!earlier.empty())
@@ -260,6 +264,7 @@ std::wstring ChooseAppTempPath()
         catch (const PrivateFolderRefused_t&)
         {
             // Another stand-in is made below.
+            glo::ReportCaughtException(__FILE__, __LINE__);
         }
     }
     std::string standIn = Utf8(usual) + "-" + gcUnforeseenPart;
