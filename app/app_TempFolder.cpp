@@ -8,18 +8,12 @@ namespace app
 {
 std::wstring TempFolderRefusedText(const win::PrivateFolderRefused_t& refused)
 {
-    using Refused_t = win::PrivateFolderRefused_t;
-    const bool standsInTheWay = refused.Fault() == Refused_t::eLink ||
-                                refused.Fault() == Refused_t::eNotFolder ||
-                                refused.Fault() == Refused_t::eOtherOwner;
+    // Whatever stands at the usual name is worked around (win::AppTempPath): what is left is a
+    // temporary folder that takes no folder of Kelvane's at all.
     return TextWith(L"Kelvane cannot start: its temporary folder %1$@ cannot be used. "
-                    L"%2$@\n\nKelvane builds the POI file there. %3$@",
-                    {refused.Path(), refused.Why(),
-                     standsInTheWay ? Text(L"Remove or rename what stands at that name, or set "
-                                           L"TMPDIR to a folder you may write, then start "
-                                           L"Kelvane again.")
-                                    : Text(L"Set TMPDIR to a folder you may write, then start "
-                                           L"Kelvane again.")});
+                    L"%2$@\n\nKelvane builds the POI file there. Set TMPDIR to a folder you "
+                    L"may write, then start Kelvane again.",
+                    {refused.Path(), refused.Why()});
 }
 
 std::optional<std::wstring> UsableTempFolder(DialogsIntf_t& dialogs)

@@ -23,8 +23,7 @@ std::wstring UnsavedSettingsText(const win::SettingsTrouble_t& trouble)
     if (trouble.kind == Trouble_t::eNotSaved)
         return TextWith(L"Your settings cannot be saved. %1$@", {why}) + L"\n\n" +
                Text(L"Kelvane goes on with the settings it has, but what you change now is lost "
-                    L"when it quits, and the questions you answered are asked again at the next "
-                    L"start.");
+                    L"when it quits.");
     std::wstring told;
     std::wstring todo;
     if (trouble.kind == Trouble_t::eNotSetAside)

@@ -2,6 +2,7 @@
 
 #include "app_Fakes.h"
 
+#include "GLO/glo_String.h"
 #include "TST/tst_Refusals.h"
 #include "TST/tst_ScratchFolder.h"
 
@@ -193,8 +194,45 @@ TEST(UnsavedSettings, AFolderThatRefusesTheSettingsIsToldOnceInABoxNamingIt)
                           L"Your settings cannot be saved. You may not write in the folder " +
                           home->W("Orvelt") +
                           L" (Permission denied).\n\nKelvane goes on with the settings it has, "
-                          L"but what you change now is lost when it quits, and the questions you "
-                          L"answered are asked again at the next start."});
+                          L"but what you change now is lost when it quits."});
+        });
+}
+
+// The settings file stays as it was, with the answers it holds, for the next start.
+TEST(UnsavedSettings, AWriteProtectedSettingsFileKeepsItsAnswersForTheNextStart)
+{
+    const OrdinaryHome_t home;
+    const std::wstring file = home->W("Orvelt/app.plist");
+    tst::AsOrdinaryUser(
+        [&]
+        {
+            win::LinuxRegistryStore_t store(file);
+            store.SetUserDefault(L"AskedAboutUsage", true);
+            EXPECT_TRUE(store.Synchronize());
+        });
+    // Its folder's mode refuses its owner too.
+    fs::permissions(home->Path("Orvelt"), fs::perms::owner_read | fs::perms::owner_exec);
+    tst::AsOrdinaryUser(
+        [&]
+        {
+            {
+                win::LinuxRegistryStore_t store(file);
+                FakeDialogs_t dialogs;
+                {
+                    const UnsavedSettingsBox_t box(store, dialogs);
+                    EXPECT_TRUE(store.UserDefaultFlag("AskedAboutUsage"));
+                    store.SetUserDefault(L"Directory", std::wstring(L"/home/me/POI"));
+                    EXPECT_FALSE(store.Synchronize());
+                    QCoreApplication::processEvents();
+                }
+                ASSERT_EQ(1u, dialogs.mTold.size());
+                EXPECT_TRUE(dialogs.mTold.front().ends_with(
+                    L"\n\nKelvane goes on with the settings it has, but what you change now is "
+                    L"lost when it quits."))
+                    << glo::Utf8(dialogs.mTold.front());
+            }
+            win::LinuxRegistryStore_t nextStart(file);
+            EXPECT_TRUE(nextStart.UserDefaultFlag("AskedAboutUsage"));
         });
 }
 

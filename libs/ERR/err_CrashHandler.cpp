@@ -7,6 +7,7 @@
 #include "WIN/win_Encoding.h"
 
 #include "GLO/glo_Blackbox.h"
+#include "GLO/glo_ReportError.h"
 #include "GLO/glo_String.h"
 
 #include <array>
@@ -17,6 +18,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <string>
 #include <unistd.h>
 
 namespace err
@@ -30,6 +32,8 @@ constexpr std::size_t gcMaxPath = 4096;
 // Prepared at installation; only read by the handler.
 char gPathPrefix[gcMaxPath];
 std::size_t gPathPrefixLength = 0;
+// The folder's part of the prefix.
+std::size_t gFolderLength = 0;
 const char* gBlackbox = nullptr;
 bool gInstalled = false;
 
@@ -111,6 +115,16 @@ void OnCrash(int signal)
         backtrace_symbols_fd(frames, backtrace(frames, gcMaxFrames), fd);
         close(fd);
     }
+    else
+    {
+        // strerrordesc_np reads a fixed table, unlike strerror, which may translate.
+        const char* why = strerrordesc_np(errno);
+        Put(STDERR_FILENO, "The crash log cannot be kept in ");
+        Put(STDERR_FILENO, gPathPrefix, gFolderLength);
+        Put(STDERR_FILENO, ": ");
+        Put(STDERR_FILENO, why != nullptr ? why : "unknown error");
+        Put(STDERR_FILENO, ".\n");
+    }
     errno = savedErrno;
     // SA_RESETHAND restored the default action: the signal now ends the process (a fault
     // that is not raised again on return, such as a sent signal, is raised here).
@@ -131,14 +145,19 @@ bool InstallCrashHandler()
     }
     catch (const glo::Exception_t&)
     {
-        return false;
+        // Installed all the same: a crash then says on standard error that its log cannot be
+        // kept there, and why, rather than nothing.
+        glo::ReportCaughtException(__FILE__, __LINE__);
     }
-    const std::string prefix = glo::string(
-        folder + ReportEnvironment().mApplication().mProductName + L"_", win::Utf8Encoding());
+    const std::string folderText = glo::string(folder, win::Utf8Encoding());
+    const std::string prefix =
+        folderText +
+        glo::string(ReportEnvironment().mApplication().mProductName + L"_", win::Utf8Encoding());
     if (prefix.size() >= gcMaxPath)
         return false;
     std::memcpy(gPathPrefix, prefix.data(), prefix.size());
     gPathPrefixLength = prefix.size();
+    gFolderLength = folderText.size();
     gBlackbox = glo::Blackbox().UnlockedText();
     // The first call loads the unwinder, which allocates: never in the handler.
     void* frame[1];

@@ -8,6 +8,8 @@
 namespace err
 {
 // Makes the crash folder and installs the handler on an alternate signal stack; a second
-// call does nothing. False when the folder is unknown or cannot be made (nothing installed).
+// call does nothing. False when the folder is unknown (nothing installed). Where the folder
+// cannot be made, or takes no log at the crash, the handler says so on standard error with
+// the folder and why.
 bool InstallCrashHandler();
 } // namespace err

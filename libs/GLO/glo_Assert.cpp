@@ -4,6 +4,7 @@
 #include "GLO/glo_CrashFile.h"
 
 #include <cstdio>
+#include <string>
 
 namespace glo
 {
@@ -12,10 +13,9 @@ Assert_t::Assert_t(const char* file, std::uint16_t line)
 {
     Blackbox().Add("\nFile: " + File() + " Line: " + std::to_string(line));
     const std::string text = Blackbox().CurrentText();
-    const std::filesystem::path crashFile = WriteCrashFile(text + "\n");
+    const CrashFile_t crashFile = WriteCrashFile(text + "\n");
     std::fprintf(stderr, "Assertion failed. Black box:\n%s\n", text.c_str());
-    if (!crashFile.empty())
-        std::fprintf(stderr, "Crash file: %s\n", crashFile.c_str());
+    std::fputs(CrashFileLine(crashFile).c_str(), stderr);
     std::fflush(stderr);
     __builtin_trap();
 }

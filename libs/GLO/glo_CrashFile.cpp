@@ -2,10 +2,15 @@
 
 #include "GLO/glo_ReportError.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <string>
+#include <system_error>
 
 namespace glo
 {
@@ -53,29 +58,49 @@ std::filesystem::path CrashFolder()
     return cache.empty() ? cache : cache / "Orvelt" / KELVANE_BUNDLE_ID;
 }
 
-std::filesystem::path WriteCrashFile(const std::string& text) noexcept
+CrashFile_t WriteCrashFile(const std::string& text) noexcept
 {
+    CrashFile_t result;
     try
     {
-        const std::filesystem::path folder = CrashFolder();
-        if (folder.empty())
-            return {};
+        result.mFolder = CrashFolder();
+        if (result.mFolder.empty())
+            return result;
         std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        const std::filesystem::path path = folder / CrashFileName();
+        std::filesystem::create_directories(result.mFolder, error);
+        const std::filesystem::path path = result.mFolder / CrashFileName();
         const int fd =
             open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0)
-            return {};
+        {
+            // A folder that could not be made is what refused, not the file in it.
+            result.mError = error ? error.value() : errno;
+            return result;
+        }
         const bool written = WriteAll(fd, text);
-        if (close(fd) != 0 || !written)
-            return {};
-        return path;
+        result.mError = written ? 0 : errno;
+        if (close(fd) != 0 && result.mError == 0)
+            result.mError = errno;
+        if (written && result.mError == 0)
+            result.mPath = path;
+        return result;
     }
     catch (...)
     {
         glo::ReportCaughtException(__FILE__, __LINE__);
-        return {};
+        return result;
     }
+}
+
+std::string CrashFileLine(const CrashFile_t& crashFile)
+{
+    if (!crashFile.mPath.empty())
+        return "Crash file: " + crashFile.mPath.string() + "\n";
+    if (crashFile.mFolder.empty())
+        return "The crash file cannot be kept: neither XDG_CACHE_HOME nor HOME is an absolute "
+               "path.\n";
+    return "The crash file cannot be kept in " + crashFile.mFolder.string() + ": " +
+           (crashFile.mError != 0 ? std::strerror(crashFile.mError) : "nothing was written") +
+           ".\n";
 }
 } // namespace glo

@@ -10,7 +10,20 @@ namespace glo
 // XDG_CACHE_HOME nor HOME is an absolute path.
 std::filesystem::path CrashFolder();
 
+// Where the crash file went, or, with an empty path, why it could not be kept: in the
+// folder (empty when there is none) the errno of the call that failed (0 where none says).
+struct CrashFile_t
+{
+    std::filesystem::path mPath;
+    std::filesystem::path mFolder;
+    int mError = 0;
+};
+
 // Writes the text to a new file of mode 0600 in CrashFolder(), creating the folders as
-// needed. Returns the file's path, or an empty path when it could not be written. Never throws.
-std::filesystem::path WriteCrashFile(const std::string& text) noexcept;
+// needed. Never throws.
+CrashFile_t WriteCrashFile(const std::string& text) noexcept;
+
+// The line that tells where the crash file went or why it could not be kept, with a line
+// break.
+std::string CrashFileLine(const CrashFile_t& crashFile);
 } // namespace glo

@@ -55,7 +55,12 @@ void EnsurePrivateFolder(const std::wstring& path);
 const std::wstring& TempPath();
 // The application's private temporary folder, TempPath() + product name + "-" + user id +
 // "/", made on each call when missing and checked by EnsurePrivateFolder, whose
-// PrivateFolderRefused_t it throws.
+// PrivateFolderRefused_t it throws. Where something that cannot serve stands at that name on
+// the first call (another user's folder, a link, a file), a folder of that name, "-" and six
+// letters or digits that no one can foresee stands in for it: the one an earlier start made
+// where there is one, else a new one (mkdtemp). Each is kept as the usual folder is. A
+// stand-in that cannot be made throws the refusal for the usual name, telling why nothing
+// can be made beside it.
 const std::wstring& AppTempPath();
 
 // The data folders of the domains, each joined with "Orvelt" and, unless empty, the name,

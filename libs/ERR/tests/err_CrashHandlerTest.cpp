@@ -4,12 +4,16 @@
 
 #include "GLO/glo_Blackbox.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <stdlib.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace
 {
@@ -41,5 +45,43 @@ TEST(CrashHandlerDeathTest, WritesTheCrashLogAndDiesOfTheSignal)
 
     // The log is found at the next start like any other.
     EXPECT_TRUE(err::DetectCrashLogAtStart());
+}
+// The log is not written, and the crash says so with the folder and why; the signal still ends
+// the process.
+TEST(CrashHandlerDeathTest, ALogThatCannotBeKeptIsToldOnStandardError)
+{
+    const Sandbox_t sandbox;
+    sandbox.Folder().Write("file", "");
+    const std::string file = sandbox.Folder().Path("file").string();
+    const std::string folder = sandbox.Folder().Path(sandbox.CrashFolder()).string();
+    const struct
+    {
+        // Where the caches are, and whether the crash folder is gone by the crash.
+        std::string cache;
+        bool removed;
+        std::string told;
+    } rows[] = {
+        {file, false,
+         "The crash log cannot be kept in " + file +
+             "/Orvelt/DiagnosticReports/: Not a directory.\n"},
+        {sandbox.Folder().Path("cache").string(), true,
+         "The crash log cannot be kept in " + folder + ": No such file or directory.\n"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.cache);
+        EXPECT_EXIT(
+            {
+                ::setenv("XDG_CACHE_HOME", row.cache.c_str(), 1);
+                if (err::InstallCrashHandler())
+                {
+                    if (row.removed)
+                        std::filesystem::remove_all(folder);
+                    std::raise(SIGSEGV);
+                }
+            },
+            testing::KilledBySignal(SIGSEGV), ::testing::HasSubstr(row.told));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
 }
 } // namespace

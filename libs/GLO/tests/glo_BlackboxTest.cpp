@@ -2,11 +2,20 @@
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_CrashFile.h"
 
+#include "TST/tst_ScratchFolder.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
+#include <string>
+#include <vector>
 
 TEST(Blackbox, KeepsTheSnapshotNoteBehindTheHistory)
 {
@@ -78,4 +87,47 @@ TEST(AssertDeathTest, FalseConditionWritesTheBlackBoxAndHalts)
     };
     ASSERT_EQ(stat(crashFile.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// The black box still reaches standard error; so does why the crash file could not be kept.
+TEST(AssertDeathTest, ACrashFileThatCannotBeKeptIsToldWithItsFolderAndWhy)
+{
+    const tst::ScratchFolder_t scratch;
+    scratch.Write("file", "");
+    std::filesystem::create_directory(scratch.Path("closed"));
+    std::filesystem::permissions(scratch.Path("closed"), std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_exec);
+    struct Row_t
+    {
+        std::string cache;
+        std::string home;
+        std::string told;
+    };
+    std::vector<Row_t> rows = {
+        {scratch.Path("file").string(), "",
+         "The crash file cannot be kept in " +
+             scratch.Path("file/Orvelt/com.orvelt.Kelvane").string() + ": Not a directory."},
+        {"relative", "relative",
+         "The crash file cannot be kept: neither XDG_CACHE_HOME nor HOME is an absolute path."},
+    };
+    // A folder's mode refuses no write of root's.
+    if (::geteuid() != 0)
+        rows.push_back({scratch.Path("closed").string(), "",
+                        "The crash file cannot be kept in " +
+                            scratch.Path("closed/Orvelt/com.orvelt.Kelvane").string() +
+                            ": Permission denied."});
+    for (const Row_t& row : rows)
+    {
+        SCOPED_TRACE(row.cache);
+        EXPECT_DEATH(
+            {
+                ::setenv("XDG_CACHE_HOME", row.cache.c_str(), 1);
+                if (!row.home.empty())
+                    ::setenv("HOME", row.home.c_str(), 1);
+                glo::Assert(false, "kept.cpp", 9);
+            },
+            ::testing::AllOf(::testing::HasSubstr("File: kept.cpp Line: 9"),
+                             ::testing::HasSubstr(row.told + "\n")));
+    }
+    std::filesystem::permissions(scratch.Path("closed"), std::filesystem::perms::owner_all);
 }

@@ -1,11 +1,13 @@
 #include "WIN/win_SpecialFolders.h"
 
+#include "GLO/glo_ReportError.h"
 #include "GLO/glo_String.h"
 #include "WIN/linux/win_PosixFile.h"
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_FsPath.h"
 #include "WIN/win_ResourceFolder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -15,6 +17,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace win
 {
@@ -185,10 +190,99 @@ const std::wstring& TempPath()
     return path;
 }
 
+namespace
+{
+// mkdtemp's part of a stand-in's name: six letters or digits.
+constexpr char gcUnforeseenPart[] = "XXXXXX";
+constexpr std::size_t gcUnforeseenLength = sizeof gcUnforeseenPart - 1;
+
+bool IsLetterOrDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsUnforeseenPart(std::string_view part)
+{
+    return part.size() == gcUnforeseenLength &&
+           std::all_of(part.begin(), part.end(), IsLetterOrDigit);
+}
+
+// The stand-in an earlier start made in the folder: among the user's own folders named the
+// stem and six letters or digits (seen without following a link), the first by name, so that
+// every start takes the same one. Empty when there is none or the folder cannot be listed.
+std::wstring EarlierStandIn(const std::string& folder, const std::string& stem)
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
+    if (!listing)
+        return std::wstring();
+    std::string first;
+    while (const dirent* entry = ::readdir(listing.get()))
+    {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(stem) || !IsUnforeseenPart(name.substr(stem.size())) ||
+            (!first.empty() && name >= first))
+            continue;
+        struct stat status = {};
+        if (::fstatat(::dirfd(listing.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(status.st_mode) && status.st_uid == ::geteuid())
+            first = name;
+    }
+    return first.empty() ? std::wstring() : glo::FromUtf8(folder + first) + L"/";
+}
+
+// The usual name can be foreseen, so anyone may take it first in a shared temporary folder,
+// where only the taker may then remove it. Where something stands at it that cannot serve,
+// a folder of a name no one can foresee stands in, in the same folder and checked as the
+// usual one is; an earlier start's stand-in is taken again, so that they do not pile up, and
+// it is kept as the usual folder is. Nothing standing at the name means the folder above
+// refused, which refuses any other name alike: that refusal is thrown.
+std::wstring ChooseAppTempPath()
+{
+    const std::wstring name = AppMetaData().ProductName() + L"-" + std::to_wstring(::geteuid());
+    const std::wstring usual = TempPath() + name;
+    try
+    {
+        EnsurePrivateFolder(usual + L"/");
+        return usual + L"/";
+    }
+    catch (const PrivateFolderRefused_t&)
+    {
+        struct stat status = {};
+        if (::lstat(Utf8(usual).c_str(), &status) != 0)
+            throw;
+        // What stood in the way stays in the log.
+        glo::ReportCaughtException(__FILE__, __LINE__);
+    }
+    const std::wstring earlier = EarlierStandIn(Utf8(TempPath()), Utf8(name) + "-");
+    if (!earlier.empty())
+    {
+        try
+        {
+            EnsurePrivateFolder(earlier);
+            return earlier;
+        }
+        catch (const PrivateFolderRefused_t&)
+        {
+            // Another stand-in is made below.
+            glo::ReportCaughtException(__FILE__, __LINE__);
+        }
+    }
+    std::string standIn = Utf8(usual) + "-" + gcUnforeseenPart;
+    if (::mkdtemp(standIn.data()) == nullptr)
+    {
+        const int error = errno;
+        throw PrivateFolderRefused_t(__FILE__, __LINE__, usual + L"/",
+                                     PrivateFolderRefused_t::eNotMade, error);
+    }
+    const std::wstring made = glo::FromUtf8(standIn) + L"/";
+    EnsurePrivateFolder(made);
+    return made;
+}
+} // namespace
+
 const std::wstring& AppTempPath()
 {
-    static const std::wstring path =
-        TempPath() + AppMetaData().ProductName() + L"-" + std::to_wstring(::geteuid()) + L"/";
+    static const std::wstring path = ChooseAppTempPath();
     EnsurePrivateFolder(path);
     return path;
 }
