@@ -17,6 +17,7 @@
 #include "WIN/win_VolumeEntry.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -246,10 +247,11 @@ bool MadeByUs(const std::wstring& path)
     }
 }
 
-// Removes the file when it is ours; the failure text, or empty.
+// Removes the file when it is ours, once the device is still there (stillThere throws
+// otherwise); the failure text, or empty.
 std::wstring RemoveIfOurs(odx::DeviceXferIntf_t& xfer, const std::vector<std::wstring>& folders,
                           const std::wstring& path, odx::XferProgress_t& progress,
-                          thr::CancelRequested_t& cancel)
+                          thr::CancelRequested_t& cancel, const std::function<void()>& stillThere)
 {
     const bool inside =
         std::any_of(folders.begin(), folders.end(),
@@ -259,6 +261,8 @@ std::wstring RemoveIfOurs(odx::DeviceXferIntf_t& xfer, const std::vector<std::ws
     xfer.ReceiveFileIfNeeded(path, progress, cancel);
     if (!MadeByUs(path))
         return std::wstring();
+    // Nothing is taken from another folder that came to stand at the device's place.
+    stillThere();
     try
     {
         xfer.RemoveFile(path);
@@ -336,9 +340,8 @@ std::wstring RemoveOpfFiles(odx::Device_t& device, odx::XferProgress_t& progress
     {
         if (cancel())
             throw glo::Terminate_t(__FILE__, __LINE__);
-        // Nothing is taken from another folder that came to stand at the device's place.
-        CheckStillThere(device, root, identity);
-        const std::wstring failure = RemoveIfOurs(xfer, folders, path, progress, cancel);
+        const std::wstring failure = RemoveIfOurs(xfer, folders, path, progress, cancel,
+                                                  [&] { CheckStillThere(device, root, identity); });
         if (!failure.empty())
             failures += (failures.empty() ? L"" : L"\n") + failure;
         progress.Increment(1);
