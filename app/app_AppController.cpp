@@ -592,7 +592,7 @@ void AppController::saveOpfFile()
                             JoinPath(mLocalSaveDir, W(mWidgets.mDestinationFilename->text())));
 }
 
-std::optional<std::vector<std::wstring>> AppController::CustomPoiFilesOnDevice()
+std::optional<poi::PoiListing_t> AppController::CustomPoiFilesOnDevice()
 {
     try
     {
@@ -611,7 +611,9 @@ void AppController::removeOpfFile()
     mWidgets.mPhaseMessage->setText(Q(Text(L"Removing POIs from device...")));
     SetIndeterminate(Text(L"Initializing..."));
     mFilesBeforeRemoval = CustomPoiFilesOnDevice();
-    mOpfFileSender->RemoveOpf(mOpfFileBuilder->TempFileName(), mDeviceChosen);
+    // The removal keeps to the folder listed, wherever its path leads by then.
+    mOpfFileSender->RemoveOpf(mOpfFileBuilder->TempFileName(), mDeviceChosen,
+                              mFilesBeforeRemoval ? mFilesBeforeRemoval->root : poi::KeptRoot_t());
 }
 
 void AppController::cancelCreateOpfFile()
@@ -679,10 +681,10 @@ std::wstring AppController::NotReachedAfterRemovalText() const
     return TextWith(L"%1$@ is no longer there or could not be reached after the removal: "
                     L"what was removed from it cannot be told.",
                     {mDeviceChosen->DisplayName()}) +
-           (mFilesBeforeRemoval->empty()
+           (mFilesBeforeRemoval->files.empty()
                 ? std::wstring()
                 : Text(L" These custom POI files were on it before and may be left:") +
-                      ListedLines(*mFilesBeforeRemoval, gcMaxNamedRemoved));
+                      ListedLines(mFilesBeforeRemoval->files, gcMaxNamedRemoved));
 }
 
 void AppController::removeOpfSucceeded()

@@ -190,7 +190,7 @@ private:
     // The informative text of the question about an existing file, naming the file.
     std::wstring ExistingFileText() const;
     // The custom POI files on the chosen device; none known when it cannot be asked.
-    std::optional<std::vector<std::wstring>> CustomPoiFilesOnDevice();
+    std::optional<poi::PoiListing_t> CustomPoiFilesOnDevice();
     // Of the files the device held before the removal, those the removal saw go; none known
     // without that list or where the device cannot be reached after the removal.
     std::optional<std::vector<std::wstring>> RemovedFromDevice();
@@ -236,7 +236,7 @@ private:
     std::wstring mChosenDeviceName;
     win::UniqueDeviceId_t mChosenDeviceId;
     // Before a removal: the custom POI files the device held.
-    std::optional<std::vector<std::wstring>> mFilesBeforeRemoval;
+    std::optional<poi::PoiListing_t> mFilesBeforeRemoval;
     SourceChecker_t mSourceChecker;
     double mDistance = 0.0;
     double mSpeed = 0.0;

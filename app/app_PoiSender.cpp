@@ -1,12 +1,8 @@
 #include "app_PoiSender.h"
 
-#include "ODX/odx_CopyFile.h"
 #include "ODX/odx_Device.h"
-#include "ODX/odx_DeviceXferIntf.h"
 #include "POI/poi_OpfFileSender.h"
 #include "POI/poi_OpfSend.h"
-
-#include <algorithm>
 
 namespace app
 {
@@ -28,9 +24,10 @@ void PoiSender_t::SendNamedOpf(const std::wstring& temp, const Device_t& device,
     mSender->SendNamedOpf(temp, device, name);
 }
 
-void PoiSender_t::RemoveOpf(const std::wstring& temp, const Device_t& device)
+void PoiSender_t::RemoveOpf(const std::wstring& temp, const Device_t& device,
+                            const poi::KeptRoot_t& kept)
 {
-    mSender->RemoveOpf(temp, device);
+    mSender->RemoveOpf(temp, device, kept);
 }
 
 bool PoiSender_t::CheckIfFileExists(const std::wstring& path)
@@ -43,32 +40,16 @@ bool PoiSender_t::CheckIfFileExistsOnDevice(const std::wstring& name, const Devi
     return poi::CheckIfFileExistsOnDevice(name, device);
 }
 
-std::vector<std::wstring> PoiSender_t::CustomPoiFiles(const Device_t& device)
+poi::PoiListing_t PoiSender_t::CustomPoiFiles(const Device_t& device)
 {
-    std::vector<std::wstring> files;
-    if (device.Get() == nullptr || !device->SupportsFileIntf())
-        return files;
-    // A volume that is gone would list nothing, as if it held nothing.
-    if (const std::wstring root = device->MountedVolumeRoot(); !root.empty())
-        odx::CheckVolume(root);
-    const odx::DeviceXferIntf_t& xfer = device->GetFileXferIntf();
-    for (const std::wstring& path : device->CustomPoiLocations())
-    {
-        // The default entry names a file that may not be there.
-        if (!xfer.FileExists(path) || xfer.IsDirectory(path))
-            continue;
-        const std::wstring absolute = xfer.AbsolutePath(path);
-        if (std::find(files.begin(), files.end(), absolute) == files.end())
-            files.push_back(absolute);
-    }
-    return files;
+    return device.Get() == nullptr ? poi::PoiListing_t() : poi::CustomPoiFiles(*device);
 }
 
 std::vector<std::wstring> PoiSender_t::FilesSeenGone(const Device_t& device,
-                                                     const std::vector<std::wstring>& files)
+                                                     const poi::PoiListing_t& listing)
 {
     return device.Get() == nullptr ? std::vector<std::wstring>()
-                                   : poi::FilesSeenGone(*device, files);
+                                   : poi::FilesSeenGone(*device, listing);
 }
 
 std::wstring PoiSender_t::SaveSuccessStr(const std::wstring& folder, std::uint32_t count)

@@ -19,12 +19,13 @@ public:
     void SaveOpf(const std::wstring& temp, const std::wstring& base) override;
     void SendNamedOpf(const std::wstring& temp, const Device_t& device,
                       const std::wstring& name) override;
-    void RemoveOpf(const std::wstring& temp, const Device_t& device) override;
+    void RemoveOpf(const std::wstring& temp, const Device_t& device,
+                   const poi::KeptRoot_t& kept) override;
     bool CheckIfFileExists(const std::wstring& path) override;
     bool CheckIfFileExistsOnDevice(const std::wstring& name, const Device_t& device) override;
-    std::vector<std::wstring> CustomPoiFiles(const Device_t& device) override;
+    poi::PoiListing_t CustomPoiFiles(const Device_t& device) override;
     std::vector<std::wstring> FilesSeenGone(const Device_t& device,
-                                            const std::vector<std::wstring>& files) override;
+                                            const poi::PoiListing_t& listing) override;
     std::wstring SaveSuccessStr(const std::wstring& folder, std::uint32_t count) override;
     std::wstring SendSuccessStr(const Device_t& device, std::uint32_t count) override;
 

@@ -435,6 +435,97 @@ TEST_F(FailedTransfer, AVolumeThatGoesDuringTheRemovalIsToldAndNothingIsCountedA
     mController.reset();
 }
 
+// A device is the folder the removal first listed, never its path: where another folder comes
+// to stand at the device's place during the removal (its own moved away just before its
+// second file's removal and an empty one, holding the same description and empty POI
+// folders, made at its name),
+// or another volume is mounted at its point, the last page says that the device could not be
+// reached and names what it held, and counts nothing as removed; on a mounted volume, on a
+// device folder kept on disk, and with another volume mounted where that can be had.
+TEST_F(FailedTransfer, AnotherFolderOrVolumeAtTheDevicesPlaceIsToldAsTheDeviceNoLongerThere)
+{
+    RealVolumes_t volumes;
+    const std::string ours = OurOpfBytes();
+    struct Case_t
+    {
+        const char* what;
+        bool kept;
+        bool volume;
+    };
+    const std::vector<Case_t> cases = {
+        {"another folder at a mounted volume's place", false, false},
+        {"another folder at a device folder's place", true, false},
+        {"another volume mounted at the volume's point", false, true},
+    };
+    const bool canMount = ::geteuid() == 0 && ::prctl(PR_CAPBSET_READ, CAP_SYS_ADMIN) == 1;
+    std::vector<std::string> skipped;
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.volume && !canMount)
+        {
+            skipped.push_back(std::string(c.what) + ": no volume can be mounted here");
+            continue;
+        }
+        const std::unique_ptr<tst::ScratchFolder_t> device = DeviceFolder(c.kept, volumes);
+        if (!device)
+        {
+            skipped.push_back(std::string(c.what) + ": no data folder for kept devices");
+            continue;
+        }
+        const std::wstring name = c.kept ? L"Cafe Trail" : L"My Trail";
+        const std::wstring poi = win::WidePath(device->Path("Orvelt/POI"));
+        // Files of sub-folders are removed first.
+        device->Write("Orvelt/POI/a/First.opf", ours);
+        device->Write("Orvelt/POI/Second.opf", ours);
+        const std::filesystem::path away = device->Path().string() + "-away";
+        const std::filesystem::path description =
+            c.kept ? "OrveltDevice.xml" : "Orvelt/OrveltDevice.xml";
+        const std::string described = Bytes(device->Path() / description);
+        std::optional<odx::test::SmallVolume_t> other;
+        // Asked before each write, as the volume's read-only state is.
+        const odx::WriteAccessCheck_t oldCheck = odx::SetWriteAccessCheck(
+            [&](const std::wstring& path)
+            {
+                if (!path.ends_with(L"/Second.opf") || std::filesystem::exists(away) || other)
+                    return true;
+                if (c.volume)
+                    other.emplace(device->Path(), 1 << 20);
+                else
+                    std::filesystem::rename(device->Path(), away);
+                device->Write(description.string(), described);
+                std::filesystem::create_directories(device->Path("Orvelt/POI/a"));
+                return true;
+            });
+        const std::wstring text = RemoveFrom(name);
+        odx::SetWriteAccessCheck(oldCheck);
+        EXPECT_TRUE(std::filesystem::exists(away) || other);
+        other.reset();
+        if (std::filesystem::exists(away))
+        {
+            std::filesystem::remove_all(device->Path());
+            std::filesystem::rename(away, device->Path());
+        }
+        EXPECT_TRUE(text.starts_with(
+            L"The following errors occurred:\nThe custom POI files could not be removed.\n\n"))
+            << glo::Utf8(text);
+        EXPECT_TRUE(text.ends_with(
+            L"\n\n" + name +
+            L" is no longer there or could not be reached after the removal: what was removed "
+            L"from it cannot be told. These custom POI files were on it before and may be "
+            L"left:\n" +
+            poi + L"/a/First.opf\n" + poi + L"/Second.opf"))
+            << glo::Utf8(text);
+        EXPECT_EQ(text.find(L"removed from " + name), std::wstring::npos) << glo::Utf8(text);
+        EXPECT_FALSE(std::filesystem::exists(device->Path("Orvelt/POI/a/First.opf")));
+        EXPECT_EQ(Bytes(device->Path("Orvelt/POI/Second.opf")), ours);
+    }
+    EXPECT_TRUE(mReported.empty());
+    mController.reset();
+    if (!skipped.empty())
+        GTEST_SKIP() << testing::PrintToString(skipped);
+}
+
 // As root, a volume truly mounted and unmounted just before its second file's removal, as a
 // card pulled: the system's mount table tells it gone, and the page says so.
 TEST_F(FailedTransfer, AVolumeUnmountedDuringTheRemovalIsToldAndNothingIsCountedAsRemoved)

@@ -119,7 +119,8 @@ public:
         mCalls.push_back(L"send " + temp + L" " + device->DisplayName() + L" " + name);
         mDevices.push_back(device);
     }
-    void RemoveOpf(const std::wstring& temp, const Device_t& device) override
+    void RemoveOpf(const std::wstring& temp, const Device_t& device,
+                   const poi::KeptRoot_t&) override
     {
         mCalls.push_back(L"remove " + temp + L" " + device->DisplayName());
         mDevices.push_back(device);
@@ -134,13 +135,16 @@ public:
         mChecked.push_back(device->DisplayName() + L":" + name);
         return mExists;
     }
-    std::vector<std::wstring> CustomPoiFiles(const Device_t&) override { return mOnDevice; }
+    poi::PoiListing_t CustomPoiFiles(const Device_t&) override
+    {
+        return poi::PoiListing_t{std::nullopt, mOnDevice};
+    }
     // Those of the files that mOnDevice no longer holds.
     std::vector<std::wstring> FilesSeenGone(const Device_t&,
-                                            const std::vector<std::wstring>& files) override
+                                            const poi::PoiListing_t& listing) override
     {
         std::vector<std::wstring> gone;
-        for (const std::wstring& file : files)
+        for (const std::wstring& file : listing.files)
             if (std::find(mOnDevice.begin(), mOnDevice.end(), file) == mOnDevice.end())
                 gone.push_back(file);
         return gone;

@@ -416,10 +416,14 @@ void CopyFile(const std::wstring& source, const std::wstring& destination, XferP
         CopyInPlace(input, target, replaces, words, progress, cancel);
 }
 
-void CheckVolume(const std::wstring& volumeRoot)
+void CheckVolume(const std::wstring& volumeRoot, const std::optional<RootIdentity_t>& kept)
 {
     if (!win::DirectoryExists(volumeRoot) || !MountedAt(volumeRoot))
         throw Failure(__LINE__, gcDeviceWords.notFound, volumeRoot);
+    if (kept)
+        if (const std::optional<RootIdentity_t> now = RootIdentityOf(volumeRoot);
+            !now || !SameRoot(*now, *kept))
+            throw Failure(__LINE__, gcDeviceWords.notFound, volumeRoot);
 }
 
 FreeSpaceQuery_t SetFreeSpaceQuery(FreeSpaceQuery_t query)

@@ -16,6 +16,7 @@
 // never leaves a partial file under the destination's name.
 
 #include "ODX/odx_DeviceXferIntf.h"
+#include "ODX/odx_RootIdentity.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,8 +46,10 @@ void CopyFile(const std::wstring& source, const std::wstring& destination, XferP
               const std::optional<std::wstring>& volumeRoot = std::nullopt);
 
 // Throws odx::Exception_t with the text of a device that cannot be found unless the volume
-// root exists and is a mount point.
-void CheckVolume(const std::wstring& volumeRoot);
+// root exists and is a mount point, and, with an identity kept, is still that folder on that
+// mount (another volume mounted at the point, or another folder there, is not the device).
+void CheckVolume(const std::wstring& volumeRoot,
+                 const std::optional<RootIdentity_t>& kept = std::nullopt);
 
 // The free bytes of the file system holding the folder.
 using FreeSpaceQuery_t = std::function<std::uint64_t(const std::wstring& folder)>;

@@ -9,10 +9,12 @@
 #include "WIN/win_FileException.h"
 #include "WIN/win_FsPath.h"
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace poi
 {
@@ -101,6 +103,50 @@ DevicePtr_t PopDevice(thr::Stack_t& stack)
         raw->RemoveRef();
     return device;
 }
+
+// The stack carries numbers of 32 bits: each of 64 goes as its high half, then its low.
+void PushWide(thr::Stack_t& stack, std::uint64_t value)
+{
+    stack << static_cast<std::uint32_t>(value >> 32) << static_cast<std::uint32_t>(value);
+}
+
+std::uint64_t PopWide(thr::Stack_t& stack)
+{
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+    stack >> low >> high;
+    return (static_cast<std::uint64_t>(high) << 32) | low;
+}
+
+// The stack gives back last what went on first: the flags top the fields.
+void PushKept(thr::Stack_t& stack, const KeptRoot_t& kept)
+{
+    if (kept)
+    {
+        PushWide(stack, kept->device);
+        PushWide(stack, kept->inode);
+        PushWide(stack, kept->mount.value_or(0));
+        stack << kept->mount.has_value();
+    }
+    stack << kept.has_value();
+}
+
+KeptRoot_t PopKept(thr::Stack_t& stack)
+{
+    bool known = false;
+    stack >> known;
+    if (!known)
+        return std::nullopt;
+    bool mountKnown = false;
+    stack >> mountKnown;
+    odx::RootIdentity_t kept;
+    const std::uint64_t mount = PopWide(stack);
+    if (mountKnown)
+        kept.mount = mount;
+    kept.inode = PopWide(stack);
+    kept.device = PopWide(stack);
+    return kept;
+}
 } // namespace
 
 OpfFileSender_t::OpfFileSender_t(OpfFileSenderBridge_t& client)
@@ -160,12 +206,13 @@ void OpfFileSender_t::SendNamedOpf(const std::wstring& temp, const DevicePtr_t& 
     mWorker->Send(temp, device, name, mReporter);
 }
 
-void OpfFileSender_t::RemoveOpf(const std::wstring&, const DevicePtr_t& device)
+void OpfFileSender_t::RemoveOpf(const std::wstring&, const DevicePtr_t& device,
+                                const KeptRoot_t& kept)
 {
     if (!Start(true))
         return;
     mSaving = false;
-    mWorker->Remove(device, mReporter);
+    mWorker->Remove(device, kept, mReporter);
 }
 
 void OpfFileSender_t::CancelRequest()
@@ -352,7 +399,7 @@ void OpfFileSenderWorker_t::Pop(thr::Stack_t&)
     glo::Assert_t(__FILE__, __LINE__);
 }
 
-void OpfFileSenderWorker_t::Remove(const DevicePtr_t& device,
+void OpfFileSenderWorker_t::Remove(const DevicePtr_t& device, const KeptRoot_t& kept,
                                    const glo::SmartPtr_t<thr::ProgressReporterIntf_t>& reporter)
 {
     thr::ProgressReporterAdapterProxy_t<thr::TransferPhase_t> progress(reporter);
@@ -360,7 +407,7 @@ void OpfFileSenderWorker_t::Remove(const DevicePtr_t& device,
     std::wstring failures;
     try
     {
-        failures = RemoveOpfFiles(*device, progress, *cancel);
+        failures = RemoveOpfFiles(*device, progress, *cancel, kept);
     }
     catch (const glo::Terminate_t&)
     {
@@ -422,10 +469,12 @@ void OpfFileSenderWorker_t::Send(const std::wstring& temp, const DevicePtr_t& de
 }
 
 void OpfFileSenderWorkerProxy_t::Remove(
-    const DevicePtr_t& device, const glo::SmartPtr_t<thr::ProgressReporterIntf_t>& reporter)
+    const DevicePtr_t& device, const KeptRoot_t& kept,
+    const glo::SmartPtr_t<thr::ProgressReporterIntf_t>& reporter)
 {
     thr::Stack_t stack;
     PushDevice(stack, device);
+    PushKept(stack, kept);
     stack << reporter;
     CallAsync(eRemove, stack);
 }
@@ -457,9 +506,10 @@ void OpfFileSenderWorkerRef_t::Call(const thr::Function_t& function, thr::Stack_
     {
     case OpfFileSenderWorkerIntf_t::eRemove:
     {
+        const KeptRoot_t kept = PopKept(stack);
         const DevicePtr_t device = PopDevice(stack);
         RequireEmpty(stack, __FILE__, __LINE__);
-        mWorker.Remove(device, reporter);
+        mWorker.Remove(device, kept, reporter);
         break;
     }
     case OpfFileSenderWorkerIntf_t::eSave:

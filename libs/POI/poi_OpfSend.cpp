@@ -17,6 +17,7 @@
 #include "WIN/win_VolumeEntry.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -111,12 +112,14 @@ std::wstring LocalRoot(const odx::Device_t& device, const odx::DeviceXferIntf_t&
 }
 
 // Throws unless the device's files are still where they were: a mounted volume's root a
-// mount point (odx::CheckVolume), a device folder kept on disk a folder.
-void CheckStillThere(const odx::Device_t& device, const std::wstring& root)
+// mount point (odx::CheckVolume), a device folder kept on disk a folder, either the folder of
+// the identity kept where one is.
+void CheckStillThere(const odx::Device_t& device, const std::wstring& root, const KeptRoot_t& kept)
 {
     if (!device.MountedVolumeRoot().empty())
-        odx::CheckVolume(root);
-    else if (!root.empty() && !win::DirectoryExists(root))
+        odx::CheckVolume(root, kept);
+    else if (const KeptRoot_t now = odx::RootIdentityOf(root);
+             !root.empty() && (!now || (kept && !odx::SameRoot(*now, *kept))))
         throw Exception_t(
             __FILE__, __LINE__,
             Localized(L"The folder %1$@ of %2$@ is no longer there.",
@@ -155,29 +158,50 @@ std::wstring CappedLines(const std::vector<std::wstring>& lines, const wchar_t* 
     return text;
 }
 
+std::wstring LinkLine(const std::wstring& path)
+{
+    return Localized(L"%1$@ is a link, which is neither followed nor replaced.", {path});
+}
+
 // What below the POI folders no search reaches, so that no removal can take it: the files
-// and folders whose names are not UTF-8 text, which no wide path names, and the folders below
-// them that cannot be read, each group told by its first few and counted. The folders are
-// reached from the root without following links.
+// and folders whose names are not UTF-8 text, which no wide path names, the folders below
+// them that cannot be read, and the links that stand for a POI folder or a POI file, each
+// group told by its first few and counted. The folders are reached from the root without
+// following links.
 std::wstring Unsearched(const std::wstring& root, const odx::DeviceXferIntf_t& xfer,
                         const std::vector<std::wstring>& folders)
 {
     std::vector<std::wstring> notUtf8;
     std::vector<std::wstring> unread;
+    std::vector<std::wstring> linked;
     std::set<std::wstring> seen;
+    const auto link = [&](const std::wstring& path)
+    {
+        if (seen.insert(path).second)
+            linked.push_back(LinkLine(path));
+    };
     for (const std::wstring& folder : folders)
     {
         const std::wstring prefix = folder.ends_with(L'/') ? folder : folder + L"/";
         std::vector<std::wstring> names;
         std::vector<std::wstring> shut;
+        std::vector<std::wstring> links;
         try
         {
             const win::VolumeEntry_t entry(win::NormalizePath(root), xfer.RelativePath(folder),
                                            false);
+            if (entry.Kind() == win::EntryKind_t::eLink)
+                link(entry.Path());
             if (entry.Kind() != win::EntryKind_t::eFolder)
                 continue;
             win::ListFilesBelow(entry.OpenFolder().Get(), odx::DeviceXfer_t::gcRecursiveFindDepth,
-                                win::SystemFolderNameIgnores(), &names, &shut);
+                                win::SystemFolderNameIgnores(), &names, &shut, &links);
+        }
+        catch (const win::LinkRefused_t& error)
+        {
+            // A folder on the way is a link: named, since no search went past it.
+            link(error.Path());
+            continue;
         }
         catch (const glo::Exception_t&)
         {
@@ -185,6 +209,9 @@ std::wstring Unsearched(const std::wstring& root, const odx::DeviceXferIntf_t& x
             // first, told it.
             continue;
         }
+        for (const std::wstring& name : links)
+            if (EndsWithOpf(name))
+                link(prefix + name);
         for (const std::wstring& name : names)
         {
             const std::wstring line = NotUtf8Line(prefix + name, name);
@@ -197,10 +224,14 @@ std::wstring Unsearched(const std::wstring& root, const odx::DeviceXferIntf_t& x
                                            L"may hold were left on the device.",
                                            {prefix + name}));
     }
-    const std::wstring named =
-        CappedLines(notUtf8, L"%1$@ more were left, their names not UTF-8 text either.");
-    const std::wstring shut = CappedLines(unread, L"%1$@ more folders could not be read either.");
-    return named + (named.empty() || shut.empty() ? L"" : L"\n") + shut;
+    std::wstring text;
+    for (const std::wstring& group :
+         {CappedLines(notUtf8, L"%1$@ more were left, their names not UTF-8 text either."),
+          CappedLines(unread, L"%1$@ more folders could not be read either."),
+          CappedLines(linked, L"%1$@ more links were left, neither followed nor replaced.")})
+        if (!group.empty())
+            text += (text.empty() ? L"" : L"\n") + group;
+    return text;
 }
 
 bool MadeByUs(const std::wstring& path)
@@ -216,10 +247,11 @@ bool MadeByUs(const std::wstring& path)
     }
 }
 
-// Removes the file when it is ours; the failure text, or empty.
+// Removes the file when it is ours, once the device is still there (stillThere throws
+// otherwise); the failure text, or empty.
 std::wstring RemoveIfOurs(odx::DeviceXferIntf_t& xfer, const std::vector<std::wstring>& folders,
                           const std::wstring& path, odx::XferProgress_t& progress,
-                          thr::CancelRequested_t& cancel)
+                          thr::CancelRequested_t& cancel, const std::function<void()>& stillThere)
 {
     const bool inside =
         std::any_of(folders.begin(), folders.end(),
@@ -229,6 +261,8 @@ std::wstring RemoveIfOurs(odx::DeviceXferIntf_t& xfer, const std::vector<std::ws
     xfer.ReceiveFileIfNeeded(path, progress, cancel);
     if (!MadeByUs(path))
         return std::wstring();
+    // Nothing is taken from another folder that came to stand at the device's place.
+    stillThere();
     try
     {
         xfer.RemoveFile(path);
@@ -288,13 +322,15 @@ void SendOpfFile(const std::wstring& temp, odx::Device_t& device, const std::wst
 }
 
 std::wstring RemoveOpfFiles(odx::Device_t& device, odx::XferProgress_t& progress,
-                            thr::CancelRequested_t& cancel)
+                            thr::CancelRequested_t& cancel, const KeptRoot_t& kept)
 {
     odx::DeviceXferIntf_t& xfer =
         DeviceFileAccess(device, L"Custom POI files cannot be removed from %1$@ yet.", __LINE__);
-    // A volume that is gone has nothing removed: that is no success.
+    // A volume that is gone has nothing removed: that is no success. The device is the folder
+    // first met, wherever its path leads later.
     const std::wstring root = LocalRoot(device, xfer);
-    CheckStillThere(device, root);
+    const KeptRoot_t identity = kept || root.empty() ? kept : odx::RootIdentityOf(root);
+    CheckStillThere(device, root, identity);
     const std::vector<std::wstring> folders = PoiFolders(device, xfer);
     const std::vector<std::wstring> candidates = RemovalCandidates(device, xfer);
     progress.Phase(thr::TransferPhase_t::eFinalizing,
@@ -304,7 +340,8 @@ std::wstring RemoveOpfFiles(odx::Device_t& device, odx::XferProgress_t& progress
     {
         if (cancel())
             throw glo::Terminate_t(__FILE__, __LINE__);
-        const std::wstring failure = RemoveIfOurs(xfer, folders, path, progress, cancel);
+        const std::wstring failure = RemoveIfOurs(xfer, folders, path, progress, cancel,
+                                                  [&] { CheckStillThere(device, root, identity); });
         if (!failure.empty())
             failures += (failures.empty() ? L"" : L"\n") + failure;
         progress.Increment(1);
@@ -314,19 +351,34 @@ std::wstring RemoveOpfFiles(odx::Device_t& device, odx::XferProgress_t& progress
         failures += (failures.empty() ? L"" : L"\n") + left;
     // A volume that went during the removal took with it what the removal seemed to find or
     // remove: a file missing from it reads as nothing there.
-    CheckStillThere(device, root);
+    CheckStillThere(device, root, identity);
     return failures;
 }
 
-std::vector<std::wstring> FilesSeenGone(odx::Device_t& device,
-                                        const std::vector<std::wstring>& files)
+PoiListing_t CustomPoiFiles(odx::Device_t& device)
+{
+    PoiListing_t listing;
+    if (!device.SupportsFileIntf())
+        return listing;
+    const odx::DeviceXferIntf_t& xfer = device.GetFileXferIntf();
+    // A volume that is gone would list nothing, as if it held nothing.
+    const std::wstring root = LocalRoot(device, xfer);
+    if (!root.empty())
+        listing.root = odx::RootIdentityOf(root);
+    CheckStillThere(device, root, listing.root);
+    listing.files = RemovalCandidates(device, xfer);
+    CheckStillThere(device, root, listing.root);
+    return listing;
+}
+
+std::vector<std::wstring> FilesSeenGone(odx::Device_t& device, const PoiListing_t& listing)
 {
     odx::DeviceXferIntf_t& xfer =
         DeviceFileAccess(device, L"Custom POI files cannot be removed from %1$@ yet.", __LINE__);
     const std::wstring root = LocalRoot(device, xfer);
-    CheckStillThere(device, root);
+    CheckStillThere(device, root, listing.root);
     std::vector<std::wstring> gone;
-    for (const std::wstring& file : files)
+    for (const std::wstring& file : listing.files)
     {
         if (root.empty())
         {
@@ -348,7 +400,7 @@ std::vector<std::wstring> FilesSeenGone(odx::Device_t& device,
         {
         }
     }
-    CheckStillThere(device, root);
+    CheckStillThere(device, root, listing.root);
     return gone;
 }
 

@@ -121,10 +121,13 @@ private:
 // unreadable given, each such folder below is added there, its path ending in "/". A file or
 // folder whose name is not UTF-8 text is left out (a folder not entered); with notUtf8 given,
 // each is added there, its name as win::PathForMessage shows it, a folder's ending in "/".
+// With links given, each symbolic link met in the folders searched is added there, its path
+// relative as a file's; it is neither followed nor listed as found.
 std::vector<std::wstring> ListFilesBelow(int folder, unsigned maximumDepth,
                                          const std::set<std::wstring>& skip,
                                          std::vector<std::wstring>* notUtf8 = nullptr,
-                                         std::vector<std::wstring>* unreadable = nullptr);
+                                         std::vector<std::wstring>* unreadable = nullptr,
+                                         std::vector<std::wstring>* links = nullptr);
 // The total size of the regular files below the open folder; links are not followed.
 std::uint64_t SizeBelow(int folder);
 } // namespace win

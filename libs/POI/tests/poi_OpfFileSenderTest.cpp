@@ -12,6 +12,7 @@
 #include "ODX/odx_RemovableMedia.h"
 #include "ODX/tests/odx_DescriptionFixtures.h"
 #include "ODX/tests/odx_FakeMtp.h"
+#include "ODX/tests/odx_SmallVolume.h"
 #include "ODX/tests/odx_TestSupport.h"
 #include "POI/poi_OpfFormat.h"
 #include "POI/poi_OpfSend.h"
@@ -24,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unicode/locid.h>
 #include <unistd.h>
@@ -33,6 +36,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -93,6 +98,13 @@ std::string OpfBytes(const std::string& creator = gcOpfCreator)
     const std::size_t at = bytes.find(gcOpfCreator);
     bytes.replace(at, creator.size(), creator);
     return bytes;
+}
+
+// The bytes of the file, or empty.
+std::string Bytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string CustomPoiIn(const std::string& path)
@@ -309,9 +321,10 @@ TEST_F(SenderTest, RemovesOurFilesAndLeavesForeignOnes)
         // Never opened: a pipe would block its reader.
         ASSERT_EQ(::mkfifo(scratch.Path(folder + "pipe.opf").c_str(), 0600), 0);
     }
+    // Kept from the listing, the root's identity goes with the removal to its thread.
     for (const DevicePtr_t& device : {card, described})
     {
-        sender.RemoveOpf(temp, device);
+        sender.RemoveOpf(temp, device, CustomPoiFiles(*device).root);
         Serve();
     }
     EXPECT_EQ(client.ends, (std::vector<std::wstring>{L"removed", L"removed"}));
@@ -329,7 +342,8 @@ TEST_F(SenderTest, RemovesOurFilesAndLeavesForeignOnes)
 
 TEST_F(SenderTest, AFileLinkedFromOutsideThePoiFolderIsNeitherFollowedNorRemoved)
 {
-    // A volume's searches list regular files only: the link is no POI file of the device's.
+    // A volume's searches list regular files only: the link is no POI file of the device's,
+    // and the removal names it as left.
     const DevicePtr_t card = Card("card");
     scratch.Write("card/Orvelt/POI/ours.opf", ours);
     scratch.Write("card/elsewhere.opf", ours);
@@ -337,10 +351,59 @@ TEST_F(SenderTest, AFileLinkedFromOutsideThePoiFolderIsNeitherFollowedNorRemoved
                                     scratch.Path("card/Orvelt/POI/link.opf"));
     sender.RemoveOpf(temp, card);
     Serve();
-    EXPECT_EQ(client.ends, std::vector<std::wstring>{L"removed"});
+    EXPECT_EQ(client.ends,
+              std::vector<std::wstring>{L"remove failed: " + scratch.W("card/Orvelt/POI/link.opf") +
+                                        L" is a link, which is neither followed nor replaced."});
     EXPECT_EQ(scratch.Read("card/elsewhere.opf"), ours);
     EXPECT_TRUE(std::filesystem::is_symlink(scratch.Path("card/Orvelt/POI/link.opf")));
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("card/Orvelt/POI/ours.opf")));
+}
+
+// A POI folder, or a folder on its way, that is a link is neither entered nor emptied, and is
+// named as such; so is each link below the POI folder named as a POI file, not one of another
+// name. Each row on a card of its own, its links leading to files of ours off the POI folder.
+TEST_F(SenderTest, ALinkForAPoiFolderOrAPoiFileIsNamedAndLeft)
+{
+    struct Case_t
+    {
+        const char* what;
+        // The link below the card, and where it leads, below the card too.
+        std::string link;
+        std::string target;
+        // The path named, below the card; none when nothing is to be named.
+        std::string named;
+    };
+    const std::vector<Case_t> cases = {
+        {"the POI folder", "Orvelt/POI", "real", "Orvelt/POI"},
+        {"a folder on the way", "Orvelt", "real", "Orvelt"},
+        {"a POI file deep down", "Orvelt/POI/deep/Linked.OPF", "real/Target.opf",
+         "Orvelt/POI/deep/Linked.OPF"},
+        {"a file of another name", "Orvelt/POI/notes.txt", "real/Target.opf", ""},
+    };
+    int row = 0;
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string card = "card" + std::to_string(row++);
+        const DevicePtr_t device = Card(card);
+        scratch.Write(card + "/real/Target.opf", ours);
+        scratch.Write(card + "/real/POI/Target.opf", ours);
+        std::filesystem::create_directories(scratch.Path(card + "/" + c.link).parent_path());
+        std::filesystem::create_symlink(scratch.Path(card + "/" + c.target),
+                                        scratch.Path(card + "/" + c.link));
+        client.ends.clear();
+        sender.RemoveOpf(temp, device);
+        Serve();
+        EXPECT_EQ(client.ends,
+                  std::vector<std::wstring>{
+                      c.named.empty() ? L"removed"
+                                      : L"remove failed: " + scratch.W(card + "/" + c.named) +
+                                            L" is a link, which is neither followed nor "
+                                            L"replaced."});
+        EXPECT_EQ(scratch.Read(card + "/real/Target.opf"), ours);
+        EXPECT_EQ(scratch.Read(card + "/real/POI/Target.opf"), ours);
+        EXPECT_TRUE(std::filesystem::is_symlink(scratch.Path(card + "/" + c.link)));
+    }
 }
 
 TEST_F(SenderTest, EachOfOurFilesThatStaysGetsALineOfItsOwn)
@@ -404,8 +467,9 @@ TEST_F(SenderTest, OnlyAFileSeenGoneFromADeviceStillThereCountsAsGone)
     const std::wstring poi = open.W("card/Orvelt/POI/");
     open.Write("card/Orvelt/POI/stays.opf", ours);
     open.Write("card/Orvelt/POI/shut/inside.opf", ours);
-    const std::vector<std::wstring> files = {poi + L"gone.opf", poi + L"stays.opf",
-                                             poi + L"shut/inside.opf", poi + L"missing/a.opf"};
+    const PoiListing_t files = {
+        CustomPoiFiles(*card).root,
+        {poi + L"gone.opf", poi + L"stays.opf", poi + L"shut/inside.opf", poi + L"missing/a.opf"}};
     EXPECT_EQ(FilesSeenGone(*card, files), std::vector<std::wstring>{poi + L"gone.opf"});
 
     // The folder "shut" may not be read: of mode 0, which refuses its owner too, but not root,
@@ -432,11 +496,179 @@ TEST_F(SenderTest, OnlyAFileSeenGoneFromADeviceStillThereCountsAsGone)
         new odx::OrveltMassStorage_t(kept.W(), description, odx::OrveltDeviceFileFactory_t()));
     ASSERT_TRUE(folder->MountedVolumeRoot().empty());
     kept.Write("Orvelt/POI/stays.opf", ours);
-    const std::vector<std::wstring> inKept = {kept.W("Orvelt/POI/gone.opf")};
-    EXPECT_EQ(FilesSeenGone(*folder, inKept), inKept);
+    const PoiListing_t inKept = {CustomPoiFiles(*folder).root, {kept.W("Orvelt/POI/gone.opf")}};
+    EXPECT_EQ(FilesSeenGone(*folder, inKept), inKept.files);
     fs::rename(kept.Path(), kept.Path().string() + "-away");
     EXPECT_THROW(FilesSeenGone(*folder, inKept), glo::Exception_t);
     fs::rename(kept.Path().string() + "-away", kept.Path());
+}
+
+// The removal's cancel test, polled before each file: at the poll of that number it takes the
+// step given, and it never asks to stop.
+class StepAtPoll_t : public thr::CancelRequestedFunctor_t
+{
+public:
+    StepAtPoll_t(int at, std::function<void()> step)
+        : thr::CancelRequestedFunctor_t(nullptr), mAt(at), mStep(std::move(step))
+    {
+    }
+    bool operator()() const override
+    {
+        if (++mPolls == mAt)
+            mStep();
+        return false;
+    }
+
+private:
+    int mAt;
+    std::function<void()> mStep;
+    mutable int mPolls = 0;
+};
+
+// The removal's progress, counted after each file: once that many are done, it takes the step.
+class StepAtCount_t : public odx::XferProgress_t
+{
+public:
+    StepAtCount_t(std::uint32_t at, std::function<void()> step) : mAt(at), mStep(std::move(step)) {}
+    using odx::XferProgress_t::Increment;
+    void Increment(std::uint32_t n) override
+    {
+        odx::XferProgress_t::Increment(n);
+        if (Completed() == mAt)
+            mStep();
+    }
+
+private:
+    std::uint32_t mAt;
+    std::function<void()> mStep;
+};
+
+// A device is the folder its removal first listed, never its path: where by the end another
+// folder stands at a card's or a device folder's name, or another volume is mounted at a
+// card's point, the removal and the count of what went fail as for a device no longer there,
+// nothing is taken from the other folder (which holds a file of ours), and what the removal
+// had not reached stays in the folder moved away. At each moment: between the listing and the
+// removal, before the first file, between the two, after the last, after the removal.
+TEST_F(SenderTest, AnotherFolderOrVolumeAtTheDevicesPlaceIsNoLongerTheDevice)
+{
+    namespace fs = std::filesystem;
+    enum class Moment_t
+    {
+        eBeforeRemoval,
+        eBeforeFirst,
+        eBetween,
+        eAfterLast,
+        eAfterRemoval
+    };
+    enum class Place_t
+    {
+        eCardFolder,
+        eKeptFolder,
+        eVolume
+    };
+    const std::vector<std::pair<Moment_t, const char*>> moments = {
+        {Moment_t::eBeforeRemoval, "between the listing and the removal"},
+        {Moment_t::eBeforeFirst, "before the first file"},
+        {Moment_t::eBetween, "between the files"},
+        {Moment_t::eAfterLast, "after the last file"},
+        {Moment_t::eAfterRemoval, "after the removal"}};
+    const std::vector<std::pair<Place_t, const char*>> places = {
+        {Place_t::eCardFolder, "another folder at a card's name"},
+        {Place_t::eKeptFolder, "another folder at a device folder's name"},
+        {Place_t::eVolume, "another volume mounted at a card's point"}};
+    const bool canMount = ::geteuid() == 0 && ::prctl(PR_CAPBSET_READ, CAP_SYS_ADMIN) == 1;
+    std::vector<std::string> skipped;
+    int row = 0;
+    for (const auto& [place, where] : places)
+        for (const auto& [moment, when] : moments)
+        {
+            SCOPED_TRACE(std::string(where) + ", " + when);
+            std::optional<tst::ScratchFolder_t> kept;
+            DevicePtr_t device;
+            fs::path folder;
+            if (place == Place_t::eKeptFolder)
+            {
+                if (odx::ProxyDevicePath().empty())
+                {
+                    skipped.push_back(std::string(where) + ": no data folder for kept devices");
+                    continue;
+                }
+                kept.emplace(win::FsPath(odx::ProxyDevicePath()));
+                folder = kept->Path();
+                device = DevicePtr_t(new odx::OrveltMassStorage_t(
+                    kept->W(), kept->Write("OrveltDevice.xml", CustomPoiIn("Orvelt/POI")),
+                    odx::OrveltDeviceFileFactory_t()));
+            }
+            else
+            {
+                if (place == Place_t::eVolume && !canMount)
+                {
+                    skipped.push_back(std::string(where) + ": no volume can be mounted here");
+                    continue;
+                }
+                const std::string name = "card" + std::to_string(row++);
+                device = Card(name);
+                folder = scratch.Path(name);
+            }
+            // Files of sub-folders are removed first.
+            fs::create_directories(folder / "Orvelt/POI/a");
+            std::ofstream(folder / "Orvelt/POI/a/First.opf", std::ios::binary) << ours;
+            std::ofstream(folder / "Orvelt/POI/Second.opf", std::ios::binary) << ours;
+            const fs::path away = fs::path(folder) += "-away";
+            std::optional<odx::test::SmallVolume_t> other;
+            // The other folder holds a file of ours, of a name the removal has listed.
+            const auto replace = [&]
+            {
+                if (place == Place_t::eVolume)
+                    other.emplace(folder, 1 << 20);
+                else
+                {
+                    fs::rename(folder, away);
+                    fs::create_directories(folder);
+                    if (place == Place_t::eKeptFolder)
+                        fs::copy_file(away / "OrveltDevice.xml", folder / "OrveltDevice.xml");
+                }
+                fs::create_directories(folder / "Orvelt/POI");
+                std::ofstream(folder / "Orvelt/POI/Second.opf", std::ios::binary) << ours;
+            };
+            const PoiListing_t listing = CustomPoiFiles(*device);
+            ASSERT_EQ(listing.files.size(), 2u);
+            if (moment == Moment_t::eBeforeRemoval)
+                replace();
+            StepAtPoll_t cancel(moment == Moment_t::eBeforeFirst ? 1
+                                : moment == Moment_t::eBetween   ? 2
+                                                                 : 0,
+                                replace);
+            StepAtCount_t progress(moment == Moment_t::eAfterLast ? 2 : 0, replace);
+            bool removalFailed = false;
+            try
+            {
+                RemoveOpfFiles(*device, progress, cancel, listing.root);
+            }
+            catch (const glo::Exception_t&)
+            {
+                removalFailed = true;
+            }
+            if (moment == Moment_t::eAfterRemoval)
+                replace();
+            EXPECT_EQ(removalFailed, moment != Moment_t::eAfterRemoval);
+            EXPECT_THROW(FilesSeenGone(*device, listing), glo::Exception_t);
+            EXPECT_EQ(Bytes(folder / "Orvelt/POI/Second.opf"), ours);
+            // What the removal reached before the other came, it took from the device.
+            if (place == Place_t::eVolume)
+                other.reset();
+            const fs::path original = place == Place_t::eVolume ? folder : away;
+            EXPECT_EQ(fs::exists(original / "Orvelt/POI/a/First.opf"), moment < Moment_t::eBetween);
+            EXPECT_EQ(fs::exists(original / "Orvelt/POI/Second.opf"),
+                      moment < Moment_t::eAfterLast);
+            if (place != Place_t::eVolume)
+            {
+                fs::remove_all(folder);
+                fs::rename(away, folder);
+            }
+        }
+    if (!skipped.empty())
+        GTEST_SKIP() << testing::PrintToString(skipped);
 }
 
 // Names that are not UTF-8 text reach no removal: each found below the POI folder is named as

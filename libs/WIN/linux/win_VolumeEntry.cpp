@@ -122,7 +122,8 @@ void RemoveTree(int parent, const std::string& name, const std::wstring& path, b
 
 void Search(int folder, const std::wstring& prefix, unsigned maximumDepth,
             const std::set<std::wstring>& skip, unsigned depth, std::vector<std::wstring>& found,
-            std::vector<std::wstring>* notUtf8, std::vector<std::wstring>* unreadable)
+            std::vector<std::wstring>* notUtf8, std::vector<std::wstring>* unreadable,
+            std::vector<std::wstring>* links)
 {
     std::vector<std::wstring> files;
     // What each sub-folder holds, in the order they are listed; they come first, the last one
@@ -145,6 +146,8 @@ void Search(int folder, const std::wstring& prefix, unsigned maximumDepth,
         }
         if (S_ISREG(status->st_mode))
             files.push_back(prefix + wide);
+        if (S_ISLNK(status->st_mode) && links != nullptr)
+            links->push_back(prefix + wide);
         if (!S_ISDIR(status->st_mode) || depth >= maximumDepth || skip.count(wide) != 0)
             continue;
         const Descriptor_t below(::openat(folder, name.c_str(), gcFolderFlags));
@@ -157,7 +160,7 @@ void Search(int folder, const std::wstring& prefix, unsigned maximumDepth,
         }
         folders.emplace_back();
         Search(below.Get(), prefix + wide + L"/", maximumDepth, skip, depth + 1, folders.back(),
-               notUtf8, unreadable);
+               notUtf8, unreadable, links);
     }
     // found comes in empty: the sub-folders' files, the last listed first, then this one's.
     for (auto inside = folders.rbegin(); inside != folders.rend(); ++inside)
@@ -369,10 +372,11 @@ bool VolumeEntry_t::SetModified(const glo::Time_t& time) const
 std::vector<std::wstring> ListFilesBelow(int folder, unsigned maximumDepth,
                                          const std::set<std::wstring>& skip,
                                          std::vector<std::wstring>* notUtf8,
-                                         std::vector<std::wstring>* unreadable)
+                                         std::vector<std::wstring>* unreadable,
+                                         std::vector<std::wstring>* links)
 {
     std::vector<std::wstring> found;
-    Search(folder, std::wstring(), maximumDepth, skip, 1, found, notUtf8, unreadable);
+    Search(folder, std::wstring(), maximumDepth, skip, 1, found, notUtf8, unreadable, links);
     return found;
 }
 
