@@ -11,7 +11,8 @@ and is named on a line of its own on the standard error. Then the program writes
 the standard output and waits for the end of its standard input, or for SIGINT, SIGTERM or
 SIGHUP, and takes each added bit away again through the same descriptor. A link or another
 folder put at one of these paths meanwhile is therefore never touched. Exit status 1 when a
-folder cannot be opened or its mode neither changed nor given back.
+folder on the way cannot be opened or changed, when a mode cannot be given back, or when a
+signal ended the wait.
 """
 import argparse
 import os

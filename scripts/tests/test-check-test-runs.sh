@@ -78,6 +78,19 @@ expect_status() {
   fail "$what: status $status, expected $want"
   cat "$base/output" "$base/errors" >&2
 }
+# A run whose tests make nothing outside: it must pass, but on a machine where other test runs
+# go on, one may make a kelvane-* entry in /tmp meanwhile, which the check rightly names.
+expect_pass() {
+  if [ "$status" = 1 ] && grep -q '^100% tests passed' "$base/output" &&
+    grep -q '^The tests left in /tmp' "$base/errors" &&
+    ! grep -q -e 'changed the home' -e 'in the temporary folder' -e '^open-way-for-user: c' \
+      "$base/errors"; then
+    echo "Left out, made meanwhile by another run: $(awk 'shown; /^The tests left in/ { shown = 1 }' "$base/errors" |
+      tr '\n' ' ')" >&2
+    return
+  fi
+  expect_status 0 "$1"
+}
 # The modes of what was there at the start, as they were then.
 expect_modes() {
   local now
@@ -91,12 +104,17 @@ if $root; then
   # to the root file in its place: names exactly the folders it opens, on the real way.
   tests "add_test(swap sh -c \"mv '$inner' '$inner.moved' && ln -s '$base/secret' '$inner'\")"
   check --as-ordinary-user "$via/build"
-  expect_status 0 "a passing run as the ordinary user"
+  expect_pass "a passing run as the ordinary user"
   opened=$(sed -n 's/^open-way-for-user: opened for user .*: //p' "$base/errors")
   [ "$opened" = "$(printf '%s\n' "$base" "$data" "$inner")" ] ||
     fail "the folders named as opened: $opened"
   expect_modes "a passing run as the ordinary user"
-  [ -L "$inner" ] && rm "$inner" && mv "$inner.moved" "$inner" || fail "the test did not swap the folder"
+  if [ -L "$inner" ]; then
+    rm "$inner"
+    mv "$inner.moved" "$inner"
+  else
+    fail "the test did not swap the folder"
+  fi
 
   tests "add_test(fails sh -c \"exit 3\")"
   check --as-ordinary-user "$via/build"
@@ -112,11 +130,12 @@ if $root; then
       >"$base/output" 2>"$base/errors" &
     set +m
     script=$!
-    for _ in {1..100}; do
+    for _ in {1..400}; do
       [ -s "$base/scratch/pid" ] && break
       sleep 0.05
     done
-    kill -"${signal%:*}" "$script"
+    kill -"${signal%:*}" "$script" ||
+      { fail "the check ended before SIG${signal%:*}"; cat "$base/output" "$base/errors" >&2; }
     status=0
     wait "$script" || status=$?
     expect_status "${signal#*:}" "SIG${signal%:*} during a run as the ordinary user"
@@ -150,7 +169,7 @@ expect_status 1 "a run that leaves a kelvane-* file in /tmp"
 grep -qxF "${left[-1]:-?}" "$base/errors" || fail "the file left in /tmp is not named"
 tests "add_test(passes true)"
 check "$via/build"
-expect_status 0 "a run that leaves nothing"
+expect_pass "a run that leaves nothing"
 expect_modes "the runs as the user running the check"
 
 if [ $failures -ne 0 ]; then
