@@ -58,7 +58,7 @@ finish() {
   if [ -n "$way" ]; then
     # The end of its input tells the helper to give the modes back.
     exec {way_in}>&-
-    wait "$way" || status=1
+    wait "$way" || [ "$status" -ne 0 ] || status=1
   fi
   rm -rf "$work"
   exit "$status"

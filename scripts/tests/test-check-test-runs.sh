@@ -23,7 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# base (root, 0700) / data (root, 0700), reached as base/link
+# base (root, 0700) / data (root, 0700), reached as base/chain -> link -> data
 #   / other (the ordinary user's, 0755) / inner (root, 0700) / clone / scripts, build
 # base / secret (a root file, 0600), base / scratch (the ordinary user's, for the tests' notes)
 data=$base/data
@@ -33,6 +33,7 @@ mkdir -p "$clone/scripts" "$clone/build" "$base/scratch" "$base/tmp"
 cp "$scripts/check-test-runs.sh" "$scripts/open-way-for-user.py" "$clone/scripts/"
 : >"$clone/CMakeLists.txt"
 ln -s data "$base/link"
+ln -s link "$base/chain"
 : >"$base/secret"
 chmod 0600 "$base/secret"
 chmod 0700 "$data" "$inner"
@@ -44,7 +45,7 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 chmod 0755 "$data/other"
 chmod 0777 "$base/scratch"
-via=$base/link/other/inner/clone
+via=$base/chain/other/inner/clone
 
 # Modes by inode, so that a folder moved away still counts; links left out.
 modes() {
@@ -116,14 +117,27 @@ if $root; then
     fail "the test did not swap the folder"
   fi
 
-  tests "add_test(fails sh -c \"exit 3\")"
+  # A failing run during which another folder takes the opened folder's place: left as made.
+  tests "add_test(fails sh -c \"mv '$inner' '$inner.moved' && mkdir -m 0750 '$inner' && exit 3\")"
   check --as-ordinary-user "$via/build"
   expect_status failure "a failing run as the ordinary user"
   expect_modes "a failing run as the ordinary user"
+  if [ -d "$inner.moved" ]; then
+    [ "$(stat -c %a "$inner")" = 750 ] || fail "the folder put in the opened one's place is $(stat -c %a "$inner")"
+    rmdir "$inner"
+    mv "$inner.moved" "$inner"
+  else
+    fail "the failing test did not swap the folder"
+  fi
 
-  # A signal to the script alone ends the tests too, and the modes come back.
+  # A signal to the script alone, or to its process group, ends the tests too, and the modes
+  # come back: "signal:status:whom".
   tests "add_test(waits sh -c \"echo \$\$ >'$base/scratch/pid' && exec sleep 60\")"
-  for signal in TERM:143 INT:130; do
+  for case in TERM:143:script INT:130:script HUP:129:script TERM:143:group; do
+    signal=${case%%:*}
+    whom=${case##*:}
+    code=${case#*:}
+    code=${code%:*}
     rm -f "$base/scratch/pid"
     set -m
     TMPDIR=$base/tmp "$via/scripts/check-test-runs.sh" --as-ordinary-user "$via/build" \
@@ -134,29 +148,45 @@ if $root; then
       [ -s "$base/scratch/pid" ] && break
       sleep 0.05
     done
-    kill -"${signal%:*}" "$script" ||
-      { fail "the check ended before SIG${signal%:*}"; cat "$base/output" "$base/errors" >&2; }
+    target=$script
+    [ "$whom" = group ] && target=-$script
+    what="SIG$signal to the check's $whom during a run as the ordinary user"
+    kill -"$signal" -- "$target" ||
+      { fail "$what: the check ended before"; cat "$base/output" "$base/errors" >&2; }
     status=0
     wait "$script" || status=$?
-    expect_status "${signal#*:}" "SIG${signal%:*} during a run as the ordinary user"
+    expect_status "$code" "$what"
     if [ -s "$base/scratch/pid" ]; then
       pid=$(<"$base/scratch/pid")
       if running "$pid"; then
-        fail "SIG${signal%:*}: the test $pid still runs"
+        fail "$what: the test $pid still runs"
         kill -KILL "$pid"
       fi
     else
-      fail "SIG${signal%:*}: the test did not start"
+      fail "$what: the test did not start"
     fi
-    expect_modes "SIG${signal%:*} during a run as the ordinary user"
+    expect_modes "$what"
   done
 
-  # What the ordinary user leaves in /tmp, by any name, fails the run and is named.
-  tests "add_test(leaves sh -c \"mktemp -d /tmp/check-test-runs.XXXXXX >'$base/scratch/left'\")"
+  # What the ordinary user leaves in /tmp, /var/tmp or /dev/shm, by any name, fails the run and
+  # is named.
+  shared=()
+  making=()
+  for folder in /tmp /var/tmp /dev/shm; do
+    [ -d "$folder" ] || continue
+    shared+=("$folder")
+    making+=("mktemp -d $folder/check-test-runs.XXXXXX >>'$base/scratch/left'")
+  done
+  tests "add_test(leaves sh -c \"$(IFS=';'; echo "${making[*]}")\")"
   check --as-ordinary-user "$via/build"
-  [ -s "$base/scratch/left" ] && left+=("$(<"$base/scratch/left")")
-  expect_status 1 "a run as the ordinary user that leaves a folder in /tmp"
-  grep -qxF "${left[-1]:-?}" "$base/errors" || fail "the folder left in /tmp is not named"
+  made=()
+  [ -f "$base/scratch/left" ] && mapfile -t made <"$base/scratch/left"
+  left+=("${made[@]}")
+  expect_status 1 "a run as the ordinary user that leaves folders in ${shared[*]}"
+  [ ${#made[@]} = ${#shared[@]} ] || fail "the test made ${made[*]}"
+  for entry in "${made[@]}"; do
+    grep -qxF "$entry" "$base/errors" || fail "$entry, left by the ordinary user, is not named"
+  done
 else
   echo "Not root: the checks of a run as the ordinary user are left out." >&2
 fi
