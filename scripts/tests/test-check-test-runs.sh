@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Checks scripts/check-test-runs.sh itself, in seconds: the real script, copied with its helper
 # into a small checkout in a scratch folder, runs the real CTest over a build folder of a few
-# trivial tests. As root, the checkout is reached through a link to a folder of mode 0700 and
-# lies below a folder of the ordinary user, whose test puts a link to a root file where the
-# folder on the way was; after each end (success, a failing test, SIGTERM, SIGINT) every mode
-# must be as before and no test left running. The check must also fail on what a test leaves
-# in /tmp. Leaves nothing behind.
+# trivial tests. As root, the checkout is reached through a chain of links to a folder of mode
+# 0700 and lies below a folder of the ordinary user, whose test puts a link to a root file, or
+# another folder, where a folder on the way was; after each end (success, a failing test,
+# SIGTERM, SIGINT or SIGHUP to the check, SIGTERM to its process group) every mode must be as
+# before and no test left running. The check must also fail on what a test leaves in /tmp,
+# /var/tmp or /dev/shm, and name it. Leaves nothing behind.
 set -euo pipefail
 scripts=$(cd "$(dirname "$0")/.." && pwd -P)
 user=65534
@@ -86,8 +87,8 @@ expect_pass() {
     grep -q '^The tests left in /tmp' "$base/errors" &&
     ! grep -q -e 'changed the home' -e 'in the temporary folder' -e '^open-way-for-user: c' \
       "$base/errors"; then
-    echo "Left out, made meanwhile by another run: $(awk 'shown; /^The tests left in/ { shown = 1 }' "$base/errors" |
-      tr '\n' ' ')" >&2
+    echo "Left out, made meanwhile by another run:" \
+      "$(awk 'shown; /^The tests left in/ { shown = 1 }' "$base/errors" | tr '\n' ' ')" >&2
     return
   fi
   expect_status 0 "$1"
@@ -96,7 +97,8 @@ expect_pass() {
 expect_modes() {
   local now
   now=$(modes | awk 'NR == FNR { known[$1]; next } $1 in known' <(echo "$before") -)
-  [ "$now" = "$before" ] || fail "$1: modes changed: $(diff <(echo "$before") <(echo "$now") | tr '\n' ' ')"
+  [ "$now" = "$before" ] ||
+    fail "$1: modes changed: $(diff <(echo "$before") <(echo "$now") | tr '\n' ' ')"
 }
 before=$(modes)
 
@@ -123,7 +125,8 @@ if $root; then
   expect_status failure "a failing run as the ordinary user"
   expect_modes "a failing run as the ordinary user"
   if [ -d "$inner.moved" ]; then
-    [ "$(stat -c %a "$inner")" = 750 ] || fail "the folder put in the opened one's place is $(stat -c %a "$inner")"
+    [ "$(stat -c %a "$inner")" = 750 ] ||
+      fail "the folder put in the opened one's place is $(stat -c %a "$inner")"
     rmdir "$inner"
     mv "$inner.moved" "$inner"
   else
