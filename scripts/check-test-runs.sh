@@ -157,7 +157,8 @@ if [ -n "$left" ]; then
   echo "$left" >&2
   status=1
 fi
-left=$(LC_ALL=C comm -13 <(echo "$shared_before") <(shared_entries "${watched[@]}") | cut -d' ' -f2-)
+left=$(LC_ALL=C comm -13 <(echo "$shared_before") <(shared_entries "${watched[@]}") |
+  cut -d' ' -f2-)
 if [ -n "$left" ]; then
   echo "The tests left in ${shared[*]}:" >&2
   echo "$left" >&2

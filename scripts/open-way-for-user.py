@@ -89,7 +89,8 @@ def open_way(paths, uid, opened, stopping):
                     opened.append((os.dup(parent), bit, path))
                     os.fchmod(parent, mode | bit)
                 except OSError as error:
-                    raise WayError("cannot open the way through %s: %s" % (shown(path), error.strerror))
+                    raise WayError("cannot open the way through %s: %s" %
+                                   (shown(path), error.strerror))
                 say("opened for user %d to pass during the run (mode %04o, now %04o): %s" %
                     (uid, mode, mode | bit, shown(path)))
         finally:
