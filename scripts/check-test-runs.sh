@@ -113,8 +113,9 @@ if $ordinary; then
   # The checkout may lie below a folder others may not pass (one made by mktemp, a home): the
   # helper opens each such folder on the real way to the checkout, the build and the work
   # folder for passing only, not for listing, names it, and gives its mode back when its input
-  # ends, whichever way this script ends.
-  coproc WAY { exec python3 "$source/scripts/open-way-for-user.py" --user "$user" \
+  # ends, whichever way this script ends: in a session of its own, it outlives even a SIGKILL
+  # to this script's process group.
+  coproc WAY { exec setsid -w python3 "$source/scripts/open-way-for-user.py" --user "$user" \
     "$source" "$build" "$work"; }
   way=$WAY_PID
   way_in=${WAY[1]}

@@ -134,9 +134,9 @@ if $root; then
   fi
 
   # A signal to the script alone, or to its process group, ends the tests too, and the modes
-  # come back: "signal:status:whom".
+  # come back: "signal:status:whom". SIGKILL cannot end the tests, but the modes come back.
   tests "add_test(waits sh -c \"echo \$\$ >'$base/scratch/pid' && exec sleep 60\")"
-  for case in TERM:143:script INT:130:script HUP:129:script TERM:143:group; do
+  for case in TERM:143:script INT:130:script HUP:129:script TERM:143:group KILL:137:group; do
     signal=${case%%:*}
     whom=${case##*:}
     code=${case#*:}
@@ -157,11 +157,19 @@ if $root; then
     kill -"$signal" -- "$target" ||
       { fail "$what: the check ended before"; cat "$base/output" "$base/errors" >&2; }
     status=0
-    wait "$script" || status=$?
+    wait "$script" 2>/dev/null || status=$?
     expect_status "$code" "$what"
     if [ -s "$base/scratch/pid" ]; then
       pid=$(<"$base/scratch/pid")
-      if running "$pid"; then
+      if [ "$signal" = KILL ]; then
+        # The helper gives the modes back once the script's end closes its input.
+        for _ in {1..100}; do
+          [ "$(modes | awk 'NR == FNR { known[$1]; next } $1 in known' <(echo "$before") -)" = \
+            "$before" ] && break
+          sleep 0.05
+        done
+        kill -KILL -- "-$(ps -o pgid= -p "$pid" | tr -d ' ')"
+      elif running "$pid"; then
         fail "$what: the test $pid still runs"
         kill -KILL "$pid"
       fi
