@@ -4,9 +4,10 @@
 # trivial tests. As root, the checkout is reached through a chain of links to a folder of mode
 # 0700 and lies below a folder of the ordinary user, whose test puts a link to a root file, or
 # another folder, where a folder on the way was; after each end (success, a failing test,
-# SIGTERM, SIGINT or SIGHUP to the check, SIGTERM to its process group) every mode must be as
-# before and no test left running. The check must also fail on what a test leaves in /tmp,
-# /var/tmp or /dev/shm, and name it. Leaves nothing behind.
+# SIGTERM, SIGINT or SIGHUP to the check, SIGTERM or SIGKILL to its process group) every mode
+# must be as before and no test left running but after SIGKILL, which nothing can pass on. The
+# check must also fail on what a test leaves in /tmp, /var/tmp or /dev/shm, and name it.
+# Leaves nothing behind.
 set -euo pipefail
 scripts=$(cd "$(dirname "$0")/.." && pwd -P)
 user=65534
