@@ -98,9 +98,10 @@ shared=()
 for folder in /tmp /var/tmp /dev/shm; do
   [ -d "$folder" ] && shared+=("$folder")
 done
+# An entry that another program removes while it is listed is none left.
 shared_entries() {
-  find "${shared[@]}" -mindepth 1 -maxdepth 1 ! -path "$work" \( "$@" \) -printf '%i %p\n' |
-    LC_ALL=C sort
+  find "${shared[@]}" -ignore_readdir_race -mindepth 1 -maxdepth 1 ! -path "$work" \
+    \( "$@" \) -printf '%i %p\n' | LC_ALL=C sort
 }
 watched=(-name 'kelvane-*')
 
