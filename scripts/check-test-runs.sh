@@ -98,10 +98,16 @@ shared=()
 for folder in /tmp /var/tmp /dev/shm; do
   [ -d "$folder" ] && shared+=("$folder")
 done
-# An entry that another program removes while it is listed is none left.
+# An entry that another program removes while it is listed is none left: find's word on it
+# (which its -ignore_readdir_race does not always keep back) is no failure.
 shared_entries() {
-  find "${shared[@]}" -ignore_readdir_race -mindepth 1 -maxdepth 1 ! -path "$work" \
-    \( "$@" \) -printf '%i %p\n' | LC_ALL=C sort
+  local listed status=0
+  listed=$(find "${shared[@]}" -mindepth 1 -maxdepth 1 ! -path "$work" \( "$@" \) \
+    -printf '%i %p\n' 2>"$work/find-errors") || status=$?
+  if [ $status -ne 0 ] && grep -v ': No such file or directory$' "$work/find-errors" >&2; then
+    return 1
+  fi
+  LC_ALL=C sort <<<"$listed"
 }
 watched=(-name 'kelvane-*')
 
@@ -159,8 +165,8 @@ if [ -n "$left" ]; then
   echo "$left" >&2
   status=1
 fi
-left=$(LC_ALL=C comm -13 <(echo "$shared_before") <(shared_entries "${watched[@]}") |
-  cut -d' ' -f2-)
+shared_after=$(shared_entries "${watched[@]}")
+left=$(LC_ALL=C comm -13 <(echo "$shared_before") <(echo "$shared_after") | cut -d' ' -f2-)
 if [ -n "$left" ]; then
   echo "The tests left in ${shared[*]}:" >&2
   echo "$left" >&2
