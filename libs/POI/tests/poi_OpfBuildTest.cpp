@@ -12,9 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -156,22 +153,6 @@ std::string GpxWaypoints(int count)
     return text + "</gpx>\n";
 }
 
-// Writes bytes over the file at offset, in place, and gives it back its modification time, as
-// a tool that keeps times does.
-void WriteOverKeepingTime(const std::filesystem::path& path, std::uint64_t offset,
-                          const std::string& bytes)
-{
-    struct stat before = {};
-    ASSERT_EQ(::stat(path.c_str(), &before), 0);
-    {
-        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(static_cast<std::streamoff>(offset));
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    const struct timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
-
 // A source whose bytes read are not the file's at the end of its read gives nothing, not the
 // points of a file that never was: it is left out, named, beside the sources that were read;
 // so is one written over in place at the same size and time. What was read is the file when
@@ -205,15 +186,15 @@ TEST(BuildOpfFile, ASourceThatChangesWhileItIsReadIsLeftOutWhole)
         {"Grown.gpx", GpxWaypoints(20000), append("<!-- more -->\n"), 20000},
         {"Rewritten.csv", CsvLines(20000),
          [](const tst::ScratchFolder_t&, const std::filesystem::path& path)
-         { WriteOverKeepingTime(path, 0, "10.1"); },
+         { test::WriteOver(path, 0, "10.1", true); },
          0},
         {"Rewritten.gpx", GpxWaypoints(20000),
          [firstGpxLon](const tst::ScratchFolder_t&, const std::filesystem::path& path)
-         { WriteOverKeepingTime(path, firstGpxLon, "10.1"); },
+         { test::WriteOver(path, firstGpxLon, "10.1", true); },
          0},
         {"Ahead.csv", CsvLines(20000),
          [lastCsvLon](const tst::ScratchFolder_t&, const std::filesystem::path& path)
-         { WriteOverKeepingTime(path, lastCsvLon, "10.1"); },
+         { test::WriteOver(path, lastCsvLon, "10.1", true); },
          20000},
         {"Replaced.csv", CsvLines(20000),
          [](const tst::ScratchFolder_t& folder, const std::filesystem::path& path)

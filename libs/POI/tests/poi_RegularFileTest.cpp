@@ -3,14 +3,13 @@
 
 #include "POI/poi_RegularFile.h"
 
+#include "poi_TestFixtures.h"
+
 #include "GLO/glo_String.h"
 #include "POI/poi_Exception.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -22,25 +21,7 @@
 namespace
 {
 using namespace poi;
-
-// Writes bytes over the file at offset, in place; keepTime gives the file back its
-// modification time, as a tool that keeps times does.
-void WriteOver(const std::filesystem::path& path, std::uint64_t offset, const std::string& bytes,
-               bool keepTime)
-{
-    struct stat before = {};
-    ASSERT_EQ(::stat(path.c_str(), &before), 0);
-    {
-        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(static_cast<std::streamoff>(offset));
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    if (keepTime)
-    {
-        const struct timespec times[2] = {before.st_atim, before.st_mtim};
-        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-    }
-}
+using test::WriteOver;
 
 TEST(RegularFile, AChangeIsToldExactlyWhenTheBytesReadAreNotTheFiles)
 {
