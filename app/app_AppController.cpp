@@ -64,7 +64,8 @@ const std::wstring gcDefaultDestinationName = L"POI";
 constexpr std::size_t gcMaxDestinationNameBytes = NAME_MAX - std::string_view(".opf").size();
 // Sound files named in the note before it ends with "...".
 constexpr std::size_t gcMaxNamedSounds = 3;
-// Sources left out of the build, and lines skipped, named on the Finish page.
+// Sources, symbols and sounds left out of the build, and lines skipped, named on the Finish
+// page.
 constexpr std::size_t gcMaxNamedLeftOut = 10;
 constexpr std::size_t gcMaxNamedLinesSkipped = 10;
 // Files a removal that partly failed took away, named on the Finish page.
@@ -149,7 +150,8 @@ void SetTextBlack(QWidget* widget, bool black)
 }
 
 // What of the sources the build did not load, as the builder words it: the lines it skipped,
-// then the files it left out, each list naming ten and counting the rest.
+// then the files it left out, then the symbols and sounds, each list naming ten and counting
+// the rest.
 std::wstring NotLoadedNote(const OpfBuilderIntf_t& builder)
 {
     std::wstring note;
@@ -161,6 +163,10 @@ std::wstring NotLoadedNote(const OpfBuilderIntf_t& builder)
     if (!leftOut.empty())
         note += Text(L"\n\nThese source files were left out:") +
                 ListedLines(leftOut, gcMaxNamedLeftOut);
+    const std::vector<std::wstring> companions = builder.CompanionsLeftOut();
+    if (!companions.empty())
+        note += Text(L"\n\nThese symbols and sounds were left out:") +
+                ListedLines(companions, gcMaxNamedLeftOut);
     return note;
 }
 
@@ -639,9 +645,10 @@ void AppController::createOpfSucceeded(const std::vector<std::wstring>&)
         sendOpfFile();
 }
 
+// The page says first that nothing was made, then why.
 void AppController::createOpfFailed(const std::wstring& message)
 {
-    ShowFinish(message);
+    ShowFinish(Text(L"No POI file was made.") + L"\n\n" + message);
 }
 
 void AppController::sendOpfSucceeded()

@@ -45,6 +45,8 @@ public:
     virtual std::vector<std::wstring> SoundsThatMayNotPlay() const = 0;
     // The sources left out, each with its reason naming the file.
     virtual std::vector<std::wstring> SourcesLeftOut() const = 0;
+    // The symbols and sounds left out of the categories, each with its reason naming the file.
+    virtual std::vector<std::wstring> CompanionsLeftOut() const = 0;
     // The CSV lines skipped in the sources that gave points, "<file>:<line>: <reason>": the
     // first poi::gcMaxLinesSkippedListed, and how many there were in all.
     virtual std::vector<std::wstring> LinesSkipped() const = 0;

@@ -51,6 +51,11 @@ std::vector<std::wstring> PoiBuilder_t::SourcesLeftOut() const
     return mBuilder->OpfFile().SourcesLeftOut();
 }
 
+std::vector<std::wstring> PoiBuilder_t::CompanionsLeftOut() const
+{
+    return mBuilder->OpfFile().CompanionsLeftOut();
+}
+
 std::vector<std::wstring> PoiBuilder_t::LinesSkipped() const
 {
     return mBuilder->OpfFile().LinesSkipped();

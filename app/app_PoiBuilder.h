@@ -24,6 +24,7 @@ public:
     std::uint32_t NumPointsTransferred() const override;
     std::vector<std::wstring> SoundsThatMayNotPlay() const override;
     std::vector<std::wstring> SourcesLeftOut() const override;
+    std::vector<std::wstring> CompanionsLeftOut() const override;
     std::vector<std::wstring> LinesSkipped() const override;
     std::uint32_t NumLinesSkipped() const override;
 

@@ -37,6 +37,7 @@ SourceCheck_t CheckSource(const std::wstring& path, const std::function<bool()>&
         return check;
     }
     check.mReasons = sources.mLeftOut;
+    check.mUnreadable = !sources.mLeftOut.empty();
     if (sources.mFiles.empty())
     {
         check.mFinding = SourceCheck_t::eNoneListed;
@@ -45,11 +46,12 @@ SourceCheck_t CheckSource(const std::wstring& path, const std::function<bool()>&
     for (const std::wstring& source : sources.mFiles)
     {
         Poll(stop);
-        const std::wstring whyNone =
+        const poi::NoPoint_t whyNone =
             poi::WhyNoPoint(source, [&stop](std::uint64_t) { Poll(stop); });
-        if (whyNone.empty())
+        if (whyNone.mReason.empty())
             return SourceCheck_t();
-        check.mReasons.push_back(whyNone);
+        check.mReasons.push_back(whyNone.mReason);
+        check.mUnreadable = check.mUnreadable || whyNone.mUnreadable;
     }
     check.mFinding = SourceCheck_t::eNoPoint;
     return check;
@@ -67,8 +69,10 @@ std::wstring SourceProblemText(const std::wstring& path, const SourceCheck_t& ch
                       : TextWith(L"%1$@ is not a CSV or GPX file.", {path});
     case SourceCheck_t::eNoPoint:
         // Each reason names its file.
-        return (folder ? TextWith(L"None of the files in the folder %1$@ holds a point.", {path})
-                       : Text(L"Nothing can be loaded from this file:")) +
+        return (!folder ? Text(L"Nothing can be loaded from this file:")
+                : check.mUnreadable
+                    ? TextWith(L"None of the files in the folder %1$@ can be used.", {path})
+                    : TextWith(L"None of the files in the folder %1$@ holds a point.", {path})) +
                L"\n" + ListedLines(check.mReasons, gcMaxNamedReasons);
     case SourceCheck_t::eNoneListed:
         return TextWith(L"Nothing in the folder %1$@ can be loaded.", {path}) + L"\n" +

@@ -29,6 +29,9 @@ struct SourceCheck_t
     // out ("<file> is empty", "<file>:<line>: <reason>", ...), and the files it cannot name;
     // eNoneListed: the files and folders the listing left out, each with its reason.
     std::vector<std::wstring> mReasons;
+    // eNoPoint: a source could not be used as a whole (left out by the listing, or not read
+    // whole: poi::NoPoint_t::mUnreadable), as against sources read whole that hold no point.
+    bool mUnreadable = false;
 };
 
 // Looks at the folder or file. Polls stop between reads and throws glo::Terminate_t once it

@@ -66,6 +66,7 @@ public:
     std::uint32_t NumPointsTransferred() const override { return mPoints; }
     std::vector<std::wstring> SoundsThatMayNotPlay() const override { return mSounds; }
     std::vector<std::wstring> SourcesLeftOut() const override { return mLeftOut; }
+    std::vector<std::wstring> CompanionsLeftOut() const override { return mCompanionsLeftOut; }
     std::vector<std::wstring> LinesSkipped() const override { return mLinesSkipped; }
     std::uint32_t NumLinesSkipped() const override { return mNumLinesSkipped; }
 
@@ -100,6 +101,7 @@ public:
     std::uint32_t mPoints = 0;
     std::vector<std::wstring> mSounds;
     std::vector<std::wstring> mLeftOut;
+    std::vector<std::wstring> mCompanionsLeftOut;
     std::vector<std::wstring> mLinesSkipped;
     std::uint32_t mNumLinesSkipped = 0;
 };

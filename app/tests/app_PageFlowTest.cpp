@@ -199,7 +199,8 @@ TEST_F(Wizard, TheSourcePageTellsWhatCannotBeLoaded)
         {turning, L"The folder or file you selected does not exist:\n" + turningShown},
         {notes.W(), L"The folder " + notes.W() + L" holds no CSV or GPX file."},
         {notes.W("read-me.txt"), notes.W("read-me.txt") + L" is not a CSV or GPX file."},
-        {nothing.W(), L"None of the files in the folder " + nothing.W() + L" holds a point.\n\n" +
+        // One of them cannot be read whole.
+        {nothing.W(), L"None of the files in the folder " + nothing.W() + L" can be used.\n\n" +
                           badLine + L"\n" + blank + L" is empty\n" + routeOnly + L"\n" + track +
                           L": holds a track but no waypoints\n" + notWellFormed},
         {allBad, file + badLine},
@@ -526,7 +527,7 @@ TEST_F(Wizard, DoneClosesTheWindow)
     Click("mForward");
     mBuilder->Fail(L"broken");
     Serve();
-    EXPECT_EQ(TextOf("mFinishMsg"), L"broken");
+    EXPECT_EQ(TextOf("mFinishMsg"), L"No POI file was made.\n\nbroken");
     Click("mForward");
     EXPECT_FALSE(Controller().Window().isVisible());
 }

@@ -64,6 +64,42 @@ TEST_F(RealBuild, ABadLineIsShownBesideThePointsLoaded)
     EXPECT_TRUE(mReported.empty());
 }
 
+// A symbol that is no bitmap costs only itself: its category and the good source beside it
+// are saved, and the last page names the symbol with its reason under a lead of its own.
+TEST_F(RealBuild, ABadSymbolBesideAGoodSourceLeavesOutOnlyTheSymbol)
+{
+    mSource.Write("Trip/Cams.csv", "13.4,52.5,A\n");
+    const std::wstring symbol = mSource.Write("Trip/Cams.bmp", std::string(822, 'x'));
+    mSource.Write("Trip/Shops.csv", "13.5,52.6,B\n13.6,52.7,C\n");
+
+    ASSERT_TRUE(SaveToFolder(mSource.W("Trip")));
+    EXPECT_EQ(TextOf("mFinishMsg"), SavedText(3) +
+                                        L"\n\nThese symbols and sounds were left out:\n" + symbol +
+                                        L": the symbol is not a bitmap");
+    const poi::OpfContents_t saved = poi::ReadOpfFile(mSave.W("Trip.opf"), false);
+    ASSERT_EQ(saved.mCategories.size(), 2u);
+    EXPECT_EQ(saved.mCategories[0].mName, L"Cams");
+    EXPECT_FALSE(saved.mCategories[0].mSymbol.IsKnown());
+    EXPECT_EQ(saved.mCategories[1].mName, L"Shops");
+    EXPECT_TRUE(mReported.empty());
+}
+
+// A build that makes no POI file says so first, then why; nothing is saved.
+TEST_F(RealBuild, ABuildThatMakesNothingSaysSoFirst)
+{
+    // The Source page finds its first point; the build meets the broken XML after it.
+    const std::wstring source = mSource.Write(
+        "Broken.gpx", "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\">\n"
+                      "<wpt lat=\"1\" lon=\"2\"/>" +
+                          std::string(256 * 1024, ' ') + "\n<wpt></gpx>");
+
+    ASSERT_TRUE(SaveToFolder(source));
+    const std::wstring lead = L"No POI file was made.\n\nNone of the source files can be used:\n" +
+                              source + L":3: the XML is not well-formed";
+    EXPECT_EQ(TextOf("mFinishMsg").substr(0, lead.size()), lead);
+    EXPECT_TRUE(std::filesystem::is_empty(mSave.Path()));
+}
+
 // The folder a user names as people name things: the window goes through to the saved file,
 // named after the folder, and the categories take their files' names.
 TEST_F(RealBuild, AnAccentedFolderIsBuiltAndSaved)

@@ -1,5 +1,6 @@
 #include "POI/poi_Companions.h"
 
+#include "GLO/glo_Exception.h"
 #include "POI/poi_Exception.h"
 #include "POI/poi_FileInfo.h"
 #include "POI/poi_RegularFile.h"
@@ -9,7 +10,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <system_error>
 
 namespace poi
@@ -25,10 +25,9 @@ std::uint16_t Le16(const std::uint8_t* bytes)
 {
     return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
 }
+} // namespace
 
-// ReadCompanion, with check given the open file's own path before the file is closed.
-glo::Optional_t<Bytes_t> ReadCompanionFile(const std::wstring& path, std::uint64_t cap,
-                                           const std::function<void(const std::wstring&)>& check)
+glo::Optional_t<Bytes_t> ReadCompanion(const std::wstring& path, std::uint64_t cap)
 {
     std::error_code error;
     if (!std::filesystem::exists(win::FsPath(path), error))
@@ -46,37 +45,30 @@ glo::Optional_t<Bytes_t> ReadCompanionFile(const std::wstring& path, std::uint64
     std::size_t got = 0;
     for (std::size_t n = 1; got < bytes.size() && n > 0; got += n)
         n = file.Read(reinterpret_cast<char*>(bytes.data()) + got, bytes.size() - got);
+    // A file cut, added to or written over while it was read is no file that ever was.
+    file.RequireUnchanged();
     if (got != bytes.size())
         throw SourceError_t(__FILE__, __LINE__, path, 0, L"the file cannot be read");
-    if (check)
-        check(file.OpenPath());
     return bytes;
-}
-} // namespace
-
-glo::Optional_t<Bytes_t> ReadCompanion(const std::wstring& path, std::uint64_t cap)
-{
-    return ReadCompanionFile(path, cap, {});
 }
 
 glo::Optional_t<Bytes_t> ReadSymbol(const std::wstring& sourcePath)
 {
     const std::wstring path = PathWithoutExtension(sourcePath) + L".bmp";
-    return ReadCompanionFile(path, gcMaxSymbolBytes,
-                             [&](const std::wstring& open)
-                             {
-                                 std::vector<std::uint8_t> header;
-                                 std::vector<std::uint8_t> pixels;
-                                 try
-                                 {
-                                     win::OpenBitmap(open, header, pixels);
-                                 }
-                                 catch (const glo::FileError_t&)
-                                 {
-                                     throw SourceError_t(__FILE__, __LINE__, path, 0,
-                                                         L"the symbol is not a bitmap");
-                                 }
-                             });
+    glo::Optional_t<Bytes_t> bytes = ReadCompanion(path, gcMaxSymbolBytes);
+    if (!bytes.IsKnown())
+        return bytes;
+    std::vector<std::uint8_t> header;
+    std::vector<std::uint8_t> pixels;
+    try
+    {
+        win::SplitBitmap(bytes.Value(), path, header, pixels);
+    }
+    catch (const glo::FileError_t&)
+    {
+        throw SourceError_t(__FILE__, __LINE__, path, 0, L"the symbol is not a bitmap");
+    }
+    return bytes;
 }
 
 glo::Optional_t<Bytes_t> ReadSound(const std::wstring& sourcePath)

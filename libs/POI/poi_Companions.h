@@ -18,11 +18,13 @@ using Bytes_t = std::vector<std::uint8_t>;
 // The whole file, when it exists; nothing when it does not. Throws Exception_t "<path> is
 // not a file" for anything but a regular file (a pipe or a folder named like it),
 // SourceError_t naming the file when it is a link leading out of its folder, is larger than
-// the cap (checked before reading) or cannot be read.
+// the cap (checked before reading), cannot be read, or changed while it was read (as a
+// source, RegularFile_t::RequireUnchanged: "<path>: changed while it was read").
 glo::Optional_t<Bytes_t> ReadCompanion(const std::wstring& path, std::uint64_t cap);
 
-// The symbol beside the source, checked by the bitmap reader (win::OpenBitmap): throws
-// SourceError_t naming the bitmap when it is no bitmap, or as ReadCompanion.
+// The symbol beside the source, its bytes checked as a bitmap (win::SplitBitmap) once they
+// are read: the bytes returned are the bytes checked. Throws SourceError_t "<path>: the symbol
+// is not a bitmap", or as ReadCompanion.
 glo::Optional_t<Bytes_t> ReadSymbol(const std::wstring& sourcePath);
 
 // The sound beside the source, as ReadCompanion.

@@ -29,8 +29,8 @@ struct GpxSourceContents_t
 // "<path>:<line>: <reason>" for a file that cannot be opened or read, is not well-formed XML,
 // is no GPX, holds a waypoint without a valid position or a text longer than
 // gcMaxCsvRecordBytes, or holds more than gcMaxPointsPerFile waypoints, and "<path>: changed
-// while it was read" when the file's size or modification time differ at the end of the read
-// (or at its fault) from when it was opened.
+// while it was read" when the bytes read are not the file's at the end of the read (or at its
+// fault): RegularFile_t::RequireUnchanged.
 GpxSourceContents_t ReadGpxSource(const std::wstring& path, PointListIntf_t& points,
                                   const ReadProgress_t& progress = {});
 

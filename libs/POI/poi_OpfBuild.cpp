@@ -4,6 +4,7 @@
 #include "BIN/bin_ofstream.h"
 #include "POI/poi_Category.h"
 #include "POI/poi_CategoryDatabase.h"
+#include "POI/poi_Companions.h"
 #include "POI/poi_Exception.h"
 #include "POI/poi_Localized.h"
 #include "POI/poi_ReadSource.h"
@@ -60,7 +61,7 @@ public:
         CategoryDatabase_t& database = *mDatabase;
         std::vector<std::wstring> skipped;
         std::uint32_t skippedCount = 0;
-        const std::wstring whyNone = ReadSource(
+        const NoPoint_t whyNone = ReadSource(
             info.mPath, database,
             [&](const std::wstring& line)
             {
@@ -69,10 +70,11 @@ public:
                 skippedCount += skippedCount < std::numeric_limits<std::uint32_t>::max() ? 1 : 0;
             },
             [&](std::uint64_t bytes) { Done(start + bytes); });
-        if (!whyNone.empty())
+        if (!whyNone.mReason.empty())
         {
             // Left out with whatever was read of it.
-            LeaveOut(whyNone, start + SizeOf(info.mPath));
+            mAnyUnreadable = mAnyUnreadable || whyNone.mUnreadable;
+            LeaveOut(whyNone.mReason, start + SizeOf(info.mPath));
             return;
         }
         database.Complete([this] { Poll(); });
@@ -81,8 +83,8 @@ public:
         if (mResult.mLinesSkipped.size() > gcMaxLinesSkippedListed)
             mResult.mLinesSkipped.resize(gcMaxLinesSkippedListed);
         category.mPoints = std::move(mDatabase);
-        category.mSymbol = ReadSymbol(info.mPath);
-        category.mSound = ReadSound(info.mPath);
+        category.mSymbol = Companion(&ReadSymbol, info.mPath);
+        category.mSound = Companion(&ReadSound, info.mPath);
         if (category.mSound.IsKnown() && !IsPlayableWav(category.mSound.Value()))
             mResult.mSoundsThatMayNotPlay.push_back(PathWithoutExtension(info.mPath) + L".wav");
         writer.Add(category, [this](std::uint32_t) { Poll(); });
@@ -102,6 +104,22 @@ public:
     }
 
 private:
+    // A symbol or sound that cannot be used is left out, named, and the category goes on
+    // without it.
+    glo::Optional_t<Bytes_t> Companion(glo::Optional_t<Bytes_t> (*read)(const std::wstring&),
+                                       const std::wstring& sourcePath)
+    {
+        try
+        {
+            return read(sourcePath);
+        }
+        catch (const Exception_t& unusable)
+        {
+            mResult.mCompanionsLeftOut.push_back(unusable.Reason());
+            return {};
+        }
+    }
+
     void LeaveOut(const std::wstring& reason, std::uint64_t done)
     {
         mResult.mLeftOut.push_back(reason);
@@ -123,7 +141,8 @@ private:
 
     std::wstring NothingMessage() const
     {
-        std::wstring text = Localized(L"None of the source files holds a point:");
+        std::wstring text = Localized(mAnyUnreadable ? L"None of the source files can be used:"
+                                                     : L"None of the source files holds a point:");
         for (std::size_t i = 0; i < mResult.mLeftOut.size() && i < gcMaxNamedSources; ++i)
             text += L"\n" + mResult.mLeftOut[i];
         if (mResult.mLeftOut.size() > gcMaxNamedSources)
@@ -138,6 +157,8 @@ private:
     BuildResult_t& mResult;
     OpfSummary_t mExpected;
     std::uint64_t mDone = 0;
+    // A source left out could not be read whole, as against one that holds no point.
+    bool mAnyUnreadable = false;
     std::unique_ptr<CategoryDatabase_t> mDatabase;
 };
 } // namespace

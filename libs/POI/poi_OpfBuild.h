@@ -37,6 +37,10 @@ struct BuildResult_t
     // or a CSV file none of whose lines can, with its first), "<file> is not a file",
     // "<file>: changed while it was read" (nothing of it is in the file).
     std::vector<std::wstring> mLeftOut;
+    // The symbols and sounds that the categories of their sources go without, each with its
+    // reason naming the file: "<file>.bmp: the symbol is not a bitmap", "<file>.wav: changed
+    // while it was read", "<file>.bmp: the file is larger than 1048576 bytes", ...
+    std::vector<std::wstring> mCompanionsLeftOut;
     // The lines skipped in the sources that gave points, "<file>:<line>: <reason>", in the
     // order of the files and lines: the first gcMaxLinesSkippedListed of them, and how many
     // there were.
@@ -51,10 +55,12 @@ using BuildMessage_t = std::function<void(const std::wstring&)>;
 // the POI file at once, so that one category at a time is held; the file then replaces the
 // one at path (ReplaceCheckedOpfFile). A CSV line that cannot be read is skipped and listed in
 // the result. A source that cannot be opened or read, and a source without points, are left
-// out and listed in the result. Throws Exception_t when there is no file, no source gave a
-// point (naming each source's reason) or the POI file cannot be written or fails its check,
-// SourceError_t for a companion file that cannot be used, glo::Terminate_t when cancelled. On
-// any throw the file at path is untouched.
+// out and listed in the result; so is a symbol or sound that cannot be used, whose category
+// goes without it. Throws Exception_t when there is no file, no source gave a point (naming
+// each source's reason under "None of the source files holds a point:" when each was read
+// whole, else under "None of the source files can be used:") or the POI file cannot be
+// written or fails its check, glo::Terminate_t when cancelled. On any throw the file at path
+// is untouched.
 BuildResult_t BuildOpfFile(const std::vector<FileInfo_t>& files, const std::wstring& path,
                            thr::PhasedProgress_t<BuildPhase_t>& progress,
                            const thr::CancelRequested_t& cancel, const BuildMessage_t& message);

@@ -27,6 +27,11 @@ public:
     }
     // The sources left out, each with its reason (BuildResult_t::mLeftOut).
     const std::vector<std::wstring>& SourcesLeftOut() const { return mResult.mLeftOut; }
+    // The symbols and sounds left out, each with its reason (BuildResult_t::mCompanionsLeftOut).
+    const std::vector<std::wstring>& CompanionsLeftOut() const
+    {
+        return mResult.mCompanionsLeftOut;
+    }
     // The CSV lines skipped in the sources that gave points, each "<file>:<line>: <reason>":
     // the first gcMaxLinesSkippedListed of them, and how many there were in all.
     const std::vector<std::wstring>& LinesSkipped() const { return mResult.mLinesSkipped; }

@@ -418,12 +418,13 @@ thr::Stack_t& operator>>(thr::Stack_t& stack, FileInfo_t& info)
 thr::Stack_t& operator<<(thr::Stack_t& stack, const BuildResult_t& result)
 {
     return stack << result.mPoints << result.mSoundsThatMayNotPlay << result.mLeftOut
-                 << result.mLinesSkipped << result.mLinesSkippedCount;
+                 << result.mCompanionsLeftOut << result.mLinesSkipped << result.mLinesSkippedCount;
 }
 
 thr::Stack_t& operator>>(thr::Stack_t& stack, BuildResult_t& result)
 {
-    return stack >> result.mLinesSkippedCount >> result.mLinesSkipped >> result.mLeftOut >>
-           result.mSoundsThatMayNotPlay >> result.mPoints;
+    return stack >> result.mLinesSkippedCount >> result.mLinesSkipped >>
+           result.mCompanionsLeftOut >> result.mLeftOut >> result.mSoundsThatMayNotPlay >>
+           result.mPoints;
 }
 } // namespace poi

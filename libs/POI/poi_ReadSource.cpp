@@ -32,6 +32,11 @@ public:
     void ForEach(const std::function<void(const PointView_t&)>&) const override {}
 };
 
+std::wstring EmptyText(const std::wstring& path)
+{
+    return win::NameForMessage(path) + L" is empty";
+}
+
 // Reads a CSV source to its end; returns why it gives no point, should it give none.
 std::wstring ReadCsvSource(const std::wstring& path, PointListIntf_t& points,
                            const CsvReader_t::SkipLine_t& skip, const ReadProgress_t& progress)
@@ -70,30 +75,32 @@ std::wstring ReadCsvSource(const std::wstring& path, PointListIntf_t& points,
     file.RequireUnchanged();
     if (!firstSkipped.empty())
         return firstSkipped;
-    return read == 0 ? win::NameForMessage(path) + L" is empty" : SourceLine(path, 0, L"no points");
+    return read == 0 ? EmptyText(path) : SourceLine(path, 0, L"no points");
 }
 } // namespace
 
-std::wstring ReadSource(const std::wstring& path, PointListIntf_t& points,
-                        const CsvReader_t::SkipLine_t& skip, const ReadProgress_t& progress)
+NoPoint_t ReadSource(const std::wstring& path, PointListIntf_t& points,
+                     const CsvReader_t::SkipLine_t& skip, const ReadProgress_t& progress)
 {
     const std::uint32_t before = points.Count();
-    std::wstring whyNone;
+    NoPoint_t whyNone;
     try
     {
         if (IsGpxFile(path))
-            whyNone = SourceLine(path, 0, WhyNoWaypoints(ReadGpxSource(path, points, progress)));
+            whyNone.mReason =
+                SourceLine(path, 0, WhyNoWaypoints(ReadGpxSource(path, points, progress)));
         else
-            whyNone = ReadCsvSource(path, points, skip, progress);
+            whyNone.mReason = ReadCsvSource(path, points, skip, progress);
     }
     catch (const Exception_t& unreadable)
     {
-        return unreadable.Reason();
+        // The GPX reader tells an empty file as a fault; it was read whole all the same.
+        return NoPoint_t{unreadable.Reason(), unreadable.Reason() != EmptyText(path)};
     }
-    return points.Count() > before ? std::wstring() : whyNone;
+    return points.Count() > before ? NoPoint_t() : whyNone;
 }
 
-std::wstring WhyNoPoint(const std::wstring& path, const ReadProgress_t& progress)
+NoPoint_t WhyNoPoint(const std::wstring& path, const ReadProgress_t& progress)
 {
     FirstPoint_t points;
     try
@@ -102,7 +109,7 @@ std::wstring WhyNoPoint(const std::wstring& path, const ReadProgress_t& progress
     }
     catch (const FirstPointFound_t&)
     {
-        return std::wstring();
+        return NoPoint_t();
     }
 }
 } // namespace poi

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace poi
@@ -28,18 +29,24 @@ public:
     // The open file under a path of its own (/proc/self/fd/<n>), for readers that take a path:
     // they open this very file, whatever the user's path names meanwhile.
     std::wstring OpenPath() const;
-    // Up to count bytes; 0 at the end. Throws SourceError_t "<path>: the file cannot be read".
+    // Up to count bytes, read on from the last; 0 at the end. Throws SourceError_t "<path>:
+    // the file cannot be read".
     std::size_t Read(char* bytes, std::size_t count);
-    // Throws SourceError_t "<path>: changed while it was read" when the file's size or
-    // modification time now differ from when it was opened, or when they cannot be had.
-    void RequireUnchanged() const;
+    // Reads on to the end of the file as it was opened (and one byte past it), then reads the
+    // file once more through the descriptor and throws SourceError_t "<path>: changed while it
+    // was read" unless the bytes Read gave from the start are the file's bytes now, every one
+    // (their digests compared), and its size and modification time held across that read.
+    // Throws so too when the file's state cannot be had, and "<path>: the file cannot be read".
+    void RequireUnchanged();
 
 private:
+    // Bytes from the start: what Read gave, or the file now.
+    class Digest_t;
+
     std::wstring mPath;
     int mFd = -1;
     std::uint64_t mSize = 0;
-    // The modification time when opened.
-    std::int64_t mModifiedSeconds = 0;
-    std::int64_t mModifiedNanoseconds = 0;
+    std::uint64_t mRead = 0;
+    std::unique_ptr<Digest_t> mDigest;
 };
 } // namespace poi

@@ -4,7 +4,9 @@
 #include "FIL/fil_File.h"
 #include "GLO/glo_Exception.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace win
 {
@@ -18,6 +20,20 @@ std::uint32_t Word32(const std::array<std::uint8_t, gcFileHeaderSize>& bytes, st
     return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
            static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
            static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+// Where the pixels lie, [offset, end), checked against the bytes there are.
+std::pair<std::uint32_t, std::uint32_t>
+PixelRange(const std::array<std::uint8_t, gcFileHeaderSize>& fileHeader, std::uint64_t actualSize,
+           const std::wstring& path)
+{
+    if ((fileHeader[0] | fileHeader[1] << 8) != gcSignature)
+        throw glo::FileError_t(__FILE__, __LINE__, path);
+    const std::uint32_t offset = Word32(fileHeader, 10);
+    const std::uint32_t declaredSize = Word32(fileHeader, 2);
+    if (offset < gcFileHeaderSize || declaredSize < offset || declaredSize > actualSize)
+        throw glo::FileError_t(__FILE__, __LINE__, path);
+    return {offset, declaredSize};
 }
 
 void Read(fil::File_t& file, std::vector<std::uint8_t>& bytes, std::uint64_t count,
@@ -40,13 +56,7 @@ void OpenBitmap(const std::wstring& path, std::vector<std::uint8_t>& header,
         if (actualSize < gcFileHeaderSize ||
             file.Read(fileHeader.data(), gcFileHeaderSize) != gcFileHeaderSize)
             throw glo::FileError_t(__FILE__, __LINE__, path);
-        if ((fileHeader[0] | fileHeader[1] << 8) != gcSignature)
-            throw glo::FileError_t(__FILE__, __LINE__, path);
-
-        const std::uint32_t offset = Word32(fileHeader, 10);
-        const std::uint32_t declaredSize = Word32(fileHeader, 2);
-        if (offset < gcFileHeaderSize || declaredSize < offset || declaredSize > actualSize)
-            throw glo::FileError_t(__FILE__, __LINE__, path);
+        const auto [offset, declaredSize] = PixelRange(fileHeader, actualSize, path);
         Read(file, header, offset - gcFileHeaderSize, path);
         Read(file, pixels, declaredSize - offset, path);
     }
@@ -54,5 +64,17 @@ void OpenBitmap(const std::wstring& path, std::vector<std::uint8_t>& header,
     {
         throw glo::FileError_t(__FILE__, __LINE__, path);
     }
+}
+
+void SplitBitmap(const std::vector<std::uint8_t>& bytes, const std::wstring& name,
+                 std::vector<std::uint8_t>& header, std::vector<std::uint8_t>& pixels)
+{
+    std::array<std::uint8_t, gcFileHeaderSize> fileHeader = {};
+    if (bytes.size() < gcFileHeaderSize)
+        throw glo::FileError_t(__FILE__, __LINE__, name);
+    std::copy_n(bytes.begin(), gcFileHeaderSize, fileHeader.begin());
+    const auto [offset, declaredSize] = PixelRange(fileHeader, bytes.size(), name);
+    header.assign(bytes.begin() + gcFileHeaderSize, bytes.begin() + offset);
+    pixels.assign(bytes.begin() + offset, bytes.begin() + declaredSize);
 }
 } // namespace win

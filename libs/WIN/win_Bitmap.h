@@ -1,5 +1,6 @@
 #pragma once
-// Reading a Windows bitmap file into its headers and its pixel bytes, uninterpreted.
+// Reading a Windows bitmap, from a file or from bytes in memory, into its headers and its
+// pixel bytes, uninterpreted.
 
 #include <cstdint>
 #include <string>
@@ -14,4 +15,9 @@ namespace win
 // sizes are checked against the file before anything is allocated.
 void OpenBitmap(const std::wstring& path, std::vector<std::uint8_t>& header,
                 std::vector<std::uint8_t>& pixels);
+
+// The same of a bitmap's bytes held in memory (a whole file as it was read): the checks are
+// OpenBitmap's, of these bytes, and glo::FileError_t names name.
+void SplitBitmap(const std::vector<std::uint8_t>& bytes, const std::wstring& name,
+                 std::vector<std::uint8_t>& header, std::vector<std::uint8_t>& pixels);
 } // namespace win

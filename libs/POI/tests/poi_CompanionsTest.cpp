@@ -8,7 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -70,5 +78,53 @@ TEST(Companions, RefusesABadBitmapAFileOverItsCapAndALinkOutOfTheFolder)
     std::filesystem::create_symlink(outside.Path("secret.wav"), folder.Path("a.wav"));
     outside.Write("secret.wav", Wav(1, 1, 16));
     EXPECT_THROW(ReadSound(source), SourceError_t);
+}
+
+// A symbol written over again and again while it is read: what comes back is a bitmap, the
+// very bytes that were checked, never the text that stood there a moment before.
+TEST(Companions, ASymbolWrittenOverWhileItIsReadGivesOnlyCheckedBytes)
+{
+    const tst::ScratchFolder_t folder;
+    const std::wstring source = folder.Write("a.csv", "");
+    const std::string bitmap = Bmp2x2();
+    const std::string text(bitmap.size(), 'x');
+    folder.Write("a.bmp", text);
+    const int fd = ::open(folder.Path("a.bmp").c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    std::atomic<bool> stop{false};
+    std::thread writer(
+        [&]
+        {
+            for (unsigned i = 0; !stop; ++i)
+            {
+                const std::string& bytes = i % 2 == 0 ? bitmap : text;
+                if (::pwrite(fd, bytes.data(), bytes.size(), 0) !=
+                    static_cast<ssize_t>(bytes.size()))
+                    break;
+            }
+        });
+    const std::wstring path = folder.W("a.bmp");
+    const std::vector<std::wstring> refusals = {path + L": the symbol is not a bitmap",
+                                                path + L": changed while it was read"};
+    glo::Optional_t<Bytes_t> slipped;
+    std::wstring otherRefusal;
+    for (int i = 0; i < 3000 && !slipped.IsKnown() && otherRefusal.empty(); ++i)
+    {
+        try
+        {
+            if (const Bytes_t bytes = ReadSymbol(source).Value(); bytes != AsBytes(bitmap))
+                slipped = bytes;
+        }
+        catch (const SourceError_t& error)
+        {
+            if (std::find(refusals.begin(), refusals.end(), error.Reason()) == refusals.end())
+                otherRefusal = error.Reason();
+        }
+    }
+    stop = true;
+    writer.join();
+    ::close(fd);
+    EXPECT_FALSE(slipped.IsKnown());
+    EXPECT_EQ(otherRefusal, L"");
 }
 } // namespace

@@ -1,6 +1,9 @@
 // The written POI file is read back before it replaces the destination.
 
 #include "POI/poi_OpfBuild.h"
+
+#include "poi_TestFixtures.h"
+
 #include "GLO/glo_String.h"
 #include "POI/poi_Exception.h"
 #include "TST/tst_ScratchFolder.h"
@@ -150,9 +153,11 @@ std::string GpxWaypoints(int count)
     return text + "</gpx>\n";
 }
 
-// A source that is cut or grows while it is read gives nothing, not the points of a file that
-// never was: it is left out, named, beside the sources that were read. A file put in its place
-// by a rename leaves the one being read as it was, which is read whole.
+// A source whose bytes read are not the file's at the end of its read gives nothing, not the
+// points of a file that never was: it is left out, named, beside the sources that were read;
+// so is one written over in place at the same size and time. What was read is the file when
+// only its unread part was written, when it grew and was read to its new end, or when another
+// file was put in its place by a rename (the one being read stays as it was): it is read whole.
 TEST(BuildOpfFile, ASourceThatChangesWhileItIsReadIsLeftOutWhole)
 {
     struct Case_t
@@ -162,6 +167,10 @@ TEST(BuildOpfFile, ASourceThatChangesWhileItIsReadIsLeftOutWhole)
         std::function<void(const tst::ScratchFolder_t&, const std::filesystem::path&)> change;
         std::uint32_t points; // of the source, when it is read
     };
+    // A longitude the build reads first, and one of the last line, which it reads after the
+    // change.
+    const std::uint64_t firstGpxLon = GpxWaypoints(1).find("13.4");
+    const std::uint64_t lastCsvLon = CsvLines(20000).rfind("13.4");
     const auto cut = [](const tst::ScratchFolder_t&, const std::filesystem::path& path)
     { std::filesystem::resize_file(path, 5000); };
     const auto append = [](const std::string& more)
@@ -171,10 +180,22 @@ TEST(BuildOpfFile, ASourceThatChangesWhileItIsReadIsLeftOutWhole)
     };
     const Case_t cases[] = {
         {"Cut.csv", CsvLines(20000), cut, 0},
-        {"Grown.csv", CsvLines(20000), append(CsvLines(10)), 0},
+        {"Grown.csv", CsvLines(20000), append(CsvLines(10)), 20010},
         {"Cut.gpx", GpxWaypoints(20000), cut, 0},
         // Still well-formed: a comment after the root.
-        {"Grown.gpx", GpxWaypoints(20000), append("<!-- more -->\n"), 0},
+        {"Grown.gpx", GpxWaypoints(20000), append("<!-- more -->\n"), 20000},
+        {"Rewritten.csv", CsvLines(20000),
+         [](const tst::ScratchFolder_t&, const std::filesystem::path& path)
+         { test::WriteOver(path, 0, "10.1", true); },
+         0},
+        {"Rewritten.gpx", GpxWaypoints(20000),
+         [firstGpxLon](const tst::ScratchFolder_t&, const std::filesystem::path& path)
+         { test::WriteOver(path, firstGpxLon, "10.1", true); },
+         0},
+        {"Ahead.csv", CsvLines(20000),
+         [lastCsvLon](const tst::ScratchFolder_t&, const std::filesystem::path& path)
+         { test::WriteOver(path, lastCsvLon, "10.1", true); },
+         20000},
         {"Replaced.csv", CsvLines(20000),
          [](const tst::ScratchFolder_t& folder, const std::filesystem::path& path)
          {
@@ -200,7 +221,7 @@ TEST(BuildOpfFile, ASourceThatChangesWhileItIsReadIsLeftOutWhole)
         for (const Category_t& category : ReadOpfFile(folder.W("out.opf"), false).mCategories)
             categories.push_back(category.mName);
         const std::vector<std::wstring> built =
-            c.points > 0 ? std::vector<std::wstring>{L"Replaced", L"Kept"}
+            c.points > 0 ? std::vector<std::wstring>{CategoryName(source), L"Kept"}
                          : std::vector<std::wstring>{L"Kept"};
         EXPECT_EQ(categories, built);
         if (c.points > 0)
@@ -210,12 +231,12 @@ TEST(BuildOpfFile, ASourceThatChangesWhileItIsReadIsLeftOutWhole)
                       std::vector<std::wstring>{source + L": changed while it was read"});
     }
 
-    // With nothing else, the build fails naming it as a source that gives no point, in the
+    // With nothing else, the build fails naming it as a source that cannot be used, in the
     // words of the string table.
     const win::test::TestResources_t german("de_DE.UTF-8");
     german.Write("strings/de/POI.txt",
-                 "None of the source files holds a point:\tKeine Quelldatei enth\u00e4lt einen "
-                 "Punkt:\nchanged while it was read\twurde beim Lesen ge\u00e4ndert\n");
+                 "None of the source files can be used:\tKeine Quelldatei ist brauchbar:\n"
+                 "changed while it was read\twurde beim Lesen ge\u00e4ndert\n");
     const tst::ScratchFolder_t folder;
     const std::wstring source = folder.Write("Cut.csv", CsvLines(20000));
     ChangingProgress_t progress([&] { cut(folder, win::FsPath(source)); });
@@ -228,10 +249,73 @@ TEST(BuildOpfFile, ASourceThatChangesWhileItIsReadIsLeftOutWhole)
     }
     catch (const Exception_t& error)
     {
-        EXPECT_EQ(error.Reason(), L"Keine Quelldatei enth\u00e4lt einen Punkt:\n" + source +
+        EXPECT_EQ(error.Reason(), L"Keine Quelldatei ist brauchbar:\n" + source +
                                       L": wurde beim Lesen ge\u00e4ndert");
     }
     EXPECT_FALSE(std::filesystem::exists(folder.Path("out.opf")));
+}
+
+// A symbol or sound that cannot serve costs only itself: its category is saved without it,
+// and it is named with its reason, in the order of the sources.
+TEST(BuildOpfFile, ASymbolOrSoundThatCannotServeIsLeftOutAndTheRestIsSaved)
+{
+    const tst::ScratchFolder_t folder;
+    const std::string bmp = test::Bmp2x2();
+    const std::string wav = test::Wav(1, 1, 16);
+    const std::wstring cams = folder.Write("Cams.csv", "1,2,A\n3,4,B\n");
+    folder.Write("Cams.bmp", std::string(822, 'x'));
+    folder.Write("Cams.wav", wav);
+    const std::wstring big = folder.Write("Big.csv", "1,2,C\n");
+    folder.Write("Big.bmp", bmp + std::string(gcMaxSymbolBytes, 'x'));
+    const std::wstring pipe = folder.Write("Pipe.csv", "1,2,D\n");
+    folder.Write("Pipe.bmp", bmp);
+    ASSERT_EQ(::mkfifo(folder.Path("Pipe.wav").c_str(), 0600), 0);
+    const std::wstring linked = folder.Write("Linked.csv", "1,2,E\n");
+    std::filesystem::create_symlink(folder.Path("Shops.bmp"), folder.Path("Linked.bmp"));
+    const std::wstring shops = folder.Write("Shops.csv", "1,2,F\n");
+    folder.Write("Shops.bmp", bmp);
+    folder.Write("Shops.wav", wav);
+
+    thr::PhasedProgress_t<BuildPhase_t> progress;
+    const thr::CancelRequestedFunctor_t cancel(nullptr);
+    const BuildResult_t result =
+        BuildOpfFile({FileInfoFromName(cams), FileInfoFromName(big), FileInfoFromName(pipe),
+                      FileInfoFromName(linked), FileInfoFromName(shops)},
+                     folder.W("out.opf"), progress, cancel, [](const std::wstring&) {});
+    EXPECT_EQ(result.mPoints, 6u);
+    EXPECT_TRUE(result.mLeftOut.empty());
+    EXPECT_EQ(result.mCompanionsLeftOut,
+              (std::vector<std::wstring>{
+                  folder.W("Cams.bmp") + L": the symbol is not a bitmap",
+                  folder.W("Big.bmp") + L": the file is larger than 1048576 bytes",
+                  folder.W("Pipe.wav") + L" is not a file",
+                  folder.W("Linked.bmp") + L": the file is a link (links are not followed)"}));
+
+    struct Expected_t
+    {
+        std::wstring name;
+        bool symbol;
+        bool sound;
+    };
+    const Expected_t expected[] = {{L"Cams", false, true},
+                                   {L"Big", false, false},
+                                   {L"Pipe", true, false},
+                                   {L"Linked", false, false},
+                                   {L"Shops", true, true}};
+    const OpfContents_t read = ReadOpfFile(folder.W("out.opf"), false);
+    ASSERT_EQ(read.mCategories.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+    {
+        SCOPED_TRACE(glo::Utf8(expected[i].name));
+        const Category_t& category = read.mCategories[i];
+        EXPECT_EQ(category.mName, expected[i].name);
+        EXPECT_EQ(category.mSymbol.IsKnown(), expected[i].symbol);
+        if (expected[i].symbol)
+        {
+            EXPECT_EQ(category.mSymbol.Value(), Bytes_t(bmp.begin(), bmp.end()));
+        }
+        EXPECT_EQ(category.mSound.IsKnown(), expected[i].sound);
+    }
 }
 
 // The lines skipped are all counted, and listed as far as the list's cap, in the order of the

@@ -286,24 +286,31 @@ TEST_F(BuilderTest, OneBadFileDoesNotSinkTheFolder)
     EXPECT_NEAR(lons[0], 13.4, 1e-7);
 }
 
+// Sources read whole that hold no point are told so; once one of them cannot be used at all,
+// the lead says that instead.
 TEST_F(BuilderTest, NoSourceWithAPointFailsSayingWhy)
 {
     mFolder.Write("Empty.csv", "\xEF\xBB\xBF");
     mFolder.Write("Tracks.gpx", "<gpx><trk/></gpx>");
-    mFolder.Write("Wrong.gpx", "<kml/>");
     const std::wstring root = win::WidePath(mFolder.Path());
+    const std::wstring held =
+        root + L"/Empty.csv: no points\n" + root + L"/Tracks.gpx: holds a track but no waypoints";
     OpfFileBuilder_t builder(mClient);
     builder.InitializeOpfFile(root);
     builder.CreateOpfFile();
     Serve(builder);
-    EXPECT_EQ(mClient.ends,
-              std::vector<std::wstring>{L"failed: None of the source files holds a point:\n" +
-                                        root + L"/Empty.csv: no points\n" + root +
-                                        L"/Tracks.gpx: holds a track but no "
-                                        L"waypoints\n" +
-                                        root +
-                                        L"/Wrong.gpx:1: not a GPX file (its root element is "
-                                        L"<kml>)"});
+    EXPECT_EQ(mClient.ends, std::vector<std::wstring>{
+                                L"failed: None of the source files holds a point:\n" + held});
+    EXPECT_EQ(TempFiles(), 0u);
+
+    mFolder.Write("Wrong.gpx", "<kml/>");
+    builder.InitializeOpfFile(root);
+    builder.CreateOpfFile();
+    Serve(builder);
+    ASSERT_EQ(mClient.ends.size(), 2u);
+    EXPECT_EQ(mClient.ends[1], L"failed: None of the source files can be used:\n" + held + L"\n" +
+                                   root +
+                                   L"/Wrong.gpx:1: not a GPX file (its root element is <kml>)");
     EXPECT_EQ(TempFiles(), 0u);
 
     // Past the tenth the others are counted.
@@ -312,11 +319,12 @@ TEST_F(BuilderTest, NoSourceWithAPointFailsSayingWhy)
     builder.InitializeOpfFile(root);
     builder.CreateOpfFile();
     Serve(builder);
-    ASSERT_EQ(mClient.ends.size(), 2u);
-    EXPECT_EQ(mClient.ends[1].substr(mClient.ends[1].rfind(L'\n')), L"\nand 3 more");
+    ASSERT_EQ(mClient.ends.size(), 3u);
+    EXPECT_EQ(mClient.ends[2].substr(mClient.ends[2].rfind(L'\n')), L"\nand 3 more");
 }
 
-TEST_F(BuilderTest, APipeNamedLikeACompanionFailsTheBuild)
+// A pipe never blocks the build: the category goes without the sound, which is named.
+TEST_F(BuilderTest, APipeNamedLikeACompanionIsLeftOutAndNamed)
 {
     mFolder.Write("Cafes.csv", "1,2,A\n");
     ASSERT_EQ(::mkfifo(mFolder.Path("Cafes.wav").c_str(), 0600), 0);
@@ -324,8 +332,13 @@ TEST_F(BuilderTest, APipeNamedLikeACompanionFailsTheBuild)
     builder.InitializeOpfFile(win::WidePath(mFolder.Path()));
     builder.CreateOpfFile();
     Serve(builder);
-    EXPECT_EQ(mClient.ends, std::vector<std::wstring>{L"failed: " + win::WidePath(mFolder.Path()) +
-                                                      L"/Cafes.wav is not a file"});
+    EXPECT_EQ(mClient.ends, std::vector<std::wstring>{L"succeeded"});
+    EXPECT_EQ(
+        builder.OpfFile().CompanionsLeftOut(),
+        std::vector<std::wstring>{win::WidePath(mFolder.Path()) + L"/Cafes.wav is not a file"});
+    const OpfContents_t read = ReadOpfFile(builder.OpfFile().TempFileName(), false);
+    ASSERT_EQ(read.mCategories.size(), 1u);
+    EXPECT_FALSE(read.mCategories[0].mSound.IsKnown());
 }
 
 TEST_F(BuilderTest, AnExceptionOfAnotherFamilyInTheWorkerFailsTheBuildWithItsReason)

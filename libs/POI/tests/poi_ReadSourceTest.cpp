@@ -25,6 +25,7 @@ TEST(ReadSource, TheCheckAndTheReadGiveTheSameReasons)
     {
         std::wstring path;
         std::wstring why; // after the path
+        bool unreadable;  // not read whole, as against read whole without a point
     };
     const auto link = [&](const char* name, const char* target)
     {
@@ -32,26 +33,33 @@ TEST(ReadSource, TheCheckAndTheReadGiveTheSameReasons)
         return folder.W(name);
     };
     const Case_t cases[] = {
-        {folder.Write("Empty.csv", ""), L" is empty"},
-        {folder.Write("Empty.gpx", ""), L" is empty"},
-        {folder.Write("Header.csv", "lon,lat,name\n\n"), L": no points"},
-        {folder.Write("AllBad.csv", "lon,lat\n1,\n2,x\n"), L":2: the latitude is empty"},
+        {folder.Write("Empty.csv", ""), L" is empty", false},
+        {folder.Write("Empty.gpx", ""), L" is empty", false},
+        {folder.Write("Header.csv", "lon,lat,name\n\n"), L": no points", false},
+        {folder.Write("AllBad.csv", "lon,lat\n1,\n2,x\n"), L":2: the latitude is empty", false},
         {folder.Write("Route.gpx", std::string(gcGpx) + "<rte><rtept lat=\"1\" lon=\"2\"/>"
                                                         "<rtept lat=\"3\" lon=\"4\"/></rte></gpx>"),
-         L": holds a route (2 points) but no waypoints"},
-        {folder.W("Missing.csv"), L": the file does not exist (or is a link to nothing)"},
+         L": holds a route (2 points) but no waypoints", false},
+        {folder.Write("Broken.gpx", std::string(gcGpx) + "<wpt"),
+         L":2: the XML is not well-formed (Couldn't find end of Start Tag wpt)", true},
+        {folder.W("Missing.csv"), L": the file does not exist (or is a link to nothing)", true},
         // A link is never followed, even to a good source beside it.
-        {link("Link.csv", "Good.csv"), L": the file is a link (links are not followed)"},
-        {link("Gone.csv", "Missing.csv"), L": the file does not exist (or is a link to nothing)"},
-        {folder.Write("Good.csv", "3,91,C\n1,2,A\n"), L""},
+        {link("Link.csv", "Good.csv"), L": the file is a link (links are not followed)", true},
+        {link("Gone.csv", "Missing.csv"), L": the file does not exist (or is a link to nothing)",
+         true},
+        {folder.Write("Good.csv", "3,91,C\n1,2,A\n"), L"", false},
     };
     for (const Case_t& c : cases)
     {
         SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
         const std::wstring why = c.why.empty() ? std::wstring() : c.path + c.why;
-        EXPECT_EQ(WhyNoPoint(c.path, {}), why);
+        const NoPoint_t checked = WhyNoPoint(c.path, {});
+        EXPECT_EQ(checked.mReason, why);
+        EXPECT_EQ(checked.mUnreadable, c.unreadable);
         PointList_t points;
-        EXPECT_EQ(ReadSource(c.path, points, {}, {}), why);
+        const NoPoint_t read = ReadSource(c.path, points, {}, {});
+        EXPECT_EQ(read.mReason, why);
+        EXPECT_EQ(read.mUnreadable, c.unreadable);
     }
 }
 
@@ -65,7 +73,8 @@ TEST(ReadSource, EveryBadLineIsToldAndTheReadGoesOn)
     std::uint64_t bytes = 0;
     EXPECT_EQ(ReadSource(
                   path, points, [&](const std::wstring& line) { skipped.push_back(line); },
-                  [&](std::uint64_t read) { bytes = read; }),
+                  [&](std::uint64_t read) { bytes = read; })
+                  .mReason,
               L"");
     EXPECT_EQ(points.Count(), 2u);
     EXPECT_EQ(skipped,
@@ -81,10 +90,11 @@ TEST(ReadSource, TheCheckStopsAtTheFirstPoint)
     const std::wstring path =
         folder.Write("Broken.gpx", std::string(gcGpx) + "<wpt lat=\"1\" lon=\"2\"/>" +
                                        std::string(256 * 1024, ' ') + "\n<wpt></gpx>");
-    EXPECT_EQ(WhyNoPoint(path, {}), L"");
+    EXPECT_EQ(WhyNoPoint(path, {}).mReason, L"");
     PointList_t points;
-    EXPECT_EQ(ReadSource(path, points, {}, {}).rfind(path + L":3: the XML is not well-formed", 0),
-              0u);
+    EXPECT_EQ(
+        ReadSource(path, points, {}, {}).mReason.rfind(path + L":3: the XML is not well-formed", 0),
+        0u);
 }
 
 // A stop asked for through the progress is no reason of the source's.

@@ -1,12 +1,20 @@
 #pragma once
-// Fixtures: a 2 × 2 bitmap and WAV headers written byte by byte, a small GPX file.
+// Fixtures: a 2 × 2 bitmap and WAV headers written byte by byte, a small GPX file, and a file
+// written over in place.
 
 #include "GLO/glo_String.h"
 #include "GPXEX/gpxex_Constants.h"
 #include "TST/tst_LeBytes.h"
 #include "XML/xml_XercesString.h"
 
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace poi::test
@@ -57,4 +65,22 @@ inline std::string TwoWaypoints()
            "</gpxx:WaypointExtension></extensions></wpt></gpx>\n";
 }
 
+// Writes bytes over the file at offset, in place; keepTime gives the file back its
+// modification time, as a tool that keeps times does.
+inline void WriteOver(const std::filesystem::path& path, std::uint64_t offset,
+                      const std::string& bytes, bool keepTime)
+{
+    struct stat before = {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(offset));
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    if (keepTime)
+    {
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+}
 } // namespace poi::test

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace
 {
 using win::test::ScratchFolder_t;
@@ -39,6 +43,14 @@ TEST(Bitmap, ReadsTheHeadersAndThePixels)
     ASSERT_EQ(16u, pixels.size());
     EXPECT_EQ(54, pixels.front());
     EXPECT_EQ(69, pixels.back());
+
+    const std::string bytes = Bitmap() + "trailing";
+    std::vector<std::uint8_t> heldHeader;
+    std::vector<std::uint8_t> heldPixels;
+    win::SplitBitmap(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), L"held", heldHeader,
+                     heldPixels);
+    EXPECT_EQ(heldHeader, header);
+    EXPECT_EQ(heldPixels, pixels);
 }
 
 TEST(Bitmap, DamagedFilesThrowFileErrorNamingThePath)
@@ -75,6 +87,17 @@ TEST(Bitmap, DamagedFilesThrowFileErrorNamingThePath)
         catch (const glo::FileError_t& e)
         {
             EXPECT_EQ(path, e.FileName()) << c.what;
+        }
+        // The same bytes held in memory fail the same checks.
+        try
+        {
+            win::SplitBitmap(std::vector<std::uint8_t>(c.bytes.begin(), c.bytes.end()), L"held",
+                             header, pixels);
+            ADD_FAILURE() << c.what;
+        }
+        catch (const glo::FileError_t& e)
+        {
+            EXPECT_EQ(L"held", e.FileName()) << c.what;
         }
     }
     std::vector<std::uint8_t> header;

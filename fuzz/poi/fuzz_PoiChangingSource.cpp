@@ -1,0 +1,227 @@
+// A CSV or GPX source written over while the POI build reads it, at a moment the input picks:
+// the build must tell "changed while it was read" exactly when the bytes it read are not the
+// file's, keep the points of what it read otherwise, and never crash.
+//
+// The input: a byte of flags (bit 0: GPX, else CSV; bits 1-2: the change: 0 bytes written
+// over at the offset, 1 the file cut at the offset and the bytes written there, 2 another file
+// renamed over it, 3 none; bit 3: the file's times given back after the change), the progress
+// report of the build at which the change is made, where in the source it is made (16 bits,
+// little-endian: a fraction of the size plus one), how many times the body is repeated more (to
+// reach past the pieces the build reads in), the body's length (16 bits), the body, then the
+// bytes of the change. A GPX source is the body, repeated, within a root "gpx".
+#include "fuzz_Target.h"
+
+#include "POI/poi_FileInfo.h"
+#include "POI/poi_OpfBuild.h"
+#include "THR/thr_CancelRequested.h"
+#include "THR/thr_PhasedProgress.h"
+#include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FsPath.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace
+{
+// Sources past this are cut: a few of the build's pieces of 64 KiB.
+constexpr std::size_t gcMaxSourceBytes = 256 * 1024;
+constexpr std::size_t gcHeaderBytes = 7;
+
+enum class Change_t : std::uint8_t
+{
+    eWriteOver,
+    eCutAndWrite,
+    eRenameOver,
+    eNone
+};
+
+const tst::ScratchFolder_t& Folder()
+{
+    static const tst::ScratchFolder_t folder;
+    return folder;
+}
+
+std::string Contents(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Where the build has read the file up to: the offset of its descriptor of the path; -1 when
+// it holds none open (its read is over, or not begun).
+long long ReadOffsetOf(const std::filesystem::path& path)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error))
+    {
+        std::error_code linkError;
+        if (std::filesystem::read_symlink(entry.path(), linkError) != path || linkError)
+            continue;
+        const int fd = std::atoi(entry.path().filename().c_str());
+        const off_t offset = ::lseek(fd, 0, SEEK_CUR);
+        if (offset >= 0)
+            return offset;
+    }
+    return -1;
+}
+
+void Fail(const char* what)
+{
+    std::fprintf(stderr, "PoiChangingSource: %s\n", what);
+    std::abort();
+}
+
+// The build's progress, which makes the change at its report number at.
+class ChangingProgress_t : public thr::PhasedProgress_t<poi::BuildPhase_t>
+{
+public:
+    ChangingProgress_t(unsigned at, std::function<void()> change)
+        : mAt(at), mChange(std::move(change))
+    {
+    }
+
+    using thr::PhasedProgress_t<poi::BuildPhase_t>::Completed;
+    void Completed(std::uint32_t kib) override
+    {
+        thr::PhasedProgress_t<poi::BuildPhase_t>::Completed(kib);
+        if (mChange && Phase() == poi::BuildPhase_t::eReading && mReports++ == mAt)
+            std::exchange(mChange, nullptr)();
+    }
+
+private:
+    unsigned mAt;
+    unsigned mReports = 0;
+    std::function<void()> mChange;
+};
+
+poi::BuildResult_t Build(const std::filesystem::path& source, ChangingProgress_t& progress)
+{
+    const std::filesystem::path kept = Folder().Path("Kept.csv");
+    static const bool written = (WriteFile(kept, "1,2,Kept\n"), true);
+    (void)written;
+    const thr::CancelRequestedFunctor_t cancel(nullptr);
+    return poi::BuildOpfFile(
+        {poi::FileInfoFromName(win::WidePath(source)), poi::FileInfoFromName(win::WidePath(kept))},
+        win::WidePath(Folder().Path("out.opf")), progress, cancel, [](const std::wstring&) {});
+}
+} // namespace
+
+KELVANE_FUZZ_TARGET(PoiChangingSource, data, size)
+{
+    if (size < gcHeaderBytes)
+        return 0;
+    const bool gpx = (data[0] & 1) != 0;
+    const auto change = static_cast<Change_t>((data[0] >> 1) & 3);
+    const bool keepTime = (data[0] & 8) != 0;
+    const unsigned at = data[1];
+    const std::uint64_t where = data[2] | data[3] << 8;
+    const std::size_t repeats = 1 + std::size_t{data[4]};
+    const std::size_t bodyBytes =
+        std::min<std::size_t>(data[5] | data[6] << 8, size - gcHeaderBytes);
+    const std::string body(reinterpret_cast<const char*>(data) + gcHeaderBytes, bodyBytes);
+    const std::string patch(reinterpret_cast<const char*>(data) + gcHeaderBytes + bodyBytes,
+                            size - gcHeaderBytes - bodyBytes);
+    std::string original = gpx ? "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n" : "";
+    for (std::size_t i = 0; i < repeats && original.size() + body.size() <= gcMaxSourceBytes; ++i)
+        original += body;
+    if (gpx)
+        original += "</gpx>\n";
+    const auto offset = static_cast<std::size_t>(where * (original.size() + 1) >> 16);
+
+    const std::filesystem::path source = Folder().Path(gpx ? "Source.gpx" : "Source.csv");
+    WriteFile(source, original);
+    // The bytes the build has read when the change is made, and whether its read still went on.
+    long long readAt = -1;
+    bool changed = false;
+    ChangingProgress_t progress(
+        at,
+        [&]
+        {
+            readAt = ReadOffsetOf(source);
+            struct stat before = {};
+            if (::stat(source.c_str(), &before) != 0)
+                Fail("the source cannot be looked at");
+            if (change == Change_t::eRenameOver)
+            {
+                std::string other = original;
+                other.replace(offset, std::min(patch.size(), other.size() - offset), patch);
+                WriteFile(Folder().Path("Other"), other);
+                std::filesystem::rename(Folder().Path("Other"), source);
+                return;
+            }
+            if (change == Change_t::eNone)
+                return;
+            const int fd = ::open(source.c_str(), O_WRONLY);
+            if (fd < 0 ||
+                (change == Change_t::eCutAndWrite &&
+                 ::ftruncate(fd, static_cast<off_t>(offset)) != 0) ||
+                ::pwrite(fd, patch.data(), patch.size(), static_cast<off_t>(offset)) !=
+                    static_cast<ssize_t>(patch.size()))
+                Fail("the source cannot be written");
+            if (keepTime)
+            {
+                const struct timespec times[2] = {before.st_atim, before.st_mtim};
+                if (::futimens(fd, times) != 0)
+                    Fail("the source's times cannot be given back");
+            }
+            ::close(fd);
+            changed = true;
+        });
+    const poi::BuildResult_t result = Build(source, progress);
+    const bool told =
+        std::find(result.mLeftOut.begin(), result.mLeftOut.end(),
+                  win::WidePath(source) + L": changed while it was read") != result.mLeftOut.end();
+
+    // What the build read: the original as far as it had read it, then the file as it is now,
+    // to its end; a reader that stopped before the end reads on no further than one byte past
+    // the size the file was opened with.
+    bool mustTell = false;
+    bool mayTell = false;
+    if (changed && readAt >= 0)
+    {
+        const std::string now = Contents(source);
+        const auto read = static_cast<std::size_t>(readAt);
+        mustTell = read > now.size() || now.compare(0, read, original, 0, read) != 0;
+        mayTell = mustTell || now.size() > original.size() + 1;
+    }
+    if (told && !mayTell)
+        Fail("a source read as the file is was told as changed while it was read");
+    if (!told && mustTell)
+        Fail("a source whose bytes read are not the file's was not told as changed");
+
+    // What was not told was read as it is: the points are those of the bytes read.
+    if (!told && changed && readAt >= 0)
+    {
+        const std::filesystem::path again = Folder().Path(gpx ? "Again.gpx" : "Again.csv");
+        WriteFile(again, Contents(source));
+        ChangingProgress_t still(0, nullptr);
+        const poi::BuildResult_t reread = Build(again, still);
+        if (reread.mPoints != result.mPoints || reread.mLeftOut.size() != result.mLeftOut.size() ||
+            reread.mLinesSkippedCount != result.mLinesSkippedCount)
+            Fail("the points of a source read while it changed are not those of the file");
+    }
+    std::error_code error;
+    std::filesystem::remove(source, error);
+    return 0;
+}
