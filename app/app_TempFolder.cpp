@@ -3,15 +3,21 @@
 #include "app_Texts.h"
 
 #include "GLO/glo_ReportError.h"
+#include "WIN/win_FileException.h"
+
+#include <cerrno>
 
 namespace app
 {
 std::wstring TempFolderRefusedText(const win::PrivateFolderRefused_t& refused)
 {
-    using Refused_t = win::PrivateFolderRefused_t;
-    const bool standsInTheWay = refused.Fault() == Refused_t::eLink ||
-                                refused.Fault() == Refused_t::eNotFolder ||
-                                refused.Fault() == Refused_t::eOtherOwner;
+    // A link, something other than a folder, or another user's folder at the name itself, not
+    // on the way to it: what making the folder met lies above it.
+    const win::FileRefusal_t& refusal = refused.Refusal();
+    const bool atTheName = refusal.mAction != win::FileAction_t::eMakeFolder;
+    const bool standsInTheWay =
+        atTheName && (refusal.mWhy == win::RefusalWhy_t::eOtherOwner || refused.Errno() == ELOOP ||
+                      refused.Errno() == ENOTDIR);
     return TextWith(L"Kelvane cannot start: its temporary folder %1$@ cannot be used. "
                     L"%2$@\n\nKelvane builds the POI file there. %3$@",
                     {refused.Path(), refused.Why(),
