@@ -113,6 +113,12 @@ FileRefusal_t PermissionRefusal(FileAction_t action, const Place_t& place)
                               (action == FileAction_t::eWrite && !item.mExists);
     if (item.mExists && (item.mImmutable || item.mAppendOnly))
         return {action, RefusedPlace_t::eItself, FlagOf(item)};
+    // What cannot even be looked at lies in a folder that may not be passed (which may not be
+    // looked into either, for its own entry ".").
+    if (!item.mExists &&
+        ::faccessat(place.mFolderAt, place.mFolderName.c_str(), X_OK, AT_EACCESS) != 0 &&
+        errno == EACCES)
+        return {action, RefusedPlace_t::eClosedFolder, RefusalWhy_t::eMode, FolderOf(place.mPath)};
     // A folder that may not be opened is the one named, not what was sought in it.
     if (item.mExists && item.mFolder && reads)
     {

@@ -119,8 +119,10 @@ TEST(FileException, EachCauseIsWordedFromWhatRefusedTheOperation)
     fs::permissions(scratch.Path("far"), fs::perms::owner_read | fs::perms::owner_write);
     fs::create_directory(scratch.Path("open/none"));
     fs::create_directory(scratch.Path("open/unlisted"));
+    fs::create_directory(scratch.Path("open/unpassed"));
     fs::permissions(scratch.Path("open/none"), fs::perms::none);
     fs::permissions(scratch.Path("open/unlisted"), fs::perms::owner_write | fs::perms::owner_exec);
+    fs::permissions(scratch.Path("open/unpassed"), fs::perms::owner_read | fs::perms::owner_write);
     fs::permissions(scratch.Path("open"), fs::perms::all);
     fs::permissions(scratch.Path("open/unreadable.txt"), fs::perms::none);
     fs::permissions(scratch.Path("open/readonly.txt"),
@@ -128,8 +130,8 @@ TEST(FileException, EachCauseIsWordedFromWhatRefusedTheOperation)
     // The ordinary user's own files where the tests run as root: refused by their mode alone.
     if (::geteuid() == 0)
     {
-        for (const char* file :
-             {"open/unreadable.txt", "open/readonly.txt", "open/none", "open/unlisted"})
+        for (const char* file : {"open/unreadable.txt", "open/readonly.txt", "open/none",
+                                 "open/unlisted", "open/unpassed"})
         {
             ASSERT_EQ(0, ::chown(scratch.Path(file).c_str(), tst::gcOrdinaryUserId,
                                  tst::gcOrdinaryUserId));
@@ -164,6 +166,12 @@ TEST(FileException, EachCauseIsWordedFromWhatRefusedTheOperation)
          L"You may not open the folder " + scratch.W("open/none") + L" (Permission denied)."},
         {"a new file in a folder of mode 0300",
          [&] { win::SafeReplaceBytes(scratch.W("open/unlisted/New.txt"), "new"); }, unlisted},
+        {"a new file in a folder of mode 0600",
+         [&] { win::SafeReplaceBytes(scratch.W("open/unpassed/New.txt"), "new"); },
+         L"You may not open the folder " + scratch.W("open/unpassed") + L" (Permission denied)."},
+        {"a file made on a volume in a folder of mode 0600",
+         [&] { Entry(scratch.W("open/unpassed/New.txt")).CreateFile(); },
+         L"You may not open the folder " + scratch.W("open/unpassed") + L" (Permission denied)."},
         {"a folder entered but not listed",
          [&] { win::VolumeEntry_t(scratch.W("open/"), L"unlisted/").OpenFolder(); },
          L"You may not open the folder " + scratch.W("open/unlisted/") + L" (Permission denied)."},
@@ -207,7 +215,7 @@ TEST(FileException, EachCauseIsWordedFromWhatRefusedTheOperation)
     EXPECT_FALSE(fs::exists(scratch.Path("closed/New.txt")));
     EXPECT_FALSE(fs::exists(scratch.Path("open/copy.txt")));
     EXPECT_EQ(scratch.Read("open/readonly.txt"), "kept");
-    for (const char* folder : {"far", "open/none", "open/unlisted"})
+    for (const char* folder : {"far", "open/none", "open/unlisted", "open/unpassed"})
         fs::permissions(scratch.Path(folder), fs::perms::owner_all, fs::perm_options::add);
     EXPECT_EQ(scratch.Read("far/open/Old.txt"), "far");
     EXPECT_FALSE(fs::exists(scratch.Path("far/open/New.txt")));
