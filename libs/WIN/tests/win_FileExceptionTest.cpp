@@ -99,7 +99,9 @@ void ExpectTold(const std::vector<Row_t>& rows)
 
 // Each cause the library's own operations meet, refused by the mode of a file or folder (which
 // refuses its owner too; as root, the ordinary user the rows run as), by a file where a folder
-// is wanted, a folder where a file is, a link, a full disk and a name too long.
+// is wanted, a folder where a file is, a link, a full disk and a name too long. A folder that
+// may not be passed or listed is the one named: the first on the way, or the folder that was to
+// hold the new file, never that file.
 TEST(FileException, EachCauseIsWordedFromWhatRefusedTheOperation)
 {
     // Reached by the ordinary user, unlike the private test tree.
@@ -140,10 +142,9 @@ TEST(FileException, EachCauseIsWordedFromWhatRefusedTheOperation)
     const std::wstring closed =
         L"You may not write in the folder " + scratch.W("closed") + L" (Permission denied).";
     const std::wstring notFolder = scratch.W("open/file") + L" is a file, not a folder.";
-    const std::wstring far =
-        L"You may not open the folder " + scratch.W("far") + L" (Permission denied).";
-    const std::wstring unlisted =
-        L"You may not open the folder " + scratch.W("open/unlisted") + L" (Permission denied).";
+    const auto mayNotOpen = [&](const char* folder)
+    { return L"You may not open the folder " + scratch.W(folder) + L" (Permission denied)."; };
+    const std::wstring far = mayNotOpen("far");
     const std::wstring tooLong(300, L'n');
     const std::vector<Row_t> rows = {
         {"a new file in a closed folder",
@@ -163,18 +164,19 @@ TEST(FileException, EachCauseIsWordedFromWhatRefusedTheOperation)
          far},
         {"a new file in a folder of mode 0000",
          [&] { win::SafeReplaceBytes(scratch.W("open/none/New.txt"), "new"); },
-         L"You may not open the folder " + scratch.W("open/none") + L" (Permission denied)."},
+         mayNotOpen("open/none")},
         {"a new file in a folder of mode 0300",
-         [&] { win::SafeReplaceBytes(scratch.W("open/unlisted/New.txt"), "new"); }, unlisted},
+         [&] { win::SafeReplaceBytes(scratch.W("open/unlisted/New.txt"), "new"); },
+         mayNotOpen("open/unlisted")},
         {"a new file in a folder of mode 0600",
          [&] { win::SafeReplaceBytes(scratch.W("open/unpassed/New.txt"), "new"); },
-         L"You may not open the folder " + scratch.W("open/unpassed") + L" (Permission denied)."},
+         mayNotOpen("open/unpassed")},
         {"a file made on a volume in a folder of mode 0600",
          [&] { Entry(scratch.W("open/unpassed/New.txt")).CreateFile(); },
-         L"You may not open the folder " + scratch.W("open/unpassed") + L" (Permission denied)."},
+         mayNotOpen("open/unpassed")},
         {"a folder entered but not listed",
          [&] { win::VolumeEntry_t(scratch.W("open/"), L"unlisted/").OpenFolder(); },
-         L"You may not open the folder " + scratch.W("open/unlisted/") + L" (Permission denied)."},
+         mayNotOpen("open/unlisted/")},
         {"a file that may not be read",
          [&]
          { win::SafeReplaceCopy(scratch.W("open/unreadable.txt"), scratch.W("open/copy.txt")); },
