@@ -58,7 +58,7 @@ DiskFullError_t::DiskFullError_t(const char* file, std::uint16_t line, const std
 
 LinkRefused_t::LinkRefused_t(const char* file, std::uint16_t line, const std::wstring& path,
                              FileAction_t action)
-    : FileError_t(file, line, path, ELOOP, {action, RefusedPlace_t::eLink})
+    : FileError_t(file, line, path, ELOOP, {action})
 {
 }
 
@@ -85,6 +85,11 @@ std::wstring PermissionCause(const FileError_t& error, const std::wstring& syste
     const std::wstring folder = refusal.mAt.empty() ? FolderOf(path) : refusal.mAt;
     const bool itself =
         refusal.mPlace == RefusedPlace_t::eItself || refusal.mPlace == RefusedPlace_t::eSource;
+    if (refusal.mPlace == RefusedPlace_t::eClosedFolder &&
+        refusal.mWhy == RefusalWhy_t::eOtherOwner)
+        return Worded(L"You may not read %1$@, which belongs to another user.", {folder});
+    if (refusal.mPlace == RefusedPlace_t::eClosedFolder)
+        return Worded(L"You may not open the folder %1$@ (%2$@).", {folder, system});
     if (refusal.mWhy == RefusalWhy_t::eStickyFolder)
         return Worded(L"%1$@ belongs to another user: in the shared folder %2$@ only its owner "
                       L"may remove or replace it.",
@@ -95,6 +100,14 @@ std::wstring PermissionCause(const FileError_t& error, const std::wstring& syste
     if (refusal.mWhy == RefusalWhy_t::eImmutable)
         return Worded(L"The folder %1$@ is marked immutable: nothing in it may be added, removed "
                       L"or renamed.",
+                      {folder});
+    if (refusal.mWhy == RefusalWhy_t::eAppendOnly && itself)
+        return Worded(L"%1$@ is marked append-only: it may only be added to, never changed "
+                      L"otherwise, replaced or removed.",
+                      {path});
+    if (refusal.mWhy == RefusalWhy_t::eAppendOnly)
+        return Worded(L"The folder %1$@ is marked append-only: nothing in it may be removed or "
+                      L"renamed.",
                       {folder});
     if (refusal.mWhy == RefusalWhy_t::eOtherOwner && Reads(refusal.mAction))
         return Worded(L"You may not read %1$@, which belongs to another user.", {path});
@@ -133,18 +146,18 @@ std::wstring FailureCause(const FileError_t& error)
         return Worded(L"There is not enough room on the disk for %1$@.", {path});
     case EILSEQ:
         return Worded(L"The name %1$@ is not UTF-8 text; rename it.", {path});
-    default:
-        break;
-    }
-    if (error.Errno() == ELOOP || refusal.mPlace == RefusedPlace_t::eLink)
+    case ELOOP:
         return Worded(L"%1$@ is a link, which is neither followed nor replaced.", {path});
-    if (error.Errno() == ENOTDIR || refusal.mPlace == RefusedPlace_t::eNotFolder)
+    case ENOTDIR:
         return refusal.mAt.empty()
                    ? Worded(L"%1$@ cannot be reached: a file stands where a folder is wanted.",
                             {path})
                    : Worded(L"%1$@ is a file, not a folder.", {refusal.mAt});
-    if (error.Errno() == EISDIR)
+    case EISDIR:
         return Worded(L"%1$@ is a folder, not a file.", {path});
+    default:
+        break;
+    }
     if (refusal.mPlace == RefusedPlace_t::eNotFile)
         return Worded(L"%1$@ is not a regular file.", {path});
     if (error.Errno() == EACCES || error.Errno() == EPERM ||

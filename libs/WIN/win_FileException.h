@@ -25,16 +25,19 @@ enum class FileAction_t : std::uint8_t
     eSetMode     // setting an item's mode (its access)
 };
 
-// What refused, seen from the error's path.
+// What refused, seen from the error's path. What the error number tells by itself (a link at
+// ELOOP, a file where a folder is wanted at ENOTDIR, a folder where a file is at EISDIR) is
+// not recorded again here.
 enum class RefusedPlace_t : std::uint8_t
 {
     eNotRecorded,
-    eFolder,    // the folder holding the path (its entries may not be changed)
-    eItself,    // the file or folder at the path
-    eSource,    // the file at the path, which a copy reads from
-    eLink,      // a symbolic link at the path or on the way to it, which is not followed
-    eNotFolder, // a file stands where a folder was wanted (at the path or a folder above it)
-    eNotFile    // a folder or other item that is not a regular file stands where a file was wanted
+    eFolder,       // the folder holding the path (its entries may not be changed), or mAt
+    eItself,       // the file or folder at the path
+    eSource,       // the file at the path, which a copy reads from
+    eClosedFolder, // the folder mAt, which may not be opened: the first on the way to the path
+                   // that may not be passed, or the folder at the path, which may not be listed
+    eNotFile       // seen by a look, without an error number: the item at the path is not a
+                   // regular file where one was wanted
 };
 
 // For a refusal by permission (EACCES, EPERM), what is known of why.
@@ -42,7 +45,8 @@ enum class RefusalWhy_t : std::uint8_t
 {
     eNotKnown,
     eMode,         // the item's mode refuses the user
-    eImmutable,    // the item is flagged immutable or append-only
+    eImmutable,    // the item is flagged immutable
+    eAppendOnly,   // the item is flagged append-only
     eStickyFolder, // the item is another user's, in a folder with the sticky bit
     eOtherOwner    // the item belongs to another user
 };
@@ -62,7 +66,7 @@ struct FileRefusal_t
     RefusalWhy_t mWhy = RefusalWhy_t::eNotKnown;
     // The item that refused where the place alone does not name it from the path (the file
     // standing where a folder was wanted, the folder that refused a folder on the way to
-    // the path); empty otherwise.
+    // the path, the folder that may not be opened); empty otherwise.
     std::wstring mAt;
 };
 
@@ -125,11 +129,12 @@ public:
 // recorded: there is no room (ENOSPC, EDQUOT), the disk is write-protected (EROFS), the name
 // is too long (ENAMETOOLONG) or not UTF-8 text (EILSEQ), a link is neither followed nor
 // replaced (ELOOP), a file stands where a folder is wanted (ENOTDIR), a folder where a file
-// is; a refusal by permission (EACCES, EPERM) as what refused: another user's file in a shared
-// folder with the sticky bit, an immutable file or folder, another user's item, a file that
-// may not be read or changed, a folder that may not be opened or written (also where nothing
-// is recorded); a folder that does not exist; any other number with the system's own
-// description of it. Localized through the table "WIN".
+// is (EISDIR), an item seen not to be a regular file; a refusal by permission (EACCES, EPERM)
+// as what refused: a folder that may not be opened, another user's file in a shared folder
+// with the sticky bit, an immutable or append-only file or folder, another user's item, a
+// file that may not be read or changed, a folder that may not be opened or written (also
+// where nothing is recorded); a folder that does not exist; any other number with the
+// system's own description of it. Localized through the table "WIN".
 std::wstring FailureCause(const FileError_t& error);
 
 // The cause of any failure in the user's words: FailureCause for a file error, the reason

@@ -20,30 +20,19 @@ inline constexpr unsigned gcNetworkDomain = 4;
 inline constexpr unsigned gcAllDomains = 0xFFFF;
 
 // A folder that cannot serve as the user's private folder; the reason is "Path: " and the
-// folder, Fault() says why and SystemError() gives the errno of the call that failed (0
-// where the fault says it all: a link, not a folder, another user's folder). What refused is
-// recorded as for every file error (Refusal()).
+// folder. What refused is recorded as for every file error: the error number of the call that
+// failed (ELOOP for a symbolic link at the name, which is not followed; ENOTDIR where
+// something other than a folder stands at it or on the way to it; 0 for another user's
+// folder) and the refusal, with the action that failed (making, opening, setting the mode;
+// none recorded for another user's folder).
 class PrivateFolderRefused_t : public FileError_t
 {
 public:
-    enum Fault_t
-    {
-        eNotMade,    // mkdir failed (the folder above may not be written, a read-only disk, ...)
-        eLink,       // a symbolic link stands at the name; it is not followed
-        eNotFolder,  // something other than a folder stands at the name
-        eNotOpened,  // the folder cannot be opened
-        eOtherOwner, // the folder belongs to another user
-        eNotPrivate  // its mode cannot be set to 0700
-    };
     PrivateFolderRefused_t(const char* file, std::uint16_t line, const std::wstring& path,
-                           Fault_t fault, int systemError);
-    Fault_t Fault() const { return mFault; }
+                           int systemError, FileRefusal_t refusal);
     // Why, in the user's words: FailureCause.
     std::wstring Why() const;
     int SystemError() const { return Errno(); }
-
-private:
-    Fault_t mFault;
 };
 
 // Makes the folder when missing (mode 0700) and checks that it is the user's private

@@ -43,6 +43,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -855,6 +856,67 @@ TEST_F(SenderTest, EachRoadTellsWhatRefusedIt)
     EXPECT_TRUE(fs::is_empty(open.Path("saved")));
     EXPECT_TRUE(fs::is_empty(open.Path("card/Orvelt/POI")));
     EXPECT_FALSE(fs::exists(open.Path("build/Cameras.opf")));
+}
+
+// Where a folder refuses the save or the removal, the page names that folder: the first on the
+// way that may not be passed, the folder of mode 0 that the file was to be saved in, the POI
+// folder that may be entered but not listed; not the file that was to be made. The modes
+// refuse their owner too; root is asked as the ordinary user, to whom the folders are given.
+TEST_F(SenderTest, TheFolderThatRefusedIsNamedNotTheFileToBeMadeInIt)
+{
+    namespace fs = std::filesystem;
+    const tst::ScratchFolder_t open("/tmp");
+    const std::wstring source = open.Write("build/opf1.opf", ours);
+    const DevicePtr_t card = CardIn(open, "card");
+    open.Write("card/Orvelt/POI/Cameras.opf", ours);
+    fs::create_directories(open.Path("far/open"));
+    fs::create_directories(open.Path("shut"));
+    for (const char* folder : {"", "build", "card", "card/Orvelt", "far/open"})
+        fs::permissions(open.Path(folder), fs::perms::all);
+    fs::permissions(open.Path("build/opf1.opf"), fs::perms::owner_all | fs::perms::others_read);
+    const struct
+    {
+        const char* folder;
+        fs::perms mode;
+    } closed[] = {{"far", fs::perms::owner_read | fs::perms::owner_write},
+                  {"shut", fs::perms::none},
+                  {"card/Orvelt/POI", fs::perms::owner_write | fs::perms::owner_exec}};
+    for (const auto& folder : closed)
+    {
+        fs::permissions(open.Path(folder.folder), folder.mode);
+        if (::geteuid() == 0 && std::string_view(folder.folder) != "far")
+        {
+            ASSERT_EQ(0, ::chown(open.Path(folder.folder).c_str(), tst::gcOrdinaryUserId,
+                                 tst::gcOrdinaryUserId));
+        }
+    }
+    tst::AsOrdinaryUser(
+        [&]
+        {
+            sender.SaveOpf(source, open.W("far/open/Cameras"));
+            Serve();
+            sender.SaveOpf(source, open.W("shut/Cameras"));
+            Serve();
+            sender.RemoveOpf(source, card);
+            Serve();
+            EXPECT_EQ(
+                client.ends,
+                (std::vector<std::wstring>{
+                    L"send failed: The POI file could not be saved.\n\nYou may not open the "
+                    L"folder " +
+                        open.W("far") + L" (Permission denied).",
+                    L"send failed: The POI file could not be saved.\n\nYou may not open the "
+                    L"folder " +
+                        open.W("shut") + L" (Permission denied).",
+                    L"remove failed: The custom POI files could not be removed.\n\nYou may not "
+                    L"open the folder " +
+                        open.W("card/Orvelt/POI/") + L" (Permission denied)."}));
+        });
+    for (const auto& folder : closed)
+        fs::permissions(open.Path(folder.folder), fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_TRUE(fs::is_empty(open.Path("far/open")));
+    EXPECT_TRUE(fs::is_empty(open.Path("shut")));
+    EXPECT_EQ(open.Read("card/Orvelt/POI/Cameras.opf"), ours);
 }
 
 // In a shared folder with the sticky bit (mode 1777), a user who owns neither the folder nor

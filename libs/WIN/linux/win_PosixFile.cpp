@@ -1,6 +1,7 @@
 #include "WIN/linux/win_PosixFile.h"
 
 #include "GLO/glo_String.h"
+#include "WIN/win_Descriptor.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FsPath.h"
 
@@ -9,7 +10,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <system_error>
+#include <utility>
 
 namespace win::detail
 {
@@ -41,6 +44,7 @@ struct Seen_t
     bool mExists = false;
     bool mFolder = false;
     bool mImmutable = false;
+    bool mAppendOnly = false;
     bool mSticky = false;
     uid_t mOwner = 0;
 };
@@ -55,7 +59,8 @@ Seen_t Look(int at, const std::string& name)
         return seen;
     seen.mExists = true;
     seen.mFolder = S_ISDIR(status.stx_mode);
-    seen.mImmutable = (status.stx_attributes & (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND)) != 0;
+    seen.mImmutable = (status.stx_attributes & STATX_ATTR_IMMUTABLE) != 0;
+    seen.mAppendOnly = (status.stx_attributes & STATX_ATTR_APPEND) != 0;
     seen.mSticky = (status.stx_mode & S_ISVTX) != 0;
     seen.mOwner = status.stx_uid;
     return seen;
@@ -72,13 +77,21 @@ bool ModeAllows(int at, const std::string& name, int what)
     return ::faccessat(at, name.c_str(), what, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// An item and the folder holding it, each as a descriptor (or AT_FDCWD) and a name.
+// The flag that keeps the item as it is, where one is set.
+RefusalWhy_t FlagOf(const Seen_t& seen)
+{
+    return seen.mImmutable ? RefusalWhy_t::eImmutable : RefusalWhy_t::eAppendOnly;
+}
+
+// An item and the folder holding it, each as a descriptor (or AT_FDCWD) and a name, and the
+// item's path as the error names it.
 struct Place_t
 {
     int mAt;
     std::string mName;
     int mFolderAt;
     std::string mFolderName;
+    const std::wstring& mPath;
 };
 
 // A refusal by permission: whether the item itself, its folder's sticky bit or its folder
@@ -98,8 +111,22 @@ FileRefusal_t PermissionRefusal(FileAction_t action, const Place_t& place)
     const bool changesEntry = action == FileAction_t::eRemove || action == FileAction_t::eRename ||
                               action == FileAction_t::eMakeFolder ||
                               (action == FileAction_t::eWrite && !item.mExists);
-    if (item.mExists && item.mImmutable)
-        return {action, RefusedPlace_t::eItself, RefusalWhy_t::eImmutable};
+    if (item.mExists && (item.mImmutable || item.mAppendOnly))
+        return {action, RefusedPlace_t::eItself, FlagOf(item)};
+    // What cannot even be looked at lies in a folder that may not be passed (which may not be
+    // looked into either, for its own entry ".").
+    if (!item.mExists &&
+        ::faccessat(place.mFolderAt, place.mFolderName.c_str(), X_OK, AT_EACCESS) != 0 &&
+        errno == EACCES)
+        return {action, RefusedPlace_t::eClosedFolder, RefusalWhy_t::eMode, FolderOf(place.mPath)};
+    // A folder that may not be opened is the one named, not what was sought in it.
+    if (item.mExists && item.mFolder && reads)
+    {
+        const RefusalWhy_t why = ModeAllows(place.mAt, place.mName, R_OK) ? RefusalWhy_t::eNotKnown
+                                 : item.mOwner != me ? RefusalWhy_t::eOtherOwner
+                                                     : RefusalWhy_t::eMode;
+        return {action, RefusedPlace_t::eClosedFolder, why, place.mPath};
+    }
     if (item.mExists && !changesEntry)
     {
         const int what = action == FileAction_t::eSetMode ? F_OK : reads ? R_OK : W_OK;
@@ -121,7 +148,39 @@ FileRefusal_t PermissionRefusal(FileAction_t action, const Place_t& place)
         above.mOwner != me && ModeAllows(place.mFolderAt, place.mFolderName, W_OK | X_OK))
         return {action, RefusedPlace_t::eItself, RefusalWhy_t::eStickyFolder};
     return {action, RefusedPlace_t::eFolder,
-            above.mImmutable ? RefusalWhy_t::eImmutable : RefusalWhy_t::eMode};
+            above.mImmutable || above.mAppendOnly ? FlagOf(above) : RefusalWhy_t::eMode};
+}
+
+// The first folder on the way to the path, from the top, that the process may not pass
+// (search), where one refuses; empty where all may be passed. The path's own item is not
+// asked: what refuses there is told from the item. Each folder is reached from the one above
+// it, one name at a time.
+std::wstring FirstClosedFolderAbove(const std::wstring& path)
+{
+    std::string way = Utf8(path);
+    while (way.size() > 1 && way.ends_with('/'))
+        way.pop_back();
+    const std::size_t last = way.rfind('/');
+    if (last == std::string::npos)
+        return std::wstring();
+    Descriptor_t folder;
+    int at = AT_FDCWD;
+    if (way.starts_with('/'))
+    {
+        folder = Descriptor_t(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        at = folder.Get();
+    }
+    for (std::size_t start = way.find_first_not_of('/'); at >= 0 && start <= last;)
+    {
+        const std::size_t end = way.find('/', start);
+        const std::string name = way.substr(start, end - start);
+        if (::faccessat(at, name.c_str(), X_OK, AT_EACCESS) != 0)
+            return errno == EACCES ? glo::FromUtf8(way.substr(0, end)) : std::wstring();
+        folder = Descriptor_t(::openat(at, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        at = folder.Get();
+        start = way.find_first_not_of('/', end);
+    }
+    return std::wstring();
 }
 
 // The nearest item at or above the path that stands and is not a folder.
@@ -140,21 +199,21 @@ std::wstring FileInsteadOfFolder(const std::wstring& path)
     return std::wstring();
 }
 
-FileRefusal_t Refusal(FileAction_t action, int error, const Place_t& place,
-                      const std::wstring& path)
+// The way to the place is walked where it was reached by its path, not through an open folder.
+FileRefusal_t Refusal(FileAction_t action, int error, const Place_t& place, bool byPath)
 {
     switch (error)
     {
     case EACCES:
+        if (std::wstring closed = byPath ? FirstClosedFolderAbove(place.mPath) : std::wstring();
+            !closed.empty())
+            return {action, RefusedPlace_t::eClosedFolder, RefusalWhy_t::eMode, std::move(closed)};
+        [[fallthrough]];
     case EPERM:
         return PermissionRefusal(action, place);
     case ENOTDIR:
-        return {action, RefusedPlace_t::eNotFolder, RefusalWhy_t::eNotKnown,
-                FileInsteadOfFolder(path)};
-    case ELOOP:
-        return {action, RefusedPlace_t::eLink};
-    case EISDIR:
-        return {action, RefusedPlace_t::eNotFile};
+        return {action, RefusedPlace_t::eNotRecorded, RefusalWhy_t::eNotKnown,
+                FileInsteadOfFolder(place.mPath)};
     case ENOENT:
         return {action, Look(place.mFolderAt, place.mFolderName).mExists ? RefusedPlace_t::eItself
                                                                          : RefusedPlace_t::eFolder};
@@ -166,13 +225,14 @@ FileRefusal_t Refusal(FileAction_t action, int error, const Place_t& place,
 
 FileRefusal_t SeenRefusal(FileAction_t action, int error, const std::wstring& path)
 {
-    return Refusal(action, error, {AT_FDCWD, Utf8(path), AT_FDCWD, Utf8(FolderOf(path))}, path);
+    return Refusal(action, error, {AT_FDCWD, Utf8(path), AT_FDCWD, Utf8(FolderOf(path)), path},
+                   true);
 }
 
 FileRefusal_t SeenRefusalAt(FileAction_t action, int error, int folder, const std::string& name,
                             const std::wstring& path)
 {
-    return Refusal(action, error, {folder, name, folder, "."}, path);
+    return Refusal(action, error, {folder, name, folder, ".", path}, false);
 }
 
 void ThrowFileError(const char* file, std::uint16_t line, int error, const std::wstring& path,

@@ -24,12 +24,14 @@ std::optional<struct stat> LinkStat(const std::wstring& path);
 // The system's description of an errno value.
 std::wstring ErrorText(int error);
 
-// What refused the action on the path with the error, as seen now: for EACCES and EPERM the
-// item's immutable flag, owner and mode and its folder's sticky bit, owner and mode; for
-// ENOTDIR the file that stands where a folder was wanted; ELOOP a link, EISDIR not a file;
-// ENOENT a missing folder or item.
+// What refused the action on the path with the error, as seen now: for EACCES the first
+// folder on the way to the path that may not be passed; for EACCES and EPERM the item's
+// immutable or append-only flag, owner and mode (a folder at the path that may not be opened
+// named as such) and its folder's sticky bit, flags, owner and mode; for ENOTDIR the file that
+// stands where a folder was wanted; ENOENT a missing folder or item.
 FileRefusal_t SeenRefusal(FileAction_t action, int error, const std::wstring& path);
-// As SeenRefusal for the entry `name` (one name) of the open folder; `path` names it.
+// As SeenRefusal for the entry `name` (one name) of the open folder, which was passed;
+// `path` names the entry.
 FileRefusal_t SeenRefusalAt(FileAction_t action, int error, int folder, const std::string& name,
                             const std::wstring& path);
 

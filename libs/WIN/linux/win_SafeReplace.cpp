@@ -141,10 +141,24 @@ std::optional<struct stat> ReplacedFile(int folder, const std::string& name,
     }
     if (S_ISLNK(status.st_mode))
         throw LinkRefused_t(__FILE__, __LINE__, wide, FileAction_t::eRename);
+    if (S_ISDIR(status.st_mode))
+        throw FileError_t(__FILE__, __LINE__, wide, EISDIR, {FileAction_t::eRename});
     if (!S_ISREG(status.st_mode))
-        throw FileError_t(__FILE__, __LINE__, wide, S_ISDIR(status.st_mode) ? EISDIR : 0,
+        throw FileError_t(__FILE__, __LINE__, wide, 0,
                           {FileAction_t::eRename, RefusedPlace_t::eNotFile});
     return status;
+}
+
+// A folder flagged append-only takes a new name but lets none be renamed or removed: the
+// temporary file could neither be put in place nor removed again, so none is made.
+void RefuseAppendOnlyFolder(int folder, const std::string& name, const std::wstring& wide)
+{
+    struct statx status = {};
+    if (::statx(folder, "", AT_EMPTY_PATH, STATX_TYPE, &status) == 0 &&
+        (status.stx_attributes & STATX_ATTR_APPEND) != 0)
+        detail::ThrowFileError(
+            __FILE__, __LINE__, EPERM, wide,
+            detail::SeenRefusalAt(FileAction_t::eRename, EPERM, folder, name, wide));
 }
 
 // Gives the new file its owner (where allowed) and permission bits.
@@ -235,6 +249,7 @@ void SafeReplaceAt(int folder, const std::string& name, const std::wstring& targ
                    const FileWriter_t& writer, ReplaceMode_t mode)
 {
     const std::optional<struct stat> old = ReplacedFile(folder, name, target);
+    RefuseAppendOnlyFolder(folder, name, target);
     TemporaryFile_t temporary(folder, name, target);
     writer(temporary.Fd());
     Finish(temporary.Fd(), old, mode, target);
@@ -266,7 +281,9 @@ void SafeReplaceBytes(const std::wstring& target, std::string_view bytes, Replac
 
 void SafeReplaceCopy(const std::wstring& source, const std::wstring& target)
 {
-    const Descriptor_t in(::open(detail::Utf8(source).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    // Without O_NONBLOCK, opening a pipe waits for a writer.
+    const Descriptor_t in(
+        ::open(detail::Utf8(source).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat status = {};
     if (in.Get() < 0 || ::fstat(in.Get(), &status) != 0)
     {
@@ -279,6 +296,8 @@ void SafeReplaceCopy(const std::wstring& source, const std::wstring& target)
     if (!S_ISREG(status.st_mode))
         throw FileError_t(__FILE__, __LINE__, source, 0,
                           {FileAction_t::eRead, RefusedPlace_t::eNotFile});
+    // A regular file never blocks; reads go on as usual.
+    ::fcntl(in.Get(), F_SETFL, ::fcntl(in.Get(), F_GETFL) & ~O_NONBLOCK);
     SafeReplace(target, CopyWriter(in.Get(), source, target), status.st_mode & 07777);
 }
 

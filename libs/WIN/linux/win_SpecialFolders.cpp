@@ -4,6 +4,7 @@
 #include "GLO/glo_String.h"
 #include "WIN/linux/win_PosixFile.h"
 #include "WIN/win_AppMetaData.h"
+#include "WIN/win_Descriptor.h"
 #include "WIN/win_FsPath.h"
 #include "WIN/win_ResourceFolder.h"
 
@@ -20,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace win
 {
@@ -100,36 +102,17 @@ glo::Optional_t<std::wstring> First(const std::vector<std::wstring>& paths)
                          : glo::Optional_t<std::wstring>(paths.front());
 }
 
-// What refused, as the fault and the failed call's error tell it.
-FileRefusal_t FaultRefusal(const std::wstring& path, PrivateFolderRefused_t::Fault_t fault,
-                           int systemError)
+// Another user's folder, which the user may not take as theirs whatever its mode.
+FileRefusal_t OtherOwners()
 {
-    using Refused_t = PrivateFolderRefused_t;
-    const std::wstring folder = WithoutTrailingSlashes(path);
-    switch (fault)
-    {
-    case Refused_t::eNotMade:
-        return detail::SeenRefusal(FileAction_t::eMakeFolder, systemError, folder);
-    case Refused_t::eLink:
-        return {FileAction_t::eOpen, RefusedPlace_t::eLink};
-    case Refused_t::eNotFolder:
-        return {FileAction_t::eOpen, RefusedPlace_t::eNotFolder, RefusalWhy_t::eNotKnown, folder};
-    case Refused_t::eNotOpened:
-        return detail::SeenRefusal(FileAction_t::eOpen, systemError, folder);
-    case Refused_t::eOtherOwner:
-        return {FileAction_t::eNotRecorded, RefusedPlace_t::eItself, RefusalWhy_t::eOtherOwner};
-    case Refused_t::eNotPrivate:
-        return detail::SeenRefusal(FileAction_t::eSetMode, systemError, folder);
-    }
-    return {};
+    return {FileAction_t::eNotRecorded, RefusedPlace_t::eItself, RefusalWhy_t::eOtherOwner};
 }
 } // namespace
 
 PrivateFolderRefused_t::PrivateFolderRefused_t(const char* file, std::uint16_t line,
-                                               const std::wstring& path, Fault_t fault,
-                                               int systemError)
-    : FileError_t(file, line, path, systemError, FaultRefusal(path, fault, systemError)),
-      mFault(fault)
+                                               const std::wstring& path, int systemError,
+                                               FileRefusal_t refusal)
+    : FileError_t(file, line, path, systemError, std::move(refusal))
 {
 }
 
@@ -141,9 +124,14 @@ std::wstring PrivateFolderRefused_t::Why() const
 void EnsurePrivateFolder(const std::wstring& path)
 {
     using Refused_t = PrivateFolderRefused_t;
-    const std::string utf8 = Utf8(WithoutTrailingSlashes(path));
+    const std::wstring folder = WithoutTrailingSlashes(path);
+    const std::string utf8 = Utf8(folder);
     if (::mkdir(utf8.c_str(), 0700) != 0 && errno != EEXIST)
-        throw Refused_t(__FILE__, __LINE__, path, Refused_t::eNotMade, errno);
+    {
+        const int error = errno;
+        throw Refused_t(__FILE__, __LINE__, path, error,
+                        detail::SeenRefusal(FileAction_t::eMakeFolder, error, folder));
+    }
     // O_NOFOLLOW: a link planted at the name is refused, never followed.
     const int fd = ::open(utf8.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
@@ -152,32 +140,34 @@ void EnsurePrivateFolder(const std::wstring& path)
         struct stat entry = {};
         const bool seen = ::lstat(utf8.c_str(), &entry) == 0;
         if (seen && S_ISLNK(entry.st_mode))
-            throw Refused_t(__FILE__, __LINE__, path, Refused_t::eLink, 0);
+            throw Refused_t(__FILE__, __LINE__, path, ELOOP, {FileAction_t::eOpen});
         if (seen && !S_ISDIR(entry.st_mode))
-            throw Refused_t(__FILE__, __LINE__, path, Refused_t::eNotFolder, 0);
+            throw Refused_t(__FILE__, __LINE__, path, ENOTDIR,
+                            {FileAction_t::eOpen, RefusedPlace_t::eNotRecorded,
+                             RefusalWhy_t::eNotKnown, folder});
         // Another user's private folder cannot even be opened.
         if (seen && entry.st_uid != ::geteuid())
-            throw Refused_t(__FILE__, __LINE__, path, Refused_t::eOtherOwner, 0);
-        throw Refused_t(__FILE__, __LINE__, path, Refused_t::eNotOpened, error);
+            throw Refused_t(__FILE__, __LINE__, path, 0, OtherOwners());
+        throw Refused_t(__FILE__, __LINE__, path, error,
+                        detail::SeenRefusal(FileAction_t::eOpen, error, folder));
     }
+    const Descriptor_t opened(fd);
     struct stat status = {};
-    int error = ::fstat(fd, &status) == 0 ? 0 : errno;
-    Refused_t::Fault_t fault = Refused_t::eNotOpened;
-    if (error == 0 && status.st_uid != ::geteuid())
-        fault = Refused_t::eOtherOwner;
+    if (::fstat(fd, &status) != 0)
+    {
+        const int error = errno;
+        throw Refused_t(__FILE__, __LINE__, path, error,
+                        detail::SeenRefusal(FileAction_t::eOpen, error, folder));
+    }
+    if (status.st_uid != ::geteuid())
+        throw Refused_t(__FILE__, __LINE__, path, 0, OtherOwners());
     // A folder of the user's own that the user closed to writing is opened up again too.
-    else if (error == 0 && (status.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0)
+    if ((status.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0)
     {
-        fault = Refused_t::eNotPrivate;
-        error = errno;
+        const int error = errno;
+        throw Refused_t(__FILE__, __LINE__, path, error,
+                        detail::SeenRefusal(FileAction_t::eSetMode, error, folder));
     }
-    else if (error == 0)
-    {
-        ::close(fd);
-        return;
-    }
-    ::close(fd);
-    throw Refused_t(__FILE__, __LINE__, path, fault, error);
 }
 
 const std::wstring& TempPath()
@@ -271,8 +261,9 @@ std::wstring ChooseAppTempPath()
     if (::mkdtemp(standIn.data()) == nullptr)
     {
         const int error = errno;
-        throw PrivateFolderRefused_t(__FILE__, __LINE__, usual + L"/",
-                                     PrivateFolderRefused_t::eNotMade, error);
+        throw PrivateFolderRefused_t(
+            __FILE__, __LINE__, usual + L"/", error,
+            detail::SeenRefusal(FileAction_t::eMakeFolder, error, glo::FromUtf8(standIn)));
     }
     const std::wstring made = glo::FromUtf8(standIn) + L"/";
     EnsurePrivateFolder(made);

@@ -9,9 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -95,7 +99,9 @@ void ExpectTold(const std::vector<Row_t>& rows)
 
 // Each cause the library's own operations meet, refused by the mode of a file or folder (which
 // refuses its owner too; as root, the ordinary user the rows run as), by a file where a folder
-// is wanted, a folder where a file is, a link, a full disk and a name too long.
+// is wanted, a folder where a file is, a link, a full disk and a name too long. A folder that
+// may not be passed or listed is the one named: the first on the way, or the folder that was to
+// hold the new file, never that file.
 TEST(FileException, EachCauseIsWordedFromWhatRefusedTheOperation)
 {
     // Reached by the ordinary user, unlike the private test tree.
@@ -109,6 +115,16 @@ TEST(FileException, EachCauseIsWordedFromWhatRefusedTheOperation)
     scratch.Write("open/file", "file");
     fs::create_directory(scratch.Path("open/folder"));
     fs::create_symlink(scratch.Path("open/readonly.txt"), scratch.Path("open/link"));
+    scratch.Write("far/open/Old.txt", "far");
+    fs::permissions(scratch.Path("far/open"), fs::perms::all);
+    // Read and written by its owner, but passed by no one.
+    fs::permissions(scratch.Path("far"), fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_directory(scratch.Path("open/none"));
+    fs::create_directory(scratch.Path("open/unlisted"));
+    fs::create_directory(scratch.Path("open/unpassed"));
+    fs::permissions(scratch.Path("open/none"), fs::perms::none);
+    fs::permissions(scratch.Path("open/unlisted"), fs::perms::owner_write | fs::perms::owner_exec);
+    fs::permissions(scratch.Path("open/unpassed"), fs::perms::owner_read | fs::perms::owner_write);
     fs::permissions(scratch.Path("open"), fs::perms::all);
     fs::permissions(scratch.Path("open/unreadable.txt"), fs::perms::none);
     fs::permissions(scratch.Path("open/readonly.txt"),
@@ -116,7 +132,8 @@ TEST(FileException, EachCauseIsWordedFromWhatRefusedTheOperation)
     // The ordinary user's own files where the tests run as root: refused by their mode alone.
     if (::geteuid() == 0)
     {
-        for (const char* file : {"open/unreadable.txt", "open/readonly.txt"})
+        for (const char* file : {"open/unreadable.txt", "open/readonly.txt", "open/none",
+                                 "open/unlisted", "open/unpassed"})
         {
             ASSERT_EQ(0, ::chown(scratch.Path(file).c_str(), tst::gcOrdinaryUserId,
                                  tst::gcOrdinaryUserId));
@@ -125,6 +142,9 @@ TEST(FileException, EachCauseIsWordedFromWhatRefusedTheOperation)
     const std::wstring closed =
         L"You may not write in the folder " + scratch.W("closed") + L" (Permission denied).";
     const std::wstring notFolder = scratch.W("open/file") + L" is a file, not a folder.";
+    const auto mayNotOpen = [&](const char* folder)
+    { return L"You may not open the folder " + scratch.W(folder) + L" (Permission denied)."; };
+    const std::wstring far = mayNotOpen("far");
     const std::wstring tooLong(300, L'n');
     const std::vector<Row_t> rows = {
         {"a new file in a closed folder",
@@ -133,6 +153,30 @@ TEST(FileException, EachCauseIsWordedFromWhatRefusedTheOperation)
          [&] { win::CreateDirectoryEx(scratch.W("closed/sub/deeper")); }, closed},
         {"a file removed from a closed folder", [&] { RemoveEntry(scratch.W("closed/Old.txt")); },
          closed},
+        {"a new file below a folder that may not be passed",
+         [&] { win::SafeReplaceBytes(scratch.W("far/open/New.txt"), "new"); }, far},
+        {"a folder below a folder that may not be passed",
+         [&] { win::CreateDirectoryEx(scratch.W("far/open/sub")); }, far},
+        {"a file removed below a folder that may not be passed",
+         [&] { RemoveEntry(scratch.W("far/open/Old.txt")); }, far},
+        {"a file read below a folder that may not be passed",
+         [&] { win::SafeReplaceCopy(scratch.W("far/open/Old.txt"), scratch.W("open/copy.txt")); },
+         far},
+        {"a new file in a folder of mode 0000",
+         [&] { win::SafeReplaceBytes(scratch.W("open/none/New.txt"), "new"); },
+         mayNotOpen("open/none")},
+        {"a new file in a folder of mode 0300",
+         [&] { win::SafeReplaceBytes(scratch.W("open/unlisted/New.txt"), "new"); },
+         mayNotOpen("open/unlisted")},
+        {"a new file in a folder of mode 0600",
+         [&] { win::SafeReplaceBytes(scratch.W("open/unpassed/New.txt"), "new"); },
+         mayNotOpen("open/unpassed")},
+        {"a file made on a volume in a folder of mode 0600",
+         [&] { Entry(scratch.W("open/unpassed/New.txt")).CreateFile(); },
+         mayNotOpen("open/unpassed")},
+        {"a folder entered but not listed",
+         [&] { win::VolumeEntry_t(scratch.W("open/"), L"unlisted/").OpenFolder(); },
+         mayNotOpen("open/unlisted/")},
         {"a file that may not be read",
          [&]
          { win::SafeReplaceCopy(scratch.W("open/unreadable.txt"), scratch.W("open/copy.txt")); },
@@ -173,6 +217,11 @@ TEST(FileException, EachCauseIsWordedFromWhatRefusedTheOperation)
     EXPECT_FALSE(fs::exists(scratch.Path("closed/New.txt")));
     EXPECT_FALSE(fs::exists(scratch.Path("open/copy.txt")));
     EXPECT_EQ(scratch.Read("open/readonly.txt"), "kept");
+    for (const char* folder : {"far", "open/none", "open/unlisted", "open/unpassed"})
+        fs::permissions(scratch.Path(folder), fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(scratch.Read("far/open/Old.txt"), "far");
+    EXPECT_FALSE(fs::exists(scratch.Path("far/open/New.txt")));
+    EXPECT_FALSE(fs::exists(scratch.Path("open/unlisted/New.txt")));
 }
 
 // In a shared folder with the sticky bit (mode 1777), a user who owns neither the folder nor a
@@ -240,5 +289,83 @@ TEST(FileException, AnImmutableFileOrFolderIsToldAsSuch)
         {"a file removed from a folder", [&] { RemoveEntry(scratch.W("locked/Old.opf")); }, folder},
     });
     EXPECT_EQ(scratch.Read("Pinned.opf"), "pinned");
+}
+
+// The append-only flag of a file or folder for the scope, given back at its end. Why() is empty
+// where it is held, else why it cannot be had here.
+class AppendOnly_t
+{
+public:
+    explicit AppendOnly_t(const fs::path& path) : mPath(path) { mWhy = Set(true); }
+    ~AppendOnly_t()
+    {
+        if (mWhy.empty())
+            Set(false);
+    }
+    AppendOnly_t(const AppendOnly_t&) = delete;
+    AppendOnly_t& operator=(const AppendOnly_t&) = delete;
+
+    const std::string& Why() const { return mWhy; }
+
+private:
+    std::string Set(bool on) const
+    {
+        const int fd = ::open(mPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return std::string("it cannot be opened: ") + std::strerror(errno);
+        int flags = 0;
+        int error = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 ? 0 : errno;
+        flags = on ? (flags | FS_APPEND_FL) : (flags & ~FS_APPEND_FL);
+        if (error == 0 && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)
+            error = errno;
+        ::close(fd);
+        if (error == 0)
+            return std::string();
+        if (error == EPERM)
+            return "the process lacks CAP_LINUX_IMMUTABLE, which the append-only flag needs";
+        if (error == ENOTTY || error == EOPNOTSUPP || error == EINVAL)
+            return "the file system keeps no append-only flag";
+        return std::string("the append-only flag cannot be set: ") + std::strerror(error);
+    }
+
+    fs::path mPath;
+    std::string mWhy;
+};
+
+// The append-only flag refuses root too: such a file may only grow, never be replaced, removed
+// or changed otherwise; in such a folder, no name may be removed or renamed.
+TEST(FileException, AnAppendOnlyFileOrFolderIsToldAsSuch)
+{
+    const tst::ScratchFolder_t scratch;
+    scratch.Write("Log.opf", "log");
+    scratch.Write("growing/Old.opf", "old");
+    const AppendOnly_t log(scratch.Path("Log.opf"));
+    const AppendOnly_t growing(scratch.Path("growing"));
+    if (!log.Why().empty() || !growing.Why().empty())
+        GTEST_SKIP() << (log.Why().empty() ? growing.Why() : log.Why());
+    const std::wstring file = scratch.W("Log.opf") +
+                              L" is marked append-only: it may only be added to, never changed "
+                              L"otherwise, replaced or removed.";
+    const std::wstring folder = L"The folder " + scratch.W("growing") +
+                                L" is marked append-only: nothing in it may be removed or "
+                                L"renamed.";
+    ExpectTold({
+        {"a file replaced", [&] { win::SafeReplaceBytes(scratch.W("Log.opf"), "new"); }, file},
+        {"a file removed", [&] { RemoveEntry(scratch.W("Log.opf")); }, file},
+        {"a file changed", [&] { OpenToWrite(scratch.W("Log.opf")); }, file},
+        {"a file replaced in a folder",
+         [&] { win::SafeReplaceBytes(scratch.W("growing/Old.opf"), "new"); }, folder},
+        {"a new file put in a folder",
+         [&] { win::SafeReplaceBytes(scratch.W("growing/New.opf"), "new"); }, folder},
+        {"a file removed from a folder", [&] { RemoveEntry(scratch.W("growing/Old.opf")); },
+         folder},
+    });
+    EXPECT_EQ(scratch.Read("Log.opf"), "log");
+    EXPECT_EQ(scratch.Read("growing/Old.opf"), "old");
+    // Nothing was left in the folder that it would keep for good.
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(scratch.Path("growing")))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Old.opf"});
 }
 } // namespace

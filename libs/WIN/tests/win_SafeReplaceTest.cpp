@@ -3,10 +3,12 @@
 #include "GLO/glo_String.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_FileException.h"
+#include "WIN/win_FileOperations.h"
 #include "WIN/win_FsPath.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -240,5 +243,52 @@ TEST(SafeReplace, ACopyTakesTheSourcesModeAndTimes)
         EXPECT_THROW(win::SafeReplaceCopy(bad, target), win::FileError_t);
     EXPECT_EQ("copied", scratch.Read("target"));
     EXPECT_EQ("source target ", scratch.Listing());
+}
+
+// A named pipe as a copy's source is refused at once, also on the road of the file operations'
+// copy: opening it to read would wait for a writer that may never come.
+TEST(SafeReplace, ACopyFromANamedPipeIsRefusedWithoutWaiting)
+{
+    ScratchFolder_t scratch;
+    ASSERT_EQ(0, ::mkfifo(scratch.Path("pipe").c_str(), 0600));
+    const std::wstring target = scratch.Write("target", "old");
+    struct Outcome_t
+    {
+        std::wstring told;
+        bool copied = true;
+    };
+    std::future<Outcome_t> outcome =
+        std::async(std::launch::async,
+                   [&]
+                   {
+                       Outcome_t seen;
+                       try
+                       {
+                           win::SafeReplaceCopy(scratch.W("pipe"), target);
+                       }
+                       catch (const win::FileError_t& error)
+                       {
+                           seen.told = win::FailureCause(error);
+                       }
+                       seen.copied = win::CopyFile(scratch.W("pipe"), scratch.W("copy"));
+                       return seen;
+                   });
+    if (outcome.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+    {
+        // Let each waiting copy go, so that the test ends.
+        while (outcome.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+        {
+            const int writer =
+                ::open(scratch.Path("pipe").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0)
+                ::close(writer);
+        }
+        FAIL() << "the copy waited for a writer of the pipe";
+    }
+    const Outcome_t seen = outcome.get();
+    EXPECT_EQ(scratch.W("pipe") + L" is not a regular file.", seen.told);
+    EXPECT_FALSE(seen.copied);
+    EXPECT_EQ("old", scratch.Read("target"));
+    EXPECT_EQ("pipe target ", scratch.Listing());
 }
 } // namespace

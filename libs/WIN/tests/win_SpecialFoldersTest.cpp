@@ -89,7 +89,7 @@ std::optional<win::PrivateFolderRefused_t> Refusal(const fs::path& path)
 
 TEST(SpecialFolders, APrivateFolderThatCannotServeSaysWhyAndNothingIsWrittenIntoIt)
 {
-    using Refused_t = win::PrivateFolderRefused_t;
+    using Action_t = win::FileAction_t;
     const tst::ScratchFolder_t scratch;
     // Another user's folder: one given to the ordinary user where the tests run as root, else
     // the root folder, which is root's.
@@ -108,21 +108,21 @@ TEST(SpecialFolders, APrivateFolderThatCannotServeSaysWhyAndNothingIsWrittenInto
     const struct
     {
         fs::path path;
-        Refused_t::Fault_t fault;
+        Action_t action;
         int error;
         std::wstring why;
     } rows[] = {
-        {theirs, Refused_t::eOtherOwner, 0, win::WidePath(theirs) + L" belongs to another user."},
-        {scratch.Path("link"), Refused_t::eLink, 0,
+        {theirs, Action_t::eNotRecorded, 0, win::WidePath(theirs) + L" belongs to another user."},
+        {scratch.Path("link"), Action_t::eOpen, ELOOP,
          scratch.W("link") + L" is a link, which is neither followed nor replaced."},
-        {scratch.Path("file"), Refused_t::eNotFolder, 0,
+        {scratch.Path("file"), Action_t::eOpen, ENOTDIR,
          scratch.W("file") + L" is a file, not a folder."},
-        {scratch.Path("missing/below"), Refused_t::eNotMade, ENOENT,
+        {scratch.Path("missing/below"), Action_t::eMakeFolder, ENOENT,
          L"The folder " + scratch.W("missing") + L" does not exist."},
         // A file where the folder above was wanted, as TMPDIR naming a file gives.
-        {scratch.Path("file/below"), Refused_t::eNotMade, ENOTDIR,
+        {scratch.Path("file/below"), Action_t::eMakeFolder, ENOTDIR,
          scratch.W("file") + L" is a file, not a folder."},
-        {scratch.Path("file/deeper/below"), Refused_t::eNotMade, ENOTDIR,
+        {scratch.Path("file/deeper/below"), Action_t::eMakeFolder, ENOTDIR,
          scratch.W("file") + L" is a file, not a folder."},
     };
     for (const auto& row : rows)
@@ -130,7 +130,7 @@ TEST(SpecialFolders, APrivateFolderThatCannotServeSaysWhyAndNothingIsWrittenInto
         SCOPED_TRACE(row.path);
         const auto refused = Refusal(row.path);
         ASSERT_TRUE(refused.has_value());
-        EXPECT_EQ(row.fault, refused->Fault());
+        EXPECT_EQ(row.action, refused->Refusal().mAction);
         EXPECT_EQ(row.error, refused->SystemError());
         EXPECT_EQ(win::WidePath(row.path), refused->Path());
         EXPECT_EQ(row.why, refused->Why());
@@ -153,7 +153,7 @@ TEST(SpecialFolders, APrivateFolderInAnImmutableFolderIsRefusedSayingSo)
         GTEST_SKIP() << "the immutable flag cannot be set here";
     const auto refused = Refusal(scratch.Path("locked/temp"));
     ASSERT_TRUE(refused.has_value());
-    EXPECT_EQ(win::PrivateFolderRefused_t::eNotMade, refused->Fault());
+    EXPECT_EQ(win::FileAction_t::eMakeFolder, refused->Refusal().mAction);
     EXPECT_EQ(EPERM, refused->SystemError());
     EXPECT_EQ(L"The folder " + scratch.W("locked") +
                   L" is marked immutable: nothing in it may be added, removed or renamed.",
@@ -183,13 +183,12 @@ TEST(SpecialFolders, APrivateFolderTheOrdinaryUserCannotHaveIsRefusedSayingWhy)
     // ordinary user already, root's home where it is closed to them.
     const fs::path closed = ::geteuid() == 0 ? scratch.Path("private") : fs::path("/root");
     const bool haveClosed = ClosedAndTheirs(closed) || ::geteuid() == 0;
-    using Refused_t = win::PrivateFolderRefused_t;
     tst::AsOrdinaryUser(
         [&]
         {
             const auto shared = Refusal(scratch.Path("shared/Kelvane-65534"));
             ASSERT_TRUE(shared.has_value());
-            EXPECT_EQ(Refused_t::eNotMade, shared->Fault());
+            EXPECT_EQ(win::FileAction_t::eMakeFolder, shared->Refusal().mAction);
             EXPECT_EQ(EACCES, shared->SystemError());
             EXPECT_EQ(L"You may not write in the folder " + scratch.W("shared") +
                           L" (Permission denied).",
@@ -198,7 +197,7 @@ TEST(SpecialFolders, APrivateFolderTheOrdinaryUserCannotHaveIsRefusedSayingWhy)
                 return;
             const auto theirs = Refusal(closed);
             ASSERT_TRUE(theirs.has_value());
-            EXPECT_EQ(Refused_t::eOtherOwner, theirs->Fault());
+            EXPECT_EQ(win::RefusalWhy_t::eOtherOwner, theirs->Refusal().mWhy);
             EXPECT_EQ(0, theirs->SystemError());
             EXPECT_EQ(win::WidePath(closed) + L" belongs to another user.", theirs->Why());
         });
