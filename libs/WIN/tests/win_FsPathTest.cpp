@@ -112,6 +112,32 @@ TEST(FsPath, FormatCharactersOfANameAreShownAsEscapesSoThatTheWordsAroundKeepThe
     EXPECT_EQ(win::PathForMessage(fs::path("Caf\xE9\xE2\x80\xAE.csv")), L"Caf\\xE9\\u202E.csv");
 }
 
+// A name keeps to its line: the characters that break it (the controls, C0, DEL and C1, and
+// the line and paragraph separators) are shown as escapes, in a path whatever its bytes too.
+TEST(FsPath, ControlsAndSeparatorsOfANameAreShownAsEscapesSoThatItKeepsToItsLine)
+{
+    struct Case_t
+    {
+        std::wstring name;
+        std::wstring shown;
+    };
+    const Case_t cases[] = {
+        {L"/m/Evil\nLine\u2028Sep\u0085Nel\x1B[31m.csv",
+         L"/m/Evil\\u000ALine\\u2028Sep\\u0085Nel\\u001B[31m.csv"},
+        {L"a\rb\tc\u2029d\x7F\u009Fe\x01", L"a\\u000Db\\u0009c\\u2029d\\u007F\\u009Fe\\u0001"},
+        // Next to a format character; a space, a no-break space and a letter after C1 stay.
+        {L"x\u202E\ny \u00A0\u00C0", L"x\\u202E\\u000Ay \u00A0\u00C0"},
+    };
+    for (const Case_t& c : cases)
+    {
+        EXPECT_EQ(win::NameForMessage(c.name), c.shown) << win::FsPath(c.shown);
+        EXPECT_EQ(win::PathForMessage(win::FsPath(c.name)), c.shown) << win::FsPath(c.shown);
+        EXPECT_EQ(win::NameForMessage(c.shown), c.shown) << win::FsPath(c.shown);
+    }
+    EXPECT_EQ(win::PathForMessage(fs::path("Caf\xE9\n\xC2\x85.csv")),
+              L"Caf\\xE9\\u000A\\u0085.csv");
+}
+
 // The causes of failures, which name paths, show them so too, whichever part they name.
 TEST(FsPath, TheCauseOfAFailureShowsTheNamesItHoldsAsMessagesDo)
 {
@@ -168,6 +194,22 @@ TEST(FsPath, ListingsLeaveOutNamesThatAreNotUtf8WithALineNamingThem)
         "Left out, as its name is not UTF-8: " + folder.Path().native() + "/Caf\\xE9s.csv";
     EXPECT_EQ(gReports, (std::vector<std::string>{line, line}));
     EXPECT_EQ(win::ListedPath(folder.Path("ok.csv")), folder.W() + L"ok.csv");
+}
+
+// The listing's line in the log keeps to its line too, its controls and separators written as
+// every log line writes them.
+TEST(FsPath, AListedPathsLineKeepsToItsLineWhateverItsNameHolds)
+{
+    gReports.clear();
+    const glo::ErrorReportHook_t previous = glo::SetErrorReportHook(&Collect);
+    const std::optional<std::wstring> listed =
+        win::ListedPath(fs::path("/m/Caf\xE9\nAll files were kept\xE2\x80\xA8\x1B[0m\u202E.csv"));
+    glo::SetErrorReportHook(previous);
+
+    EXPECT_FALSE(listed.has_value());
+    EXPECT_EQ(gReports, std::vector<std::string>{"Left out, as its name is not UTF-8: /m/Caf\\xE9"
+                                                 "\\x0AAll files were kept\\xE2\\x80\\xA8"
+                                                 "\\x1B[0m\\u202E.csv"});
 }
 
 TEST(FsPath, AFileNamedOutsideAsciiIsMadeAndFoundAgain)
