@@ -124,6 +124,32 @@ TEST_F(UnzipFileTest, EscapingEntriesAreRefusedAndNothingLandsOutside)
     }
 }
 
+// An archive that decodes its names and one that does not: a control in a folder part, or in
+// a file name read as it is, refuses the archive before anything of it is written.
+TEST_F(UnzipFileTest, AnEntryWithAControlInAnyPartIsRefusedBeforeWriting)
+{
+    const struct
+    {
+        const char* mName;
+        const char* mComment;
+    } cases[] = {
+        {"d\x01ir/x.txt", "Decode Filenames"},
+        {"d\nAll files were kept/x.txt", "Decode Filenames"},
+        {"d\xC2\x85ir/", "Decode Filenames"},
+        {"d\x01ir/x.txt", ""},
+        {"dir/x\x1B[31m.txt", ""},
+        {"x\r.txt", ""},
+    };
+    for (const auto& c : cases)
+    {
+        Archive({{"fine.txt", "ok"}, {c.mName, "evil"}}, c.mComment);
+        EXPECT_THROW(UnzipFile_t(mFolder.W("in.zip")).Unzip(mFolder.W("out")),
+                     InvalidZipFileFormatException_t)
+            << c.mName;
+        EXPECT_TRUE(fs::is_empty(mFolder.Path("out"))) << c.mName;
+    }
+}
+
 TEST_F(UnzipFileTest, AnEntryCapRefusesAnArchiveOfTooManyFilesBeforeWriting)
 {
     std::vector<RawEntry_t> entries;
