@@ -6,6 +6,7 @@
 
 #include "GLO/glo_String.h"
 #include "NET/net_CommonUtilities.h"
+#include "NET/net_PercentCoding.h"
 #include "ZIP/zip_EntryPath.h"
 #include "ZIP/zip_Exception.h"
 
@@ -35,13 +36,7 @@ void Check(bool holds, const char* rule)
 
 int Hex(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return net::HexValue(static_cast<unsigned char>(c));
 }
 
 // The parameter's decoding as its rules say, written apart from the decoder: "+" is a space,

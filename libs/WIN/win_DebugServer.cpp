@@ -225,7 +225,11 @@ CriticalSection_t& DebugServerCriticalSection()
 
 void Log(const std::wstring& text)
 {
-    const std::string line = glo::OneLogLine(Utf8(text));
+    // The line end is the log's own: one the text ends with is not written again.
+    std::wstring logged = text;
+    while (!logged.empty() && logged.back() == L'\n')
+        logged.pop_back();
+    const std::string line = glo::OneLogLine(Utf8(logged));
     syslog(LOG_USER | LOG_NOTICE, "Log: %s", line.c_str());
     DebugServer().PrintStr(("Log: " + line + "\n").c_str());
 }

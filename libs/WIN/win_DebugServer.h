@@ -83,7 +83,7 @@ DebugServer_t& DebugServer();
 bool DefaultDebugToOn();
 CriticalSection_t& DebugServerCriticalSection();
 // Writes "Log: " and the text, as glo::OneLogLine writes it, to the system log and to the
-// application's log.
+// application's log, as one line (line ends that the text ends with are left out).
 void Log(const std::wstring& text);
 
 // $XDG_CACHE_HOME/Orvelt/ with "/".

@@ -36,79 +36,20 @@ std::optional<std::wstring> WideText(const std::filesystem::path& path)
     return wide;
 }
 
-// How a character that must not be drawn as it is gets written: on pages and in boxes every one
-// as "\uNNNN"; in a log line a control or a separator as its UTF-8 bytes, each "\xNN", as every
-// log line writes them.
-enum class Shown_t
-{
-    eMessage,
-    eLogLine
-};
-
-// Each byte as "\xNN".
-void AppendBytesShown(std::wstring& shown, const std::uint8_t* bytes, std::int32_t length)
-{
-    for (std::int32_t k = 0; k < length; ++k)
-    {
-        wchar_t escaped[5];
-        std::swprintf(escaped, 5, L"\\x%02X", bytes[k]);
-        shown += escaped;
-    }
-}
-
 // A character that would break the line (a control, a line or paragraph separator) or turn or
-// hide the words around it (a format character).
-bool IsEscaped(UChar32 c, bool& breaksLine)
+// hide the words around it (a format character), written as its escape.
+void AppendShown(std::wstring& shown, UChar32 c)
 {
     const std::int8_t type = u_charType(c);
-    breaksLine =
-        type == U_CONTROL_CHAR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
-    return breaksLine || type == U_FORMAT_CHAR;
-}
-
-void AppendShown(std::wstring& shown, UChar32 c, Shown_t form)
-{
-    bool breaksLine = false;
-    if (!IsEscaped(c, breaksLine))
+    if (type != U_FORMAT_CHAR && type != U_CONTROL_CHAR && type != U_LINE_SEPARATOR &&
+        type != U_PARAGRAPH_SEPARATOR)
     {
         shown += static_cast<wchar_t>(c);
-        return;
-    }
-    if (breaksLine && form == Shown_t::eLogLine)
-    {
-        // A control or a separator is a scalar value of at most three bytes.
-        std::uint8_t bytes[U8_MAX_LENGTH];
-        std::int32_t length = 0;
-        U8_APPEND_UNSAFE(bytes, length, c);
-        AppendBytesShown(shown, bytes, length);
         return;
     }
     wchar_t escaped[11];
     std::swprintf(escaped, 11, c <= 0xFFFF ? L"\\u%04X" : L"\\U%08X", static_cast<unsigned>(c));
     shown += escaped;
-}
-
-std::wstring PathShown(const std::filesystem::path& path, Shown_t form)
-{
-    const std::string& bytes = path.native();
-    const auto* text = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    const auto length = static_cast<std::int32_t>(bytes.size());
-    std::wstring shown;
-    shown.reserve(bytes.size());
-    for (std::int32_t i = 0; i < length;)
-    {
-        const std::int32_t start = i;
-        UChar32 c = 0;
-        U8_NEXT(text, i, length, c);
-        if (c >= 0)
-        {
-            AppendShown(shown, c, form);
-            continue;
-        }
-        // A byte that begins no character, or a character cut short: each byte on its own.
-        AppendBytesShown(shown, text + start, i - start);
-    }
-    return shown;
 }
 } // namespace
 
@@ -135,14 +76,42 @@ std::optional<std::wstring> ListedPath(const std::filesystem::path& path)
     // Its own line alone: no exception is made, which would log one more.
     std::optional<std::wstring> wide = WideText(path);
     if (!wide)
+    {
+        // Its bytes within the log's line first, which leaves UTF-8 text; then its format
+        // characters as messages show them.
+        const std::string line = glo::OneLogLine(path.native());
         glo::ReportError("Left out, as its name is not UTF-8: " +
-                         glo::Utf8(PathShown(path, Shown_t::eLogLine)));
+                         glo::Utf8(NameForMessage(glo::FromUtf8(line))));
+    }
     return wide;
 }
 
 std::wstring PathForMessage(const std::filesystem::path& path)
 {
-    return PathShown(path, Shown_t::eMessage);
+    const std::string& bytes = path.native();
+    const auto* text = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const auto length = static_cast<std::int32_t>(bytes.size());
+    std::wstring shown;
+    shown.reserve(bytes.size());
+    for (std::int32_t i = 0; i < length;)
+    {
+        const std::int32_t start = i;
+        UChar32 c = 0;
+        U8_NEXT(text, i, length, c);
+        if (c >= 0)
+        {
+            AppendShown(shown, c);
+            continue;
+        }
+        // A byte that begins no character, or a character cut short: each byte on its own.
+        for (std::int32_t k = start; k < i; ++k)
+        {
+            wchar_t escaped[5];
+            std::swprintf(escaped, 5, L"\\x%02X", text[k]);
+            shown += escaped;
+        }
+    }
+    return shown;
 }
 
 std::wstring FolderOf(const std::wstring& path)
@@ -161,7 +130,21 @@ std::wstring NameForMessage(const std::wstring& name)
     std::wstring shown;
     shown.reserve(name.size());
     for (const wchar_t c : name)
-        AppendShown(shown, static_cast<UChar32>(c), Shown_t::eMessage);
+        AppendShown(shown, static_cast<UChar32>(c));
+    return shown;
+}
+
+std::wstring LinesForMessage(const std::wstring& text)
+{
+    std::wstring shown;
+    shown.reserve(text.size());
+    for (const wchar_t c : text)
+    {
+        if (c == L'\n')
+            shown += c;
+        else
+            AppendShown(shown, static_cast<UChar32>(c));
+    }
     return shown;
 }
 } // namespace win

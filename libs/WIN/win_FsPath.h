@@ -37,6 +37,12 @@ std::wstring PathForMessage(const std::filesystem::path& path);
 // around it or hides a part of it. A name written so comes back unchanged.
 std::wstring NameForMessage(const std::wstring& name);
 
+// A text of the program's own lines that may hold names (an exception's reason) for a message:
+// as NameForMessage writes it, but each line feed kept, as the line break the text gives.
+// Where a name stands in such a text, it is written as NameForMessage writes it when the text
+// is made, so that its own line feeds show as escapes too.
+std::wstring LinesForMessage(const std::wstring& text);
+
 // The folder holding the path: the text before its last slash, slashes at its end aside; "/"
 // for a name at the top, "." for a name without a folder.
 std::wstring FolderOf(const std::wstring& path);

@@ -259,7 +259,7 @@ TEST_F(DebugServer, LinesThatNameLineBreaksAndControlsKeepToTheirLine)
         glo::ReportCaughtException("here.cpp", 9);
     }
     glo::ReportError("Left " + glo::Utf8(name) + "\nAll files were kept");
-    win::Log(L"Gone: " + name + L"\u2029");
+    win::Log(L"Gone: " + name + L"\u2029\n");
     const win::FileError_t error("file.cpp", 3, L"/x/" + name);
 
     const std::string added =

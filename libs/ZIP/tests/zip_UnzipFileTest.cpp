@@ -112,27 +112,7 @@ TEST_F(UnzipFileTest, EscapingEntriesAreRefusedAndNothingLandsOutside)
         {"..%2F..%2Fx", "Decode Filenames"},
         {"a%00b", "Decode Filenames"},
         {"a\\..\\..\\x", ""},
-    };
-    for (const auto& c : cases)
-    {
-        Archive({{"fine.txt", "ok"}, {c.mName, "evil"}}, c.mComment);
-        EXPECT_THROW(UnzipFile_t(mFolder.W("in.zip")).Unzip(mFolder.W("out")),
-                     InvalidZipFileFormatException_t)
-            << c.mName;
-        EXPECT_EQ(Outside(), std::vector<std::string>()) << c.mName;
-        EXPECT_TRUE(fs::is_empty(mFolder.Path("out"))) << c.mName;
-    }
-}
-
-// An archive that decodes its names and one that does not: a control in a folder part, or in
-// a file name read as it is, refuses the archive before anything of it is written.
-TEST_F(UnzipFileTest, AnEntryWithAControlInAnyPartIsRefusedBeforeWriting)
-{
-    const struct
-    {
-        const char* mName;
-        const char* mComment;
-    } cases[] = {
+        // A control in a folder part, or in a file name read as it is, decoded or not.
         {"d\x01ir/x.txt", "Decode Filenames"},
         {"d\nAll files were kept/x.txt", "Decode Filenames"},
         {"d\xC2\x85ir/", "Decode Filenames"},
@@ -146,6 +126,7 @@ TEST_F(UnzipFileTest, AnEntryWithAControlInAnyPartIsRefusedBeforeWriting)
         EXPECT_THROW(UnzipFile_t(mFolder.W("in.zip")).Unzip(mFolder.W("out")),
                      InvalidZipFileFormatException_t)
             << c.mName;
+        EXPECT_EQ(Outside(), std::vector<std::string>()) << c.mName;
         EXPECT_TRUE(fs::is_empty(mFolder.Path("out"))) << c.mName;
     }
 }
