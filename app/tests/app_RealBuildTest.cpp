@@ -18,6 +18,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -274,6 +276,68 @@ TEST_F(Wizard, ADescribedVolumeTakesTheFileAndGivesItBack)
         EXPECT_TRUE(std::filesystem::is_regular_file(volume.Path("Orvelt/POI/Foreign.opf")));
     }
     EXPECT_TRUE(mReported.empty());
+
+    mController.reset();
+    odx::Drives().Clear();
+    iom::SetVolumeSource(old);
+    odx::SetMountPointCheck(oldMount);
+}
+// A file and a device named with line breaks, ESC and NEL: the last page, as its label draws
+// it, and the device list show each name within its line, so that neither can put a line of
+// its own under the program's words.
+TEST_F(Wizard, NamesWithLineBreaksKeepToTheirLineOnTheLastPage)
+{
+    namespace fs = std::filesystem;
+    tst::ScratchFolder_t volume;
+    std::string described = odx::test::Description(odx::test::gcCustomPoi);
+    described.replace(described.find("My Trail"), 8, "Trail&#10;All files were kept&#13;\u2028");
+    volume.Write("Orvelt/OrveltDevice.xml", described);
+    auto source = std::make_shared<odx::test::FakeVolumeSource_t>();
+    source->volumes.push_back({volume.W(), L"TRAIL", true, ""});
+    const auto old = iom::SetVolumeSource(source);
+    const odx::MountPointCheck_t oldMount =
+        odx::SetMountPointCheck([&volume](const std::wstring& folder)
+                                { return fs::equivalent(win::FsPath(folder), volume.Path()); });
+    odx::Drives().Clear();
+    mRealFinders = true;
+    mMakeBuilder = PoiBuilderMaker();
+    mMakeSender = PoiSenderMaker();
+    mSource.Write("Trip/Good.csv", "13.4,52.5,A\n13.5,52.6,B\n");
+    // Unreadable for an ordinary user; root, who reads it, finds it empty: left out either way.
+    const std::wstring evil = mSource.Write("Trip/Evil\nLine\u2028Sep\u0085Nel\x1B[31m.csv", "");
+    fs::permissions(win::FsPath(evil), fs::perms::none);
+    const bool readable = ::access(win::FsPath(evil).c_str(), R_OK) == 0;
+    const std::wstring device = L"Trail\\u000AAll files were kept\\u000D\\u2028";
+
+    Click("mForward");
+    Find<QLineEdit>("mDirectoryField")->setText(Q(mSource.W("Trip")));
+    NextFromSource();
+    ASSERT_EQ(Page(), L"Destination");
+    auto* devices = Find<QComboBox>("mDeviceSelection");
+    ASSERT_GE(devices->findText(Q(device)), 0) << W(devices->itemText(0));
+    Choose("mDeviceSelection", device);
+    Click("mForward");
+    ASSERT_EQ(Page(), L"Mode");
+    Find<QComboBox>("mInputSelection")->setCurrentIndex(1);
+    Click("mForward");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Page() == L"Finish"; }, 30000));
+    if (const char* folder = std::getenv("KELVANE_SCREENSHOTS"))
+        Controller().Window().grab().save(QString::fromUtf8(folder) + "/app-names-last-page.png");
+
+    const std::wstring text =
+        L"Congratulations. You have successfully installed 2 Points of Interest on your " + device +
+        L".\n\nThese source files were left out:\n" + mSource.W() +
+        L"Trip/Evil\\u000ALine\\u2028Sep\\u0085Nel\\u001B[31m.csv" +
+        (readable ? L" is empty" : L": the file cannot be read (permission denied)");
+    EXPECT_EQ(TextOf("mFinishMsg"), text);
+    // What the label draws, selected whole: its lines are the program's own three.
+    auto* label = Find<QLabel>("mFinishMsg");
+    label->setSelection(0, static_cast<int>(label->text().size()));
+    std::wstring drawn = W(label->selectedText());
+    std::erase(drawn, L'\u200B');
+    std::replace(drawn.begin(), drawn.end(), L'\u2029', L'\n');
+    EXPECT_EQ(drawn, text);
+    EXPECT_TRUE(fs::is_regular_file(volume.Path("Orvelt/POI/Trip.opf")));
 
     mController.reset();
     odx::Drives().Clear();

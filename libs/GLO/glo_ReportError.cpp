@@ -17,10 +17,21 @@ namespace
 {
 std::atomic<ErrorReportHook_t> gHook{nullptr};
 
-// The text within one line of UTF-8: each byte that is not part of a UTF-8 character, and each
-// control character (a line end among them), written as "\xNN". An exception's what() may
-// carry any bytes, those of a path made on another system among them.
-std::string OneLine(std::string_view bytes)
+// Breaks a line as a line feed does wherever Unicode line breaking is read.
+bool IsSeparator(UChar32 c)
+{
+    return c == 0x2028 || c == 0x2029;
+}
+
+// What the report adds after the place: ": " and the reason, when there is one.
+std::string ReasonPart(std::string_view reason)
+{
+    return reason.empty() ? std::string() : ": " + std::string(reason);
+}
+} // namespace
+
+// An exception's what() may carry any bytes, those of a path made on another system among them.
+std::string OneLogLine(std::string_view bytes)
 {
     const auto* text = reinterpret_cast<const std::uint8_t*>(bytes.data());
     const auto length = static_cast<std::int32_t>(bytes.size());
@@ -31,7 +42,7 @@ std::string OneLine(std::string_view bytes)
         const std::int32_t start = i;
         UChar32 c = 0;
         U8_NEXT(text, i, length, c);
-        if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0))
+        if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0) && !IsSeparator(c))
         {
             line.append(
                 bytes.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
@@ -47,21 +58,15 @@ std::string OneLine(std::string_view bytes)
     return line;
 }
 
-// What the report adds after the place: ": " and the reason, when there is one.
-std::string ReasonPart(std::string_view reason)
-{
-    return reason.empty() ? std::string() : ": " + OneLine(reason);
-}
-} // namespace
-
 void ReportError(const std::string& text) noexcept
 {
     try
     {
+        const std::string line = OneLogLine(text);
         if (const ErrorReportHook_t hook = gHook.load())
-            hook(text);
+            hook(line);
         else
-            std::fprintf(stderr, "%s\n", text.c_str());
+            std::fprintf(stderr, "%s\n", line.c_str());
     }
     catch (...)
     {

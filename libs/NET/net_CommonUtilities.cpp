@@ -59,7 +59,19 @@ std::string UriEncodeParam(const std::string& text)
 
 std::wstring UriEncodeParam(const std::wstring& text)
 {
-    return glo::FromUtf8(UriEncodeParam(glo::string(text, win::Utf8Encoding())));
+    // The conversion to UTF-8 ends at a NUL: each piece between them is converted on its own,
+    // so that a NUL is encoded as any other character, never taken as the end of the text.
+    std::string bytes;
+    for (std::size_t start = 0;;)
+    {
+        const std::size_t nul = text.find(L'\0', start);
+        bytes += glo::string(text.substr(start, nul - start), win::Utf8Encoding());
+        if (nul == std::wstring::npos)
+            break;
+        bytes += '\0';
+        start = nul + 1;
+    }
+    return glo::FromUtf8(UriEncodeParam(bytes));
 }
 
 std::string UriDecodeParam(const std::string& text)
@@ -75,6 +87,9 @@ std::string UriDecodeParam(const std::string& text)
 
 std::wstring UriDecodeParam(const std::wstring& text, Controls_t controls)
 {
+    // A NUL would end the text's conversion and so cut it; decoded it would be a byte 0.
+    if (text.find(L'\0') != std::wstring::npos)
+        return std::wstring();
     const std::string bytes = UriDecodeParam(glo::string(text, win::Utf8Encoding()));
     if (!IsValidUtf8(bytes))
         return std::wstring();

@@ -12,7 +12,7 @@ namespace net
 std::map<std::wstring, std::wstring> ParseQuery(const std::wstring& query);
 
 // Every byte but the unreserved characters of RFC 3986 becomes "%" and two upper-case
-// hexadecimal digits; the wide form encodes the text's UTF-8 bytes.
+// hexadecimal digits; the wide form encodes the text's UTF-8 bytes (a NUL as "%00").
 std::string UriEncodeParam(const std::string& text);
 std::wstring UriEncodeParam(const std::wstring& text);
 // "+" is a space, "%XY" the byte of the two hexadecimal digits. Empty, so that nothing is cut
@@ -27,7 +27,7 @@ enum class Controls_t
     eLineBreaksKept
 };
 // The same, the bytes read as UTF-8: empty as well when they are not UTF-8 or when the text
-// holds a control character that is not kept.
+// holds a control character that is not kept (a NUL of the text itself among them).
 std::wstring UriDecodeParam(const std::wstring& text, Controls_t controls);
 // As net::UrlDecodeString into bytes: white space skipped, "+" kept.
 void UriDecodeData(const std::string& text, std::vector<std::uint8_t>& bytes);

@@ -6,6 +6,7 @@
 #include "ODX/odx_DeviceModelType.h"
 #include "ODX/odx_DeviceXfer.h"
 #include "ODX/odx_Identifiers.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_PathNames.h"
 #include "WIN/win_ResourceString.h"
 #include "WIN/win_WPath.h"
@@ -45,7 +46,7 @@ OrveltXmlDevice_t::~OrveltXmlDevice_t()
 std::wstring OrveltXmlDevice_t::DescribedName() const
 {
     const glo::Optional_t<std::wstring> name = Description().DisplayName();
-    return name.IsKnown() ? name.Value() : Description().ModelDescription();
+    return win::NameForMessage(name.IsKnown() ? name.Value() : Description().ModelDescription());
 }
 
 const OrveltDeviceFileIntf_t& OrveltXmlDevice_t::Description() const
@@ -69,12 +70,12 @@ std::wstring OrveltXmlDevice_t::DisplayName() const
     const glo::Optional_t<std::wstring> name = Description().DisplayName();
     if (name.IsKnown())
     {
-        mDisplayName = name.Value();
+        mDisplayName = win::NameForMessage(name.Value());
         return mDisplayName;
     }
     const win::WResourceString_t unitId(win::ResourceId_t(L"Unit ID", L"XFR"), __FILE__, __LINE__);
-    mDisplayName = Description().ModelDescription() + L" (" + unitId.Str() + L" " +
-                   std::to_wstring(Description().UnitId()) + L")";
+    mDisplayName = win::NameForMessage(Description().ModelDescription()) + L" (" + unitId.Str() +
+                   L" " + std::to_wstring(Description().UnitId()) + L")";
     return mDisplayName;
 }
 

@@ -37,7 +37,9 @@ public:
     OrveltXmlDevice_t& operator=(const OrveltXmlDevice_t&) = delete;
 
     // The description's display name, else the model description with " (Unit ID n)";
-    // computed once (an empty name is computed again).
+    // computed once (an empty name is computed again). The description is outside input: its
+    // names are shown as win::NameForMessage writes them, so that a line break or another
+    // control in them never gives the name a line of its own.
     std::wstring DisplayName() const override;
     const Capabilities_t& Capabilities() const override;
     std::uint32_t ReceiveUnitId() override;
@@ -267,7 +269,8 @@ protected:
     OrveltXmlDevice_t(const OrveltXmlDevice_t& other);
 
     const OrveltDeviceFileIntf_t& Description() const;
-    // The description's display name, else its model description (no unit id).
+    // The description's display name, else its model description (no unit id), as
+    // win::NameForMessage writes it.
     std::wstring DescribedName() const;
     const DeviceXferIntf_t& Xfer() const;
     const FileLocationIntf_t& Locations() const;

@@ -12,6 +12,7 @@
 #include "THR/thr_PhasedProgress.h"
 #include "THR/thr_TransferPhase.h"
 #include "WIN/win_Encoding.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_Guid.h"
 #include "WIN/win_SmartTempFile.h"
 
@@ -47,15 +48,16 @@ void FindRecursively(const DeviceXferIntf_t& xfer, const std::wstring& pattern,
 } // namespace
 
 RemovableMedia_t::RemovableMedia_t(std::wstring volumePath, const std::wstring& displayName)
-    : mDisplayName(displayName)
+    : mDisplayName(win::NameForMessage(displayName))
 {
     InitCapabilities();
-    mXfer.reset(new DeviceXfer_t(volumePath, displayName));
+    mXfer.reset(new DeviceXfer_t(volumePath, mDisplayName));
     mLocations.reset(new RemovableMediaLocations_t(*mXfer));
     InitUnitId(volumePath);
 }
 
-RemovableMedia_t::RemovableMedia_t(const std::wstring& displayName) : mDisplayName(displayName)
+RemovableMedia_t::RemovableMedia_t(const std::wstring& displayName)
+    : mDisplayName(win::NameForMessage(displayName))
 {
     InitCapabilities();
 }

@@ -26,6 +26,8 @@ extern const std::wstring gcCardIdFileRelativePath;
 class RemovableMedia_t : public Device_t
 {
 public:
+    // The name is outside input (a volume's label, a storage's description): it is shown as
+    // win::NameForMessage writes it, so that a control in it never gives it a line of its own.
     RemovableMedia_t(std::wstring volumePath, const std::wstring& displayName);
     // The volume path must be known. The parent description is not copied and the card is
     // not touched.

@@ -238,7 +238,7 @@ std::wstring QuotedStorePaths(const std::vector<std::wstring>& paths)
 {
     std::wstring text;
     for (const std::wstring& path : paths)
-        text += (text.empty() ? L"\"" : L",\n\"") + path + L"\"";
+        text += (text.empty() ? L"\"" : L",\n\"") + win::NameForMessage(path) + L"\"";
     return text;
 }
 } // namespace

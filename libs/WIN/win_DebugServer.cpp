@@ -57,10 +57,13 @@ private:
     __gnu_cxx::stdio_filebuf<char> mBuffer;
 };
 
+// Its reason names paths and devices, which may hold line breaks and other controls.
 void LogException(const glo::Exception_t& exception)
 {
-    DebugServer().PrintStr(("Error: " + exception.File() + " " + std::to_string(exception.Line()) +
-                            " SubId: " + exception.SubId() + " " + Utf8(exception.Reason()) + "\n")
+    DebugServer().PrintStr(("Error: " + glo::OneLogLine(exception.File()) + " " +
+                            std::to_string(exception.Line()) +
+                            " SubId: " + glo::OneLogLine(exception.SubId()) + " " +
+                            glo::OneLogLine(Utf8(exception.Reason())) + "\n")
                                .c_str());
 }
 
@@ -222,8 +225,13 @@ CriticalSection_t& DebugServerCriticalSection()
 
 void Log(const std::wstring& text)
 {
-    syslog(LOG_USER | LOG_NOTICE, "Log: %s", Utf8(text).c_str());
-    DebugServer().PrintStr((L"Log: " + text + L"\n").c_str());
+    // The line end is the log's own: one the text ends with is not written again.
+    std::wstring logged = text;
+    while (!logged.empty() && logged.back() == L'\n')
+        logged.pop_back();
+    const std::string line = glo::OneLogLine(Utf8(logged));
+    syslog(LOG_USER | LOG_NOTICE, "Log: %s", line.c_str());
+    DebugServer().PrintStr(("Log: " + line + "\n").c_str());
 }
 
 std::wstring DebugFileDirectory()

@@ -74,14 +74,16 @@ private:
 };
 
 // The application's log, made on first use. Its first use also installs the exception log
-// line, the call stack of exceptions and the error reporter's line (glo::SetExceptionLogHook,
-// glo::SetCallStackHook, glo::SetErrorReportHook); call it at start-up so that every
-// exception and every report leaves its line.
+// line (its file, sub id and reason each as glo::OneLogLine writes it), the call stack of
+// exceptions and the error reporter's line (glo::SetExceptionLogHook, glo::SetCallStackHook,
+// glo::SetErrorReportHook); call it at start-up so that every exception and every report leaves its
+// line.
 DebugServer_t& DebugServer();
 // The setting "ShowDebug" is known and true.
 bool DefaultDebugToOn();
 CriticalSection_t& DebugServerCriticalSection();
-// Writes "Log: " and the text to the system log and to the application's log.
+// Writes "Log: " and the text, as glo::OneLogLine writes it, to the system log and to the
+// application's log, as one line (line ends that the text ends with are left out).
 void Log(const std::wstring& text);
 
 // $XDG_CACHE_HOME/Orvelt/ with "/".

@@ -175,7 +175,7 @@ std::wstring CauseOf(const glo::Exception_t& error)
 {
     if (const auto* file = dynamic_cast<const FileError_t*>(&error))
         return FailureCause(*file);
-    return NameForMessage(error.Reason());
+    return LinesForMessage(error.Reason());
 }
 
 FileNotFound_t::FileNotFound_t(const char* file, std::uint16_t line, const std::wstring& path)

@@ -138,7 +138,8 @@ public:
 std::wstring FailureCause(const FileError_t& error);
 
 // The cause of any failure in the user's words: FailureCause for a file error, the reason
-// (which may be empty) otherwise; either names paths as win::NameForMessage shows them.
+// (which may be empty) otherwise, as win::LinesForMessage shows it (its line breaks kept);
+// either names paths as win::NameForMessage shows them.
 std::wstring CauseOf(const glo::Exception_t& error);
 
 // A file or folder was not found; the reason is the path.

@@ -36,10 +36,13 @@ std::optional<std::wstring> WideText(const std::filesystem::path& path)
     return wide;
 }
 
-// The character, a format character written as its escape.
+// A character that would break the line (a control, a line or paragraph separator) or turn or
+// hide the words around it (a format character), written as its escape.
 void AppendShown(std::wstring& shown, UChar32 c)
 {
-    if (u_charType(c) != U_FORMAT_CHAR)
+    const std::int8_t type = u_charType(c);
+    if (type != U_FORMAT_CHAR && type != U_CONTROL_CHAR && type != U_LINE_SEPARATOR &&
+        type != U_PARAGRAPH_SEPARATOR)
     {
         shown += static_cast<wchar_t>(c);
         return;
@@ -73,7 +76,13 @@ std::optional<std::wstring> ListedPath(const std::filesystem::path& path)
     // Its own line alone: no exception is made, which would log one more.
     std::optional<std::wstring> wide = WideText(path);
     if (!wide)
-        glo::ReportError("Left out, as its name is not UTF-8: " + glo::Utf8(PathForMessage(path)));
+    {
+        // Its bytes within the log's line first, which leaves UTF-8 text; then its format
+        // characters as messages show them.
+        const std::string line = glo::OneLogLine(path.native());
+        glo::ReportError("Left out, as its name is not UTF-8: " +
+                         glo::Utf8(NameForMessage(glo::FromUtf8(line))));
+    }
     return wide;
 }
 
@@ -122,6 +131,20 @@ std::wstring NameForMessage(const std::wstring& name)
     shown.reserve(name.size());
     for (const wchar_t c : name)
         AppendShown(shown, static_cast<UChar32>(c));
+    return shown;
+}
+
+std::wstring LinesForMessage(const std::wstring& text)
+{
+    std::wstring shown;
+    shown.reserve(text.size());
+    for (const wchar_t c : text)
+    {
+        if (c == L'\n')
+            shown += c;
+        else
+            AppendShown(shown, static_cast<UChar32>(c));
+    }
     return shown;
 }
 } // namespace win

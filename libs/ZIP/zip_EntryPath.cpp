@@ -15,10 +15,19 @@ namespace
     throw InvalidZipFileFormatException_t(__FILE__, line);
 }
 
+// A control character (C0, DEL, C1), which the name's decoding refuses too.
+bool IsControl(wchar_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+// Every part of the name, folder or file, decoded or not: a control would write a line of its
+// own wherever the name is shown or logged.
 bool IsSafeComponent(const std::wstring& component)
 {
     return !component.empty() && component != L"." && component != L".." &&
-           component.find_first_of(std::wstring(L"/\\\0", 3)) == std::wstring::npos;
+           component.find_first_of(L"/\\") == std::wstring::npos &&
+           std::none_of(component.begin(), component.end(), IsControl);
 }
 } // namespace
 

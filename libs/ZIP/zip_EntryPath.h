@@ -17,9 +17,11 @@ struct EntryPath_t
 // "\" separates folders like "/". A name that begins with the output folder's own text and
 // continues below it is taken relative to the folder. When decoding, the file name (never a
 // folder part) is percent-decoded first. Throws zip::InvalidZipFileFormatException_t for an
-// absolute name, a "." or ".." component, an empty folder component, a file name that does
-// not decode (net::UriDecodeParam: a malformed escape, a NUL or another control character,
-// bytes that are not UTF-8) and a decoded file name that is empty or holds "/" or "\".
+// absolute name, a "." or ".." component, an empty folder component, a control character
+// (C0, DEL, C1, NUL among them) in any folder part or in the file name, decoded or not, a file
+// name that does not decode (net::UriDecodeParam: a malformed escape, a NUL or another control
+// character, bytes that are not UTF-8) and a decoded file name that is empty or holds "/" or
+// "\".
 EntryPath_t ResolveEntryName(const std::wstring& name, const std::wstring& outputFolder,
                              bool decode);
 

@@ -233,8 +233,9 @@ TEST_F(Loading, TakesGoodPackagesAndLogsAndKeepsEveryOtherFolder)
               1u);
     EXPECT_EQ(log.Count("Adventure has no main track, skipping: \"" + folder + "notrack.adb\""),
               1u);
+    // The reason's second line stays within the log's line, its line feed written as "\x0A".
     EXPECT_EQ(log.Count("Log: Failed to read adventure from " + folder +
-                        "broken.adb/metadata.adv\n    Reason: "),
+                        "broken.adb/metadata.adv\\x0A    Reason: "),
               1u);
     EXPECT_EQ(log.Count("Log: Failed to read adventure from " + folder + "evil.adb/metadata.adv"),
               1u);

@@ -88,6 +88,20 @@ TEST(UriDecodeParam, TheWideFormRefusesTextsThatAreNotUtf8AndControlsNotKept)
     }
 }
 
+// A NUL inside a wide text is a character of it, never its end: it is encoded, and refused
+// whole when decoded, never cutting the text short.
+TEST(UriDecodeParam, TheWideFormsTakeANulInTheTextAsACharacterNeverAsItsEnd)
+{
+    using net::Controls_t;
+    const std::wstring withNul(L"a\0b", 3);
+    EXPECT_EQ(net::UriEncodeParam(withNul), L"a%00b");
+    EXPECT_EQ(net::UriEncodeParam(std::wstring(L"\0\u00e9\0", 3)), L"%00%C3%A9%00");
+    for (const Controls_t controls : {Controls_t::eRefused, Controls_t::eLineBreaksKept})
+        for (const std::wstring& text : {withNul, std::wstring(L"x.txt\0.exe", 10),
+                                         std::wstring(L"%41\0", 4), net::UriEncodeParam(withNul)})
+            EXPECT_EQ(net::UriDecodeParam(text, controls), L"") << glo::Utf8(text);
+}
+
 TEST(UriDecodeData, SkipsWhiteSpaceAndKeepsPlus)
 {
     std::vector<std::uint8_t> bytes{1, 2};

@@ -77,6 +77,37 @@ TEST_F(MassStorage, NameWithoutDisplayNameIsTheModelAlone)
     EXPECT_EQ(Open(gcModelOnly)->DisplayName(), L"Trail 500");
 }
 
+// The description is outside input: a line break or another control in the name it gives, or
+// in the model's when it gives none, is shown as an escape, so that the name keeps to its line
+// wherever it is shown or logged. (XML 1.0 carries no C0 control but tab, line feed and
+// carriage return; the model's description collapses these to spaces.)
+TEST_F(MassStorage, ANameWithLineBreaksFromTheDescriptionKeepsToItsLine)
+{
+    const struct
+    {
+        std::string xml;
+        std::wstring shown;
+        std::wstring model;
+    } cases[] = {
+        {"Trail&#10;All files were kept", L"Trail\\u000AAll files were kept",
+         L"Trail All files were kept"},
+        {"Trail&#13;&#10;x&#9;y", L"Trail\\u000D\\u000Ax\\u0009y", L"Trail x y"},
+        {"A\u0085B\u2028C\u2029D\u009B", L"A\\u0085B\\u2028C\\u2029D\\u009B",
+         L"A\\u0085B\\u2028C\\u2029D\\u009B"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(Open("<DisplayName>" + c.xml + "</DisplayName>\n" + gcModelOnly)->DisplayName(),
+                  c.shown);
+        std::string modelOnly = test::Description(gcModelOnly);
+        modelOnly.replace(modelOnly.find("Trail 500"), 9, c.xml);
+        const std::wstring description = scratch.Write("Orvelt/OrveltDevice.xml", modelOnly);
+        EXPECT_EQ(OrveltMassStorage_t(scratch.W(), description, OrveltDeviceFileFactory_t())
+                      .DisplayName(),
+                  c.model);
+    }
+}
+
 TEST_F(MassStorage, UniqueIdIsUnitIdAndRoot)
 {
     const win::UniqueDeviceId_t id = Open(gcModelOnly)->UniqueDeviceId();

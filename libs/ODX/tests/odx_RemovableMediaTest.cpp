@@ -152,6 +152,15 @@ TEST_F(RemovableMedia, MapLocationsSearchTheTwoMapFolders)
     EXPECT_EQ(map, (std::vector<std::wstring>{Root() + L"Map/deep/n.img", Root() + L"Map/m.img"}));
 }
 
+// A card's name comes from its volume's label, outside input: a line break or another control
+// in it is shown as an escape, so that the name keeps to its line.
+TEST_F(RemovableMedia, ACardNamedWithLineBreaksKeepsToItsLine)
+{
+    EXPECT_EQ(
+        RemovableMedia_t(Root(), L"CARD\nAll files were kept\r\x1B\u0085\u2028").DisplayName(),
+        L"CARD\\u000AAll files were kept\\u000D\\u001B\\u0085\\u2028");
+}
+
 TEST_F(RemovableMedia, CapabilitiesAndParentDescription)
 {
     RemovableMedia_t card(Root(), L"CARD");

@@ -77,7 +77,7 @@ TEST(FsPath, BytesThatAreNotUtf8AreNamedNotGuessed)
     }
 }
 
-TEST(FsPath, FormatCharactersOfANameAreShownAsEscapesSoThatTheWordsAroundKeepTheirOrder)
+TEST(FsPath, ControlsSeparatorsAndFormatCharactersOfANameAreShownAsEscapes)
 {
     struct Case_t
     {
@@ -101,6 +101,12 @@ TEST(FsPath, FormatCharactersOfANameAreShownAsEscapesSoThatTheWordsAroundKeepThe
          L"/\u0645\u0642\u0647\u0649 \u05E9\u05DC\u05D5\u05DD/Cafe\u0301 \u00A0\U0001F355.csv"},
         // A name already shown so, and a backslash of the name, stay as they are.
         {L"Rtl\\u202Egpj \\xE9", L"Rtl\\u202Egpj \\xE9"},
+        // The controls (C0, DEL, C1) and the line and paragraph separators, which would give a
+        // part of the name a line of its own; beside a format character too.
+        {L"/m/Evil\nLine\u2028Sep\u0085Nel\x1B[31m.csv",
+         L"/m/Evil\\u000ALine\\u2028Sep\\u0085Nel\\u001B[31m.csv"},
+        {L"a\rb\tc\u2029d\x7F\u009Fe\x01", L"a\\u000Db\\u0009c\\u2029d\\u007F\\u009Fe\\u0001"},
+        {L"x\u202E\ny", L"x\\u202E\\u000Ay"},
     };
     for (const Case_t& c : cases)
     {
@@ -110,6 +116,8 @@ TEST(FsPath, FormatCharactersOfANameAreShownAsEscapesSoThatTheWordsAroundKeepThe
     }
     // Beside bytes that are not UTF-8.
     EXPECT_EQ(win::PathForMessage(fs::path("Caf\xE9\xE2\x80\xAE.csv")), L"Caf\\xE9\\u202E.csv");
+    EXPECT_EQ(win::PathForMessage(fs::path("Caf\xE9\n\xC2\x85.csv")),
+              L"Caf\\xE9\\u000A\\u0085.csv");
 }
 
 // The causes of failures, which name paths, show them so too, whichever part they name.
@@ -129,6 +137,25 @@ TEST(FsPath, TheCauseOfAFailureShowsTheNamesItHoldsAsMessagesDo)
     const std::wstring other = win::CauseOf(
         glo::Exception_t(__FILE__, __LINE__, L"The device " + path + L" went away.", "WIN", false));
     EXPECT_TRUE(shownSo(other)) << win::FsPath(other);
+}
+
+// A reason's own line breaks stay, as the lines the program gives it; every other control and
+// separator is shown as an escape, and a name made part of it keeps its own line feeds as
+// escapes, so that it keeps to its line.
+TEST(FsPath, TheCauseOfAFailureKeepsItsOwnLinesAndTheNamesItHoldsToTheirLine)
+{
+    const std::wstring name = L"/m/Evil\nLine\u2028Sep\u0085Nel\x1B[31m.csv";
+    const std::wstring shown = L"/m/Evil\\u000ALine\\u2028Sep\\u0085Nel\\u001B[31m.csv";
+    EXPECT_EQ(
+        win::CauseOf(glo::Exception_t(__FILE__, __LINE__,
+                                      L"Nothing holds a point:\n" + win::NameForMessage(name) +
+                                          L": no points\r\n" + name,
+                                      "WIN", false)),
+        L"Nothing holds a point:\n" + shown + L": no points\\u000D\n/m/Evil\nLine" +
+            shown.substr(shown.find(L"\\u2028")));
+    const std::wstring cause = win::CauseOf(win::FileError_t(__FILE__, __LINE__, name, ENOSPC));
+    EXPECT_NE(cause.find(shown), std::wstring::npos) << win::FsPath(cause);
+    EXPECT_EQ(cause.find(L'\n'), std::wstring::npos) << win::FsPath(cause);
 }
 
 TEST(FsPath, WideTextThatNamesNoPathIsRefused)
@@ -168,6 +195,22 @@ TEST(FsPath, ListingsLeaveOutNamesThatAreNotUtf8WithALineNamingThem)
         "Left out, as its name is not UTF-8: " + folder.Path().native() + "/Caf\\xE9s.csv";
     EXPECT_EQ(gReports, (std::vector<std::string>{line, line}));
     EXPECT_EQ(win::ListedPath(folder.Path("ok.csv")), folder.W() + L"ok.csv");
+}
+
+// The listing's line in the log keeps to its line too, its controls and separators written as
+// every log line writes them.
+TEST(FsPath, AListedPathsLineKeepsToItsLineWhateverItsNameHolds)
+{
+    gReports.clear();
+    const glo::ErrorReportHook_t previous = glo::SetErrorReportHook(&Collect);
+    const std::optional<std::wstring> listed =
+        win::ListedPath(fs::path("/m/Caf\xE9\nAll files were kept\xE2\x80\xA8\x1B[0m\u202E.csv"));
+    glo::SetErrorReportHook(previous);
+
+    EXPECT_FALSE(listed.has_value());
+    EXPECT_EQ(gReports, std::vector<std::string>{"Left out, as its name is not UTF-8: /m/Caf\\xE9"
+                                                 "\\x0AAll files were kept\\xE2\\x80\\xA8"
+                                                 "\\x1B[0m\\u202E.csv"});
 }
 
 TEST(FsPath, AFileNamedOutsideAsciiIsMadeAndFoundAgain)

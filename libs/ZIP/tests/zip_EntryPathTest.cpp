@@ -62,5 +62,24 @@ TEST(EntryPathTest, NamesThatDoNotDecodeAreRefusedWhole)
         EXPECT_THROW(ResolveEntryName(name, L"/out", true), InvalidZipFileFormatException_t)
             << glo::Utf8(name);
 }
+// A control character in any part of the name, a folder's or the file's, is refused whether
+// the file name is decoded or not, as a decoded control in the file name is.
+TEST(EntryPathTest, AControlInAnyPartOfTheNameIsRefusedDecodedOrNot)
+{
+    for (const std::wstring& control :
+         {std::wstring(1, L'\n'), std::wstring(1, L'\r'), std::wstring(1, L'\t'),
+          std::wstring(1, L'\x01'), std::wstring(1, L'\x1B'), std::wstring(1, L'\x7F'),
+          std::wstring(1, L'\u0085'), std::wstring(1, L'\u009F')})
+        for (const std::wstring& name :
+             {L"d" + control + L"ir/x.txt", L"a/b" + control + L"/x.txt", L"d" + control + L"ir/",
+              L"x" + control + L".txt", L"dir\\" + control + L"\\x.txt"})
+            for (const bool decode : {true, false})
+                EXPECT_THROW(ResolveEntryName(name, L"/out", decode),
+                             InvalidZipFileFormatException_t)
+                    << glo::Utf8(name) << (decode ? " decoded" : "");
+    // Next to them, letters past C1 and a folder part that holds a percent escape stay.
+    EXPECT_EQ(JoinEntryPath(L"/out", ResolveEntryName(L"\u00A0\u00C0/%0A/x.txt", L"/out", true)),
+              L"/out/\u00A0\u00C0/%0A/x.txt");
+}
 } // namespace
 } // namespace zip

@@ -112,6 +112,13 @@ TEST_F(UnzipFileTest, EscapingEntriesAreRefusedAndNothingLandsOutside)
         {"..%2F..%2Fx", "Decode Filenames"},
         {"a%00b", "Decode Filenames"},
         {"a\\..\\..\\x", ""},
+        // A control in a folder part, or in a file name read as it is, decoded or not.
+        {"d\x01ir/x.txt", "Decode Filenames"},
+        {"d\nAll files were kept/x.txt", "Decode Filenames"},
+        {"d\xC2\x85ir/", "Decode Filenames"},
+        {"d\x01ir/x.txt", ""},
+        {"dir/x\x1B[31m.txt", ""},
+        {"x\r.txt", ""},
     };
     for (const auto& c : cases)
     {
