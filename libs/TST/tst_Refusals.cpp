@@ -343,6 +343,11 @@ std::string WhyTheOrdinaryUserCannotReach(const std::filesystem::path& folder)
            (refused == whole ? std::string() : " on the way to " + whole.string());
 }
 
+std::string WhyTheOrdinaryUserCannotReachTheTemporaryFolder()
+{
+    return WhyTheOrdinaryUserCannotReach(std::filesystem::temp_directory_path());
+}
+
 RefusedWrite_t::RefusedWrite_t(const std::filesystem::path& tree,
                                const std::filesystem::path& folder,
                                const std::filesystem::path& pinned)

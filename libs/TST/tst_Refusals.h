@@ -67,6 +67,8 @@ void AsOrdinaryUser(const std::function<void()>& body,
 // an ordinary user, whose bodies run as they are. As root with the tests' temporary folder
 // below a folder closed to others, a row whose body needs that user skips with this reason.
 std::string WhyTheOrdinaryUserCannotReach(const std::filesystem::path& folder);
+// For the tests' temporary folder, where their scratch folders lie.
+std::string WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
 
 // A folder that refuses to be written for the scope (no name added to it or removed from it),
 // in the first way the running user has: the pinned file or folder made immutable; else, for
