@@ -313,8 +313,7 @@ class Removal : public CollectionTest_t, public ::testing::WithParamInterface<Pi
 
 TEST_P(Removal, InactivePackagesOfTheLoadedFolderAreDeletedAndTheirEntriesDropped)
 {
-    // Outside the tests' own temporary folder, which may be private to the user running them.
-    const tst::ScratchFolder_t folder("/tmp");
+    const tst::ScratchFolder_t folder;
     WritePackage(folder, "kept.adb", "kept");
     WritePackage(folder, "gone.adb", "gone");
     WritePackage(folder, "stuck.adb", "stuck");
@@ -347,6 +346,9 @@ TEST_P(Removal, InactivePackagesOfTheLoadedFolderAreDeletedAndTheirEntriesDroppe
     }
     else
     {
+        if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+            !why.empty())
+            GTEST_SKIP() << why;
         // Open to whoever the removal runs as, but for the stuck package.
         for (const auto& entry : fs::recursive_directory_iterator(folder.Path()))
             if (entry.is_directory())

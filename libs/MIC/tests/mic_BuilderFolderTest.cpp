@@ -59,8 +59,7 @@ class UnremovableBuilderFolder : public ::testing::TestWithParam<Pin_t>
 
 TEST_P(UnremovableBuilderFolder, SendsTheBuildToTheSecondFolder)
 {
-    // Outside the tests' own temporary folder, which may be private to the user running them.
-    const tst::ScratchFolder_t temp("/tmp");
+    const tst::ScratchFolder_t temp;
     temp.Write("OdxIndexBuilder/stuck/file", "x");
     temp.Write("OdxIndexBuilder2/left", "x");
     const fs::path stuck = temp.Path("OdxIndexBuilder/stuck");
@@ -80,6 +79,9 @@ TEST_P(UnremovableBuilderFolder, SendsTheBuildToTheSecondFolder)
         prepare();
         return;
     }
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+        !why.empty())
+        GTEST_SKIP() << why;
     // Open to whoever the build runs as, but for the folder holding the file.
     for (const char* folder : {"", "OdxIndexBuilder", "OdxIndexBuilder2"})
         fs::permissions(temp.Path(folder), fs::perms::all);
