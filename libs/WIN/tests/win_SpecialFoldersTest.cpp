@@ -172,8 +172,10 @@ bool ClosedAndTheirs(const fs::path& folder)
 // owner too), and another user's private folder, which cannot even be opened.
 TEST(SpecialFolders, APrivateFolderTheOrdinaryUserCannotHaveIsRefusedSayingWhy)
 {
-    // Not in the test tree, which is private to the user running the tests.
-    const tst::ScratchFolder_t scratch("/tmp");
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+        !why.empty())
+        GTEST_SKIP() << why;
+    const tst::ScratchFolder_t scratch;
     fs::create_directory(scratch.Path("shared"));
     fs::create_directory(scratch.Path("private"));
     fs::permissions(scratch.Path(), fs::perms::owner_all | fs::perms::others_exec);
