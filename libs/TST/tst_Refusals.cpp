@@ -42,14 +42,12 @@ bool SetImmutable(const std::filesystem::path& path, bool on)
     return done;
 }
 
-std::string WhyNoImmutableFlag(const std::filesystem::path& path)
+namespace
 {
-    if (SetImmutable(path, true))
-    {
-        SetImmutable(path, false);
-        return std::string();
-    }
-    switch (errno)
+// What the error of SetImmutable says of the flag here.
+std::string WhyRefused(const std::filesystem::path& path, int error)
+{
+    switch (error)
     {
     case EPERM:
         return "the process may not set the immutable flag: it lacks CAP_LINUX_IMMUTABLE";
@@ -59,12 +57,19 @@ std::string WhyNoImmutableFlag(const std::filesystem::path& path)
     case ENOSYS:
         return "the file system keeps no immutable flag";
     default:
-        return "the immutable flag cannot be set on " + path.string() + ": " + std::strerror(errno);
+        return "the immutable flag cannot be set on " + path.string() + ": " + std::strerror(error);
     }
+}
+} // namespace
+
+std::string WhyNoImmutableFlag(const std::filesystem::path& path)
+{
+    return Immutable_t(path).WhyNotHeld();
 }
 
 Immutable_t::Immutable_t(std::filesystem::path path)
-    : mPath(std::move(path)), mHeld(SetImmutable(mPath, true))
+    : mPath(std::move(path)), mHeld(SetImmutable(mPath, true)),
+      mWhyNotHeld(mHeld ? std::string() : WhyRefused(mPath, errno))
 {
 }
 

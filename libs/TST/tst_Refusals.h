@@ -32,10 +32,13 @@ public:
     Immutable_t& operator=(const Immutable_t&) = delete;
 
     bool Held() const { return mHeld; }
+    // Why the flag could not be had, as WhyNoImmutableFlag tells it; empty while held.
+    const std::string& WhyNotHeld() const { return mWhyNotHeld; }
 
 private:
     std::filesystem::path mPath;
     bool mHeld;
+    std::string mWhyNotHeld;
 };
 
 // The ids of the ordinary user the body of AsOrdinaryUser runs as when the tests run as root.

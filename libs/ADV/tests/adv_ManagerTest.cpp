@@ -341,7 +341,7 @@ TEST_P(Removal, InactivePackagesOfTheLoadedFolderAreDeletedAndTheirEntriesDroppe
     {
         const tst::Immutable_t pinned(stuck);
         if (!pinned.Held())
-            GTEST_SKIP() << "the immutable flag cannot be set here";
+            GTEST_SKIP() << pinned.WhyNotHeld();
         remove();
     }
     else

@@ -75,7 +75,7 @@ TEST_P(UnremovableBuilderFolder, SendsTheBuildToTheSecondFolder)
     {
         const tst::Immutable_t pinned(stuck / "file");
         if (!pinned.Held())
-            GTEST_SKIP() << "the immutable flag cannot be set here";
+            GTEST_SKIP() << pinned.WhyNotHeld();
         prepare();
         return;
     }

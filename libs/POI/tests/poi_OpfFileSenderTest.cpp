@@ -701,7 +701,7 @@ TEST_F(SenderTest, AnImmutableFileIsToldAsSuchOnEachRoad)
     const tst::Immutable_t saved(scratch.Path("saved/Pinned.opf"));
     const tst::Immutable_t removed(scratch.Path("card/Orvelt/POI/Pinned.opf"));
     if (!saved.Held() || !removed.Held())
-        GTEST_SKIP() << "the immutable flag cannot be set here";
+        GTEST_SKIP() << (saved.Held() ? removed : saved).WhyNotHeld();
     sender.SaveOpf(temp, scratch.W("saved/Pinned"));
     Serve();
     sender.RemoveOpf(temp, card);

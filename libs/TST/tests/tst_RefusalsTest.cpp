@@ -217,6 +217,7 @@ TEST(Refusals, TheImmutableFlagIsRefusedForTheReasonThatHolds)
     EXPECT_TRUE(CanWrite(scratch.Path("file"))) << "not left immutable";
     const tst::Immutable_t pinned(scratch.Path("file"));
     EXPECT_EQ(why.empty(), pinned.Held()) << why;
+    EXPECT_EQ(pinned.WhyNotHeld(), why);
     if (!HasCapability(gcLinuxImmutable))
     {
         EXPECT_EQ(why, "the process may not set the immutable flag: it lacks CAP_LINUX_IMMUTABLE");

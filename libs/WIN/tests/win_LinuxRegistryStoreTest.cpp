@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const OrdinaryHome_t& home, std::optional<tst::Immutable_t>& held)
                    {
                        held.emplace(home.Path("Orvelt"));
-                       return held->Held() ? "" : "the immutable flag cannot be set here";
+                       return held->WhyNotHeld();
                    },
                    false, "Orvelt/app.plist", EPERM},
         WriteRow_t{"AFolderWithoutWriteBits",
@@ -449,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {
                       Damaged(home);
                       held.emplace(home.Path("Orvelt"));
-                      return held->Held() ? "" : "the immutable flag cannot be set here";
+                      return held->WhyNotHeld();
                   },
                   SettingsTrouble_t::eNotSetAside, "Orvelt/app.plist", EPERM},
         LoadRow_t{"ADamagedFileInAFolderWithoutWriteBits",

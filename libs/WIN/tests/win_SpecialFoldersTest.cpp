@@ -150,7 +150,7 @@ TEST(SpecialFolders, APrivateFolderInAnImmutableFolderIsRefusedSayingSo)
     fs::create_directory(scratch.Path("locked"));
     const tst::Immutable_t locked(scratch.Path("locked"));
     if (!locked.Held())
-        GTEST_SKIP() << "the immutable flag cannot be set here";
+        GTEST_SKIP() << locked.WhyNotHeld();
     const auto refused = Refusal(scratch.Path("locked/temp"));
     ASSERT_TRUE(refused.has_value());
     EXPECT_EQ(win::PrivateFolderRefused_t::eNotMade, refused->Fault());
