@@ -303,6 +303,7 @@ void AsOrdinaryUser(const std::function<void()>& body, std::chrono::milliseconds
                          "process "
                       << Ending(status);
 }
+
 std::string WhyTheOrdinaryUserCannotReach(const std::filesystem::path& folder)
 {
     if (::geteuid() != 0)

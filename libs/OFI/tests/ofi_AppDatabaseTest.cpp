@@ -450,10 +450,9 @@ bool OrdinaryUserPasses(const struct stat& folder)
 }
 
 // When the tests run as root, the folders above the folder that the ordinary user may not pass
-// through, up to the nearest one that user may (the tests' temporary folder at the farthest, open
-// to that user's group), opened to be passed through while it lives, and given back their modes
-// at its end; nothing above that folder is changed. The workspace lies below the tests'
-// temporary folder, or below the process's test tree, which is private to root. Each folder is
+// through, up to the nearest one that user may (the tests' temporary folder or the test tree at
+// the farthest, both open to that user's group), opened to be passed through while it lives and
+// given back their modes at its end; nothing above that folder is changed. Each folder is
 // changed through the descriptor it was checked by, never through a link.
 class WayOpened_t
 {
