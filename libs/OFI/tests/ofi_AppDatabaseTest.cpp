@@ -1449,9 +1449,14 @@ TEST(StuckStoreFileHold, OpensTheWayOnlyBelowTheTestsFolderAndGivesItBack)
             const std::vector<mode_t> before = modes();
             std::vector<mode_t> opened = before;
             opened.back() |= S_IXOTH;
-            EXPECT_NE(WhyTheOrdinaryUserCannotReachAWorkspace().find(
-                          "may not pass through " + runner.Path().string() + " on the way to"),
-                      std::string::npos);
+            // The runner's folder, or one above it where that is closed too.
+            const std::string why = WhyTheOrdinaryUserCannotReachAWorkspace();
+            const std::string told = "may not pass through ";
+            const std::size_t named = why.find(told) + told.size();
+            ASSERT_NE(why.find(told), std::string::npos) << why;
+            EXPECT_TRUE(runner.Path().string().starts_with(
+                why.substr(named, why.find(" on the way to", named) - named)))
+                << why;
             {
                 const Workspace_t ws;
                 Place(ws, "Database/4.2/FolderData.ofi", File_t::eCorrupt, false);
