@@ -245,14 +245,14 @@ std::string DescriptionNamed(const std::string& name)
     return odx::test::Description(children);
 }
 
-// Where the device of a row lies: a mounted volume named "My Trail" (in "/tmp", which the
-// ordinary user may enter whatever the tests' own temporary folder is), or a device folder
-// kept on disk named "Cafe Trail"; null when the user has no data folder for kept devices.
+// Where the device of a row lies: a mounted volume named "My Trail" (in the tests' temporary
+// folder), or a device folder kept on disk named "Cafe Trail"; null when the user has no data
+// folder for kept devices.
 std::unique_ptr<tst::ScratchFolder_t> DeviceFolder(bool kept, RealVolumes_t& volumes)
 {
     if (!kept)
     {
-        auto volume = std::make_unique<tst::ScratchFolder_t>("/tmp");
+        auto volume = std::make_unique<tst::ScratchFolder_t>();
         volume->Write("Orvelt/OrveltDevice.xml", odx::test::Description(odx::test::gcCustomPoi));
         volumes.Mount(volume->Path());
         return volume;

@@ -246,8 +246,10 @@ TEST_F(Wizard, TheSourcePageTellsWhatCannotBeLoaded)
 TEST(SourceCheck, AFolderThatCannotBeListedIsToldAsSuch)
 {
     namespace fs = std::filesystem;
-    // Outside the tests' own temporary folder, which may be private to the user running them.
-    const tst::ScratchFolder_t source("/tmp");
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+        !why.empty())
+        GTEST_SKIP() << why;
+    const tst::ScratchFolder_t source;
     source.Write("closed/a.csv", "13.4,52.5,Gate\n");
     source.Write("blind/b.csv", "13.4,52.5,Gate\n");
     const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |

@@ -26,13 +26,13 @@ namespace
 {
 namespace fs = std::filesystem;
 
-// A home outside the test tree, which is private to the user running the tests, open to the
-// ordinary user, with a settings folder of that user's own: the bodies run there under
-// tst::AsOrdinaryUser (as the user running the tests when it is not root).
+// A home in the tests' temporary folder, open to the ordinary user, with a settings folder of
+// that user's own: the bodies run there under tst::AsOrdinaryUser (as the user running the
+// tests when it is not root).
 class OrdinaryHome_t
 {
 public:
-    OrdinaryHome_t() : mHome("/tmp")
+    OrdinaryHome_t()
     {
         fs::permissions(mHome.Path(),
                         fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
@@ -90,6 +90,9 @@ const std::wstring gcNotReadable =
 
 TEST(UnsavedSettings, ASettingsFileThatCannotBeReadOrSetAsideIsToldInABoxNamingItAndWhatToDo)
 {
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+        !why.empty())
+        GTEST_SKIP() << why;
     const OrdinaryHome_t home;
     const std::wstring file = home->W("Orvelt/app.plist");
     home->Write("Elsewhere/app.plist", "<plist><dict/></plist>");
@@ -174,6 +177,9 @@ TEST(UnsavedSettings, EachDamagedFileIsToldWithTheNameItIsKeptAs)
 
 TEST(UnsavedSettings, AFolderThatRefusesTheSettingsIsToldOnceInABoxNamingIt)
 {
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+        !why.empty())
+        GTEST_SKIP() << why;
     const OrdinaryHome_t home;
     fs::permissions(home->Path("Orvelt"), fs::perms::owner_read | fs::perms::owner_exec);
     tst::AsOrdinaryUser(

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace tst
 {
@@ -33,12 +35,41 @@ bool SetImmutable(const std::filesystem::path& path, bool on)
     bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
     flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
     done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    // The caller may ask why it failed.
+    const int error = errno;
     ::close(fd);
+    errno = error;
     return done;
 }
 
+namespace
+{
+// What the error of SetImmutable says of the flag here.
+std::string WhyRefused(const std::filesystem::path& path, int error)
+{
+    switch (error)
+    {
+    case EPERM:
+        return "the process may not set the immutable flag: it lacks CAP_LINUX_IMMUTABLE";
+    case ENOTTY:
+    case EOPNOTSUPP:
+    case EINVAL:
+    case ENOSYS:
+        return "the file system keeps no immutable flag";
+    default:
+        return "the immutable flag cannot be set on " + path.string() + ": " + std::strerror(error);
+    }
+}
+} // namespace
+
+std::string WhyNoImmutableFlag(const std::filesystem::path& path)
+{
+    return Immutable_t(path).WhyNotHeld();
+}
+
 Immutable_t::Immutable_t(std::filesystem::path path)
-    : mPath(std::move(path)), mHeld(SetImmutable(mPath, true))
+    : mPath(std::move(path)), mHeld(SetImmutable(mPath, true)),
+      mWhyNotHeld(mHeld ? std::string() : WhyRefused(mPath, errno))
 {
 }
 
@@ -272,40 +303,103 @@ void AsOrdinaryUser(const std::function<void()>& body, std::chrono::milliseconds
                          "process "
                       << Ending(status);
 }
+
+std::string WhyTheOrdinaryUserCannotReach(const std::filesystem::path& folder)
+{
+    if (::geteuid() != 0)
+        return std::string();
+    // Each folder on the way, from the top, made before the child is: it only asks.
+    std::vector<std::filesystem::path> way;
+    const std::filesystem::path whole = std::filesystem::absolute(folder);
+    std::filesystem::path step;
+    for (const std::filesystem::path& name : whole)
+        way.push_back(step /= name);
+    // The exit status of the child: 0 where the user passes, else the failed step counted from
+    // one (the last for every step past the status's range), or gcNoIds.
+    constexpr int gcNoIds = 255;
+    const std::size_t last = std::min<std::size_t>(way.size(), gcNoIds - 1);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        if (!DropToOrdinaryUser())
+            std::_Exit(gcNoIds);
+        for (std::size_t i = 0; i < way.size(); ++i)
+            if (::access(way[i].c_str(), X_OK) != 0)
+                std::_Exit(static_cast<int>(std::min(i + 1, last)));
+        std::_Exit(0);
+    }
+    if (child < 0)
+        return std::string("no process to ask as the ordinary user: ") + std::strerror(errno);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    if (!WIFEXITED(status))
+        return "the process that asked as the ordinary user " + Ending(status);
+    const int failed = WEXITSTATUS(status);
+    if (failed == 0)
+        return std::string();
+    if (failed == gcNoIds)
+        return "the ordinary user's ids could not be taken";
+    const std::filesystem::path& refused = way[static_cast<std::size_t>(failed) - 1];
+    return "the ordinary user (uid " + std::to_string(gcOrdinaryUserId) +
+           ") may not pass through " + refused.string() +
+           (refused == whole ? std::string() : " on the way to " + whole.string());
+}
+
+std::string WhyTheOrdinaryUserCannotReachTheTemporaryFolder()
+{
+    return WhyTheOrdinaryUserCannotReach(std::filesystem::temp_directory_path());
+}
+
 RefusedWrite_t::RefusedWrite_t(const std::filesystem::path& tree,
                                const std::filesystem::path& folder,
                                const std::filesystem::path& pinned)
-    : mFolder(folder), mPinned(pinned)
+    : mTree(tree), mFolder(folder), mPinned(pinned)
 {
     namespace fs = std::filesystem;
     const fs::perms all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                           fs::perms::others_read | fs::perms::others_exec;
+    const auto change = [this](const fs::path& changed, fs::perms mode)
+    {
+        // Through no link: what the tree holds is the test's own.
+        if (fs::symlink_status(changed).type() != fs::file_type::directory)
+            return;
+        mChanged.emplace_back(changed, fs::symlink_status(changed).permissions());
+        fs::permissions(changed, mode);
+    };
     if (mPinned.Held())
         return;
     if (::geteuid() != 0)
     {
-        fs::permissions(mFolder, all & ~fs::perms::owner_write);
+        change(mFolder, all & ~fs::perms::owner_write);
         return;
     }
-    fs::permissions(tree, all);
+    change(tree, all);
     for (const auto& entry : fs::recursive_directory_iterator(tree))
-        if (entry.is_directory())
-            fs::permissions(entry.path(), all);
+        change(entry.path(), all);
     mAsOrdinaryUser = true;
 }
 
 RefusedWrite_t::~RefusedWrite_t()
 {
+    // The deepest first, each as it was.
     std::error_code ignored;
-    std::filesystem::permissions(mFolder, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
+    for (auto it = mChanged.rbegin(); it != mChanged.rend(); ++it)
+        std::filesystem::permissions(it->first, it->second, ignored);
 }
 
 void RefusedWrite_t::Run(const std::function<void()>& work) const
 {
-    if (mAsOrdinaryUser)
-        tst::AsOrdinaryUser(work);
-    else
+    if (!mAsOrdinaryUser)
+    {
         work();
+        return;
+    }
+    if (const std::string why = WhyTheOrdinaryUserCannotReach(mTree); !why.empty())
+        GTEST_SKIP() << why;
+    tst::AsOrdinaryUser(work);
 }
 } // namespace tst

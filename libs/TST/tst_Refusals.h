@@ -5,6 +5,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace tst
 {
@@ -12,6 +15,11 @@ namespace tst
 // remove it (or, for a folder, add or remove a name in it), root included. False where the
 // file system or the process's rights do not allow it.
 bool SetImmutable(const std::filesystem::path& path, bool on);
+
+// Why the immutable flag cannot be set on the file or folder here, telling a process that lacks
+// the capability (CAP_LINUX_IMMUTABLE) from a file system that keeps no such flag; empty where
+// it can, the flag being cleared again before the answer.
+std::string WhyNoImmutableFlag(const std::filesystem::path& path);
 
 // A file or folder made immutable for the scope and released at its end, so that a scratch
 // folder can still be removed; Held() is false where the flag cannot be had here.
@@ -24,10 +32,13 @@ public:
     Immutable_t& operator=(const Immutable_t&) = delete;
 
     bool Held() const { return mHeld; }
+    // Why the flag could not be had, as WhyNoImmutableFlag tells it; empty while held.
+    const std::string& WhyNotHeld() const { return mWhyNotHeld; }
 
 private:
     std::filesystem::path mPath;
     bool mHeld;
+    std::string mWhyNotHeld;
 };
 
 // The ids of the ordinary user the body of AsOrdinaryUser runs as when the tests run as root.
@@ -53,13 +64,22 @@ bool DropToOrdinaryUser();
 void AsOrdinaryUser(const std::function<void()>& body,
                     std::chrono::milliseconds limit = gcOrdinaryUserTimeLimit);
 
+// Why the ordinary user, whom the bodies of AsOrdinaryUser run as when the tests run as root,
+// may not reach the folder: the first folder on its way that user may not pass through (the
+// folder itself the last), named. Empty where that user may, and always where the tests run as
+// an ordinary user, whose bodies run as they are. As root with the tests' temporary folder
+// below a folder closed to others, a row whose body needs that user skips with this reason.
+std::string WhyTheOrdinaryUserCannotReach(const std::filesystem::path& folder);
+// For the tests' temporary folder, where their scratch folders lie.
+std::string WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+
 // A folder that refuses to be written for the scope (no name added to it or removed from it),
 // in the first way the running user has: the pinned file or folder made immutable; else, for
 // an ordinary user, the folder of mode 0555, which refuses its owner too; else, as root
 // without the flag, the folder stays root's and the work runs as the ordinary user, for whom
-// every folder of the tree is opened (all may read and enter). The tree must lie outside the
-// tests' own temporary folder, which may be private: a scratch folder of "/tmp". The folder
-// takes its owner's bits back at the end.
+// every folder of the tree is opened (all may read and enter). The tree is a scratch folder
+// of the tests' temporary folder, which that user may pass through: where the user may not
+// reach it, Run() skips the test saying why. The folders take their modes back at the end.
 class RefusedWrite_t
 {
 public:
@@ -71,12 +91,16 @@ public:
 
     // Whether the work must run as the ordinary user.
     bool AsOrdinaryUser() const { return mAsOrdinaryUser; }
-    // Runs the work where the folder refuses it.
+    // Runs the work where the folder refuses it; skips the test, running nothing, where the
+    // work must run as the ordinary user and that user may not reach the tree.
     void Run(const std::function<void()>& work) const;
 
 private:
+    std::filesystem::path mTree;
     std::filesystem::path mFolder;
     Immutable_t mPinned;
     bool mAsOrdinaryUser = false;
+    // The folders of the tree whose modes were changed, with the modes they had.
+    std::vector<std::pair<std::filesystem::path, std::filesystem::perms>> mChanged;
 };
 } // namespace tst

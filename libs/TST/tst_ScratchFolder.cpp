@@ -25,8 +25,22 @@ ScratchFolder_t::ScratchFolder_t(const std::filesystem::path& parent)
 
 ScratchFolder_t::~ScratchFolder_t()
 {
-    std::error_code ignored;
-    std::filesystem::remove_all(mPath, ignored);
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::remove_all(mPath, error);
+    if (!error)
+        return;
+    // A folder the test closed to its owner (for whom, unlike root, its bits count) is opened
+    // to it again before it is entered, never through a link.
+    error.clear();
+    fs::permissions(mPath, fs::perms::owner_all, fs::perm_options::add, error);
+    for (fs::recursive_directory_iterator it(mPath, error), end; !error && it != end;
+         it.increment(error))
+    {
+        if (it->symlink_status().type() == fs::file_type::directory)
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
+    }
+    fs::remove_all(mPath, error);
 }
 
 std::filesystem::path ScratchFolder_t::Path(const std::string& relative) const

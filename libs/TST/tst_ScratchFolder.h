@@ -16,7 +16,8 @@ public:
     // when it cannot be made.
     ScratchFolder_t();
     explicit ScratchFolder_t(const std::filesystem::path& parent);
-    // Removes the folder with its contents; errors are ignored.
+    // Removes the folder with its contents, opening to its owner each folder the test closed
+    // (write, read or search bits taken away); errors are ignored.
     ~ScratchFolder_t();
     ScratchFolder_t(const ScratchFolder_t&) = delete;
     ScratchFolder_t& operator=(const ScratchFolder_t&) = delete;

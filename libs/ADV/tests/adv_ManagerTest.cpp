@@ -314,8 +314,7 @@ class Removal : public CollectionTest_t, public ::testing::WithParamInterface<Pi
 
 TEST_P(Removal, InactivePackagesOfTheLoadedFolderAreDeletedAndTheirEntriesDropped)
 {
-    // Outside the tests' own temporary folder, which may be private to the user running them.
-    const tst::ScratchFolder_t folder("/tmp");
+    const tst::ScratchFolder_t folder;
     WritePackage(folder, "kept.adb", "kept");
     WritePackage(folder, "gone.adb", "gone");
     WritePackage(folder, "stuck.adb", "stuck");
@@ -343,11 +342,14 @@ TEST_P(Removal, InactivePackagesOfTheLoadedFolderAreDeletedAndTheirEntriesDroppe
     {
         const tst::Immutable_t pinned(stuck);
         if (!pinned.Held())
-            GTEST_SKIP() << "the immutable flag cannot be set here";
+            GTEST_SKIP() << pinned.WhyNotHeld();
         remove();
     }
     else
     {
+        if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+            !why.empty())
+            GTEST_SKIP() << why;
         // Open to whoever the removal runs as, but for the stuck package.
         for (const auto& entry : fs::recursive_directory_iterator(folder.Path()))
             if (entry.is_directory())

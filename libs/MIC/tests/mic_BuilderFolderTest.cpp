@@ -59,8 +59,7 @@ class UnremovableBuilderFolder : public ::testing::TestWithParam<Pin_t>
 
 TEST_P(UnremovableBuilderFolder, SendsTheBuildToTheSecondFolder)
 {
-    // Outside the tests' own temporary folder, which may be private to the user running them.
-    const tst::ScratchFolder_t temp("/tmp");
+    const tst::ScratchFolder_t temp;
     temp.Write("OdxIndexBuilder/stuck/file", "x");
     temp.Write("OdxIndexBuilder2/left", "x");
     const fs::path stuck = temp.Path("OdxIndexBuilder/stuck");
@@ -76,10 +75,13 @@ TEST_P(UnremovableBuilderFolder, SendsTheBuildToTheSecondFolder)
     {
         const tst::Immutable_t pinned(stuck / "file");
         if (!pinned.Held())
-            GTEST_SKIP() << "the immutable flag cannot be set here";
+            GTEST_SKIP() << pinned.WhyNotHeld();
         prepare();
         return;
     }
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+        !why.empty())
+        GTEST_SKIP() << why;
     // Open to whoever the build runs as, but for the folder holding the file.
     for (const char* folder : {"", "OdxIndexBuilder", "OdxIndexBuilder2"})
         fs::permissions(temp.Path(folder), fs::perms::all);

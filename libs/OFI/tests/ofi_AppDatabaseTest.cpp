@@ -30,7 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,14 +54,13 @@ namespace fs = std::filesystem;
 
 const std::wstring gcNote = L".  Kelvane is loading a backup, but some data may be lost.";
 
-// Whether a file of the tests' scratch folder takes the immutable flag here, which the tests
-// of files the store may not move need.
-bool ImmutableFlagKept()
+// Why a file of the tests' scratch folder takes no immutable flag here, which the tests of
+// files the store may not move need; empty where it does.
+std::string WhyNoImmutableFlag()
 {
     const tst::ScratchFolder_t probe;
     probe.Write("f", "x");
-    const tst::Immutable_t pinned(probe.Path("f"));
-    return pinned.Held();
+    return tst::WhyNoImmutableFlag(probe.Path("f"));
 }
 
 // The command that mounts a small tmpfs, open to all, on the folder.
@@ -438,14 +439,75 @@ private:
     bool mHeld;
 };
 
-// The folders above the workspace, private to their maker when this process made its
-// sandbox, opened to be passed through by the ordinary user when the tests run as root.
-void OpenTheWayTo(const Workspace_t& ws)
+// Whether the ordinary user may pass through the folder, by its bits.
+bool OrdinaryUserPasses(const struct stat& folder)
 {
-    if (::geteuid() != 0)
-        return;
-    for (fs::path up = ws.Path("").parent_path(); up != up.root_path(); up = up.parent_path())
-        fs::permissions(up, fs::perms::others_exec, fs::perm_options::add);
+    if (folder.st_uid == tst::gcOrdinaryUserId)
+        return (folder.st_mode & S_IXUSR) != 0;
+    if (folder.st_gid == tst::gcOrdinaryUserId)
+        return (folder.st_mode & S_IXGRP) != 0;
+    return (folder.st_mode & S_IXOTH) != 0;
+}
+
+// When the tests run as root, the folders above the folder that the ordinary user may not pass
+// through, up to the nearest one that user may (the tests' temporary folder or the test tree at
+// the farthest, both open to that user's group), opened to be passed through while it lives and
+// given back their modes at its end; nothing above that folder is changed. Each folder is
+// changed through the descriptor it was checked by, never through a link.
+class WayOpened_t
+{
+public:
+    explicit WayOpened_t(const fs::path& folder)
+    {
+        if (::geteuid() != 0)
+            return;
+        const fs::path real = fs::canonical(folder);
+        for (fs::path up = real.parent_path(); up != up.root_path(); up = up.parent_path())
+        {
+            const int fd = ::open(up.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            struct stat status = {};
+            if (fd < 0 || ::fstat(fd, &status) != 0 || OrdinaryUserPasses(status))
+            {
+                if (fd >= 0)
+                    ::close(fd);
+                break;
+            }
+            mOpened.push_back({fd, status.st_mode & 07777});
+            ::fchmod(fd, (status.st_mode & 07777) | S_IXOTH);
+        }
+        mWhyNot = tst::WhyTheOrdinaryUserCannotReach(real.parent_path());
+    }
+    ~WayOpened_t()
+    {
+        for (const Opened_t& opened : mOpened)
+        {
+            ::fchmod(opened.fd, opened.mode);
+            ::close(opened.fd);
+        }
+    }
+    WayOpened_t(const WayOpened_t&) = delete;
+    WayOpened_t& operator=(const WayOpened_t&) = delete;
+
+    // Why the ordinary user may still not reach the folder's own folder; empty where that user
+    // may.
+    const std::string& WhyNot() const { return mWhyNot; }
+
+private:
+    struct Opened_t
+    {
+        int fd;
+        mode_t mode;
+    };
+    std::vector<Opened_t> mOpened;
+    std::string mWhyNot;
+};
+
+// Why the ordinary user may not reach a workspace of this process, which the rows that take that
+// user's ids as root need; empty where that user may.
+std::string WhyTheOrdinaryUserCannotReachAWorkspace()
+{
+    const tst::ScratchFolder_t probe;
+    return WayOpened_t(probe.Path()).WhyNot();
 }
 
 // The ways a store file is held where it lies, so that the load cannot set it aside:
@@ -469,12 +531,12 @@ std::string WhyNotHeld(Hold_t how)
     switch (how)
     {
     case Hold_t::eImmutableFlag:
-        return ImmutableFlagKept() ? "" : "the file system keeps no immutable flag";
+        return WhyNoImmutableFlag();
     case Hold_t::eFolderBits:
-        return "";
+        return WhyTheOrdinaryUserCannotReachAWorkspace();
     case Hold_t::eOtherOwner:
         return ::geteuid() == 0
-                   ? ""
+                   ? WhyTheOrdinaryUserCannotReachAWorkspace()
                    : "only root may leave a file of another user in the store's folder";
     }
     return "";
@@ -499,7 +561,7 @@ public:
         const fs::path folder = mPath.parent_path();
         if (::geteuid() == 0)
         {
-            OpenTheWayTo(ws);
+            mWay = std::make_unique<WayOpened_t>(ws.Path(""));
             for (const auto& entry : fs::recursive_directory_iterator(ws.Path("")))
             {
                 // The owner of a sticky folder may move whatever it holds.
@@ -535,7 +597,9 @@ public:
         if (mHow == Hold_t::eImmutableFlag && mHeld)
             tst::SetImmutable(mPath, false);
         const bool shut = mHow == Hold_t::eFolderBits && mUser;
+        // Root's ids again first, which give the way back.
         mUser.reset();
+        mWay.reset();
         if (shut)
             fs::permissions(mPath.parent_path(), fs::perms(0755));
         mHeld = false;
@@ -545,6 +609,7 @@ private:
     fs::path mPath;
     Hold_t mHow;
     bool mHeld = false;
+    std::unique_ptr<WayOpened_t> mWay;
     std::unique_ptr<AsOrdinaryUserIds_t> mUser;
 };
 
@@ -1211,6 +1276,8 @@ TEST_P(StuckStoreFile, AFileThatCouldNotBeSetAsideIsNeverWrittenOver)
 // whom no bits stop, takes the ordinary user's ids for it.
 TEST(AppDatabaseBackup, InAFolderTheUserMayNotWriteTheSaveSaysWhichFileToMove)
 {
+    if (const std::string why = WhyTheOrdinaryUserCannotReachAWorkspace(); !why.empty())
+        GTEST_SKIP() << why;
     tst::InFreshProcess(
         []
         {
@@ -1227,10 +1294,10 @@ TEST(AppDatabaseBackup, InAFolderTheUserMayNotWriteTheSaveSaysWhichFileToMove)
             };
             // Open to read, not to write.
             open(fs::perms(0555), fs::perms(0444));
-            OpenTheWayTo(ws);
             // The workspace is looked up in the settings of the process's user, once.
             ASSERT_EQ(AppDataPath(), ws.W(""));
             {
+                const WayOpened_t way(ws.Path(""));
                 const AsOrdinaryUserIds_t user;
                 ASSERT_TRUE(user.Held());
                 AppDatabase_t store;
@@ -1334,6 +1401,74 @@ INSTANTIATE_TEST_SUITE_P(Holds, StuckStoreFile,
                          HoldName);
 INSTANTIATE_TEST_SUITE_P(Holds, StuckBesideAMovedFile,
                          ::testing::Values(Hold_t::eImmutableFlag, Hold_t::eOtherOwner), HoldName);
+
+// As root, a hold that takes the ordinary user's ids opens the way to the workspace only below
+// the tests' temporary folder, and gives it back at its end: folders above it that are closed
+// to others (as a runner's may be) stay as they were, and the rows that need that user then
+// skip saying so.
+TEST(StuckStoreFileHold, OpensTheWayOnlyBelowTheTestsFolderAndGivesItBack)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root's holds open a way to the ordinary user";
+    tst::InFreshProcess(
+        []
+        {
+            // Folders closed to others holding a temporary folder open to the ordinary user's
+            // group, as the test program makes its own, and in it a folder private to root.
+            const tst::ScratchFolder_t runner;
+            const fs::path tests = runner.Path("priv/a/tests");
+            fs::create_directories(tests / "tmp/closed");
+            const std::vector<fs::path> above = {runner.Path(), runner.Path("priv"),
+                                                 runner.Path("priv/a")};
+            for (const fs::path& folder : above)
+                fs::permissions(folder, fs::perms::owner_all);
+            fs::permissions(tests / "tmp/closed", fs::perms::owner_all);
+            for (const auto& [folder, mode] :
+                 {std::pair{tests, fs::perms(0710)}, std::pair{tests / "tmp", fs::perms(01770)}})
+            {
+                ASSERT_EQ(::chown(folder.c_str(), 0, tst::gcOrdinaryUserId), 0);
+                fs::permissions(folder, mode);
+            }
+            ::setenv("TMPDIR", (tests / "tmp/closed").c_str(), 1);
+            // Read through descriptors taken as root, as the hold takes the ordinary user's ids.
+            std::vector<fs::path> watched = above;
+            watched.insert(watched.end(), {tests, tests / "tmp", tests / "tmp/closed"});
+            std::vector<int> fds;
+            for (const fs::path& folder : watched)
+                fds.push_back(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            const auto modes = [&]
+            {
+                std::vector<mode_t> each;
+                for (const int fd : fds)
+                {
+                    struct stat status = {};
+                    each.push_back(::fstat(fd, &status) == 0 ? status.st_mode & 07777 : 0);
+                }
+                return each;
+            };
+            const std::vector<mode_t> before = modes();
+            std::vector<mode_t> opened = before;
+            opened.back() |= S_IXOTH;
+            // The runner's folder, or one above it where that is closed too.
+            const std::string why = WhyTheOrdinaryUserCannotReachAWorkspace();
+            const std::string told = "may not pass through ";
+            const std::size_t named = why.find(told) + told.size();
+            ASSERT_NE(why.find(told), std::string::npos) << why;
+            EXPECT_TRUE(runner.Path().string().starts_with(
+                why.substr(named, why.find(" on the way to", named) - named)))
+                << why;
+            {
+                const Workspace_t ws;
+                Place(ws, "Database/4.2/FolderData.ofi", File_t::eCorrupt, false);
+                const HeldInPlace_t held(ws, "Database/4.2/FolderData.ofi", Hold_t::eFolderBits);
+                ASSERT_TRUE(held.Held());
+                EXPECT_EQ(modes(), opened) << "only the folder below the tests' folder is opened";
+            }
+            EXPECT_EQ(modes(), before) << "given back";
+            for (const int fd : fds)
+                ::close(fd);
+        });
+}
 
 TEST(AppDatabaseStore, TheProcessStoreServesTripsAndAdventures)
 {

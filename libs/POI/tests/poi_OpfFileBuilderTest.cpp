@@ -473,6 +473,11 @@ TEST_P(BadTemporaryFolder, FailsTheBuildSayingWhy)
     {
         if (::geteuid() != 0)
             GTEST_SKIP() << "the tests run as an ordinary user: their temporary folder is theirs";
+        // Told as another user's only to whom the way to it is open.
+        const std::filesystem::path folder = win::FsPath(temp.substr(0, temp.size() - 1));
+        if (const std::string why = tst::WhyTheOrdinaryUserCannotReach(folder.parent_path());
+            !why.empty())
+            GTEST_SKIP() << why;
         tst::AsOrdinaryUser([&] { build(temp + L" belongs to another user."); });
         return;
     }

@@ -462,8 +462,10 @@ TEST_F(SenderTest, ACancelEndsASendOnceAndLeavesNoFileButASaveRunsToItsEnd)
 TEST_F(SenderTest, OnlyAFileSeenGoneFromADeviceStillThereCountsAsGone)
 {
     namespace fs = std::filesystem;
-    // In "/tmp", which the ordinary user may enter.
-    const tst::ScratchFolder_t open("/tmp");
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+        !why.empty())
+        GTEST_SKIP() << why;
+    const tst::ScratchFolder_t open;
     const DevicePtr_t card = CardIn(open, "card");
     const std::wstring poi = open.W("card/Orvelt/POI/");
     open.Write("card/Orvelt/POI/stays.opf", ours);
@@ -713,7 +715,10 @@ TEST_F(SenderTest, FilesNamedOutsideUtf8AreToldAsLeftTheFirstTenByName)
 TEST_F(SenderTest, AFolderThatCannotBeReadIsToldAsLeftUnsearched)
 {
     namespace fs = std::filesystem;
-    const tst::ScratchFolder_t open("/tmp");
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+        !why.empty())
+        GTEST_SKIP() << why;
+    const tst::ScratchFolder_t open;
     const DevicePtr_t card = CardIn(open, "card");
     open.Write("card/Orvelt/POI/Plain.opf", ours);
     open.Write("card/Orvelt/POI/shut/Inner.opf", ours);
@@ -744,7 +749,7 @@ TEST_F(SenderTest, AFolderThatCannotBeReadIsToldAsLeftUnsearched)
 // of its own.
 TEST_F(SenderTest, AnInstallRefusedByTheVolumeNamesTheCause)
 {
-    const tst::ScratchFolder_t open("/tmp");
+    const tst::ScratchFolder_t open;
     const std::wstring sent = open.Write("build/opf1.opf", ours);
     const std::wstring notSent = L"send failed: The POI file could not be loaded onto the "
                                  L"device.\n\n";
@@ -776,12 +781,14 @@ TEST_F(SenderTest, AnInstallRefusedByTheVolumeNamesTheCause)
 
 // Where folder permissions refuse, as they do for every user but root: the save says why. An
 // ordinary user running the tests is refused by a folder of mode 0555, its own; root is asked
-// as the ordinary user, in a folder that stays root's (in "/tmp", outside the tests' own
-// temporary folder, which may be private).
+// as the ordinary user, in a folder that stays root's.
 TEST_F(SenderTest, ASaveAnOrdinaryUserMayNotMakeSaysWhy)
 {
     namespace fs = std::filesystem;
-    const tst::ScratchFolder_t open("/tmp");
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+        !why.empty())
+        GTEST_SKIP() << why;
+    const tst::ScratchFolder_t open;
     const std::wstring saved = open.Write("build/opf1.opf", ours);
     fs::create_directories(open.Path("theirs"));
     const auto save = [&]
@@ -816,8 +823,10 @@ TEST_F(SenderTest, ASaveAnOrdinaryUserMayNotMakeSaysWhy)
 TEST_F(SenderTest, EachRoadTellsWhatRefusedIt)
 {
     namespace fs = std::filesystem;
-    // Reached by the ordinary user, unlike the private test tree.
-    const tst::ScratchFolder_t open("/tmp");
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+        !why.empty())
+        GTEST_SKIP() << why;
+    const tst::ScratchFolder_t open;
     fs::permissions(open.Path(), fs::perms::owner_all | fs::perms::others_exec);
     const std::wstring source = open.Write("build/opf1.opf", ours);
     const std::wstring closed = open.Write("build/closed.opf", ours);
@@ -927,7 +936,10 @@ TEST_F(SenderTest, AnotherUsersFileInASharedFolderIsToldAsTheirsOnEachRoad)
     namespace fs = std::filesystem;
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can give a file to another user";
-    const tst::ScratchFolder_t open("/tmp");
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+        !why.empty())
+        GTEST_SKIP() << why;
+    const tst::ScratchFolder_t open;
     fs::permissions(open.Path(), fs::perms::owner_all | fs::perms::others_exec);
     const std::wstring source = open.Write("build/opf1.opf", ours);
     open.Write("shared/Old.opf", ours);
@@ -983,7 +995,7 @@ TEST_F(SenderTest, AnImmutableFileIsToldAsSuchOnEachRoad)
     const tst::Immutable_t saved(scratch.Path("saved/Pinned.opf"));
     const tst::Immutable_t removed(scratch.Path("card/Orvelt/POI/Pinned.opf"));
     if (!saved.Held() || !removed.Held())
-        GTEST_SKIP() << "the immutable flag cannot be set here";
+        GTEST_SKIP() << (saved.Held() ? removed : saved).WhyNotHeld();
     sender.SaveOpf(temp, scratch.W("saved/Pinned"));
     Serve();
     sender.RemoveOpf(temp, card);

@@ -52,8 +52,10 @@ TEST(SourceFiles, ListsTheFolderAndItsDirectSubFoldersByPathWithoutLeavingIt)
 TEST(SourceFiles, AFolderThatCannotBeListedAndAFileThatCannotBeReachedAreNamed)
 {
     namespace fs = std::filesystem;
-    // Outside the tests' own temporary folder, which may be private to the user running them.
-    const tst::ScratchFolder_t folder("/tmp");
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+        !why.empty())
+        GTEST_SKIP() << why;
+    const tst::ScratchFolder_t folder;
     folder.Write("open/a.csv", "");
     folder.Write("closed/b.csv", "");
     folder.Write("blind/c.csv", "");

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace
@@ -151,5 +152,100 @@ TEST(Refusals, TheOrdinaryUsersBodyTellsTheTestWhatItRecorded)
                         ::testing::HasSubstr(row.lastSays));
         }
     }
+}
+
+// The first folder on the ordinary user's way that stops it is named, the folder itself the
+// last; nothing is named where the way is open.
+TEST(Refusals, TheFirstFolderThatStopsTheOrdinaryUserOnItsWayIsNamed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the tests run as an ordinary user, who reaches what they made";
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+        !why.empty())
+        GTEST_SKIP() << why;
+    const tst::ScratchFolder_t scratch;
+    fs::create_directories(scratch.Path("a/b"));
+    const fs::perms shut = fs::perms::owner_all;
+    const fs::perms passed = shut | fs::perms::others_exec;
+    const struct
+    {
+        fs::perms top, a, b;
+        std::string named;
+    } rows[] = {
+        {shut, passed, passed,
+         "may not pass through " + scratch.Path().string() + " on the way to " +
+             scratch.Path("a/b").string()},
+        {passed, shut, passed,
+         "may not pass through " + scratch.Path("a").string() + " on the way to "},
+        {passed, passed, shut, "may not pass through " + scratch.Path("a/b").string()},
+        {passed, passed, passed, ""},
+    };
+    for (const auto& row : rows)
+    {
+        fs::permissions(scratch.Path(), row.top);
+        fs::permissions(scratch.Path("a"), row.a);
+        fs::permissions(scratch.Path("a/b"), row.b);
+        const std::string why = tst::WhyTheOrdinaryUserCannotReach(scratch.Path("a/b"));
+        if (row.named.empty())
+            EXPECT_EQ(why, "");
+        else
+            EXPECT_THAT(why, ::testing::HasSubstr(row.named));
+    }
+    fs::permissions(scratch.Path(), shut);
+    EXPECT_THAT(tst::WhyTheOrdinaryUserCannotReach(scratch.Path("a/b")),
+                ::testing::EndsWith(" on the way to " + scratch.Path("a/b").string()));
+}
+
+// Whether the process has the capability, from its effective set.
+bool HasCapability(int capability)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("CapEff:"))
+            return (std::stoull(line.substr(7), nullptr, 16) >> capability & 1) != 0;
+    return false;
+}
+
+// The flag is refused for the reason that holds: a process without CAP_LINUX_IMMUTABLE is told
+// so, whatever the file system keeps; where it can be set, it is not left set by the asking.
+TEST(Refusals, TheImmutableFlagIsRefusedForTheReasonThatHolds)
+{
+    constexpr int gcLinuxImmutable = 9;
+    const tst::ScratchFolder_t scratch;
+    std::ofstream(scratch.Path("file")) << "x";
+    const std::string why = tst::WhyNoImmutableFlag(scratch.Path("file"));
+    EXPECT_TRUE(CanWrite(scratch.Path("file"))) << "not left immutable";
+    const tst::Immutable_t pinned(scratch.Path("file"));
+    EXPECT_EQ(why.empty(), pinned.Held()) << why;
+    EXPECT_EQ(pinned.WhyNotHeld(), why);
+    if (!HasCapability(gcLinuxImmutable))
+    {
+        EXPECT_EQ(why, "the process may not set the immutable flag: it lacks CAP_LINUX_IMMUTABLE");
+    }
+}
+
+// The tree of a refused write takes back the modes its folders had, whichever way the write was
+// refused.
+TEST(Refusals, ARefusedWriteGivesItsTreeItsModesBack)
+{
+    const tst::ScratchFolder_t scratch;
+    fs::create_directories(scratch.Path("folder/deeper"));
+    fs::permissions(scratch.Path("folder/deeper"), fs::perms::owner_all);
+    const auto modes = [&]
+    {
+        std::vector<fs::perms> each;
+        for (const char* folder : {"", "folder", "folder/deeper"})
+            each.push_back(fs::status(scratch.Path(folder)).permissions());
+        return each;
+    };
+    const std::vector<fs::perms> before = modes();
+    {
+        // Nothing to pin: the folder's bits or the ordinary user refuse the write.
+        const tst::RefusedWrite_t refused(scratch.Path(), scratch.Path("folder"),
+                                          scratch.Path("missing"));
+        refused.Run([&] { EXPECT_FALSE(CanWrite(scratch.Path("folder/new"))); });
+    }
+    EXPECT_EQ(modes(), before);
+    EXPECT_TRUE(CanWrite(scratch.Path("folder/new")));
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_ReportError.h"
 #include "GLO/glo_String.h"
+#include "TST/tst_FreshProcess.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_FileException.h"
@@ -145,96 +146,114 @@ TEST_F(DebugServer, ThreadsWriteWholeLinesInTurn)
     EXPECT_EQ(800, lines);
 }
 
+// Runs the body with the application's log switched on, in a process of its own: that log is
+// made once per process, on or off as the setting is then, whichever test made it first.
+template <class Body> void WithTheApplicationLogOn(Body body)
+{
+    tst::InFreshProcess(
+        [&]
+        {
+            Registry().mShowDebug.Set(true);
+            ASSERT_TRUE(win::DebugServer().Enabled());
+            body();
+        });
+}
+
 TEST_F(DebugServer, EveryExceptionAndEveryErrorReportLeavesItsLineInTheApplicationLog)
 {
-    Registry().mShowDebug.Set(true);
-    Registry().mShowDebug.Flush();
-    if (!win::DebugServer().Enabled())
-        GTEST_SKIP() << "the application's log was made earlier in this process, switched off";
-    EXPECT_EQ(win::FsPath(DebugFileDirectory()) /
-                  win::FsPath(AppMetaData().ProductName() + L".log"),
-              win::FsPath(win::DebugServer().Path()));
-    const glo::Exception_t thrown("file.cpp", 12, std::wstring(L"reason \U0001F600"), "sub", true);
-    const glo::InvalidInput_t input(L"message", "input.cpp", 7);
-    EXPECT_FALSE(thrown.CallStack().empty());
-    glo::ReportError("Error: reported");
-    try
-    {
-        throw std::runtime_error("Caf\xE9s.csv cannot be read");
-    }
-    catch (...)
-    {
-        glo::ReportCaughtException("here.cpp", 9);
-    }
-    const std::string contents = Contents(win::FsPath(win::DebugServer().Path()));
-    EXPECT_NE(std::string::npos, contents.find(": Error: reported\n"));
-    EXPECT_NE(std::string::npos,
-              contents.find(": Exception caught at here.cpp, 9: Caf\\xE9s.csv cannot be read\n"));
-    EXPECT_NE(std::string::npos,
-              contents.find(": Error: file.cpp 12 SubId: sub reason \xF0\x9F\x98\x80\n"));
-    EXPECT_NE(std::string::npos, contents.find(": Error: input.cpp 7 SubId:  message\n"));
+    WithTheApplicationLogOn(
+        []
+        {
+            EXPECT_EQ(win::FsPath(DebugFileDirectory()) /
+                          win::FsPath(AppMetaData().ProductName() + L".log"),
+                      win::FsPath(win::DebugServer().Path()));
+            const glo::Exception_t thrown("file.cpp", 12, std::wstring(L"reason \U0001F600"), "sub",
+                                          true);
+            const glo::InvalidInput_t input(L"message", "input.cpp", 7);
+            EXPECT_FALSE(thrown.CallStack().empty());
+            glo::ReportError("Error: reported");
+            try
+            {
+                throw std::runtime_error("Caf\xE9s.csv cannot be read");
+            }
+            catch (...)
+            {
+                glo::ReportCaughtException("here.cpp", 9);
+            }
+            const std::string contents = Contents(win::FsPath(win::DebugServer().Path()));
+            EXPECT_NE(std::string::npos, contents.find(": Error: reported\n"));
+            EXPECT_NE(
+                std::string::npos,
+                contents.find(": Exception caught at here.cpp, 9: Caf\\xE9s.csv cannot be read\n"));
+            EXPECT_NE(std::string::npos,
+                      contents.find(": Error: file.cpp 12 SubId: sub reason \xF0\x9F\x98\x80\n"));
+            EXPECT_NE(std::string::npos, contents.find(": Error: input.cpp 7 SubId:  message\n"));
+        });
 }
 
 // A file error's line names its path; a name that is not UTF-8 leaves one line, whether it is
 // refused or left out of a listing.
 TEST_F(DebugServer, APathThatIsNotUtf8IsNamedOnceInTheLog)
 {
-    Registry().mShowDebug.Set(true);
-    Registry().mShowDebug.Flush();
-    if (!win::DebugServer().Enabled())
-        GTEST_SKIP() << "the application's log was made earlier in this process, switched off";
-    // The log's opening lines are written before the lines counted.
-    glo::ReportError("Paths not UTF-8");
-    const win::test::ScratchFolder_t scratch;
-    const fs::path bad = scratch.Path() / "Caf\xE9s.csv";
-    const std::string shown = scratch.Path().native() + "/Caf\\xE9s.csv";
-    const auto linesAdded = [](const std::function<void()>& work)
-    {
-        const std::string before = Contents(win::FsPath(win::DebugServer().Path()));
-        work();
-        std::istringstream added(
-            Contents(win::FsPath(win::DebugServer().Path())).substr(before.size()));
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(added, line);)
-            lines.push_back(line.substr(line.find(": ") + 2));
-        return lines;
-    };
+    WithTheApplicationLogOn(
+        []
+        {
+            // The log's opening lines are written before the lines counted.
+            glo::ReportError("Paths not UTF-8");
+            const win::test::ScratchFolder_t scratch;
+            const fs::path bad = scratch.Path() / "Caf\xE9s.csv";
+            const std::string shown = scratch.Path().native() + "/Caf\\xE9s.csv";
+            const auto linesAdded = [](const std::function<void()>& work)
+            {
+                const std::string before = Contents(win::FsPath(win::DebugServer().Path()));
+                work();
+                std::istringstream added(
+                    Contents(win::FsPath(win::DebugServer().Path())).substr(before.size()));
+                std::vector<std::string> lines;
+                for (std::string line; std::getline(added, line);)
+                    lines.push_back(line.substr(line.find(": ") + 2));
+                return lines;
+            };
 
-    EXPECT_EQ(linesAdded([] { const win::FileError_t error("file.cpp", 3, L"/x/\u00e9"); }),
-              std::vector<std::string>{"Error: file.cpp 3 SubId:  Path: /x/\xC3\xA9"});
-    const std::vector<std::string> refused =
-        linesAdded([&] { EXPECT_THROW(win::WidePath(bad), win::FileNameNotUtf8_t); });
-    ASSERT_EQ(refused.size(), 1u);
-    EXPECT_TRUE(std::regex_match(refused[0], std::regex("Error: \\S*win_FsPath\\.cpp [0-9]+ "
+            EXPECT_EQ(linesAdded([] { const win::FileError_t error("file.cpp", 3, L"/x/\u00e9"); }),
+                      std::vector<std::string>{"Error: file.cpp 3 SubId:  Path: /x/\xC3\xA9"});
+            const std::vector<std::string> refused =
+                linesAdded([&] { EXPECT_THROW(win::WidePath(bad), win::FileNameNotUtf8_t); });
+            ASSERT_EQ(refused.size(), 1u);
+            EXPECT_TRUE(
+                std::regex_match(refused[0], std::regex("Error: \\S*win_FsPath\\.cpp [0-9]+ "
                                                         "SubId:  Path: .*")))
-        << refused[0];
-    EXPECT_TRUE(refused[0].ends_with(" Path: " + shown)) << refused[0];
-    EXPECT_EQ(linesAdded([&] { EXPECT_FALSE(win::ListedPath(bad)); }),
-              std::vector<std::string>{"Left out, as its name is not UTF-8: " + shown});
+                << refused[0];
+            EXPECT_TRUE(refused[0].ends_with(" Path: " + shown)) << refused[0];
+            EXPECT_EQ(linesAdded([&] { EXPECT_FALSE(win::ListedPath(bad)); }),
+                      std::vector<std::string>{"Left out, as its name is not UTF-8: " + shown});
+        });
 }
 
 TEST_F(DebugServer, FailedMovesAndUnconvertibleTextLeaveTheirLines)
 {
-    Registry().mShowDebug.Set(true);
-    Registry().mShowDebug.Flush();
-    if (!win::DebugServer().Enabled())
-        GTEST_SKIP() << "the application's log was made earlier in this process, switched off";
-    const win::test::ScratchFolder_t scratch;
-    const std::wstring source = scratch.W("missing.txt");
-    const std::wstring target = scratch.W("target.txt");
-    EXPECT_FALSE(MoveFile(source, target));
-    const std::wstring text{L'a', static_cast<wchar_t>(0xD800)};
-    EXPECT_EQ(text, glo::toupperstr(text, Utf8Encoding()));
+    WithTheApplicationLogOn(
+        []
+        {
+            const win::test::ScratchFolder_t scratch;
+            const std::wstring source = scratch.W("missing.txt");
+            const std::wstring target = scratch.W("target.txt");
+            EXPECT_FALSE(MoveFile(source, target));
+            const std::wstring text{L'a', static_cast<wchar_t>(0xD800)};
+            EXPECT_EQ(text, glo::toupperstr(text, Utf8Encoding()));
 
-    const std::string contents = Contents(win::FsPath(win::DebugServer().Path()));
-    EXPECT_NE(std::string::npos,
-              contents.find(": Log: Error moving file " + scratch.Path("missing.txt").string() +
-                            " to " + scratch.Path("target.txt").string() +
-                            ": No such file or directory\n"))
-        << contents;
-    EXPECT_NE(std::string::npos,
-              contents.find(": Log: glo::toupperstr failed to convert: 0x00000061 0x0000d800 \n"))
-        << contents;
+            const std::string contents = Contents(win::FsPath(win::DebugServer().Path()));
+            EXPECT_NE(std::string::npos,
+                      contents.find(": Log: Error moving file " +
+                                    scratch.Path("missing.txt").string() + " to " +
+                                    scratch.Path("target.txt").string() +
+                                    ": No such file or directory\n"))
+                << contents;
+            EXPECT_NE(
+                std::string::npos,
+                contents.find(": Log: glo::toupperstr failed to convert: 0x00000061 0x0000d800 \n"))
+                << contents;
+        });
 }
 // A reason, a report and a logged text that hold line breaks and other controls each leave
 // one line with its time stamp, their controls written as "\xNN" as the caught exception's line

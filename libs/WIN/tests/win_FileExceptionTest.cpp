@@ -104,8 +104,10 @@ void ExpectTold(const std::vector<Row_t>& rows)
 // hold the new file, never that file.
 TEST(FileException, EachCauseIsWordedFromWhatRefusedTheOperation)
 {
-    // Reached by the ordinary user, unlike the private test tree.
-    const tst::ScratchFolder_t scratch("/tmp");
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+        !why.empty())
+        GTEST_SKIP() << why;
+    const tst::ScratchFolder_t scratch;
     fs::permissions(scratch.Path(), fs::perms::owner_all | fs::perms::others_exec);
     scratch.Write("closed/Old.txt", "old");
     fs::permissions(scratch.Path("closed"), fs::perms::owner_read | fs::perms::owner_exec |
@@ -232,7 +234,10 @@ TEST(FileException, AnotherUsersFileInASharedFolderIsToldAsTheirs)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can give a file to another user";
-    const tst::ScratchFolder_t scratch("/tmp");
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+        !why.empty())
+        GTEST_SKIP() << why;
+    const tst::ScratchFolder_t scratch;
     fs::permissions(scratch.Path(), fs::perms::owner_all | fs::perms::others_exec);
     scratch.Write("shared/Old.opf", "theirs");
     scratch.Write("shared/Closed.opf", "closed");
@@ -269,10 +274,11 @@ TEST(FileException, AnImmutableFileOrFolderIsToldAsSuch)
     const tst::ScratchFolder_t scratch;
     scratch.Write("Pinned.opf", "pinned");
     scratch.Write("locked/Old.opf", "old");
+    if (const std::string why = tst::WhyNoImmutableFlag(scratch.Path("locked")); !why.empty())
+        GTEST_SKIP() << why;
     const tst::Immutable_t pinned(scratch.Path("Pinned.opf"));
     const tst::Immutable_t locked(scratch.Path("locked"));
-    if (!pinned.Held() || !locked.Held())
-        GTEST_SKIP() << "the immutable flag cannot be set here";
+    ASSERT_TRUE(pinned.Held() && locked.Held());
     const std::wstring file = scratch.W("Pinned.opf") +
                               L" is marked immutable: it may not be changed, replaced or removed.";
     const std::wstring folder = L"The folder " + scratch.W("locked") +

@@ -131,13 +131,13 @@ void Record(LinuxRegistryStore_t& store, Told_t& told)
         });
 }
 
-// A home outside the test tree, which is private to the user running the tests, open to the
-// ordinary user with a settings folder "Orvelt" of that user's own. A row's body runs there
-// under tst::AsOrdinaryUser: the user running the tests when it is not root.
+// A home in the tests' temporary folder, open to the ordinary user with a settings folder
+// "Orvelt" of that user's own. A row's body runs there under tst::AsOrdinaryUser: the user
+// running the tests when it is not root.
 class OrdinaryHome_t
 {
 public:
-    OrdinaryHome_t() : mHome("/tmp")
+    OrdinaryHome_t()
     {
         fs::permissions(mHome.Path(),
                         fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
@@ -229,6 +229,9 @@ class FailedWrite : public ::testing::TestWithParam<WriteRow_t>
 TEST_P(FailedWrite, TheFirstIsToldWithWhatRefusedAndOnlyOnce)
 {
     const WriteRow_t& row = GetParam();
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+        !why.empty())
+        GTEST_SKIP() << why;
     const OrdinaryHome_t home;
     std::optional<tst::Immutable_t> held;
     const std::string skip = row.make(home, held);
@@ -264,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const OrdinaryHome_t& home, std::optional<tst::Immutable_t>& held)
                    {
                        held.emplace(home.Path("Orvelt"));
-                       return held->Held() ? "" : "the immutable flag cannot be set here";
+                       return held->WhyNotHeld();
                    },
                    false, "Orvelt/app.plist", EPERM},
         WriteRow_t{"AFolderWithoutWriteBits",
@@ -292,6 +295,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LinuxRegistryStore, AHomeTheUserMayNotWriteIsToldAsTheSettingsFoldersRefusal)
 {
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+        !why.empty())
+        GTEST_SKIP() << why;
     const OrdinaryHome_t home;
     // Refusing its owner too, as it refuses the ordinary user.
     fs::permissions(home.Path(""), fs::perms::owner_read | fs::perms::owner_exec |
@@ -339,6 +345,9 @@ class KeptSettingsFile : public ::testing::TestWithParam<LoadRow_t>
 TEST_P(KeptSettingsFile, IsToldAtOnceAndNeverWrittenOver)
 {
     const LoadRow_t& row = GetParam();
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+        !why.empty())
+        GTEST_SKIP() << why;
     const OrdinaryHome_t home;
     // What a link names: settings that are not to be read through it.
     home.Write("Elsewhere/app.plist",
@@ -440,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {
                       Damaged(home);
                       held.emplace(home.Path("Orvelt"));
-                      return held->Held() ? "" : "the immutable flag cannot be set here";
+                      return held->WhyNotHeld();
                   },
                   SettingsTrouble_t::eNotSetAside, "Orvelt/app.plist", EPERM},
         LoadRow_t{"ADamagedFileInAFolderWithoutWriteBits",

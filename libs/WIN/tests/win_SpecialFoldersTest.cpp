@@ -150,7 +150,7 @@ TEST(SpecialFolders, APrivateFolderInAnImmutableFolderIsRefusedSayingSo)
     fs::create_directory(scratch.Path("locked"));
     const tst::Immutable_t locked(scratch.Path("locked"));
     if (!locked.Held())
-        GTEST_SKIP() << "the immutable flag cannot be set here";
+        GTEST_SKIP() << locked.WhyNotHeld();
     const auto refused = Refusal(scratch.Path("locked/temp"));
     ASSERT_TRUE(refused.has_value());
     EXPECT_EQ(win::FileAction_t::eMakeFolder, refused->Refusal().mAction);
@@ -172,8 +172,10 @@ bool ClosedAndTheirs(const fs::path& folder)
 // owner too), and another user's private folder, which cannot even be opened.
 TEST(SpecialFolders, APrivateFolderTheOrdinaryUserCannotHaveIsRefusedSayingWhy)
 {
-    // Not in the test tree, which is private to the user running the tests.
-    const tst::ScratchFolder_t scratch("/tmp");
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+        !why.empty())
+        GTEST_SKIP() << why;
+    const tst::ScratchFolder_t scratch;
     fs::create_directory(scratch.Path("shared"));
     fs::create_directory(scratch.Path("private"));
     fs::permissions(scratch.Path(), fs::perms::owner_all | fs::perms::others_exec);

@@ -2,9 +2,12 @@
 // The file tests' sandbox: a temporary tree made once per process, with TMPDIR, HOME and the
 // XDG folders pointing into it until the process ends, and scratch folders inside it.
 
+#include "TST/tst_Refusals.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -17,6 +20,10 @@ class TestTree_t
 public:
     TestTree_t()
     {
+        // As root, the bodies of tst::AsOrdinaryUser pass through it to the scratch folders
+        // their tests open to them, as through the tests' private folder; nobody else does.
+        if (::geteuid() == 0 && ::chown(Root().c_str(), 0, tst::gcOrdinaryUserId) == 0)
+            ::chmod(Root().c_str(), 0710);
         Point("TMPDIR", "tmp");
         Point("HOME", "home");
         Point("XDG_DATA_HOME", "data");
