@@ -129,19 +129,25 @@ std::vector<Restart_t> gRestarts;
 char gProgramName[] = "kelvane-tests-removal";
 char* gArguments[] = {gProgramName, nullptr};
 
-void EndBySignal(int signal)
+// The signal's own end, which a handler, running with the signal blocked, lets come at once.
+void DieBy(int signal)
 {
-    if (::getpid() == gMaker)
-        for (Restart_t& restart : gRestarts)
-            if (restart.signal == signal)
-                ::execve(gcProgram, gArguments, restart.pointers.data());
-    // A process forked from the maker, or a start that failed: the signal's own end.
     ::signal(signal, SIG_DFL);
     sigset_t blocked;
     ::sigemptyset(&blocked);
     ::sigaddset(&blocked, signal);
     ::sigprocmask(SIG_UNBLOCK, &blocked, nullptr);
     ::raise(signal);
+}
+
+void EndBySignal(int signal)
+{
+    if (::getpid() == gMaker)
+        for (Restart_t& restart : gRestarts)
+            if (restart.signal == signal)
+                ::execve(gcProgram, gArguments, restart.pointers.data());
+    // A process forked from the maker, or a start that failed.
+    DieBy(signal);
 }
 
 void RemoveOnSignals(bool ownMounts)
@@ -219,20 +225,24 @@ std::vector<std::string> MountsBelow(const fs::path& folder)
         RemoveAll(folder);
     }
     std::fflush(stderr);
-    ::signal(signal, SIG_DFL);
-    sigset_t blocked;
-    ::sigemptyset(&blocked);
-    ::sigaddset(&blocked, signal);
-    ::sigprocmask(SIG_UNBLOCK, &blocked, nullptr);
-    ::raise(signal);
+    DieBy(signal);
     std::_Exit(128 + signal);
 }
+
+// The program started anew by the handler does that alone, before its main runs (the mains
+// differ in what they ask of their arguments).
+struct RemovalAtStart_t
+{
+    RemovalAtStart_t()
+    {
+        if (const char* endedBy = std::getenv(gcEndedBy))
+            RemoveAndEnd(endedBy);
+    }
+} gRemovalAtStart;
 } // namespace
 
 void SetUpTestProgram()
 {
-    if (const char* endedBy = std::getenv(gcEndedBy))
-        RemoveAndEnd(endedBy);
     if (GTEST_FLAG_GET(list_tests))
         return;
     const bool ownMounts = OwnMountNamespace();
