@@ -152,6 +152,8 @@ void EndBySignal(int signal)
 
 void RemoveOnSignals(bool ownMounts)
 {
+    // A process forked from the maker that sets up a folder of its own restarts for that one.
+    gRestarts.clear();
     std::vector<std::string> environment;
     for (char** variable = environ; *variable != nullptr; ++variable)
         environment.emplace_back(*variable);
