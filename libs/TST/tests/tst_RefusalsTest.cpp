@@ -184,6 +184,8 @@ TEST(Refusals, TheOrdinaryUsersBodyEndsWithItsProcessWhateverItLeftRunning)
                 const pid_t left = ::fork();
                 if (left == 0)
                 {
+                    // Ended by the test, or at the latest by the alarm.
+                    ::alarm(30);
                     for (;;)
                         ::pause();
                 }
