@@ -16,11 +16,11 @@
 #include "ODX/tests/odx_DescriptionFixtures.h"
 #include "ODX/tests/odx_SmallVolume.h"
 #include "POI/poi_OpfFormat.h"
+#include "TST/tst_FreshProcess.h"
+#include "TST/tst_Mount.h"
 #include "TST/tst_Refusals.h"
 #include "WIN/win_FsPath.h"
 
-#include <linux/capability.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,6 +56,18 @@ std::string OurOpfBytes()
     poi::WriteOpfFile(out, std::vector<poi::Category_t>(1), progress, cancel);
     return std::string(out.Buffer().begin(), out.Buffer().end());
 }
+
+// Runs the body where it may mount (tst::WhereItMayMount). Where that is a child forked from the
+// test, it is forked from a fresh process of the program: a copy of a program whose widgets
+// are shown shares its connection to the display, which the copy must not leave changed for
+// the tests that follow.
+void WhereItMayMount(const std::function<void()>& body)
+{
+    if (tst::OwnMountNamespace())
+        body();
+    else
+        tst::InFreshProcess([&] { tst::WhereItMayMount(body); });
+}
 } // namespace
 
 class FailedTransfer : public Wizard
@@ -86,6 +98,8 @@ TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
         // The whole text; empty where the text is the refusal's cause, naming the folder,
         // which is worded by the way the refusal was had.
         std::wstring told;
+        // Whether the refusal is had by a mount.
+        bool mounts = false;
     };
     std::optional<tst::Immutable_t> pinned;
     std::optional<odx::test::SmallVolume_t> small;
@@ -121,10 +135,7 @@ TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
         {"no room",
          [&](std::string& skip)
          {
-             // Only with the right to mount (see AVolumeUnmountedDuringTheRemoval...).
-             skip = "no small volume can be mounted here (root with CAP_SYS_ADMIN is needed)";
-             if (::geteuid() != 0 || ::prctl(PR_CAPBSET_READ, CAP_SYS_ADMIN) != 1)
-                 return false;
+             skip = "no small volume can be mounted here";
              small.emplace(mSave.Path(), 16384);
              if (!small->Mounted())
                  return false;
@@ -136,7 +147,8 @@ TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
              return true;
          },
          notSaved + L"There is not enough free space in the folder " + Folder() +
-             L" to save the file."},
+             L" to save the file.",
+         true},
         {"a failure from outside the program's family",
          [&](std::string&)
          {
@@ -147,9 +159,8 @@ TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
          notSaved + L"statfs went away"},
     };
     std::vector<std::string> skipped;
-    for (const Case_t& c : cases)
+    const auto once = [&](const Case_t& c, std::vector<std::string>& skips)
     {
-        SCOPED_TRACE(c.what);
         mController.reset();
         std::string skip;
         if (c.refuse(skip))
@@ -169,14 +180,36 @@ TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
                 std::filesystem::symlink_status(win::FsPath(Saved(L"Cameras")), error)));
         }
         else
-            skipped.push_back(std::string(c.what) + ": " + skip);
+            skips.push_back(std::string(c.what) + ": " + skip);
         pinned.reset();
         small.reset();
         odx::SetFreeSpaceQuery(oldQuery);
         std::filesystem::permissions(mSave.Path(), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add);
         std::filesystem::remove(mSave.Path("Cameras.opf"));
-    }
+    };
+    // The cases that mount first: where their body runs in a child forked from a fresh process,
+    // that process has then run nothing else, and no worker of an earlier case, which the child
+    // would lack, is running there.
+    for (const Case_t& c : cases)
+        if (c.mounts)
+        {
+            SCOPED_TRACE(c.what);
+            WhereItMayMount(
+                [&]
+                {
+                    std::vector<std::string> skips;
+                    once(c, skips);
+                    if (!skips.empty())
+                        GTEST_SKIP() << skips[0];
+                });
+        }
+    for (const Case_t& c : cases)
+        if (!c.mounts)
+        {
+            SCOPED_TRACE(c.what);
+            once(c, skipped);
+        }
     EXPECT_EQ(mSave.Read("elsewhere.opf"), "kept");
     EXPECT_TRUE(mReported.empty());
     mController.reset();
@@ -457,21 +490,15 @@ TEST_F(FailedTransfer, AnotherFolderOrVolumeAtTheDevicesPlaceIsToldAsTheDeviceNo
         {"another folder at a device folder's place", true, false},
         {"another volume mounted at the volume's point", false, true},
     };
-    const bool canMount = ::geteuid() == 0 && ::prctl(PR_CAPBSET_READ, CAP_SYS_ADMIN) == 1;
     std::vector<std::string> skipped;
-    for (const Case_t& c : cases)
+    const auto once = [&](const Case_t& c)
     {
         SCOPED_TRACE(c.what);
-        if (c.volume && !canMount)
-        {
-            skipped.push_back(std::string(c.what) + ": no volume can be mounted here");
-            continue;
-        }
         const std::unique_ptr<tst::ScratchFolder_t> device = DeviceFolder(c.kept, volumes);
         if (!device)
         {
             skipped.push_back(std::string(c.what) + ": no data folder for kept devices");
-            continue;
+            return;
         }
         const std::wstring name = c.kept ? L"Cafe Trail" : L"My Trail";
         const std::wstring poi = win::WidePath(device->Path("Orvelt/POI"));
@@ -499,6 +526,11 @@ TEST_F(FailedTransfer, AnotherFolderOrVolumeAtTheDevicesPlaceIsToldAsTheDeviceNo
             });
         const std::wstring text = RemoveFrom(name);
         odx::SetWriteAccessCheck(oldCheck);
+        if (c.volume && other && !other->Mounted())
+        {
+            skipped.push_back(std::string(c.what) + ": no volume can be mounted here");
+            return;
+        }
         EXPECT_TRUE(std::filesystem::exists(away) || other);
         other.reset();
         if (std::filesystem::exists(away))
@@ -519,7 +551,22 @@ TEST_F(FailedTransfer, AnotherFolderOrVolumeAtTheDevicesPlaceIsToldAsTheDeviceNo
         EXPECT_EQ(text.find(L"removed from " + name), std::wstring::npos) << glo::Utf8(text);
         EXPECT_FALSE(std::filesystem::exists(device->Path("Orvelt/POI/a/First.opf")));
         EXPECT_EQ(Bytes(device->Path("Orvelt/POI/Second.opf")), ours);
-    }
+    };
+    // The case that mounts first (as in the failed save's table), where it may mount.
+    for (const Case_t& c : cases)
+        if (c.volume)
+            WhereItMayMount(
+                [&]
+                {
+                    once(c);
+                    EXPECT_TRUE(mReported.empty());
+                    mController.reset();
+                    if (!skipped.empty())
+                        GTEST_SKIP() << skipped[0];
+                });
+    for (const Case_t& c : cases)
+        if (!c.volume)
+            once(c);
     EXPECT_TRUE(mReported.empty());
     mController.reset();
     if (!skipped.empty())
@@ -530,42 +577,45 @@ TEST_F(FailedTransfer, AnotherFolderOrVolumeAtTheDevicesPlaceIsToldAsTheDeviceNo
 // card pulled: the system's mount table tells it gone, and the page says so.
 TEST_F(FailedTransfer, AVolumeUnmountedDuringTheRemovalIsToldAndNothingIsCountedAsRemoved)
 {
-    const tst::ScratchFolder_t holder("/tmp");
-    const std::filesystem::path mounted = holder.Path("volume");
-    // Only with the right to mount: without it the mount would be made in a user namespace
-    // of the process's own, in which later tests could no longer take the ordinary user's ids.
-    std::optional<odx::test::SmallVolume_t> volume;
-    if (::geteuid() == 0 && ::prctl(PR_CAPBSET_READ, CAP_SYS_ADMIN) == 1)
-        volume.emplace(mounted, 1 << 20);
-    if (!volume || !volume->Mounted())
-        GTEST_SKIP() << "no volume can be mounted here (root with CAP_SYS_ADMIN is needed)";
-    RealVolumes_t volumes;
-    const std::string ours = OurOpfBytes();
-    holder.Write("volume/Orvelt/OrveltDevice.xml", odx::test::Description(odx::test::gcCustomPoi));
-    holder.Write("volume/Orvelt/POI/a/First.opf", ours);
-    holder.Write("volume/Orvelt/POI/Second.opf", ours);
-    volumes.Mount(mounted, false);
-    // Asked before each write, as the volume's read-only state is.
-    const odx::WriteAccessCheck_t oldCheck = odx::SetWriteAccessCheck(
-        [&](const std::wstring& path)
+    WhereItMayMount(
+        [&]
         {
-            if (path.ends_with(L"/Second.opf"))
-                volume.reset();
-            return true;
-        });
-    const std::wstring text = RemoveFrom(L"My Trail");
-    odx::SetWriteAccessCheck(oldCheck);
-    EXPECT_FALSE(volume.has_value());
-    const std::wstring poi = win::WidePath(mounted / "Orvelt/POI");
-    EXPECT_TRUE(text.starts_with(
-        L"The following errors occurred:\nThe custom POI files could not be removed.\n\n"))
-        << glo::Utf8(text);
-    EXPECT_TRUE(text.ends_with(L"\n\nMy Trail is no longer there or could not be reached after "
+            const tst::ScratchFolder_t holder("/tmp");
+            const std::filesystem::path mounted = holder.Path("volume");
+            std::optional<odx::test::SmallVolume_t> volume;
+            volume.emplace(mounted, 1 << 20);
+            if (!volume->Mounted())
+                GTEST_SKIP() << "no volume can be mounted here";
+            RealVolumes_t volumes;
+            const std::string ours = OurOpfBytes();
+            holder.Write("volume/Orvelt/OrveltDevice.xml",
+                         odx::test::Description(odx::test::gcCustomPoi));
+            holder.Write("volume/Orvelt/POI/a/First.opf", ours);
+            holder.Write("volume/Orvelt/POI/Second.opf", ours);
+            volumes.Mount(mounted, false);
+            // Asked before each write, as the volume's read-only state is.
+            const odx::WriteAccessCheck_t oldCheck = odx::SetWriteAccessCheck(
+                [&](const std::wstring& path)
+                {
+                    if (path.ends_with(L"/Second.opf"))
+                        volume.reset();
+                    return true;
+                });
+            const std::wstring text = RemoveFrom(L"My Trail");
+            odx::SetWriteAccessCheck(oldCheck);
+            EXPECT_FALSE(volume.has_value());
+            const std::wstring poi = win::WidePath(mounted / "Orvelt/POI");
+            EXPECT_TRUE(text.starts_with(
+                L"The following errors occurred:\nThe custom POI files could not be removed.\n\n"))
+                << glo::Utf8(text);
+            EXPECT_TRUE(
+                text.ends_with(L"\n\nMy Trail is no longer there or could not be reached after "
                                L"the removal: what was removed from it cannot be told. These "
                                L"custom POI files were on it before and may be left:\n" +
                                poi + L"/a/First.opf\n" + poi + L"/Second.opf"))
-        << glo::Utf8(text);
-    EXPECT_TRUE(mReported.empty());
-    mController.reset();
+                << glo::Utf8(text);
+            EXPECT_TRUE(mReported.empty());
+            mController.reset();
+        });
 }
 } // namespace app::test

@@ -1,7 +1,11 @@
 #include "TST/tst_Mount.h"
 
+#include "TST/tst_ForkedBody.h"
 #include "TST/tst_Threads.h"
 
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
 #include <linux/magic.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -9,17 +13,88 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <utility>
 
 namespace tst
 {
+namespace
+{
+// Set in the child of WhereItMayMount once its namespaces are made.
+bool gInNamespacesOfItsOwn = false;
+
+bool WriteFile(const char* path, const std::string& text)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return ::close(fd) == 0 && written;
+}
+
+// In the child: a user namespace in which the running user is root, and a mount namespace
+// that its mounts do not leave; the reason in why where they cannot be had.
+bool MakeNamespaces(std::string& why)
+{
+    const std::string user = std::to_string(::geteuid());
+    const std::string group = std::to_string(::getegid());
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+    {
+        why = std::string("no user namespace can be had here (") + std::strerror(errno) + ")";
+        return false;
+    }
+    if (!WriteFile("/proc/self/setgroups", "deny") ||
+        !WriteFile("/proc/self/uid_map", "0 " + user + " 1") ||
+        !WriteFile("/proc/self/gid_map", "0 " + group + " 1"))
+    {
+        why = std::string("the ids of a user namespace cannot be mapped here (") +
+              std::strerror(errno) + ")";
+        return false;
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    {
+        why = std::string("the mounts of a user namespace cannot be made private here (") +
+              std::strerror(errno) + ")";
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 bool OwnMountNamespace()
 {
     // Mounts made here then stay here, and the system's own mounts and unmounts do not come in.
     static const bool made = ThreadCount() == 1 && ::unshare(CLONE_NEWNS) == 0 &&
                              ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    return made;
+    return made || gInNamespacesOfItsOwn;
+}
+
+void WhereItMayMount(const std::function<void()>& body, std::chrono::milliseconds limit)
+{
+    if (OwnMountNamespace())
+    {
+        body();
+        return;
+    }
+    RunForked(
+        []
+        {
+            std::string why;
+            gInNamespacesOfItsOwn = MakeNamespaces(why);
+            if (!gInNamespacesOfItsOwn)
+            {
+                const std::string skip = "nothing can be mounted here: the test process has no "
+                                         "mount namespace of its own (that needs root with "
+                                         "CAP_SYS_ADMIN), and " +
+                                         why;
+                GTEST_MESSAGE_(skip.c_str(), ::testing::TestPartResult::kSkip);
+            }
+            return gInNamespacesOfItsOwn;
+        },
+        body, limit, "the body in a user namespace of its own");
 }
 
 std::uint64_t FreeBytes(const std::filesystem::path& folder)
@@ -61,5 +136,16 @@ std::string XfsOnImage(const std::filesystem::path& image, const std::filesystem
 {
     return "truncate -s 320M " + Quoted(image) + " && mkfs.xfs -q " + Quoted(image) +
            " && mount -o loop " + Quoted(image) + " " + Quoted(folder);
+}
+
+std::string NoVolumeOnAnImage(const std::string& kind)
+{
+    if (!OwnMountNamespace())
+        return "no " + kind +
+               " volume can be made here: it needs a loop device and the mount of "
+               "a block device's file system, which only root with CAP_SYS_ADMIN may make, and "
+               "the tests run without";
+    return "no " + kind + " volume can be made here (mkfs." + kind +
+           " and a loop device are needed)";
 }
 } // namespace tst

@@ -2,8 +2,10 @@
 // File systems mounted for a test on a folder, in a mount namespace of the test process's own,
 // so that nothing outside the process sees them and the mounts go with the process.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace tst
@@ -13,7 +15,22 @@ namespace tst
 // without CAP_SYS_ADMIN). The first call must come before the process starts a thread, since a
 // thread leaves its namespace alone: the test programs' main makes it (tst::SetUpTestProgram), and
 // a first call with other threads running makes none.
+// In the child of WhereItMayMount, true.
 bool OwnMountNamespace();
+
+// How long the body of WhereItMayMount may run in a child before its process is ended.
+inline constexpr std::chrono::milliseconds gcMountBodyTimeLimit = std::chrono::minutes(1);
+
+// Runs the body where it may mount: in the test's own process where that has a mount namespace
+// of its own (OwnMountNamespace); else, where the kernel allows one, in a child process forked
+// from the test, root of a user namespace of its own (mapped from the running user's ids, so
+// that what it makes is that user's) with a mount namespace of its own, where OwnMountNamespace
+// is true; the test process stays as it was. Such a root may mount a tmpfs, bind mounts and
+// an overlay, but no file system of a block device (nor loop devices). The body's results come
+// back to the test as they were recorded (tst_ForkedBody.h). Where neither can be had, the
+// test skips, saying why.
+void WhereItMayMount(const std::function<void()>& body,
+                     std::chrono::milliseconds limit = gcMountBodyTimeLimit);
 
 // The bytes free on the file system of the folder, as the system reports them.
 std::uint64_t FreeBytes(const std::filesystem::path& folder);
@@ -50,4 +67,9 @@ std::string Quoted(const std::filesystem::path& path);
 // at least) and mounts it on the folder: a volume where a plain copy is a reflink clone,
 // sharing the original's blocks. It needs root, mkfs.xfs (xfsprogs) and a loop device.
 std::string XfsOnImage(const std::filesystem::path& image, const std::filesystem::path& folder);
+
+// Why no volume of the kind ("XFS") can be made on an image here: the process has no mount
+// namespace of its own, where only root with CAP_SYS_ADMIN may mount a block device's file
+// system (a user namespace may not), or the tools or the loop device are missing.
+std::string NoVolumeOnAnImage(const std::string& kind);
 } // namespace tst

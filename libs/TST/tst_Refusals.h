@@ -60,7 +60,8 @@ bool DropToOrdinaryUser();
 // (the test goes on after the call either way, as after a helper that skipped or asserted);
 // SUCCEED() and passed checks count nothing. The test fails, saying why, when the ids cannot be
 // taken, when the body throws or ends its process itself, and when it runs longer than the
-// limit, whereupon its process is ended.
+// limit, whereupon its process is ended and what it left in the temporary folder removed. The
+// call returns when the body's process ends, whatever the body left running (tst_ForkedBody.h).
 void AsOrdinaryUser(const std::function<void()>& body,
                     std::chrono::milliseconds limit = gcOrdinaryUserTimeLimit);
 

@@ -5,20 +5,26 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace tst
 {
@@ -71,35 +77,177 @@ void OpenUp(const fs::path& folder)
     }
 }
 
+// Removes the folder with everything in it; false, saying so, when that failed.
+bool RemoveAll(const fs::path& folder)
+{
+    std::error_code error;
+    fs::remove_all(folder, error);
+    if (error)
+    {
+        OpenUp(folder);
+        error.clear();
+        fs::remove_all(folder, error);
+    }
+    if (!error)
+        return true;
+    std::fprintf(stderr, "The tests' private folder %s could not be removed: %s\n", folder.c_str(),
+                 error.message().c_str());
+    return false;
+}
+
 // At the exit of the process that made it, after the destructors of the static objects made
 // since its call (atexit's order), which may still write settings.
 void Remove()
 {
-    if (::getpid() != gMaker)
+    if (::getpid() != gMaker || RemoveAll(gFolder))
         return;
-    std::error_code error;
-    fs::remove_all(gFolder, error);
-    if (error)
-    {
-        OpenUp(gFolder);
-        error.clear();
-        fs::remove_all(gFolder, error);
-    }
-    if (!error)
-        return;
-    std::fprintf(stderr, "The tests' private folder %s could not be removed: %s\n", gFolder.c_str(),
-                 error.message().c_str());
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(1);
 }
+
+// A signal that ends the program (SIGINT, SIGTERM) removes the folder too. The handler may
+// interrupt any thread anywhere, where nothing but the calls safe in a handler may run: it
+// starts the test program anew in the same process, with what it was made for named in the
+// environment below, and that removes the folder and ends by the same signal. The program's
+// lines and environment are made beforehand, one for each signal.
+constexpr int gcEndingSignals[] = {SIGINT, SIGTERM};
+constexpr char gcEndedBy[] = "KELVANE_TESTS_ENDED_BY";
+constexpr char gcFolderToRemove[] = "KELVANE_TESTS_FOLDER";
+// Set where the folder lies in the mount namespace of the program's own, in which mounts of a
+// test the signal cut short may still stand in it.
+constexpr char gcOwnMounts[] = "KELVANE_TESTS_OWN_MOUNTS";
+constexpr char gcProgram[] = "/proc/self/exe";
+
+struct Restart_t
+{
+    int signal = 0;
+    std::vector<std::string> environment;
+    std::vector<char*> pointers;
+};
+std::vector<Restart_t> gRestarts;
+char gProgramName[] = "kelvane-tests-removal";
+char* gArguments[] = {gProgramName, nullptr};
+
+// The signal's own end, which a handler, running with the signal blocked, lets come at once.
+void DieBy(int signal)
+{
+    ::signal(signal, SIG_DFL);
+    sigset_t blocked;
+    ::sigemptyset(&blocked);
+    ::sigaddset(&blocked, signal);
+    ::sigprocmask(SIG_UNBLOCK, &blocked, nullptr);
+    ::raise(signal);
+}
+
+void EndBySignal(int signal)
+{
+    if (::getpid() == gMaker)
+        for (Restart_t& restart : gRestarts)
+            if (restart.signal == signal)
+                ::execve(gcProgram, gArguments, restart.pointers.data());
+    // A process forked from the maker, or a start that failed.
+    DieBy(signal);
+}
+
+void RemoveOnSignals(bool ownMounts)
+{
+    // A process forked from the maker that sets up a folder of its own restarts for that one.
+    gRestarts.clear();
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable)
+        environment.emplace_back(*variable);
+    environment.push_back(std::string(gcFolderToRemove) + "=" + gFolder.string());
+    if (ownMounts)
+        environment.push_back(std::string(gcOwnMounts) + "=1");
+    for (const int signal : gcEndingSignals)
+    {
+        struct sigaction before = {};
+        // A signal the program was started to ignore stays ignored.
+        if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN)
+            continue;
+        Restart_t& restart = gRestarts.emplace_back();
+        restart.signal = signal;
+        restart.environment = environment;
+        restart.environment.push_back(std::string(gcEndedBy) + "=" + std::to_string(signal));
+    }
+    for (Restart_t& restart : gRestarts)
+    {
+        for (std::string& variable : restart.environment)
+            restart.pointers.push_back(variable.data());
+        restart.pointers.push_back(nullptr);
+        struct sigaction action = {};
+        action.sa_handler = EndBySignal;
+        ::sigfillset(&action.sa_mask);
+        ::sigaction(restart.signal, &action, nullptr);
+    }
+}
+
+// The mount points below the folder, deepest first, from the mount table (whose fifth field
+// is the mount point, with a space, a tab, a line break and a backslash written as \ooo).
+std::vector<std::string> MountsBelow(const fs::path& folder)
+{
+    std::vector<std::string> points;
+    std::ifstream table("/proc/self/mountinfo");
+    const std::string prefix = folder.string() + "/";
+    for (std::string line; std::getline(table, line);)
+    {
+        std::istringstream fields(line);
+        std::string field;
+        for (int i = 0; i < 5 && fields >> field; ++i)
+        {
+        }
+        std::string point;
+        for (std::size_t i = 0; i < field.size(); ++i)
+            if (field[i] == '\\' && i + 3 < field.size())
+            {
+                point += static_cast<char>(std::stoi(field.substr(i + 1, 3), nullptr, 8));
+                i += 3;
+            }
+            else
+                point += field[i];
+        if (point.rfind(prefix, 0) == 0)
+            points.push_back(point);
+    }
+    std::sort(points.begin(), points.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    return points;
+}
+
+// In the program started anew by the handler: removes the folder and ends by the signal.
+[[noreturn]] void RemoveAndEnd(const char* endedBy)
+{
+    const int signal = std::atoi(endedBy);
+    const char* folder = std::getenv(gcFolderToRemove);
+    if (folder != nullptr && *folder == '/')
+    {
+        if (std::getenv(gcOwnMounts) != nullptr)
+            for (const std::string& point : MountsBelow(folder))
+                ::umount2(point.c_str(), MNT_DETACH);
+        RemoveAll(folder);
+    }
+    std::fflush(stderr);
+    DieBy(signal);
+    std::_Exit(128 + signal);
+}
+
+// The program started anew by the handler does that alone, before its main runs (the mains
+// differ in what they ask of their arguments).
+struct RemovalAtStart_t
+{
+    RemovalAtStart_t()
+    {
+        if (const char* endedBy = std::getenv(gcEndedBy))
+            RemoveAndEnd(endedBy);
+    }
+} gRemovalAtStart;
 } // namespace
 
 void SetUpTestProgram()
 {
     if (GTEST_FLAG_GET(list_tests))
         return;
-    OwnMountNamespace();
+    const bool ownMounts = OwnMountNamespace();
     if (!GTEST_FLAG_GET(internal_run_death_test).empty())
         return;
     try
@@ -124,6 +272,7 @@ void SetUpTestProgram()
         Point("XDG_CACHE_HOME", home / ".cache");
         Point("XDG_DATA_HOME", home / ".local/share");
         Point("TMPDIR", temp);
+        RemoveOnSignals(ownMounts);
     }
     catch (const std::exception& e)
     {

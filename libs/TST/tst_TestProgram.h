@@ -12,7 +12,9 @@ namespace tst
 // the caches and every scratch folder of the run lie in it. The folder is removed with
 // everything in it when the process that made it exits, after the objects the tests made
 // (settings written at their end land in it too); a process forked from it leaves it alone,
-// and the program ends with status 1, naming the folder, when it cannot be removed. Listing
+// and the program ends with status 1, naming the folder, when it cannot be removed. A SIGINT
+// or SIGTERM that ends the program removes the folder too (with the mounts of its own namespace
+// still standing in it), and the program then ends by that signal. Listing
 // the tests makes nothing; a death test's child, run anew, keeps what its parent made. Where
 // the folder cannot be made, the program ends with status 1, saying why.
 void SetUpTestProgram();

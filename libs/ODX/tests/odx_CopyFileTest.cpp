@@ -241,8 +241,7 @@ TEST_F(CopyFileTest, AClonedOldFileFreesNothing)
     const tst::Mount_t volume(scratch.Path("volume"),
                               tst::XfsOnImage(scratch.Path("xfs.img"), scratch.Path("volume")));
     if (!volume.Mounted())
-        GTEST_SKIP() << "no XFS volume can be made here (mkfs.xfs from xfsprogs and a loop "
-                        "device are needed): the clone rows are skipped";
+        GTEST_SKIP() << tst::NoVolumeOnAnImage("XFS") << ": the clone rows are skipped";
     const std::wstring source = scratch.Write("source.opf", std::string(12 * gcMB, 'n'));
     free = 5 * gcMB;
     const std::string old(10 * gcMB, 'o');
@@ -274,37 +273,41 @@ TEST_F(CopyFileTest, AClonedOldFileFreesNothing)
 // file do not hold 12 MB, and the old file stays.
 TEST_F(CopyFileTest, ABoundOldFileFreesNothing)
 {
-    if (tst::OnOverlay(scratch.Path()))
-        GTEST_SKIP() << gcOverlay;
-    const std::wstring source = scratch.Write("source.opf", std::string(12 * gcMB, 'n'));
-    free = 5 * gcMB;
-    const std::string old(10 * gcMB, 'o');
-    const struct
-    {
-        const char* what;
-        const char* from;
-        const char* onto;
-    } binds[] = {
-        {"the old file mounted on another", "volume/POI/poi.opf", "elsewhere.opf"},
-        {"another file mounted on the old one", "other.opf", "volume/POI/poi.opf"},
-    };
-    for (const auto& bind : binds)
-    {
-        SCOPED_TRACE(bind.what);
-        scratch.Write("volume/POI/poi.opf", old);
-        scratch.Write("other.opf", old);
-        scratch.Write("elsewhere.opf", "");
-        const tst::Mount_t mount(scratch.Path(bind.onto),
-                                 "mount --bind " + tst::Quoted(scratch.Path(bind.from)) + " " +
-                                     tst::Quoted(scratch.Path(bind.onto)));
-        if (!mount.Mounted())
-            GTEST_SKIP() << "no bind mount can be made here";
-        EXPECT_EQ(Refusal(source, scratch.W("volume/POI/poi.opf")),
-                  L"There is not enough free space in the folder " + scratch.W("volume/POI") +
-                      L" to save the file.");
-        EXPECT_TRUE(scratch.Read("volume/POI/poi.opf") == old);
-        EXPECT_TRUE(progress.phases.empty());
-    }
+    tst::WhereItMayMount(
+        [&]
+        {
+            if (tst::OnOverlay(scratch.Path()))
+                GTEST_SKIP() << gcOverlay;
+            const std::wstring source = scratch.Write("source.opf", std::string(12 * gcMB, 'n'));
+            free = 5 * gcMB;
+            const std::string old(10 * gcMB, 'o');
+            const struct
+            {
+                const char* what;
+                const char* from;
+                const char* onto;
+            } binds[] = {
+                {"the old file mounted on another", "volume/POI/poi.opf", "elsewhere.opf"},
+                {"another file mounted on the old one", "other.opf", "volume/POI/poi.opf"},
+            };
+            for (const auto& bind : binds)
+            {
+                SCOPED_TRACE(bind.what);
+                scratch.Write("volume/POI/poi.opf", old);
+                scratch.Write("other.opf", old);
+                scratch.Write("elsewhere.opf", "");
+                const tst::Mount_t mount(scratch.Path(bind.onto),
+                                         "mount --bind " + tst::Quoted(scratch.Path(bind.from)) +
+                                             " " + tst::Quoted(scratch.Path(bind.onto)));
+                if (!mount.Mounted())
+                    GTEST_SKIP() << "no bind mount can be made here";
+                EXPECT_EQ(Refusal(source, scratch.W("volume/POI/poi.opf")),
+                          L"There is not enough free space in the folder " +
+                              scratch.W("volume/POI") + L" to save the file.");
+                EXPECT_TRUE(scratch.Read("volume/POI/poi.opf") == old);
+                EXPECT_TRUE(progress.phases.empty());
+            }
+        });
 }
 
 // Whether the file was opened from the start of the scope on, as inotify tells.
@@ -551,23 +554,28 @@ TEST_F(CopyFileTest, ACancelledCopyLeavesNoPartialFile)
 // words of the destination, with the cause, and no partial file stays.
 TEST_F(CopyFileTest, AWriteFailingAfterTheOldFileWentTellsItsLossAndCause)
 {
-    const std::wstring source = scratch.Write("source.opf", std::string(256 * 1024, 'n'));
-    const test::SmallVolume_t volume(scratch.Path("volume"), 64 * 1024);
-    if (!volume.Mounted())
-        GTEST_SKIP() << "no small volume can be mounted here";
-    const std::wstring old = scratch.Write("volume/poi.opf", std::string(16 * 1024, 'o'));
-    const std::wstring gone = L" There was room for it only in place of the file of that name, "
-                              L"which had to be removed first: that file is gone.\n\nThere is "
-                              L"not enough room on the disk for " +
-                              old + L".";
-    // The space asked says the new file fits only once the old one is gone.
-    free = 250 * 1024;
-    EXPECT_EQ(Refusal(source, old, scratch.W("volume")),
-              L"The file " + old + L" could not be written to the device." + gone);
-    EXPECT_FALSE(std::filesystem::exists(scratch.Path("volume/poi.opf")));
-    scratch.Write("volume/poi.opf", std::string(16 * 1024, 'o'));
-    EXPECT_EQ(Refusal(source, old), L"The file " + old + L" could not be written." + gone);
-    EXPECT_EQ(Names("volume"), std::vector<std::string>{});
+    tst::WhereItMayMount(
+        [&]
+        {
+            const std::wstring source = scratch.Write("source.opf", std::string(256 * 1024, 'n'));
+            const test::SmallVolume_t volume(scratch.Path("volume"), 64 * 1024);
+            if (!volume.Mounted())
+                GTEST_SKIP() << "no small volume can be mounted here";
+            const std::wstring old = scratch.Write("volume/poi.opf", std::string(16 * 1024, 'o'));
+            const std::wstring gone =
+                L" There was room for it only in place of the file of that name, "
+                L"which had to be removed first: that file is gone.\n\nThere is "
+                L"not enough room on the disk for " +
+                old + L".";
+            // The space asked says the new file fits only once the old one is gone.
+            free = 250 * 1024;
+            EXPECT_EQ(Refusal(source, old, scratch.W("volume")),
+                      L"The file " + old + L" could not be written to the device." + gone);
+            EXPECT_FALSE(std::filesystem::exists(scratch.Path("volume/poi.opf")));
+            scratch.Write("volume/poi.opf", std::string(16 * 1024, 'o'));
+            EXPECT_EQ(Refusal(source, old), L"The file " + old + L" could not be written." + gone);
+            EXPECT_EQ(Names("volume"), std::vector<std::string>{});
+        });
 }
 
 TEST(MountPoint, TheRootIsOneAndAnOrdinaryFolderIsNot)

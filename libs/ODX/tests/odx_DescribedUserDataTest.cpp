@@ -21,6 +21,7 @@
 #include "ODB/waypoints/odb_Waypoint.h"
 #include "ODB/waypoints/odb_WaypointId.h"
 #include "OFI/ofi_Database.h"
+#include "TST/tst_Mount.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_FileTimes.h"
 #include "XIF/xif_Image.h"
@@ -125,39 +126,44 @@ TEST_F(DescribedUserData, SendsGpxAndReadsTheFileTheDeviceGivesBack)
 // refused, the old file kept.
 TEST_F(DescribedUserData, TheBlocksOfTheFileItReplacesCountAsFreeSpace)
 {
-    constexpr std::uint64_t page = 4096;
-    for (const bool sparse : {false, true})
-    {
-        SCOPED_TRACE(sparse);
-        const test::SmallVolume_t volume(scratch.Path("unit"), 64 * page);
-        if (!volume.Mounted())
-            GTEST_SKIP() << "no small volume can be mounted here";
-        glo::AutoPtr<OrveltMassStorage_t> unit = Open(GpsData(false, false));
-        unit->SendDatabase(fixture, Kinds(true, true, true), never, progress, answers);
-        const std::uint64_t size =
-            std::filesystem::file_size(scratch.Path("unit/Orvelt/NewFiles/Temp.gpx"));
-        // An old file of one page, and a filler that leaves whole pages free, one page less
-        // than the new file takes.
-        const std::uint64_t free = (size + page - 1) / page * page - page;
-        scratch.Write("unit/Orvelt/NewFiles/Temp.gpx", sparse ? "" : std::string(page, 'o'));
-        std::filesystem::resize_file(scratch.Path("unit/Orvelt/NewFiles/Temp.gpx"), page);
-        scratch.Write("unit/filler", std::string(volume.Free() - free, 'f'));
-        ASSERT_EQ(volume.Free(), free);
-        answers.asked.clear();
-        bool sent = true;
-        try
+    tst::WhereItMayMount(
+        [&]
         {
-            unit->SendDatabase(fixture, Kinds(true, true, true), never, progress, answers);
-        }
-        catch (const glo::ExitThread_t&)
-        {
-            sent = false;
-        }
-        EXPECT_EQ(sent, !sparse);
-        EXPECT_EQ(std::filesystem::file_size(scratch.Path("unit/Orvelt/NewFiles/Temp.gpx")),
-                  sent ? size : page);
-        EXPECT_EQ(answers.asked.size(), sent ? 0u : 1u);
-    }
+            constexpr std::uint64_t page = 4096;
+            for (const bool sparse : {false, true})
+            {
+                SCOPED_TRACE(sparse);
+                const test::SmallVolume_t volume(scratch.Path("unit"), 64 * page);
+                if (!volume.Mounted())
+                    GTEST_SKIP() << "no small volume can be mounted here";
+                glo::AutoPtr<OrveltMassStorage_t> unit = Open(GpsData(false, false));
+                unit->SendDatabase(fixture, Kinds(true, true, true), never, progress, answers);
+                const std::uint64_t size =
+                    std::filesystem::file_size(scratch.Path("unit/Orvelt/NewFiles/Temp.gpx"));
+                // An old file of one page, and a filler that leaves whole pages free, one page less
+                // than the new file takes.
+                const std::uint64_t free = (size + page - 1) / page * page - page;
+                scratch.Write("unit/Orvelt/NewFiles/Temp.gpx",
+                              sparse ? "" : std::string(page, 'o'));
+                std::filesystem::resize_file(scratch.Path("unit/Orvelt/NewFiles/Temp.gpx"), page);
+                scratch.Write("unit/filler", std::string(volume.Free() - free, 'f'));
+                ASSERT_EQ(volume.Free(), free);
+                answers.asked.clear();
+                bool sent = true;
+                try
+                {
+                    unit->SendDatabase(fixture, Kinds(true, true, true), never, progress, answers);
+                }
+                catch (const glo::ExitThread_t&)
+                {
+                    sent = false;
+                }
+                EXPECT_EQ(sent, !sparse);
+                EXPECT_EQ(std::filesystem::file_size(scratch.Path("unit/Orvelt/NewFiles/Temp.gpx")),
+                          sent ? size : page);
+                EXPECT_EQ(answers.asked.size(), sent ? 0u : 1u);
+            }
+        });
 }
 
 TEST_F(DescribedUserData, ADeviceTakingBothGetsAnAdmFileOnly)

@@ -24,6 +24,7 @@
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "ODB/maps/odb_Map.h"
+#include "TST/tst_Mount.h"
 #include "TST/tst_ScratchFolder.h"
 #include "TUI/tui_MessageBox.h"
 #include "WIN/win_FsPath.h"
@@ -372,46 +373,52 @@ TEST_F(DeviceMapImages, AnImageMustFitTheFreeSpaceAtItsPlace)
 // one counted is refused with the excess text and the old image kept.
 TEST_F(DeviceMapImages, ALargeImageReplacesALargeOneOnANearlyFullVolume)
 {
-    constexpr std::uint64_t oldSize = 640 * 4096;
-    for (const bool card : {true, false})
-        for (const std::uint64_t over : {0, 1})
+    tst::WhereItMayMount(
+        [&]
         {
-            SCOPED_TRACE(std::string(card ? "card" : "described volume") + " over " +
-                         std::to_string(over));
-            const test::SmallVolume_t small(scratch.Path("small"), 1024 * 4096);
-            if (!small.Mounted())
-                GTEST_SKIP() << "no small volume can be mounted here";
-            std::unique_ptr<Device_t> device;
-            std::string placed;
-            if (card)
-            {
-                device = std::make_unique<RemovableMedia_t>(scratch.W("small/"), L"CARD");
-                placed = "small/Orvelt/omapsupp.img";
-            }
-            else
-            {
-                device = std::make_unique<MiVolume_t>(scratch, "small", gcMiFormats);
-                placed = "small/Orvelt/F1/supp.img";
-            }
-            scratch.Write(placed, std::string(oldSize, 'o'));
-            const std::uint64_t size = small.Free() + oldSize + over;
-            ASSERT_LT(size - oldSize, oldSize);
-            const auto image = MiImage(std::string(size, 'n'));
-            MiAnswer_t box;
-            bool sent = true;
-            try
-            {
-                device->SendMapImage(*image, MiMaps(gcMiPlainProduct), L"", never, progress, box);
-            }
-            catch (const glo::ExitThread_t&)
-            {
-                sent = false;
-            }
-            EXPECT_EQ(sent, over == 0);
-            EXPECT_EQ(std::filesystem::file_size(scratch.Path(placed)), sent ? size : oldSize);
-            EXPECT_EQ(scratch.Read(placed)[0], sent ? 'n' : 'o');
-            EXPECT_EQ(box.asked.size(), sent ? 0u : 1u);
-        }
+            constexpr std::uint64_t oldSize = 640 * 4096;
+            for (const bool card : {true, false})
+                for (const std::uint64_t over : {0, 1})
+                {
+                    SCOPED_TRACE(std::string(card ? "card" : "described volume") + " over " +
+                                 std::to_string(over));
+                    const test::SmallVolume_t small(scratch.Path("small"), 1024 * 4096);
+                    if (!small.Mounted())
+                        GTEST_SKIP() << "no small volume can be mounted here";
+                    std::unique_ptr<Device_t> device;
+                    std::string placed;
+                    if (card)
+                    {
+                        device = std::make_unique<RemovableMedia_t>(scratch.W("small/"), L"CARD");
+                        placed = "small/Orvelt/omapsupp.img";
+                    }
+                    else
+                    {
+                        device = std::make_unique<MiVolume_t>(scratch, "small", gcMiFormats);
+                        placed = "small/Orvelt/F1/supp.img";
+                    }
+                    scratch.Write(placed, std::string(oldSize, 'o'));
+                    const std::uint64_t size = small.Free() + oldSize + over;
+                    ASSERT_LT(size - oldSize, oldSize);
+                    const auto image = MiImage(std::string(size, 'n'));
+                    MiAnswer_t box;
+                    bool sent = true;
+                    try
+                    {
+                        device->SendMapImage(*image, MiMaps(gcMiPlainProduct), L"", never, progress,
+                                             box);
+                    }
+                    catch (const glo::ExitThread_t&)
+                    {
+                        sent = false;
+                    }
+                    EXPECT_EQ(sent, over == 0);
+                    EXPECT_EQ(std::filesystem::file_size(scratch.Path(placed)),
+                              sent ? size : oldSize);
+                    EXPECT_EQ(scratch.Read(placed)[0], sent ? 'n' : 'o');
+                    EXPECT_EQ(box.asked.size(), sent ? 0u : 1u);
+                }
+        });
 }
 
 TEST_F(DeviceMapImages, NamedTrailsDatabasesGoUnderTheirPartNumbers)

@@ -335,93 +335,101 @@ constexpr std::uint64_t gcPage = 4096;
 // for a file with a second name or one held open (its blocks stay until it is closed).
 TEST_F(Card, ANewFileReplacesTheOldOneWhereverItFitsOnASmallCard)
 {
-    enum class Keeper_t
-    {
-        eNone,
-        // A second name of the old file, beside it.
-        eSecondName,
-        // A descriptor open on the old file while it is sent.
-        eOpenDescriptor
-    };
-    using enum Keeper_t;
-    const struct
-    {
-        const char* what;
-        std::uint64_t old;
-        // The bytes of the old file written from its start; the rest is a hole.
-        std::uint64_t written;
-        // What keeps the old file's blocks when it is removed.
-        Keeper_t keeper;
-        // The new size less the free space with what removing the old file frees counted.
-        std::int64_t overFit;
-        bool sent;
-    } cases[] = {
-        {"a larger old file, exactly", 640 * gcPage, 640 * gcPage, eNone, 0, true},
-        {"a larger old file, a byte over", 640 * gcPage, 640 * gcPage, eNone, 1, false},
-        {"a larger old file, well within", 640 * gcPage, 640 * gcPage, eNone,
-         -128 * std::int64_t(gcPage), true},
-        {"a smaller old file, exactly", 64 * gcPage, 64 * gcPage, eNone, 0, true},
-        {"a smaller old file, a byte over", 64 * gcPage, 64 * gcPage, eNone, 1, false},
-        {"no old file, exactly", 0, 0, eNone, 0, true},
-        {"a sparse old file, exactly its written page", 640 * gcPage, gcPage, eNone, 0, true},
-        {"a sparse old file, a byte over its written page", 640 * gcPage, gcPage, eNone, 1, false},
-        {"a hard-linked old file, exactly the free space", 64 * gcPage, 64 * gcPage, eSecondName, 0,
-         true},
-        {"a hard-linked old file, a byte over the free space", 64 * gcPage, 64 * gcPage,
-         eSecondName, 1, false},
-        {"an old file held open, exactly the free space", 64 * gcPage, 64 * gcPage, eOpenDescriptor,
-         0, true},
-        {"an old file held open, a byte over the free space", 640 * gcPage, 640 * gcPage,
-         eOpenDescriptor, 1, false},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        const SmallVolume_t volume(scratch.Path("small"), 1024 * gcPage);
-        if (!volume.Mounted())
-            GTEST_SKIP() << "no small volume can be mounted here";
-        const DeviceXfer_t card(scratch.W("small/"), L"CARD");
-        std::string oldBytes(c.written, 'o');
-        oldBytes.resize(c.old);
-        if (c.old != 0)
+    tst::WhereItMayMount(
+        [&]
         {
-            scratch.Write("small/map.img", std::string(c.written, 'o'));
-            std::filesystem::resize_file(scratch.Path("small/map.img"), c.old);
-        }
-        if (c.keeper == eSecondName)
-            std::filesystem::create_hard_link(scratch.Path("small/map.img"),
-                                              scratch.Path("small/other.img"));
-        const win::Descriptor_t held(c.keeper == eOpenDescriptor
-                                         ? ::open(scratch.Path("small/map.img").c_str(), O_RDONLY)
-                                         : -1);
-        const std::uint64_t freed = c.keeper == eNone ? c.written : 0;
-        const std::uint64_t size = volume.Free() + freed + c.overFit;
-        fil::File_t source(scratch.Write("new.img", std::string(size, 'n')), fil::File_t::eRead,
-                           fil::File_t::eShareRead);
-        if (c.sent)
-        {
-            card.SendFile(source, L"map.img", progress, never);
-            EXPECT_EQ(std::filesystem::file_size(scratch.Path("small/map.img")), size);
-            EXPECT_EQ(scratch.Read("small/map.img").find('o'), std::string::npos);
-        }
-        else
-        {
-            EXPECT_EQ(ReasonOf([&] { card.SendFile(source, L"map.img", progress, never); }),
-                      L"There is not enough free disk space on CARD.\nPlease free up some space "
-                      L"and try again.");
-            EXPECT_EQ(std::filesystem::exists(scratch.Path("small/map.img")), c.old != 0);
-            EXPECT_TRUE(scratch.Read("small/map.img") == oldBytes);
-        }
-        if (c.keeper == eSecondName)
-        {
-            EXPECT_TRUE(scratch.Read("small/other.img") == oldBytes);
-        }
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(scratch.Path("small")))
-            names.push_back(entry.path().filename().string());
-        EXPECT_EQ(names.size(),
-                  (c.sent || c.old != 0 ? 1u : 0u) + (c.keeper == eSecondName ? 1u : 0u));
-    }
+            enum class Keeper_t
+            {
+                eNone,
+                // A second name of the old file, beside it.
+                eSecondName,
+                // A descriptor open on the old file while it is sent.
+                eOpenDescriptor
+            };
+            using enum Keeper_t;
+            const struct
+            {
+                const char* what;
+                std::uint64_t old;
+                // The bytes of the old file written from its start; the rest is a hole.
+                std::uint64_t written;
+                // What keeps the old file's blocks when it is removed.
+                Keeper_t keeper;
+                // The new size less the free space with what removing the old file frees counted.
+                std::int64_t overFit;
+                bool sent;
+            } cases[] = {
+                {"a larger old file, exactly", 640 * gcPage, 640 * gcPage, eNone, 0, true},
+                {"a larger old file, a byte over", 640 * gcPage, 640 * gcPage, eNone, 1, false},
+                {"a larger old file, well within", 640 * gcPage, 640 * gcPage, eNone,
+                 -128 * std::int64_t(gcPage), true},
+                {"a smaller old file, exactly", 64 * gcPage, 64 * gcPage, eNone, 0, true},
+                {"a smaller old file, a byte over", 64 * gcPage, 64 * gcPage, eNone, 1, false},
+                {"no old file, exactly", 0, 0, eNone, 0, true},
+                {"a sparse old file, exactly its written page", 640 * gcPage, gcPage, eNone, 0,
+                 true},
+                {"a sparse old file, a byte over its written page", 640 * gcPage, gcPage, eNone, 1,
+                 false},
+                {"a hard-linked old file, exactly the free space", 64 * gcPage, 64 * gcPage,
+                 eSecondName, 0, true},
+                {"a hard-linked old file, a byte over the free space", 64 * gcPage, 64 * gcPage,
+                 eSecondName, 1, false},
+                {"an old file held open, exactly the free space", 64 * gcPage, 64 * gcPage,
+                 eOpenDescriptor, 0, true},
+                {"an old file held open, a byte over the free space", 640 * gcPage, 640 * gcPage,
+                 eOpenDescriptor, 1, false},
+            };
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE(c.what);
+                const SmallVolume_t volume(scratch.Path("small"), 1024 * gcPage);
+                if (!volume.Mounted())
+                    GTEST_SKIP() << "no small volume can be mounted here";
+                const DeviceXfer_t card(scratch.W("small/"), L"CARD");
+                std::string oldBytes(c.written, 'o');
+                oldBytes.resize(c.old);
+                if (c.old != 0)
+                {
+                    scratch.Write("small/map.img", std::string(c.written, 'o'));
+                    std::filesystem::resize_file(scratch.Path("small/map.img"), c.old);
+                }
+                if (c.keeper == eSecondName)
+                    std::filesystem::create_hard_link(scratch.Path("small/map.img"),
+                                                      scratch.Path("small/other.img"));
+                const win::Descriptor_t held(
+                    c.keeper == eOpenDescriptor
+                        ? ::open(scratch.Path("small/map.img").c_str(), O_RDONLY)
+                        : -1);
+                const std::uint64_t freed = c.keeper == eNone ? c.written : 0;
+                const std::uint64_t size = volume.Free() + freed + c.overFit;
+                fil::File_t source(scratch.Write("new.img", std::string(size, 'n')),
+                                   fil::File_t::eRead, fil::File_t::eShareRead);
+                if (c.sent)
+                {
+                    card.SendFile(source, L"map.img", progress, never);
+                    EXPECT_EQ(std::filesystem::file_size(scratch.Path("small/map.img")), size);
+                    EXPECT_EQ(scratch.Read("small/map.img").find('o'), std::string::npos);
+                }
+                else
+                {
+                    EXPECT_EQ(
+                        ReasonOf([&] { card.SendFile(source, L"map.img", progress, never); }),
+                        L"There is not enough free disk space on CARD.\nPlease free up some space "
+                        L"and try again.");
+                    EXPECT_EQ(std::filesystem::exists(scratch.Path("small/map.img")), c.old != 0);
+                    EXPECT_TRUE(scratch.Read("small/map.img") == oldBytes);
+                }
+                if (c.keeper == eSecondName)
+                {
+                    EXPECT_TRUE(scratch.Read("small/other.img") == oldBytes);
+                }
+                std::vector<std::string> names;
+                for (const auto& entry : std::filesystem::directory_iterator(scratch.Path("small")))
+                    names.push_back(entry.path().filename().string());
+                EXPECT_EQ(names.size(),
+                          (c.sent || c.old != 0 ? 1u : 0u) + (c.keeper == eSecondName ? 1u : 0u));
+            }
+        });
 }
 
 // On a nearly full volume whose copies share blocks (XFS), an old file that is a clone of
@@ -432,8 +440,7 @@ TEST_F(Card, AClonedOldFileFreesNothingOnANearlyFullVolume)
     const tst::Mount_t volume(scratch.Path("xfs"),
                               tst::XfsOnImage(scratch.Path("xfs.img"), scratch.Path("xfs")));
     if (!volume.Mounted())
-        GTEST_SKIP() << "no XFS volume can be made here (mkfs.xfs from xfsprogs and a loop "
-                        "device are needed): the clone rows are skipped";
+        GTEST_SKIP() << tst::NoVolumeOnAnImage("XFS") << ": the clone rows are skipped";
     const DeviceXfer_t card(scratch.W("xfs/"), L"CARD");
     std::string oldBytes(256 * gcPage, 'o');
     for (std::size_t i = 0; i < oldBytes.size(); i += 97)
@@ -472,57 +479,63 @@ TEST_F(Card, AClonedOldFileFreesNothingOnANearlyFullVolume)
 // partial file; a volume that fills while the copy runs reads as full.
 TEST_F(Card, AStoppedCopyInTheOldFilesPlaceSaysTheOldFileIsGone)
 {
-    const std::wstring gone = L"The file " + scratch.W("small/map.img") +
-                              L" could not be written to CARD. There was room for it only in "
-                              L"place of the file of that name, which had to be removed first: "
-                              L"that file is gone.";
-    const struct
-    {
-        const char* what;
-        std::function<void(const DeviceXfer_t&, fil::File_t&)> send;
-        std::wstring reason;
-    } cases[] = {
-        {"a cancel",
-         [&](const DeviceXfer_t& card, fil::File_t& source)
-         {
-             CancelAfter_t cancel(1);
-             card.SendFile(source, L"map.img", progress, cancel);
-         },
-         gone},
-        {"a write that fails",
-         [&](const DeviceXfer_t& card, fil::File_t& source)
-         {
-             const FileSizeLimit_t limit(DeviceXfer_t::gcBlockSize + 1);
-             card.SendFile(source, L"map.img", progress, never);
-         },
-         gone + L"\n\n" + scratch.W("small/map.img") + L": File too large."},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        const SmallVolume_t volume(scratch.Path("small"), 1024 * gcPage);
-        if (!volume.Mounted())
-            GTEST_SKIP() << "no small volume can be mounted here";
-        const DeviceXfer_t card(scratch.W("small/"), L"CARD");
-        scratch.Write("small/map.img", std::string(640 * gcPage, 'o'));
-        fil::File_t source(scratch.Write("new.img", std::string(volume.Free() + gcPage, 'n')),
-                           fil::File_t::eRead, fil::File_t::eShareRead);
-        EXPECT_EQ(ReasonOf([&] { c.send(card, source); }), c.reason);
-        EXPECT_TRUE(std::filesystem::is_empty(scratch.Path("small")));
-    }
+    tst::WhereItMayMount(
+        [&]
+        {
+            const std::wstring gone =
+                L"The file " + scratch.W("small/map.img") +
+                L" could not be written to CARD. There was room for it only in "
+                L"place of the file of that name, which had to be removed first: "
+                L"that file is gone.";
+            const struct
+            {
+                const char* what;
+                std::function<void(const DeviceXfer_t&, fil::File_t&)> send;
+                std::wstring reason;
+            } cases[] = {
+                {"a cancel",
+                 [&](const DeviceXfer_t& card, fil::File_t& source)
+                 {
+                     CancelAfter_t cancel(1);
+                     card.SendFile(source, L"map.img", progress, cancel);
+                 },
+                 gone},
+                {"a write that fails",
+                 [&](const DeviceXfer_t& card, fil::File_t& source)
+                 {
+                     const FileSizeLimit_t limit(DeviceXfer_t::gcBlockSize + 1);
+                     card.SendFile(source, L"map.img", progress, never);
+                 },
+                 gone + L"\n\n" + scratch.W("small/map.img") + L": File too large."},
+            };
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE(c.what);
+                const SmallVolume_t volume(scratch.Path("small"), 1024 * gcPage);
+                if (!volume.Mounted())
+                    GTEST_SKIP() << "no small volume can be mounted here";
+                const DeviceXfer_t card(scratch.W("small/"), L"CARD");
+                scratch.Write("small/map.img", std::string(640 * gcPage, 'o'));
+                fil::File_t source(
+                    scratch.Write("new.img", std::string(volume.Free() + gcPage, 'n')),
+                    fil::File_t::eRead, fil::File_t::eShareRead);
+                EXPECT_EQ(ReasonOf([&] { c.send(card, source); }), c.reason);
+                EXPECT_TRUE(std::filesystem::is_empty(scratch.Path("small")));
+            }
 
-    // Free space that another writer takes while the copy runs.
-    const SmallVolume_t volume(scratch.Path("small"), 1024 * gcPage);
-    if (!volume.Mounted())
-        GTEST_SKIP() << "no small volume can be mounted here";
-    const FixedFreeSpace_t card(scratch.W("small/"), L"CARD");
-    fil::File_t source(scratch.Write("new.img", std::string(4000, 'n')), fil::File_t::eRead,
-                       fil::File_t::eShareRead);
-    scratch.Write("small/filler", std::string(volume.Free(), 'f'));
-    EXPECT_EQ(
-        ReasonOf([&] { card.SendFile(source, L"map.img", progress, never); }),
-        L"There is not enough free disk space on CARD.\nPlease free up some space and try again.");
-    EXPECT_FALSE(std::filesystem::exists(scratch.Path("small/map.img")));
+            // Free space that another writer takes while the copy runs.
+            const SmallVolume_t volume(scratch.Path("small"), 1024 * gcPage);
+            if (!volume.Mounted())
+                GTEST_SKIP() << "no small volume can be mounted here";
+            const FixedFreeSpace_t card(scratch.W("small/"), L"CARD");
+            fil::File_t source(scratch.Write("new.img", std::string(4000, 'n')), fil::File_t::eRead,
+                               fil::File_t::eShareRead);
+            scratch.Write("small/filler", std::string(volume.Free(), 'f'));
+            EXPECT_EQ(ReasonOf([&] { card.SendFile(source, L"map.img", progress, never); }),
+                      L"There is not enough free disk space on CARD.\nPlease free up some space "
+                      L"and try again.");
+            EXPECT_FALSE(std::filesystem::exists(scratch.Path("small/map.img")));
+        });
 }
 
 // Links planted on a card, for a file or for a folder on the way: every write is refused

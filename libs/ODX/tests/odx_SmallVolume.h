@@ -1,8 +1,8 @@
 #pragma once
 // A small volume for a test: a tmpfs of the size asked, mounted on a folder in a mount
 // namespace of the test process's own, so that nothing outside the process sees it and the
-// mount goes with the process (tst_Mount.h). Making one needs root or an unprivileged user
-// namespace; Mounted() tells whether it was made.
+// mount goes with the process (tst_Mount.h). Making one needs that namespace: root with
+// CAP_SYS_ADMIN, or the body of tst::WhereItMayMount; Mounted() tells whether it was made.
 
 #include "TST/tst_Mount.h"
 

@@ -69,15 +69,6 @@ std::string SmallVolume(const fs::path& folder)
     return "mount -t tmpfs -o size=64k,mode=0777 tmpfs '" + folder.string() + "'";
 }
 
-// Whether a small volume can be mounted here, which the tests of a full disk need; asked in
-// the test's own process, as a skip in a fresh process would count as its failure.
-bool SmallVolumeMounts()
-{
-    const tst::ScratchFolder_t probe;
-    const tst::Mount_t small(probe.Path("small"), SmallVolume(probe.Path("small")));
-    return small.Mounted();
-}
-
 // The running version 4.2 of "Kelvane" over a scratch workspace.
 class Workspace_t
 {
@@ -974,31 +965,36 @@ TEST(AppDatabaseSave, AFailedWriteLeavesTheOldFiles)
 // alone.
 TEST(AppDatabaseSave, AnAutosaveOnAFullDiskSaysThereIsNoRoom)
 {
-    if (!SmallVolumeMounts())
-        GTEST_SKIP() << "no small volume can be mounted here, and no other way gives a full disk";
     tst::InFreshProcess(
         []
         {
-            const Workspace_t ws;
-            const Alerts_t alerts;
-            const tst::Mount_t small(ws.Path("Database"), SmallVolume(ws.Path("Database")));
-            ASSERT_TRUE(small.Mounted());
-            AppDatabase_t store;
-            AddNamedList(store, L"Dolomites");
-            store.TransactionComplete();
-            // Filled up to the last byte the volume takes.
-            {
-                std::ofstream filler(ws.Path("Database/filler"), std::ios::binary);
-                const std::string block(4096, 'f');
-                while (filler.write(block.data(), block.size()))
-                    filler.flush();
-            }
-            store.AutoSaveData();
-            EXPECT_TRUE(store.IsDirty());
-            ASSERT_EQ(alerts.mShown.size(), 1u);
-            EXPECT_EQ(alerts.mShown[0].text, L"Your data could not be saved.");
-            EXPECT_EQ(alerts.mShown[0].detail, L"There is not enough room on the disk for " +
-                                                   ws.W("Database/4.2/AllData.odb") + L".");
+            tst::WhereItMayMount(
+                []
+                {
+                    const Workspace_t ws;
+                    const Alerts_t alerts;
+                    const tst::Mount_t small(ws.Path("Database"), SmallVolume(ws.Path("Database")));
+                    if (!small.Mounted())
+                        GTEST_SKIP() << "no small volume can be mounted here, and no other way "
+                                        "gives a full disk";
+                    AppDatabase_t store;
+                    AddNamedList(store, L"Dolomites");
+                    store.TransactionComplete();
+                    // Filled up to the last byte the volume takes.
+                    {
+                        std::ofstream filler(ws.Path("Database/filler"), std::ios::binary);
+                        const std::string block(4096, 'f');
+                        while (filler.write(block.data(), block.size()))
+                            filler.flush();
+                    }
+                    store.AutoSaveData();
+                    EXPECT_TRUE(store.IsDirty());
+                    ASSERT_EQ(alerts.mShown.size(), 1u);
+                    EXPECT_EQ(alerts.mShown[0].text, L"Your data could not be saved.");
+                    EXPECT_EQ(alerts.mShown[0].detail,
+                              L"There is not enough room on the disk for " +
+                                  ws.W("Database/4.2/AllData.odb") + L".");
+                });
         });
 }
 

@@ -7,12 +7,14 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +23,14 @@ namespace
 {
 namespace fs = std::filesystem;
 using Result_t = ::testing::TestPartResult;
+
+std::set<fs::path> Temporary()
+{
+    std::set<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+        names.insert(entry.path());
+    return names;
+}
 
 bool CanWrite(const fs::path& file)
 {
@@ -123,6 +133,7 @@ TEST(Refusals, TheOrdinaryUsersBodyTellsTheTestWhatItRecorded)
         {"a hang",
          []
          {
+             const tst::ScratchFolder_t left;
              for (;;)
                  ::pause();
          },
@@ -130,6 +141,7 @@ TEST(Refusals, TheOrdinaryUsersBodyTellsTheTestWhatItRecorded)
          {Result_t::kNonFatalFailure},
          "ran longer than 300 ms and was ended"},
     };
+    const std::set<fs::path> before = Temporary();
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.what);
@@ -152,6 +164,45 @@ TEST(Refusals, TheOrdinaryUsersBodyTellsTheTestWhatItRecorded)
                         ::testing::HasSubstr(row.lastSays));
         }
     }
+    // Nothing of the body that was ended stays in the temporary folder.
+    EXPECT_EQ(Temporary(), before);
+}
+
+// A body that leaves a process running, which holds what the child was given, ends as its own
+// process ends: the call does not wait for the other.
+TEST(Refusals, TheOrdinaryUsersBodyEndsWithItsProcessWhateverItLeftRunning)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::testing::TestPartResultArray results;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        const ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        tst::AsOrdinaryUser(
+            [&]
+            {
+                const pid_t left = ::fork();
+                if (left == 0)
+                {
+                    // Ended by the test, or at the latest by the alarm.
+                    ::alarm(30);
+                    for (;;)
+                        ::pause();
+                }
+                ASSERT_EQ(::write(ends[1], &left, sizeof left), static_cast<ssize_t>(sizeof left));
+            },
+            std::chrono::seconds(5));
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    pid_t left = 0;
+    ASSERT_EQ(::read(ends[0], &left, sizeof left), static_cast<ssize_t>(sizeof left));
+    ::close(ends[0]);
+    ::close(ends[1]);
+    ASSERT_GT(left, 0);
+    ::kill(left, SIGKILL);
+    EXPECT_EQ(results.size(), 0) << results.GetTestPartResult(0).message();
+    EXPECT_LT(took, std::chrono::seconds(4));
 }
 
 // The first folder on the ordinary user's way that stops it is named, the folder itself the

@@ -2,17 +2,25 @@
 #include "TST/tst_TestProgram.h"
 
 #include "TST/tst_FreshProcess.h"
+#include "TST/tst_Mount.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace
 {
@@ -149,19 +157,71 @@ TEST(TestProgram, DISABLED_FreshBodyFailsAfterASkipsReason)
         });
 }
 
+TEST(TestProgram, DISABLED_FreshBodyExitsWithZero)
+{
+    tst::InFreshProcess([] { std::exit(0); });
+}
+
+TEST(TestProgram, DISABLED_FreshBodyExitsWithZeroAfterAFailure)
+{
+    tst::InFreshProcess(
+        []
+        {
+            ADD_FAILURE() << "the alert was not shown";
+            std::exit(0);
+        });
+}
+
+TEST(TestProgram, DISABLED_FreshBodyExitsAsASkipWould)
+{
+    tst::InFreshProcess([] { std::exit(77); });
+}
+
+TEST(TestProgram, DISABLED_FreshBodyHangs)
+{
+    using namespace std::chrono_literals;
+    tst::InFreshProcess(
+        []
+        {
+            const tst::ScratchFolder_t left;
+            for (;;)
+                ::pause();
+        },
+        300ms);
+    std::error_code error;
+    EXPECT_TRUE(fs::is_empty(Variable("TMPDIR"), error)) << "the hung body's scratch folder stays";
+}
+
 // What the fresh process's body records comes back as it was recorded: a skip as a skip with
-// its reason, a failure as a failure, checks that pass as a pass.
-TEST(TestProgram, AFreshProcessTellsItsSkipAndItsFailureTruly)
+// its reason, a failure as a failure, checks that pass as a pass. A body that ends the
+// process itself fails, whatever its status, showing what it recorded, and a body that runs
+// past the limit is ended, failing, and its scratch folder removed.
+TEST(TestProgram, AFreshProcessTellsHowItsBodyEnded)
 {
     const struct
     {
         const char* test;
-        const char* says;
+        std::vector<const char*> says;
     } rows[] = {
-        {"DISABLED_FreshBodyPasses", "[       OK ] TestProgram.DISABLED_FreshBodyPasses"},
-        {"DISABLED_FreshBodySkips", "[  SKIPPED ] TestProgram.DISABLED_FreshBodySkips"},
+        {"DISABLED_FreshBodyPasses", {"[       OK ] TestProgram.DISABLED_FreshBodyPasses"}},
+        {"DISABLED_FreshBodySkips",
+         {"[  SKIPPED ] TestProgram.DISABLED_FreshBodySkips", "no small volume here"}},
         {"DISABLED_FreshBodyFailsAfterASkipsReason",
-         "[  FAILED  ] TestProgram.DISABLED_FreshBodyFailsAfterASkipsReason"},
+         {"[  FAILED  ] TestProgram.DISABLED_FreshBodyFailsAfterASkipsReason",
+          "the alert was not shown"}},
+        {"DISABLED_FreshBodyExitsWithZero",
+         {"[  FAILED  ] TestProgram.DISABLED_FreshBodyExitsWithZero",
+          "the body in a fresh process did not come to its end: its process ended itself with "
+          "status 0"}},
+        {"DISABLED_FreshBodyExitsWithZeroAfterAFailure",
+         {"[  FAILED  ] TestProgram.DISABLED_FreshBodyExitsWithZeroAfterAFailure",
+          "ended itself with status 0", "the alert was not shown"}},
+        {"DISABLED_FreshBodyExitsAsASkipWould",
+         {"[  FAILED  ] TestProgram.DISABLED_FreshBodyExitsAsASkipWould",
+          "ended itself with status 77"}},
+        {"DISABLED_FreshBodyHangs",
+         {"[  FAILED  ] TestProgram.DISABLED_FreshBodyHangs",
+          "the body in a fresh process ran longer than 300 ms and was ended"}},
     };
     const tst::ScratchFolder_t scratch;
     for (const auto& row : rows)
@@ -174,11 +234,64 @@ TEST(TestProgram, AFreshProcessTellsItsSkipAndItsFailureTruly)
             output + "' 2>&1";
         static_cast<void>(std::system(command.c_str()));
         const std::string printed = scratch.Read(row.test);
-        EXPECT_NE(printed.find(row.says), std::string::npos) << printed;
-        if (std::string(row.test) == "DISABLED_FreshBodySkips")
+        for (const char* says : row.says)
+            EXPECT_NE(printed.find(says), std::string::npos) << says << "\n" << printed;
+        EXPECT_EQ(printed.find("scratch folder stays"), std::string::npos) << printed;
+    }
+}
+
+// Waits, in a program of its own, for the signal the test below sends, with a folder closed to
+// its owner in its tree and, where it can mount, a volume mounted in it.
+TEST(TestProgram, DISABLED_WaitsForTheSignal)
+{
+    const tst::ScratchFolder_t scratch;
+    fs::create_directories(scratch.Path("closed/deeper"));
+    fs::permissions(scratch.Path("closed"), fs::perms::none);
+    const tst::Mount_t tmpfs(scratch.Path("tmpfs"), "mount -t tmpfs -o size=1m tmpfs " +
+                                                        tst::Quoted(scratch.Path("tmpfs")));
+    std::printf("folder %s\n", Variable("HOME").parent_path().c_str());
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+
+// A SIGINT or SIGTERM that ends a test program removes its folder, and the program ends by that
+// signal.
+TEST(TestProgram, ASignalThatEndsTheProgramRemovesItsFolder)
+{
+    for (const int signal : {SIGINT, SIGTERM})
+    {
+        SCOPED_TRACE(signal);
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
         {
-            EXPECT_NE(printed.find("no small volume here"), std::string::npos) << printed;
+            ::dup2(ends[1], STDOUT_FILENO);
+            ::close(ends[0]);
+            ::close(ends[1]);
+            ::execl("/proc/self/exe", "tst_tests", "--gtest_also_run_disabled_tests",
+                    "--gtest_filter=TestProgram.DISABLED_WaitsForTheSignal", nullptr);
+            std::_Exit(127);
         }
+        ::close(ends[1]);
+        FILE* printed = ::fdopen(ends[0], "r");
+        ASSERT_NE(printed, nullptr);
+        fs::path folder;
+        char* line = nullptr;
+        std::size_t size = 0;
+        while (folder.empty() && ::getline(&line, &size, printed) > 0)
+            if (std::string_view(line).starts_with("folder "))
+                folder = std::string(line + 7, std::strlen(line) - 8);
+        std::free(line);
+        std::fclose(printed);
+        EXPECT_TRUE(fs::is_directory(folder)) << folder;
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_FALSE(folder.empty() || fs::exists(folder)) << folder;
     }
 }
 } // namespace

@@ -172,11 +172,15 @@ TEST(FreedByRemoving, OnlyWhatNothingElseKeepsCounts)
 TEST(FreedByRemoving, OnlyWhatNothingElseKeepsCountsOnTmpfs)
 {
     ScratchFolder_t scratch;
-    const tst::Mount_t tmpfs(scratch.Path("tmpfs"), "mount -t tmpfs -o size=4m tmpfs " +
-                                                        tst::Quoted(scratch.Path("tmpfs")));
-    if (!tmpfs.Mounted())
-        GTEST_SKIP() << "no tmpfs can be mounted here";
-    ExpectOnlyWhatNothingElseKeepsCounts(scratch, "tmpfs");
+    tst::WhereItMayMount(
+        [&]
+        {
+            const tst::Mount_t tmpfs(scratch.Path("tmpfs"), "mount -t tmpfs -o size=4m tmpfs " +
+                                                                tst::Quoted(scratch.Path("tmpfs")));
+            if (!tmpfs.Mounted())
+                GTEST_SKIP() << "no tmpfs can be mounted here";
+            ExpectOnlyWhatNothingElseKeepsCounts(scratch, "tmpfs");
+        });
 }
 
 // Another process that opens the old file again and again, waiting and not, breaks the lease
@@ -293,20 +297,25 @@ TEST(FreedByRemoving, AFileAMountBindsCountsNothing)
         {"the old file mounted on another", "tree/old", "elsewhere/target"},
         {"another file mounted on the old one", "tree/other", "tree/old"},
     };
-    for (const auto& bind : binds)
-    {
-        SCOPED_TRACE(bind.what);
+    tst::WhereItMayMount(
+        [&]
         {
-            const tst::Mount_t mount(scratch.Path(bind.onto),
-                                     "mount --bind " + tst::Quoted(scratch.Path(bind.from)) + " " +
-                                         tst::Quoted(scratch.Path(bind.onto)));
-            if (!mount.Mounted())
-                GTEST_SKIP() << "no bind mount can be made here";
-            EXPECT_GT(Blocks(file), 0u);
-            EXPECT_EQ(Freed(scratch, "tree", "old"), 0u);
-        }
-        EXPECT_EQ(Freed(scratch, "tree", "old"), Blocks(file));
-    }
+            for (const auto& bind : binds)
+            {
+                SCOPED_TRACE(bind.what);
+                {
+                    const tst::Mount_t mount(scratch.Path(bind.onto),
+                                             "mount --bind " +
+                                                 tst::Quoted(scratch.Path(bind.from)) + " " +
+                                                 tst::Quoted(scratch.Path(bind.onto)));
+                    if (!mount.Mounted())
+                        GTEST_SKIP() << "no bind mount can be made here";
+                    EXPECT_GT(Blocks(file), 0u);
+                    EXPECT_EQ(Freed(scratch, "tree", "old"), 0u);
+                }
+                EXPECT_EQ(Freed(scratch, "tree", "old"), Blocks(file));
+            }
+        });
 }
 
 // Whether the process is root of the system's own user namespace, where it may take an
@@ -394,16 +403,20 @@ TEST(FreedByRemoving, OnAnOverlayNothingCounts)
     scratch.Write("lower/below", std::string(64 * 1024, 'b'));
     fs::create_directories(scratch.Path("upper"));
     fs::create_directories(scratch.Path("work"));
-    const tst::Mount_t overlay(scratch.Path("overlay"),
-                               "mount -t overlay overlay -o lowerdir=" + lower +
-                                   ",upperdir=" + upper + ",workdir=" + work + " " +
-                                   tst::Quoted(scratch.Path("overlay")));
-    if (!overlay.Mounted())
-        GTEST_SKIP() << "no overlay can be mounted here";
-    scratch.Write("overlay/above", std::string(64 * 1024, 'a'));
-    EXPECT_GT(Blocks(scratch.Path("overlay/below")), 0u);
-    EXPECT_EQ(Freed(scratch, "overlay", "below"), 0u);
-    EXPECT_EQ(Freed(scratch, "overlay", "above"), 0u);
+    tst::WhereItMayMount(
+        [&]
+        {
+            const tst::Mount_t overlay(scratch.Path("overlay"),
+                                       "mount -t overlay overlay -o lowerdir=" + lower +
+                                           ",upperdir=" + upper + ",workdir=" + work + " " +
+                                           tst::Quoted(scratch.Path("overlay")));
+            if (!overlay.Mounted())
+                GTEST_SKIP() << "no overlay can be mounted here";
+            scratch.Write("overlay/above", std::string(64 * 1024, 'a'));
+            EXPECT_GT(Blocks(scratch.Path("overlay/below")), 0u);
+            EXPECT_EQ(Freed(scratch, "overlay", "below"), 0u);
+            EXPECT_EQ(Freed(scratch, "overlay", "above"), 0u);
+        });
 }
 
 // Extents a file shares with another count nothing: a whole clone frees nothing, of either
@@ -414,8 +427,7 @@ TEST(FreedByRemoving, SharedExtentsCountNothing)
     const tst::Mount_t xfs(scratch.Path("xfs"),
                            tst::XfsOnImage(scratch.Path("xfs.img"), scratch.Path("xfs")));
     if (!xfs.Mounted())
-        GTEST_SKIP() << "no XFS volume can be made here (mkfs.xfs from xfsprogs, a loop "
-                        "device and mounts are needed): the clone rows are skipped";
+        GTEST_SKIP() << tst::NoVolumeOnAnImage("XFS") << ": the clone rows are skipped";
     constexpr std::size_t size = 1 << 20;
     std::string bytes(size, 'x');
     for (std::size_t i = 0; i < size; ++i)

@@ -1,0 +1,33 @@
+#pragma once
+// A test's body run in another process than the test's own, whose results come back to the
+// test as the body recorded them.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+namespace tst
+{
+// Runs the body in a child process forked from the test. The child first runs enter, which
+// sets the child up (other ids, other namespaces) and, where that cannot be had, records a
+// failure or a skip and answers false, whereupon the body does not run. What enter and the
+// body record comes back to the test as it was recorded: failures, fatal or not, fail the test
+// and a skip skips it with its reason; passed checks count nothing. The test fails, naming the
+// body by who ("the body under the ordinary user's ids"), when the body throws or ends its
+// process itself, and when it runs longer than the limit, whereupon its process is ended and
+// what it left in the temporary folder removed. The call returns when the child ends, whatever
+// the body left running; the child ends with the test's thread should that end first.
+void RunForked(const std::function<bool()>& enter, const std::function<void()>& body,
+               std::chrono::milliseconds limit, const std::string& who);
+
+// How a process ended, by its status as waitpid tells it: "ended itself with status 3", "was
+// ended by signal 9 (Killed)".
+std::string EndingOf(int status);
+
+// The names in the temporary folder now; and the removal, with everything in them, of the
+// names made there since, which a body ended before its end left behind.
+std::set<std::filesystem::path> TemporaryNames();
+void RemoveTemporaryNamesSince(const std::set<std::filesystem::path>& before);
+} // namespace tst
