@@ -4,14 +4,11 @@
 #include "ODX/odx_RootIdentity.h"
 #include "ODX/odx_CopyFile.h"
 #include "ODX/odx_Exception.h"
+#include "TST/tst_Mount.h"
 #include "TST/tst_ScratchFolder.h"
 #include "odx_SmallVolume.h"
 
 #include <gtest/gtest.h>
-
-#include <linux/capability.h>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -26,7 +23,6 @@ namespace fs = std::filesystem;
 TEST(RootIdentity, AnotherFolderOrVolumeAtThePathIsAnotherRootTheSameFolderElsewhereIsNot)
 {
     const tst::ScratchFolder_t scratch;
-    const bool canMount = ::geteuid() == 0 && ::prctl(PR_CAPBSET_READ, CAP_SYS_ADMIN) == 1;
     struct Case_t
     {
         const char* what;
@@ -35,9 +31,9 @@ TEST(RootIdentity, AnotherFolderOrVolumeAtThePathIsAnotherRootTheSameFolderElsew
         std::function<void()> change;
         bool same;
         std::string askedAt;
+        bool mounts = false;
     };
     std::optional<odx::test::SmallVolume_t> volume;
-    std::string skipped;
     const std::vector<Case_t> cases = {
         {"left as it is", [] {}, true, "root/"},
         {"its content changed", [&] { scratch.Write("root/new.opf", "x"); }, true, "root"},
@@ -51,16 +47,11 @@ TEST(RootIdentity, AnotherFolderOrVolumeAtThePathIsAnotherRootTheSameFolderElsew
          },
          false, "root"},
         {"another volume mounted over it", [&] { volume.emplace(scratch.Path("root"), 1 << 20); },
-         false, "root"},
+         false, "root", true},
     };
-    for (const Case_t& c : cases)
+    const auto once = [&](const Case_t& c)
     {
         SCOPED_TRACE(c.what);
-        if (std::string(c.what) == "another volume mounted over it" && !canMount)
-        {
-            skipped = "no volume can be mounted here (root with CAP_SYS_ADMIN is needed)";
-            continue;
-        }
         fs::create_directory(scratch.Path("root"));
         const std::optional<odx::RootIdentity_t> before = odx::RootIdentityOf(scratch.W("root/"));
         ASSERT_TRUE(before);
@@ -80,12 +71,23 @@ TEST(RootIdentity, AnotherFolderOrVolumeAtThePathIsAnotherRootTheSameFolderElsew
         volume.reset();
         for (const char* name : {"root", "away", "link"})
             fs::remove_all(scratch.Path(name));
-    }
+    };
+    for (const Case_t& c : cases)
+        if (!c.mounts)
+            once(c);
     // Nothing, or no folder, at the path has no identity.
     EXPECT_FALSE(odx::RootIdentityOf(scratch.W("missing")));
     EXPECT_FALSE(odx::RootIdentityOf(scratch.Write("file", "x")));
     EXPECT_FALSE(odx::RootIdentityOf(std::wstring()));
-    if (!skipped.empty())
-        GTEST_SKIP() << skipped;
+    // Where a volume may be mounted.
+    for (const Case_t& c : cases)
+        if (c.mounts)
+            tst::WhereItMayMount(
+                [&]
+                {
+                    if (!odx::test::SmallVolume_t(scratch.Path("probe"), 1 << 20).Mounted())
+                        GTEST_SKIP() << c.what << ": no volume can be mounted here";
+                    once(c);
+                });
 }
 } // namespace

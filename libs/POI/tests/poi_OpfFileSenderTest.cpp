@@ -17,6 +17,7 @@
 #include "POI/poi_OpfFormat.h"
 #include "POI/poi_OpfSend.h"
 #include "THR/thr_RunLoop.h"
+#include "TST/tst_Mount.h"
 #include "TST/tst_Refusals.h"
 #include "TST/tst_ScratchFolder.h"
 #include "TST/tst_Threads.h"
@@ -25,8 +26,6 @@
 
 #include <gtest/gtest.h>
 
-#include <linux/capability.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unicode/locid.h>
 #include <unistd.h>
@@ -579,10 +578,10 @@ TEST_F(SenderTest, AnotherFolderOrVolumeAtTheDevicesPlaceIsNoLongerTheDevice)
         {Place_t::eCardFolder, "another folder at a card's name"},
         {Place_t::eKeptFolder, "another folder at a device folder's name"},
         {Place_t::eVolume, "another volume mounted at a card's point"}};
-    const bool canMount = ::geteuid() == 0 && ::prctl(PR_CAPBSET_READ, CAP_SYS_ADMIN) == 1;
     std::vector<std::string> skipped;
     int row = 0;
-    for (const auto& [place, where] : places)
+    const auto rows = [&](Place_t place, const char* where)
+    {
         for (const auto& [moment, when] : moments)
         {
             SCOPED_TRACE(std::string(where) + ", " + when);
@@ -604,11 +603,6 @@ TEST_F(SenderTest, AnotherFolderOrVolumeAtTheDevicesPlaceIsNoLongerTheDevice)
             }
             else
             {
-                if (place == Place_t::eVolume && !canMount)
-                {
-                    skipped.push_back(std::string(where) + ": no volume can be mounted here");
-                    continue;
-                }
                 const std::string name = "card" + std::to_string(row++);
                 device = Card(name);
                 folder = scratch.Path(name);
@@ -670,6 +664,19 @@ TEST_F(SenderTest, AnotherFolderOrVolumeAtTheDevicesPlaceIsNoLongerTheDevice)
                 fs::rename(away, folder);
             }
         }
+    };
+    // The volume's rows where a volume may be mounted.
+    for (const auto& [place, where] : places)
+        if (place != Place_t::eVolume)
+            rows(place, where);
+        else
+            tst::WhereItMayMount(
+                [&, place = place, where = where]
+                {
+                    if (!odx::test::SmallVolume_t(scratch.Path("probe"), 1 << 20).Mounted())
+                        GTEST_SKIP() << where << ": no volume can be mounted here";
+                    rows(place, where);
+                });
     if (!skipped.empty())
         GTEST_SKIP() << testing::PrintToString(skipped);
 }
