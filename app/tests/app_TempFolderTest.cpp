@@ -119,7 +119,7 @@ TEST(TempFolder, AnImmutableFolderAboveIsToldAsSuch)
     fs::create_directory(scratch.Path("locked"));
     const tst::Immutable_t locked(scratch.Path("locked"));
     if (!locked.Held())
-        GTEST_SKIP() << "the immutable flag cannot be set here";
+        GTEST_SKIP() << locked.WhyNotHeld();
     EXPECT_TRUE(Told(scratch.Path("locked/Kelvane-0"))
                     .starts_with(L"Kelvane cannot start: its temporary folder " +
                                  scratch.W("locked/Kelvane-0") + L" cannot be used. The folder " +

@@ -45,7 +45,7 @@ TEST(Refusals, AnImmutableFolderTakesNoNewNameUntilItsScopeEnds)
     {
         const tst::Immutable_t pinned(scratch.Path("pinned"));
         if (!pinned.Held())
-            GTEST_SKIP() << "this file system or process cannot set the immutable flag";
+            GTEST_SKIP() << pinned.WhyNotHeld();
         EXPECT_FALSE(CanWrite(scratch.Path("pinned/new")));
     }
     EXPECT_TRUE(CanWrite(scratch.Path("pinned/new")));
