@@ -12,6 +12,7 @@
 #include "THR/thr_TransferPhase.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_FilenamesOnDisk.h"
 #include "WIN/win_PathContainment.h"
 #include "WIN/win_PathNames.h"
 #include "WIN/win_VolumeEntry.h"
@@ -19,6 +20,8 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace poi
@@ -36,11 +39,11 @@ std::wstring SendFolderOf(const std::wstring& path)
 }
 
 // The path spelled as the disk spells it, as far as it exists.
-std::wstring DiskSpelling(const std::wstring& path)
+std::wstring DiskSpelling(const std::wstring& path, win::FilenamesOnDisk_t& spell)
 {
     try
     {
-        return win::GetFilenameOnDisk(path);
+        return spell(path);
     }
     catch (const win::FileNotFound_t&)
     {
@@ -48,7 +51,13 @@ std::wstring DiskSpelling(const std::wstring& path)
     const std::wstring folder = SendFolderOf(path);
     if (folder.empty() || folder == path)
         return path;
-    return DiskSpelling(folder) + path.substr(folder.size());
+    return DiskSpelling(folder, spell) + path.substr(folder.size());
+}
+
+std::wstring DiskSpelling(const std::wstring& path)
+{
+    win::FilenamesOnDisk_t spell;
+    return DiskSpelling(path, spell);
 }
 
 // The refusal names the work: "... cannot be loaded onto %1$@ yet." or "... removed from".
@@ -79,13 +88,16 @@ std::vector<std::wstring> RemovalCandidates(odx::Device_t& device,
                                             const odx::DeviceXferIntf_t& xfer)
 {
     std::vector<std::wstring> candidates;
+    std::unordered_set<std::wstring> seen;
+    // Each folder read once, however many files it holds.
+    win::FilenamesOnDisk_t spell;
     for (const std::wstring& path : device.CustomPoiLocations())
     {
         // The default entry names a file that may not be there.
         if (!xfer.FileExists(path) || xfer.IsDirectory(path))
             continue;
-        const std::wstring absolute = DiskSpelling(xfer.AbsolutePath(path));
-        if (std::find(candidates.begin(), candidates.end(), absolute) == candidates.end())
+        const std::wstring absolute = DiskSpelling(xfer.AbsolutePath(path), spell);
+        if (seen.insert(absolute).second)
             candidates.push_back(absolute);
     }
     return candidates;

@@ -1,8 +1,10 @@
 #include "WIN/win_PathNames.h"
 #include "WIN/win_FsPath.h"
 
+#include "GLO/glo_String.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_FileException.h"
+#include "WIN/win_FilenamesOnDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +146,67 @@ TEST(PathNames, FilenameOnDiskTakesTheFixedFoldersAsGiven)
     std::filesystem::create_directories(win::FsPath(data) / "Maps");
     std::ofstream(win::FsPath(data) / "Maps" / "A.gpx") << "x";
     EXPECT_EQ(data + L"/Maps/A.gpx", win::GetFilenameOnDisk(data + L"/maps/a.GPX"));
+    std::filesystem::remove_all(win::FsPath(data) / "Maps");
+}
+
+// One speller over many paths answers as the look-up of each alone: the exact spelling first,
+// else the stored one, names read as patterns, folders, the root and the fixed folders as the
+// look-up takes them, and the same failure, naming the same path, where a name is missing.
+TEST(PathNames, FilenamesOnDiskAnswerAsTheLookUpOfEachAlone)
+{
+    ScratchFolder_t scratch;
+    for (const char* name : {"dir/Report.txt", "dir/report.txt", "Dir/x", "Work/A*.opf",
+                             "Work/abc.opf", "Folder/Sub/File.TXT", "Folder/\u00C9t\u00E9.opf"})
+        scratch.Write(name, "");
+    const std::wstring root = scratch.W();
+    const std::wstring data = win::WidePath(win::test::TestTree().Root() / "data") + L"/Orvelt";
+    std::filesystem::create_directories(win::FsPath(data) / "Maps");
+    std::ofstream(win::FsPath(data) / "Maps" / "A.gpx") << "x";
+    const std::vector<std::wstring> paths = {root + L"dir/Report.txt",
+                                             root + L"dir/report.txt",
+                                             root + L"dir/REPORT.TXT",
+                                             root + L"DIR/x",
+                                             root + L"dir/missing.txt",
+                                             root + L"missing/x",
+                                             root + L"work/a*.OPF",
+                                             root + L"work/b*.opf",
+                                             root + L"work/ABC.opf",
+                                             root + L"folder/SUB/file.txt",
+                                             root + L"FOLDER/sub/",
+                                             root + L"folder/\u00E9T\u00C9.OPF",
+                                             root + L"Folder",
+                                             data,
+                                             data + L"/maps/a.GPX",
+                                             L"/",
+                                             L"",
+                                             L"relative"};
+    const auto alone = [](const std::wstring& path)
+    {
+        try
+        {
+            return win::GetFilenameOnDisk(path);
+        }
+        catch (const win::FileNotFound_t& e)
+        {
+            return L"not found: " + e.Path();
+        }
+    };
+    win::FilenamesOnDisk_t spell;
+    // Twice over, so that the second pass answers from what the first read.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const std::wstring& path : paths)
+        {
+            std::wstring many;
+            try
+            {
+                many = spell(path);
+            }
+            catch (const win::FileNotFound_t& e)
+            {
+                many = L"not found: " + e.Path();
+            }
+            EXPECT_EQ(alone(path), many) << glo::Utf8(path);
+        }
     std::filesystem::remove_all(win::FsPath(data) / "Maps");
 }
 

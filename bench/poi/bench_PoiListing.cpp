@@ -1,0 +1,123 @@
+// The listing a removal makes of a device's custom POI files (poi::CustomPoiFiles: each file
+// spelled as the disk stores it, with the root's identity), of 10^3 and 10^4 files in the POI
+// folder of a described volume on tmpfs, beside the physical limit: the folder read with
+// std::filesystem::directory_iterator, each entry's type asked. The time over the reference
+// stays the same from n to 10n where the listing is linear.
+#include "ODX/odx_CopyFile.h"
+#include "ODX/odx_OrveltDeviceFileFactory.h"
+#include "ODX/odx_OrveltMassStorage.h"
+#include "POI/poi_OpfSend.h"
+#include "WIN/win_FsPath.h"
+
+#include "bench_Main.h"
+#include "bench_Ratio.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+constexpr char gcDescription[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<Device xmlns=\"http://www.orvelt.example/xmlschemas/OrveltDevice/v2\">\n"
+    "  <Model><PartNumber>123-X4567-89</PartNumber><SoftwareVersion>350</SoftwareVersion>"
+    "<Description>Trail 500</Description></Model>\n"
+    "  <Id>3812345678</Id>\n"
+    "  <DisplayName>Bench Trail</DisplayName>\n"
+    "  <MassStorageMode><DataType><Name>CustomPOI</Name><File>\n"
+    "    <Specification><Identifier>OPF0.0</Identifier></Specification>\n"
+    "    <Location><Path>Orvelt/POI</Path><FileExtension>opf</FileExtension></Location>\n"
+    "    <TransferDirection>InputToUnit</TransferDirection>\n"
+    "  </File></DataType></MassStorageMode>\n"
+    "</Device>\n";
+
+// A described volume on tmpfs whose POI folder holds the files, removed at exit.
+class Volume_t
+{
+public:
+    explicit Volume_t(std::int64_t files)
+    {
+        char pattern[] = "/dev/shm/kelvane-bench-XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        mRoot = made != nullptr ? fs::path(made) : fs::temp_directory_path() / "kelvane-bench";
+        fs::create_directories(mRoot / "Orvelt/POI");
+        std::ofstream(mRoot / "Orvelt/OrveltDevice.xml") << gcDescription;
+        for (std::int64_t n = 0; n < files; ++n)
+            std::ofstream(mRoot / "Orvelt/POI" / ("Cameras" + std::to_string(n) + ".opf")) << n;
+    }
+    ~Volume_t() { fs::remove_all(mRoot); }
+    Volume_t(const Volume_t&) = delete;
+    Volume_t& operator=(const Volume_t&) = delete;
+
+    const fs::path& Root() const { return mRoot; }
+
+private:
+    fs::path mRoot;
+};
+
+const Volume_t& VolumeOf(std::int64_t files)
+{
+    static std::map<std::int64_t, std::unique_ptr<Volume_t>> volumes;
+    std::unique_ptr<Volume_t>& volume = volumes[files];
+    if (!volume)
+        volume = std::make_unique<Volume_t>(files);
+    return *volume;
+}
+
+void BM_DirectoryIterator(benchmark::State& state)
+{
+    const fs::path folder = VolumeOf(state.range(0)).Root() / "Orvelt/POI";
+    for (auto _ : state)
+    {
+        std::int64_t found = 0;
+        for (const auto& entry : fs::directory_iterator(folder))
+            found += entry.is_regular_file() && entry.path().extension() == ".opf";
+        if (found != state.range(0))
+            state.SkipWithError("wrong count");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_CustomPoiFiles(benchmark::State& state)
+{
+    const fs::path root = VolumeOf(state.range(0)).Root();
+    // The bench's folder plays the volume's mount point.
+    const odx::MountPointCheck_t old =
+        odx::SetMountPointCheck([](const std::wstring&) { return true; });
+    odx::OrveltMassStorage_t device(win::WidePath(root) + L"/",
+                                    win::WidePath(root / "Orvelt/OrveltDevice.xml"),
+                                    odx::OrveltDeviceFileFactory_t());
+    for (auto _ : state)
+    {
+        const poi::PoiListing_t listing = poi::CustomPoiFiles(device);
+        if (listing.files.size() != static_cast<std::size_t>(state.range(0)))
+            state.SkipWithError("wrong count");
+    }
+    odx::SetMountPointCheck(old);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+} // namespace
+
+BENCHMARK(BM_DirectoryIterator)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CustomPoiFiles)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+KELVANE_BENCH_MAIN(PoiListing)
+{
+    benchmark::Initialize(&argc, argv);
+    bench::RatioReporter_t reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nTime over the reference (tmpfs), at n and 10n files:\n");
+    reporter.PrintTimeRatios("BM_CustomPoiFiles", "BM_DirectoryIterator");
+    benchmark::Shutdown();
+    return 0;
+}

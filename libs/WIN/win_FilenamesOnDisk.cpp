@@ -1,0 +1,62 @@
+#include "WIN/win_FilenamesOnDisk.h"
+
+#include "WIN/win_FileException.h"
+#include "WIN/win_FoundFile.h"
+#include "WIN/win_PathNames.h"
+
+#include <unicode/uchar.h>
+
+namespace win
+{
+namespace
+{
+// Each character case-folded on its own, as the look-up compares names.
+std::wstring Folded(const std::wstring& name)
+{
+    std::wstring folded(name.size(), L'\0');
+    for (std::size_t i = 0; i < name.size(); ++i)
+        folded[i] =
+            static_cast<wchar_t>(u_foldCase(static_cast<UChar32>(name[i]), U_FOLD_CASE_DEFAULT));
+    return folded;
+}
+} // namespace
+
+const FilenamesOnDisk_t::Folder_t& FilenamesOnDisk_t::Read(const std::wstring& folder)
+{
+    const auto known = mFolders.find(folder);
+    if (known != mFolders.end())
+        return known->second;
+    Folder_t& read = mFolders[folder];
+    for (FoundFile_t found(folder + L"/*"); found.IsValid(); ++found)
+    {
+        const std::wstring name = found.Name();
+        read.names.insert(name);
+        read.firstOfFolded.emplace(Folded(name), name);
+    }
+    return read;
+}
+
+std::wstring FilenamesOnDisk_t::operator()(const std::wstring& path)
+{
+    const std::size_t slash = path.rfind(L'/');
+    // Folders, names the look-up reads as patterns and names of the root are few: as they are.
+    if (slash == std::wstring::npos || slash == 0 || slash + 1 == path.size() ||
+        path.find_first_of(L"*?", slash) != std::wstring::npos)
+        return GetFilenameOnDisk(path);
+    const std::wstring parent = path.substr(0, slash);
+    auto spelled = mSpelledFolders.find(parent);
+    if (spelled == mSpelledFolders.end())
+        spelled = mSpelledFolders.emplace(parent, GetFilenameOnDisk(parent)).first;
+    const Folder_t& folder = Read(spelled->second);
+    // A folder that cannot be listed may still give a name when asked for it.
+    if (folder.names.empty())
+        return GetFilenameOnDisk(path);
+    const std::wstring wanted = path.substr(slash + 1);
+    if (folder.names.count(wanted) != 0)
+        return spelled->second + L"/" + wanted;
+    const auto stored = folder.firstOfFolded.find(Folded(wanted));
+    if (stored == folder.firstOfFolded.end())
+        throw FileNotFound_t(__FILE__, __LINE__, path);
+    return spelled->second + L"/" + stored->second;
+}
+} // namespace win
