@@ -20,6 +20,7 @@
 #include "POI/poi_Registry.h"
 #include "Pentavel/pv_PVSandboxBookmarks.h"
 #include "TUI/tui_MessageBox.h"
+#include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_FolderWatcher.h"
 #include "WIN/win_FsPath.h"
@@ -598,16 +599,16 @@ void AppController::saveOpfFile()
                             JoinPath(mLocalSaveDir, W(mWidgets.mDestinationFilename->text())));
 }
 
-std::optional<poi::PoiListing_t> AppController::CustomPoiFilesOnDevice()
+std::optional<poi::PoiListing_t> AppController::CustomPoiFilesOnDevice(std::wstring& cause)
 {
     try
     {
         return mOpfFileSender->CustomPoiFiles(mDeviceChosen);
     }
-    catch (const glo::Exception_t&)
+    catch (const glo::Exception_t& error)
     {
-        // The removal asks the device again and tells its own failure.
         glo::ReportCaughtException(__FILE__, __LINE__);
+        cause = win::CauseOf(error);
         return std::nullopt;
     }
 }
@@ -616,10 +617,23 @@ void AppController::removeOpfFile()
 {
     mWidgets.mPhaseMessage->setText(Q(Text(L"Removing POIs from device...")));
     SetIndeterminate(Text(L"Initializing..."));
-    mFilesBeforeRemoval = CustomPoiFilesOnDevice();
+    std::wstring cause;
+    mFilesBeforeRemoval = CustomPoiFilesOnDevice(cause);
+    // A removal is sure of its device only by the folder it listed: where that listing failed
+    // (the device went, or another stands at its place by the listing's end), nothing is
+    // removed from whatever stands there now.
+    if (!mFilesBeforeRemoval)
+    {
+        ShowFinish(Text(L"The following errors occurred:\n") +
+                   Text(L"The custom POI files could not be removed.") +
+                   (cause.empty() ? std::wstring() : L"\n\n" + cause) +
+                   TextWith(L"\n\nNothing was removed from %1$@.",
+                            {mDeviceChosen->DisplayName()}));
+        return;
+    }
     // The removal keeps to the folder listed, wherever its path leads by then.
     mOpfFileSender->RemoveOpf(mOpfFileBuilder->TempFileName(), mDeviceChosen,
-                              mFilesBeforeRemoval ? mFilesBeforeRemoval->root : poi::KeptRoot_t());
+                              mFilesBeforeRemoval->root);
 }
 
 void AppController::cancelCreateOpfFile()

@@ -189,8 +189,9 @@ private:
     void StartBuild();
     // The informative text of the question about an existing file, naming the file.
     std::wstring ExistingFileText() const;
-    // The custom POI files on the chosen device; none known when it cannot be asked.
-    std::optional<poi::PoiListing_t> CustomPoiFilesOnDevice();
+    // The custom POI files on the chosen device; none known when it cannot be asked, with the
+    // cause in the user's words.
+    std::optional<poi::PoiListing_t> CustomPoiFilesOnDevice(std::wstring& cause);
     // Of the files the device held before the removal, those the removal saw go; none known
     // without that list or where the device cannot be reached after the removal.
     std::optional<std::vector<std::wstring>> RemovedFromDevice();

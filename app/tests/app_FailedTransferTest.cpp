@@ -573,6 +573,50 @@ TEST_F(FailedTransfer, AnotherFolderOrVolumeAtTheDevicesPlaceIsToldAsTheDeviceNo
         GTEST_SKIP() << testing::PrintToString(skipped);
 }
 
+// A removal is sure of its device only by the folder its listing saw: where another folder
+// stands at the volume's place by the listing's end, nothing is removed from it, and the last
+// page says that the files could not be removed, why, and that nothing was, where it once
+// told a success over the untouched device.
+TEST_F(FailedTransfer, AnotherFolderAtTheDevicesPlaceDuringTheListingHasNothingRemoved)
+{
+    RealVolumes_t volumes;
+    const std::unique_ptr<tst::ScratchFolder_t> device = DeviceFolder(false, volumes);
+    device->Write("Orvelt/POI/First.opf", OurOpfBytes());
+    const std::filesystem::path away = device->Path().string() + "-away";
+    const std::string described = Bytes(device->Path("Orvelt/OrveltDevice.xml"));
+    bool moved = false;
+    odx::MountPointCheck_t played;
+    played = odx::SetMountPointCheck(
+        [&](const std::wstring& folder)
+        {
+            // Once the removal is confirmed, the next look at the volume is its listing's.
+            if (!moved && !mDialogs.mAlerts.empty())
+            {
+                moved = true;
+                std::filesystem::rename(device->Path(), away);
+                device->Write("Orvelt/OrveltDevice.xml", described);
+                std::filesystem::create_directories(device->Path("Orvelt/POI"));
+            }
+            return played(folder);
+        });
+    const std::wstring text = RemoveFrom(L"My Trail");
+    odx::SetMountPointCheck(played);
+    EXPECT_TRUE(moved);
+    const bool kept = std::filesystem::exists(away / "Orvelt/POI/First.opf");
+    if (std::filesystem::exists(away))
+    {
+        std::filesystem::remove_all(device->Path());
+        std::filesystem::rename(away, device->Path());
+    }
+    EXPECT_TRUE(kept);
+    EXPECT_TRUE(text.starts_with(
+        L"The following errors occurred:\nThe custom POI files could not be removed.\n\n"))
+        << glo::Utf8(text);
+    EXPECT_TRUE(text.ends_with(L"\n\nNothing was removed from My Trail.")) << glo::Utf8(text);
+    EXPECT_TRUE(mReported.empty());
+    mController.reset();
+}
+
 // As root, a volume truly mounted and unmounted just before its second file's removal, as a
 // card pulled: the system's mount table tells it gone, and the page says so.
 TEST_F(FailedTransfer, AVolumeUnmountedDuringTheRemovalIsToldAndNothingIsCountedAsRemoved)
