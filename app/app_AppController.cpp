@@ -627,8 +627,7 @@ void AppController::removeOpfFile()
         ShowFinish(Text(L"The following errors occurred:\n") +
                    Text(L"The custom POI files could not be removed.") +
                    (cause.empty() ? std::wstring() : L"\n\n" + cause) +
-                   TextWith(L"\n\nNothing was removed from %1$@.",
-                            {mDeviceChosen->DisplayName()}));
+                   TextWith(L"\n\nNothing was removed from %1$@.", {mDeviceChosen->DisplayName()}));
         return;
     }
     // The removal keeps to the folder listed, wherever its path leads by then.
