@@ -278,6 +278,24 @@ std::string DescriptionNamed(const std::string& name)
     return odx::test::Description(children);
 }
 
+// The last page of a removal whose device was another by its end: the files could not be
+// removed, what went cannot be told, the two files listed are named as maybe left, and none
+// as removed.
+void ExpectToldNotReached(const std::wstring& text, const std::wstring& name,
+                          const std::wstring& poi)
+{
+    EXPECT_TRUE(text.starts_with(
+        L"The following errors occurred:\nThe custom POI files could not be removed.\n\n"))
+        << glo::Utf8(text);
+    EXPECT_TRUE(text.ends_with(
+        L"\n\n" + name +
+        L" is no longer there or could not be reached after the removal: what was removed "
+        L"from it cannot be told. These custom POI files were on it before and may be left:\n" +
+        poi + L"/a/First.opf\n" + poi + L"/Second.opf"))
+        << glo::Utf8(text);
+    EXPECT_EQ(text.find(L"removed from " + name), std::wstring::npos) << glo::Utf8(text);
+}
+
 // Where the device of a row lies: a mounted volume named "My Trail" (in the tests' temporary
 // folder), or a device folder kept on disk named "Cafe Trail"; null when the user has no data
 // folder for kept devices.
@@ -450,17 +468,7 @@ TEST_F(FailedTransfer, AVolumeThatGoesDuringTheRemovalIsToldAndNothingIsCountedA
         if (moved)
             std::filesystem::rename(away, device->Path());
         EXPECT_TRUE(moved);
-        EXPECT_TRUE(text.starts_with(
-            L"The following errors occurred:\nThe custom POI files could not be removed.\n\n"))
-            << glo::Utf8(text);
-        EXPECT_TRUE(text.ends_with(
-            L"\n\n" + name +
-            L" is no longer there or could not be reached after the removal: what was removed "
-            L"from it cannot be told. These custom POI files were on it before and may be "
-            L"left:\n" +
-            poi + L"/a/First.opf\n" + poi + L"/Second.opf"))
-            << glo::Utf8(text);
-        EXPECT_EQ(text.find(L"removed from " + name), std::wstring::npos) << glo::Utf8(text);
+        ExpectToldNotReached(text, name, poi);
         EXPECT_FALSE(std::filesystem::exists(device->Path("Orvelt/POI/a/First.opf")));
         EXPECT_EQ(Bytes(device->Path("Orvelt/POI/Second.opf")), ours);
     }
@@ -538,17 +546,7 @@ TEST_F(FailedTransfer, AnotherFolderOrVolumeAtTheDevicesPlaceIsToldAsTheDeviceNo
             std::filesystem::remove_all(device->Path());
             std::filesystem::rename(away, device->Path());
         }
-        EXPECT_TRUE(text.starts_with(
-            L"The following errors occurred:\nThe custom POI files could not be removed.\n\n"))
-            << glo::Utf8(text);
-        EXPECT_TRUE(text.ends_with(
-            L"\n\n" + name +
-            L" is no longer there or could not be reached after the removal: what was removed "
-            L"from it cannot be told. These custom POI files were on it before and may be "
-            L"left:\n" +
-            poi + L"/a/First.opf\n" + poi + L"/Second.opf"))
-            << glo::Utf8(text);
-        EXPECT_EQ(text.find(L"removed from " + name), std::wstring::npos) << glo::Utf8(text);
+        ExpectToldNotReached(text, name, poi);
         EXPECT_FALSE(std::filesystem::exists(device->Path("Orvelt/POI/a/First.opf")));
         EXPECT_EQ(Bytes(device->Path("Orvelt/POI/Second.opf")), ours);
     };

@@ -4,23 +4,8 @@
 #include "WIN/win_FoundFile.h"
 #include "WIN/win_PathNames.h"
 
-#include <unicode/uchar.h>
-
 namespace win
 {
-namespace
-{
-// Each character case-folded on its own, as the look-up compares names.
-std::wstring Folded(const std::wstring& name)
-{
-    std::wstring folded(name.size(), L'\0');
-    for (std::size_t i = 0; i < name.size(); ++i)
-        folded[i] =
-            static_cast<wchar_t>(u_foldCase(static_cast<UChar32>(name[i]), U_FOLD_CASE_DEFAULT));
-    return folded;
-}
-} // namespace
-
 const FilenamesOnDisk_t::Folder_t& FilenamesOnDisk_t::Read(const std::wstring& folder)
 {
     const auto known = mFolders.find(folder);
@@ -31,7 +16,7 @@ const FilenamesOnDisk_t::Folder_t& FilenamesOnDisk_t::Read(const std::wstring& f
     {
         const std::wstring name = found.Name();
         read.names.insert(name);
-        read.firstOfFolded.emplace(Folded(name), name);
+        read.firstOfFolded.emplace(FoldedName(name), name);
     }
     return read;
 }
@@ -54,7 +39,7 @@ std::wstring FilenamesOnDisk_t::operator()(const std::wstring& path)
     const std::wstring wanted = path.substr(slash + 1);
     if (folder.names.count(wanted) != 0)
         return spelled->second + L"/" + wanted;
-    const auto stored = folder.firstOfFolded.find(Folded(wanted));
+    const auto stored = folder.firstOfFolded.find(FoldedName(wanted));
     if (stored == folder.firstOfFolded.end())
         throw FileNotFound_t(__FILE__, __LINE__, path);
     return spelled->second + L"/" + stored->second;

@@ -106,6 +106,15 @@ icu::UnicodeString Folded(const std::wstring& text)
 }
 } // namespace
 
+std::wstring FoldedName(const std::wstring& name)
+{
+    std::wstring folded(name.size(), L'\0');
+    for (std::size_t i = 0; i < name.size(); ++i)
+        folded[i] =
+            static_cast<wchar_t>(u_foldCase(static_cast<UChar32>(name[i]), U_FOLD_CASE_DEFAULT));
+    return folded;
+}
+
 bool SameNameBesidesCase(const std::wstring& a, const std::wstring& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),

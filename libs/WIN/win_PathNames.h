@@ -37,6 +37,9 @@ std::wstring UniqueFileName(const std::wstring& name, const std::wstring& refere
 // Equal names without regard to case, character by character (Unicode simple case folding),
 // as file-name look-ups compare them.
 bool SameNameBesidesCase(const std::wstring& a, const std::wstring& b);
+// The name with each character case-folded on its own, as look-ups compare names: names equal
+// besides case fold alike.
+std::wstring FoldedName(const std::wstring& name);
 
 // The path with every component spelled as the file system stores it, looked up without
 // regard to case below the root or a fixed folder of the program (the data folders, the

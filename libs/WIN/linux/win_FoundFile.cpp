@@ -3,6 +3,7 @@
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_String.h"
 #include "WIN/win_FsPath.h"
+#include "WIN/win_PathNames.h"
 #include "WIN/win_Utilities.h"
 
 #include <dirent.h>
@@ -14,22 +15,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <unicode/uchar.h>
 
 namespace win
 {
 namespace
 {
-// Each character case-folded on its own, as the pattern and the names are compared.
-std::wstring PatternFolded(const std::wstring& text)
-{
-    std::wstring folded(text.size(), L'\0');
-    for (std::size_t i = 0; i < text.size(); ++i)
-        folded[i] =
-            static_cast<wchar_t>(u_foldCase(static_cast<UChar32>(text[i]), U_FOLD_CASE_DEFAULT));
-    return folded;
-}
-
 // "*" stands for any run of characters, also none, "?" for any one character. Backtracks
 // only to the last star, so the time stays linear in name times pattern.
 bool IsLike(const std::wstring& name, const std::wstring& pattern)
@@ -119,7 +109,7 @@ void FoundFile_t::Open(const std::wstring& pattern)
     Close();
     const auto [folder, last] = Split(pattern);
     mFolder = glo::string(folder, gcEncodingUtf8);
-    mPattern = PatternFolded(last);
+    mPattern = FoldedName(last);
     if (!IsAppSandboxed() || ::access(mFolder.c_str(), R_OK) == 0)
         mNames = Listing(mFolder);
     else if (::access(glo::string(pattern, gcEncodingUtf8).c_str(), F_OK) == 0)
@@ -147,7 +137,7 @@ void FoundFile_t::Seek(std::size_t from)
     for (mCurrent = from; mCurrent < mNames.size(); ++mCurrent)
     {
         const std::wstring name = glo::FromUtf8(mNames[mCurrent]);
-        if (IsLike(PatternFolded(name), mPattern))
+        if (IsLike(FoldedName(name), mPattern))
             return;
     }
 }
