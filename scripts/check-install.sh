@@ -8,6 +8,9 @@ set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
+# The tools' own temporary files go with the prefix: lintian leaves its ELF cache behind.
+mkdir "$prefix/tmp"
+export TMPDIR="$prefix/tmp"
 
 cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 stripped() { file -b "$1" | grep -q ", stripped" || { echo "$1 is not stripped" >&2; return 1; }; }
