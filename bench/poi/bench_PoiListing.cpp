@@ -1,11 +1,13 @@
 // The listing a removal makes of a device's custom POI files (poi::CustomPoiFiles: each file
-// spelled as the disk stores it, with the root's identity), of 10^3 and 10^4 files in the POI
-// folder of a described volume on tmpfs, beside the physical limit: the folder read with
-// std::filesystem::directory_iterator, each entry's type asked. The time over the reference
-// stays the same from n to 10n where the listing is linear.
+// spelled as the disk stores it, with the root's identity), and its count of what went
+// (poi::FilesSeenGone, over as many listed files gone while the folder holds the others), of
+// 10^3 and 10^4 files in the POI folder of a described volume on tmpfs, beside the physical
+// limit: the folder read with std::filesystem::directory_iterator, each entry's type asked.
+// The time over the reference stays the same from n to 10n where both are linear.
 #include "ODX/odx_CopyFile.h"
 #include "ODX/odx_OrveltDeviceFileFactory.h"
 #include "ODX/odx_OrveltMassStorage.h"
+#include "ODX/odx_RootIdentity.h"
 #include "POI/poi_OpfSend.h"
 #include "WIN/win_FsPath.h"
 
@@ -22,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -106,10 +109,31 @@ void BM_CustomPoiFiles(benchmark::State& state)
     odx::SetMountPointCheck(old);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+void BM_FilesSeenGone(benchmark::State& state)
+{
+    const fs::path root = VolumeOf(state.range(0)).Root();
+    const odx::MountPointCheck_t old =
+        odx::SetMountPointCheck([](const std::wstring&) { return true; });
+    odx::OrveltMassStorage_t device(win::WidePath(root) + L"/",
+                                    win::WidePath(root / "Orvelt/OrveltDevice.xml"),
+                                    odx::OrveltDeviceFileFactory_t());
+    poi::PoiListing_t listing;
+    listing.root = odx::RootIdentityOf(win::WidePath(root) + L"/");
+    for (std::int64_t n = 0; n < state.range(0); ++n)
+        listing.files.push_back(
+            win::WidePath(root / "Orvelt/POI" / ("Removed" + std::to_string(n) + ".opf")));
+    for (auto _ : state)
+        if (poi::FilesSeenGone(device, listing).size() != listing.files.size())
+            state.SkipWithError("wrong count");
+    odx::SetMountPointCheck(old);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
 } // namespace
 
 BENCHMARK(BM_DirectoryIterator)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CustomPoiFiles)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilesSeenGone)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 KELVANE_BENCH_MAIN(PoiListing)
 {
@@ -118,6 +142,7 @@ KELVANE_BENCH_MAIN(PoiListing)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nTime over the reference (tmpfs), at n and 10n files:\n");
     reporter.PrintTimeRatios("BM_CustomPoiFiles", "BM_DirectoryIterator");
+    reporter.PrintTimeRatios("BM_FilesSeenGone", "BM_DirectoryIterator");
     benchmark::Shutdown();
     return 0;
 }

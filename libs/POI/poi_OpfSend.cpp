@@ -402,9 +402,10 @@ std::vector<std::wstring> FilesSeenGone(odx::Device_t& device, const PoiListing_
         try
         {
             // Gone only where its folder is reached and does not hold it: a folder missing on
-            // the way, or one that cannot be read, tells nothing of the file.
-            const win::VolumeEntry_t entry(win::NormalizePath(root), xfer.RelativePath(file),
-                                           false);
+            // the way, or one that cannot be read, tells nothing of the file. The listing
+            // spelled it as the disk does: a look by that name alone, which reads no folder.
+            const win::VolumeEntry_t entry(win::NormalizePath(root), xfer.RelativePath(file), false,
+                                           win::Spelling_t::eExact);
             if (entry.Kind() == win::EntryKind_t::eMissing)
                 gone.push_back(file);
         }

@@ -456,7 +456,8 @@ TEST_F(SenderTest, ACancelEndsASendOnceAndLeavesNoFileButASaveRunsToItsEnd)
 }
 
 // What counts as removed is only what is seen gone: a file whose folder is reached and holds
-// it no more. A file behind a folder that cannot be read, or whose folder is missing, tells
+// it no more, by the name the listing spelled (another file whose name differs in case alone
+// is another). A file behind a folder that cannot be read, or whose folder is missing, tells
 // nothing; a volume or a device folder that is gone answers with an error, not with absence.
 TEST_F(SenderTest, OnlyAFileSeenGoneFromADeviceStillThereCountsAsGone)
 {
@@ -469,10 +470,12 @@ TEST_F(SenderTest, OnlyAFileSeenGoneFromADeviceStillThereCountsAsGone)
     const std::wstring poi = open.W("card/Orvelt/POI/");
     open.Write("card/Orvelt/POI/stays.opf", ours);
     open.Write("card/Orvelt/POI/shut/inside.opf", ours);
-    const PoiListing_t files = {
-        CustomPoiFiles(*card).root,
-        {poi + L"gone.opf", poi + L"stays.opf", poi + L"shut/inside.opf", poi + L"missing/a.opf"}};
-    EXPECT_EQ(FilesSeenGone(*card, files), std::vector<std::wstring>{poi + L"gone.opf"});
+    open.Write("card/Orvelt/POI/GONE-TOO.opf", ours);
+    const PoiListing_t files = {CustomPoiFiles(*card).root,
+                                {poi + L"gone.opf", poi + L"stays.opf", poi + L"shut/inside.opf",
+                                 poi + L"missing/a.opf", poi + L"gone-too.opf"}};
+    const std::vector<std::wstring> gone = {poi + L"gone.opf", poi + L"gone-too.opf"};
+    EXPECT_EQ(FilesSeenGone(*card, files), gone);
 
     // The folder "shut" may not be read: of mode 0, which refuses its owner too, but not root,
     // who is asked as the ordinary user.
@@ -484,9 +487,7 @@ TEST_F(SenderTest, OnlyAFileSeenGoneFromADeviceStillThereCountsAsGone)
             fs::permissions(entry.path(), all);
     fs::permissions(open.Path("card/Orvelt/POI/shut"),
                     ::geteuid() == 0 ? fs::perms::owner_all : fs::perms::none);
-    tst::AsOrdinaryUser(
-        [&]
-        { EXPECT_EQ(FilesSeenGone(*card, files), std::vector<std::wstring>{poi + L"gone.opf"}); });
+    tst::AsOrdinaryUser([&] { EXPECT_EQ(FilesSeenGone(*card, files), gone); });
     fs::permissions(open.Path("card/Orvelt/POI/shut"), fs::perms::owner_all);
 
     mounted.clear();
