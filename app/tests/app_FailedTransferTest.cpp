@@ -622,7 +622,7 @@ TEST_F(FailedTransfer, AVolumeUnmountedDuringTheRemovalIsToldAndNothingIsCounted
     WhereItMayMount(
         [&]
         {
-            const tst::ScratchFolder_t holder("/tmp");
+            const tst::ScratchFolder_t holder;
             const std::filesystem::path mounted = holder.Path("volume");
             std::optional<odx::test::SmallVolume_t> volume;
             volume.emplace(mounted, 1 << 20);

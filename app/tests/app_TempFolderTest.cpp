@@ -93,8 +93,10 @@ TEST(TempFolder, AFolderThatCannotBeUsedIsToldWithItsNameAndWhy)
 // ordinary user the check runs as).
 TEST(TempFolder, AFolderThatMayNotBeWrittenIsNamedAsTheOneAtFault)
 {
-    // Reached by the ordinary user, unlike the private test tree.
-    const tst::ScratchFolder_t scratch("/tmp");
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+        !why.empty())
+        GTEST_SKIP() << why;
+    const tst::ScratchFolder_t scratch;
     fs::permissions(scratch.Path(), fs::perms::owner_all | fs::perms::others_exec);
     fs::create_directory(scratch.Path("closed"));
     fs::permissions(scratch.Path("closed"), fs::perms::owner_read | fs::perms::owner_exec |
@@ -188,6 +190,9 @@ enum class Planted_t
 // (sticky and open to all, as /tmp is) of the test's own.
 TEST(TempFolder, WhatStandsAtTheUsualNameIsLeftAndOneFolderNoOneCouldForeseeServesEachStart)
 {
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+        !why.empty())
+        GTEST_SKIP() << why;
     for (const Planted_t planted : {Planted_t::eTheirFolder, Planted_t::eLink, Planted_t::eFile})
     {
         SCOPED_TRACE(static_cast<int>(planted));
@@ -271,6 +276,9 @@ TEST(TempFolder, WhatStandsAtTheUsualNameIsLeftAndOneFolderNoOneCouldForeseeServ
 // the starting user (root's folder for the ordinary user, a folder of mode 0555 for its owner).
 TEST(TempFolder, ATemporaryFolderThatTakesNoFolderAtAllIsToldWithAdviceThatCanBeFollowed)
 {
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+        !why.empty())
+        GTEST_SKIP() << why;
     tst::InFreshProcess(
         []
         {

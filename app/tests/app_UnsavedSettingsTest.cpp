@@ -207,6 +207,9 @@ TEST(UnsavedSettings, AFolderThatRefusesTheSettingsIsToldOnceInABoxNamingIt)
 // The settings file stays as it was, with the answers it holds, for the next start.
 TEST(UnsavedSettings, AWriteProtectedSettingsFileKeepsItsAnswersForTheNextStart)
 {
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+        !why.empty())
+        GTEST_SKIP() << why;
     const OrdinaryHome_t home;
     const std::wstring file = home->W("Orvelt/app.plist");
     tst::AsOrdinaryUser(

@@ -882,7 +882,10 @@ TEST_F(SenderTest, EachRoadTellsWhatRefusedIt)
 TEST_F(SenderTest, TheFolderThatRefusedIsNamedNotTheFileToBeMadeInIt)
 {
     namespace fs = std::filesystem;
-    const tst::ScratchFolder_t open("/tmp");
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+        !why.empty())
+        GTEST_SKIP() << why;
+    const tst::ScratchFolder_t open;
     const std::wstring source = open.Write("build/opf1.opf", ours);
     const DevicePtr_t card = CardIn(open, "card");
     open.Write("card/Orvelt/POI/Cameras.opf", ours);

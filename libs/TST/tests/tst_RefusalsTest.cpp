@@ -82,6 +82,8 @@ TEST(Refusals, TheOrdinaryUsersBodyTellsTheTestWhatItRecorded)
         std::chrono::milliseconds limit;
         std::vector<Result_t::Type> recorded;
         const char* lastSays;
+        // Whether the body makes a scratch folder in the temporary folder.
+        bool scratch = false;
     } rows[] = {
         {"passed checks",
          [&]
@@ -139,12 +141,21 @@ TEST(Refusals, TheOrdinaryUsersBodyTellsTheTestWhatItRecorded)
          },
          300ms,
          {Result_t::kNonFatalFailure},
-         "ran longer than 300 ms and was ended"},
+         "ran longer than 300 ms and was ended",
+         true},
     };
+    // Where the ordinary user may not reach the temporary folder, the rows that need it skip.
+    const std::string unreachable = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
+    std::vector<std::string> skipped;
     const std::set<fs::path> before = Temporary();
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.what);
+        if (row.scratch && !unreachable.empty())
+        {
+            skipped.push_back(std::string(row.what) + ": " + unreachable);
+            continue;
+        }
         ::testing::TestPartResultArray results;
         const auto start = std::chrono::steady_clock::now();
         {
@@ -166,6 +177,8 @@ TEST(Refusals, TheOrdinaryUsersBodyTellsTheTestWhatItRecorded)
     }
     // Nothing of the body that was ended stays in the temporary folder.
     EXPECT_EQ(Temporary(), before);
+    if (!skipped.empty())
+        GTEST_SKIP() << testing::PrintToString(skipped);
 }
 
 // A body that leaves a process running, which holds what the child was given, ends as its own
