@@ -265,6 +265,9 @@ std::wstring RemoveIfOurs(odx::DeviceXferIntf_t& xfer, const std::vector<std::ws
                           const std::wstring& path, odx::XferProgress_t& progress,
                           thr::CancelRequested_t& cancel, const std::function<void()>& stillThere)
 {
+    // Nothing is read or taken from another folder that came to stand at the device's place:
+    // the removal ends at the first file after it came.
+    stillThere();
     const bool inside =
         std::any_of(folders.begin(), folders.end(),
                     [&path](const std::wstring& folder) { return win::LiesInside(folder, path); });
@@ -273,7 +276,7 @@ std::wstring RemoveIfOurs(odx::DeviceXferIntf_t& xfer, const std::vector<std::ws
     xfer.ReceiveFileIfNeeded(path, progress, cancel);
     if (!MadeByUs(path))
         return std::wstring();
-    // Nothing is taken from another folder that came to stand at the device's place.
+    // Nor from one that came while the file was read.
     stillThere();
     try
     {
