@@ -91,42 +91,50 @@ void BM_DirectoryIterator(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The volume as a described device, its folder playing the volume's mount point while the
+// device is held.
+class Device_t
+{
+public:
+    explicit Device_t(const fs::path& root)
+        : mOld(odx::SetMountPointCheck([](const std::wstring&) { return true; })),
+          mDevice(win::WidePath(root) + L"/", win::WidePath(root / "Orvelt/OrveltDevice.xml"),
+                  odx::OrveltDeviceFileFactory_t())
+    {
+    }
+    ~Device_t() { odx::SetMountPointCheck(mOld); }
+    Device_t(const Device_t&) = delete;
+    Device_t& operator=(const Device_t&) = delete;
+
+    odx::OrveltMassStorage_t& Get() { return mDevice; }
+
+private:
+    odx::MountPointCheck_t mOld;
+    odx::OrveltMassStorage_t mDevice;
+};
+
 void BM_CustomPoiFiles(benchmark::State& state)
 {
-    const fs::path root = VolumeOf(state.range(0)).Root();
-    // The bench's folder plays the volume's mount point.
-    const odx::MountPointCheck_t old =
-        odx::SetMountPointCheck([](const std::wstring&) { return true; });
-    odx::OrveltMassStorage_t device(win::WidePath(root) + L"/",
-                                    win::WidePath(root / "Orvelt/OrveltDevice.xml"),
-                                    odx::OrveltDeviceFileFactory_t());
+    Device_t device(VolumeOf(state.range(0)).Root());
     for (auto _ : state)
-    {
-        const poi::PoiListing_t listing = poi::CustomPoiFiles(device);
-        if (listing.files.size() != static_cast<std::size_t>(state.range(0)))
+        if (poi::CustomPoiFiles(device.Get()).files.size() !=
+            static_cast<std::size_t>(state.range(0)))
             state.SkipWithError("wrong count");
-    }
-    odx::SetMountPointCheck(old);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_FilesSeenGone(benchmark::State& state)
 {
     const fs::path root = VolumeOf(state.range(0)).Root();
-    const odx::MountPointCheck_t old =
-        odx::SetMountPointCheck([](const std::wstring&) { return true; });
-    odx::OrveltMassStorage_t device(win::WidePath(root) + L"/",
-                                    win::WidePath(root / "Orvelt/OrveltDevice.xml"),
-                                    odx::OrveltDeviceFileFactory_t());
+    Device_t device(root);
     poi::PoiListing_t listing;
     listing.root = odx::RootIdentityOf(win::WidePath(root) + L"/");
     for (std::int64_t n = 0; n < state.range(0); ++n)
         listing.files.push_back(
             win::WidePath(root / "Orvelt/POI" / ("Removed" + std::to_string(n) + ".opf")));
     for (auto _ : state)
-        if (poi::FilesSeenGone(device, listing).size() != listing.files.size())
+        if (poi::FilesSeenGone(device.Get(), listing).size() != listing.files.size())
             state.SkipWithError("wrong count");
-    odx::SetMountPointCheck(old);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 } // namespace
