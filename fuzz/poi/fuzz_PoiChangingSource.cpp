@@ -68,17 +68,21 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Where the build has read the file up to: the offset of its descriptor of the path; -1 when
-// it holds none open (its read is over, or not begun).
+// Where the build has read the file up to: the offset of its descriptor of the file at the
+// path (known by its device and inode, however the path is reached); -1 when it holds none
+// open (its read is over, or not begun).
 long long ReadOffsetOf(const std::filesystem::path& path)
 {
+    struct stat file = {};
+    if (::stat(path.c_str(), &file) != 0)
+        return -1;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error))
     {
-        std::error_code linkError;
-        if (std::filesystem::read_symlink(entry.path(), linkError) != path || linkError)
-            continue;
         const int fd = std::atoi(entry.path().filename().c_str());
+        struct stat open = {};
+        if (::fstat(fd, &open) != 0 || open.st_dev != file.st_dev || open.st_ino != file.st_ino)
+            continue;
         const off_t offset = ::lseek(fd, 0, SEEK_CUR);
         if (offset >= 0)
             return offset;
@@ -195,7 +199,7 @@ KELVANE_FUZZ_TARGET(PoiChangingSource, data, size)
 
     // What the build read: the original as far as it had read it, then the file as it is now,
     // to its end; a reader that stopped before the end reads on no further than one byte past
-    // the size the file was opened with.
+    // the size the file was opened with, which tells a file grown after its end was seen.
     bool mustTell = false;
     bool mayTell = false;
     if (changed && readAt >= 0)
@@ -203,7 +207,7 @@ KELVANE_FUZZ_TARGET(PoiChangingSource, data, size)
         const std::string now = Contents(source);
         const auto read = static_cast<std::size_t>(readAt);
         mustTell = read > now.size() || now.compare(0, read, original, 0, read) != 0;
-        mayTell = mustTell || now.size() > original.size() + 1;
+        mayTell = mustTell || now.size() > original.size();
     }
     if (told && !mayTell)
         Fail("a source read as the file is was told as changed while it was read");

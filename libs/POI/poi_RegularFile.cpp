@@ -154,12 +154,16 @@ void RegularFile_t::RequireUnchanged()
         return SourceError_t(__FILE__, __LINE__, mPath, 0, Localized(L"changed while it was read"));
     };
     // A reader may stop before the end (a GPX file's root closed): what it left counts too, as
-    // far as one byte past the size the file was opened with, which tells that it grew.
+    // far as one byte past the size the file was opened with, which tells that it grew after
+    // the reader saw its end.
+    const bool readPastTheSize = mRead > mSize;
     std::vector<char> piece(gcComparePieceBytes);
     while (mRead <= mSize && Read(piece.data(), static_cast<std::size_t>(std::min<std::uint64_t>(
                                                     piece.size(), mSize + 1 - mRead))) > 0)
     {
     }
+    if (!readPastTheSize && mRead > mSize)
+        throw changed();
     // Of the descriptor, not the path: a file put in its place by a rename leaves the one
     // read as it was. The file is read once more, whatever its size and times say: a write
     // within one step of the file system's clock, or one that set the time back, keeps them.

@@ -41,6 +41,9 @@ TEST(RegularFile, AChangeIsToldExactlyWhenTheBytesReadAreNotTheFiles)
     };
     const auto append = [](const tst::ScratchFolder_t&, const std::filesystem::path& path)
     { std::ofstream(path, std::ios::app | std::ios::binary) << "more"; };
+    // One byte, as far as the look past the end reaches.
+    const auto appendOne = [](const tst::ScratchFolder_t&, const std::filesystem::path& path)
+    { std::ofstream(path, std::ios::app | std::ios::binary) << "0"; };
     const Case_t cases[] = {
         {"written over where read, at the same size and time", 1000, over(10, "b", true), true,
          true},
@@ -59,6 +62,9 @@ TEST(RegularFile, AChangeIsToldExactlyWhenTheBytesReadAreNotTheFiles)
          true, true},
         {"grown, and read to its new end", 1000, append, true, false},
         {"grown after its end was read", text.size(), append, false, true},
+        {"grown by one byte after its end was read", text.size(), appendOne, false, true},
+        {"grown by one byte while the reader had stopped", 1000, appendOne, false, true},
+        {"grown by one byte, and read to its new end", 1000, appendOne, true, false},
         {"grown while the reader had stopped", 1000, append, false, true},
         {"another file renamed over it", 1000,
          [](const tst::ScratchFolder_t& folder, const std::filesystem::path& path)
