@@ -24,14 +24,25 @@ const FilenamesOnDisk_t::Folder_t& FilenamesOnDisk_t::Read(const std::wstring& f
 std::wstring FilenamesOnDisk_t::operator()(const std::wstring& path)
 {
     const std::size_t slash = path.rfind(L'/');
-    // Folders, names the look-up reads as patterns and names of the root are few: as they are.
-    if (slash == std::wstring::npos || slash == 0 || slash + 1 == path.size() ||
-        path.find_first_of(L"*?", slash) != std::wstring::npos)
+    // Folders and names of the root are few: as the look-up spells them. A name holding "*" or
+    // "?" is matched literally there, as here.
+    if (slash == std::wstring::npos || slash == 0 || slash + 1 == path.size())
         return GetFilenameOnDisk(path);
     const std::wstring parent = path.substr(0, slash);
     auto spelled = mSpelledFolders.find(parent);
     if (spelled == mSpelledFolders.end())
-        spelled = mSpelledFolders.emplace(parent, GetFilenameOnDisk(parent)).first;
+    {
+        try
+        {
+            spelled = mSpelledFolders.emplace(parent, GetFilenameOnDisk(parent)).first;
+        }
+        catch (const FileNotFound_t&)
+        {
+            // The look-up's own answer where a folder on the way is not there: a fixed folder
+            // of the program comes back as given, any other path as not found.
+            return GetFilenameOnDisk(path);
+        }
+    }
     const Folder_t& folder = Read(spelled->second);
     // A folder that cannot be listed may still give a name when asked for it.
     if (folder.names.empty())
@@ -40,8 +51,9 @@ std::wstring FilenamesOnDisk_t::operator()(const std::wstring& path)
     if (folder.names.count(wanted) != 0)
         return spelled->second + L"/" + wanted;
     const auto stored = folder.firstOfFolded.find(FoldedName(wanted));
+    // Not there: as the look-up answers (a fixed folder as given, any other path not found).
     if (stored == folder.firstOfFolded.end())
-        throw FileNotFound_t(__FILE__, __LINE__, path);
+        return GetFilenameOnDisk(path);
     return spelled->second + L"/" + stored->second;
 }
 } // namespace win

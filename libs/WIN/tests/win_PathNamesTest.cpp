@@ -5,6 +5,7 @@
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FilenamesOnDisk.h"
+#include "WIN/win_SpecialFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -162,24 +163,30 @@ TEST(PathNames, FilenamesOnDiskAnswerAsTheLookUpOfEachAlone)
     const std::wstring data = win::WidePath(win::test::TestTree().Root() / "data") + L"/Orvelt";
     std::filesystem::create_directories(win::FsPath(data) / "Maps");
     std::ofstream(win::FsPath(data) / "Maps" / "A.gpx") << "x";
-    const std::vector<std::wstring> paths = {root + L"dir/Report.txt",
-                                             root + L"dir/report.txt",
-                                             root + L"dir/REPORT.TXT",
-                                             root + L"DIR/x",
-                                             root + L"dir/missing.txt",
-                                             root + L"missing/x",
-                                             root + L"work/a*.OPF",
-                                             root + L"work/b*.opf",
-                                             root + L"work/ABC.opf",
-                                             root + L"folder/SUB/file.txt",
-                                             root + L"FOLDER/sub/",
-                                             root + L"folder/\u00E9T\u00C9.OPF",
-                                             root + L"Folder",
-                                             data,
-                                             data + L"/maps/a.GPX",
-                                             L"/",
-                                             L"",
-                                             L"relative"};
+    std::vector<std::wstring> paths = {root + L"dir/Report.txt",
+                                       root + L"dir/report.txt",
+                                       root + L"dir/REPORT.TXT",
+                                       root + L"DIR/x",
+                                       root + L"dir/missing.txt",
+                                       root + L"missing/x",
+                                       root + L"work/a*.OPF",
+                                       root + L"work/b*.opf",
+                                       root + L"work/ABC.opf",
+                                       root + L"folder/SUB/file.txt",
+                                       root + L"FOLDER/sub/",
+                                       root + L"folder/\u00E9T\u00C9.OPF",
+                                       root + L"Folder",
+                                       data,
+                                       data + L"/maps/a.GPX",
+                                       L"/",
+                                       L"",
+                                       L"relative"};
+    // Each fixed folder, there or not, comes back as given; a name below it is looked up.
+    for (const std::wstring& fixed : win::AllAppSupportPaths(std::wstring()))
+    {
+        paths.push_back(fixed);
+        paths.push_back(fixed + L"/Missing");
+    }
     const auto alone = [](const std::wstring& path)
     {
         try
