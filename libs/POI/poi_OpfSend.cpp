@@ -130,7 +130,7 @@ void CheckStillThere(const odx::Device_t& device, const std::wstring& root, cons
 {
     if (!device.MountedVolumeRoot().empty())
         odx::CheckVolume(root, kept);
-    else if (const KeptRoot_t now = odx::RootIdentityOf(root);
+    else if (const KeptRoot_t now = root.empty() ? KeptRoot_t() : odx::RootIdentityOf(root);
              !root.empty() && (!now || (kept && !odx::SameRoot(*now, *kept))))
         throw Exception_t(
             __FILE__, __LINE__,
