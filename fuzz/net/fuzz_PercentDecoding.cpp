@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -152,9 +151,14 @@ KELVANE_FUZZ_TARGET(PercentDecoding, data, size)
     Check(net::UriDecodeParam(net::UriEncodeParam(text)) == (hasNul ? std::string() : text),
           "the narrow encoding decodes back");
 
-    // The wide form, of the text read as UTF-8 when it is, else byte by byte.
-    const std::wstring wide =
-        IsUtf8(text) ? glo::FromUtf8(text) : std::wstring(text.begin(), text.end());
+    // The wide form, of the text read as UTF-8 when it is, else byte by byte (U+0000 to
+    // U+00FF, C1 controls among them).
+    std::wstring wide;
+    if (IsUtf8(text))
+        wide = glo::FromUtf8(text);
+    else
+        for (const unsigned char byte : text)
+            wide += static_cast<wchar_t>(byte);
     for (const net::Controls_t controls :
          {net::Controls_t::eRefused, net::Controls_t::eLineBreaksKept})
     {

@@ -1,5 +1,6 @@
 // The means by which tests have a write refused, also when they run as root.
 #include "TST/tst_Refusals.h"
+#include "TST/tst_ForkedBody.h"
 
 #include "TST/tst_ScratchFolder.h"
 
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -23,14 +25,6 @@ namespace
 {
 namespace fs = std::filesystem;
 using Result_t = ::testing::TestPartResult;
-
-std::set<fs::path> Temporary()
-{
-    std::set<fs::path> names;
-    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
-        names.insert(entry.path());
-    return names;
-}
 
 bool CanWrite(const fs::path& file)
 {
@@ -147,7 +141,7 @@ TEST(Refusals, TheOrdinaryUsersBodyTellsTheTestWhatItRecorded)
     // Where the ordinary user may not reach the temporary folder, the rows that need it skip.
     const std::string unreachable = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
     std::vector<std::string> skipped;
-    const std::set<fs::path> before = Temporary();
+    const std::set<fs::path> before = tst::TemporaryNames();
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.what);
@@ -176,7 +170,7 @@ TEST(Refusals, TheOrdinaryUsersBodyTellsTheTestWhatItRecorded)
         }
     }
     // Nothing of the body that was ended stays in the temporary folder.
-    EXPECT_EQ(Temporary(), before);
+    EXPECT_EQ(tst::TemporaryNames(), before);
     if (!skipped.empty())
         GTEST_SKIP() << testing::PrintToString(skipped);
 }

@@ -260,45 +260,47 @@ TEST_F(DebugServer, FailedMovesAndUnconvertibleTextLeaveTheirLines)
 // writes them, and no ESC reaches the file.
 TEST_F(DebugServer, LinesThatNameLineBreaksAndControlsKeepToTheirLine)
 {
-    Registry().mShowDebug.Set(true);
-    Registry().mShowDebug.Flush();
-    if (!win::DebugServer().Enabled())
-        GTEST_SKIP() << "the application's log was made earlier in this process, switched off";
-    glo::ReportError("Lines that name controls");
-    const std::string before = Contents(win::FsPath(win::DebugServer().Path()));
-    const std::wstring name = L"Evil\nLine\rCR\u2028Sep\u0085Nel\x1B[31m.csv";
-    const std::string shown = "Evil\\x0ALine\\x0DCR\\xE2\\x80\\xA8Sep\\xC2\\x85Nel\\x1B[31m.csv";
-    const glo::Exception_t thrown("file\n.cpp", 12, L"cannot read " + name, "s\x1B", false);
-    try
-    {
-        throw thrown;
-    }
-    catch (...)
-    {
-        glo::ReportCaughtException("here.cpp", 9);
-    }
-    glo::ReportError("Left " + glo::Utf8(name) + "\nAll files were kept");
-    win::Log(L"Gone: " + name + L"\u2029\n");
-    const win::FileError_t error("file.cpp", 3, L"/x/" + name);
+    WithTheApplicationLogOn(
+        []
+        {
+            glo::ReportError("Lines that name controls");
+            const std::string before = Contents(win::FsPath(win::DebugServer().Path()));
+            const std::wstring name = L"Evil\nLine\rCR\u2028Sep\u0085Nel\x1B[31m.csv";
+            const std::string shown =
+                "Evil\\x0ALine\\x0DCR\\xE2\\x80\\xA8Sep\\xC2\\x85Nel\\x1B[31m.csv";
+            const glo::Exception_t thrown("file\n.cpp", 12, L"cannot read " + name, "s\x1B", false);
+            try
+            {
+                throw thrown;
+            }
+            catch (...)
+            {
+                glo::ReportCaughtException("here.cpp", 9);
+            }
+            glo::ReportError("Left " + glo::Utf8(name) + "\nAll files were kept");
+            win::Log(L"Gone: " + name + L"\u2029\n");
+            const win::FileError_t error("file.cpp", 3, L"/x/" + name);
 
-    const std::string added =
-        Contents(win::FsPath(win::DebugServer().Path())).substr(before.size());
-    EXPECT_EQ(added.find('\x1B'), std::string::npos);
-    std::istringstream in(added);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-    {
-        EXPECT_TRUE(std::regex_search(line, std::regex("^" + gcStamp))) << line;
-        lines.push_back(line.substr(line.find(": ") + 2));
-    }
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "Error: file\\x0A.cpp 12 SubId: s\\x1B cannot read " + shown,
-                         "Exception thrown at file\\x0A.cpp, 12; caught at here.cpp, 9: cannot "
-                         "read " +
-                             shown,
-                         "Left " + shown + "\\x0AAll files were kept",
-                         "Log: Gone: " + shown + "\\xE2\\x80\\xA9",
-                         "Error: file.cpp 3 SubId:  Path: /x/" + shown,
-                     }));
+            const std::string added =
+                Contents(win::FsPath(win::DebugServer().Path())).substr(before.size());
+            EXPECT_EQ(added.find('\x1B'), std::string::npos);
+            std::istringstream in(added);
+            std::vector<std::string> lines;
+            for (std::string line; std::getline(in, line);)
+            {
+                EXPECT_TRUE(std::regex_search(line, std::regex("^" + gcStamp))) << line;
+                lines.push_back(line.substr(line.find(": ") + 2));
+            }
+            EXPECT_EQ(lines,
+                      (std::vector<std::string>{
+                          "Error: file\\x0A.cpp 12 SubId: s\\x1B cannot read " + shown,
+                          "Exception thrown at file\\x0A.cpp, 12; caught at here.cpp, 9: cannot "
+                          "read " +
+                              shown,
+                          "Left " + shown + "\\x0AAll files were kept",
+                          "Log: Gone: " + shown + "\\xE2\\x80\\xA9",
+                          "Error: file.cpp 3 SubId:  Path: /x/" + shown,
+                      }));
+        });
 }
 } // namespace
