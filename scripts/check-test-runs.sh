@@ -87,10 +87,12 @@ cat >"$home/.config/Orvelt/com.orvelt.Kelvane.plist" <<'EOF'
 EOF
 echo "kept from an earlier run" >"$home/.cache/Orvelt/com.orvelt.Kelvane/earlier.txt"
 
-# What a folder holds: names, types, modes, sizes, link targets and contents.
+# What a folder holds: names, types, modes, sizes, link targets and contents, read as the user
+# the tests run as, whose home it is: a link the tests left there leads only where that user
+# may go.
 snapshot() {
-  (cd "$1" && find . -printf '%p %y %m %s %l\n' | LC_ALL=C sort &&
-    find . -type f -print0 | LC_ALL=C sort -z | xargs -0r sha256sum)
+  "${as[@]}" sh -c 'cd "$1" && find . -printf "%p %y %m %s %l\n" | LC_ALL=C sort &&
+    find . -type f -print0 | LC_ALL=C sort -z | xargs -0r sha256sum' snapshot "$1"
 }
 
 # The entries of the shared temporary folders that the tests must not leave behind ("inode path").
@@ -148,7 +150,7 @@ shared_before=$(shared_entries "${watched[@]}")
 status=0
 set -m
 "${as[@]}" env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME HOME="$home" TMPDIR="$temp" \
-  ctest --test-dir "$tests" --output-on-failure -j "${JOBS:-$(nproc)}" "$@" &
+  ctest --test-dir "$tests" --output-on-failure -j "${JOBS:-$(nproc)}" "$@" </dev/null &
 run=$!
 set +m
 wait "$run" || status=$?

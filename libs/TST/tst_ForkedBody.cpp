@@ -49,10 +49,11 @@ void AppendRecord(std::string& out, int type, const char* file, int line, const 
     Append(out, message);
 }
 
-// In the child: runs enter and then the body, catching what they record, and answers the
-// records.
-std::string RunBody(const std::function<bool()>& enter, const std::function<void()>& body,
-                    const std::string& who)
+// In the child of the parent: runs enter and then the body, catching what they record, and
+// answers the records. The child ends with the parent's thread, also after enter took other
+// ids, which clears that setting.
+std::string RunBody(pid_t parent, const std::function<bool()>& enter,
+                    const std::function<void()>& body, const std::string& who)
 {
     std::string records;
     ::testing::TestPartResultArray results;
@@ -66,7 +67,12 @@ std::string RunBody(const std::function<bool()>& enter, const std::function<void
         try
         {
             if (enter())
+            {
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (::getppid() != parent)
+                    std::_Exit(1);
                 body();
+            }
         }
         catch (const std::exception& e)
         {
@@ -231,7 +237,7 @@ void RunForked(const std::function<bool()>& enter, const std::function<void()>& 
         if (::getppid() != parent)
             std::_Exit(1);
         pipe.Close(0);
-        WriteAll(pipe.ends[1], RunBody(enter, body, who));
+        WriteAll(pipe.ends[1], RunBody(parent, enter, body, who));
         std::fflush(stdout);
         std::fflush(stderr);
         // Not exit(): the child is a copy of the test program, whose handlers are the
