@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -34,6 +38,9 @@ TEST(RootIdentity, AnotherFolderOrVolumeAtThePathIsAnotherRootTheSameFolderElsew
         bool mounts = false;
     };
     std::optional<odx::test::SmallVolume_t> volume;
+    // A bind mount of the folder over itself: the same device and inode, another mount, as a
+    // card of one file system mounted again at the same point (a FAT root's inode is always 1).
+    bool bound = false;
     const std::vector<Case_t> cases = {
         {"left as it is", [] {}, true, "root/"},
         {"its content changed", [&] { scratch.Write("root/new.opf", "x"); }, true, "root"},
@@ -47,6 +54,14 @@ TEST(RootIdentity, AnotherFolderOrVolumeAtThePathIsAnotherRootTheSameFolderElsew
          },
          false, "root"},
         {"another volume mounted over it", [&] { volume.emplace(scratch.Path("root"), 1 << 20); },
+         false, "root", true},
+        {"the same folder mounted over itself",
+         [&]
+         {
+             bound = ::mount(scratch.Path("root").c_str(), scratch.Path("root").c_str(), nullptr,
+                             MS_BIND, nullptr) == 0;
+             ASSERT_TRUE(bound) << std::strerror(errno);
+         },
          false, "root", true},
     };
     const auto once = [&](const Case_t& c)
@@ -69,6 +84,9 @@ TEST(RootIdentity, AnotherFolderOrVolumeAtThePathIsAnotherRootTheSameFolderElsew
             EXPECT_THROW(odx::CheckVolume(scratch.W(c.askedAt), before), odx::Exception_t);
         odx::SetMountPointCheck(old);
         volume.reset();
+        if (bound)
+            ::umount2(scratch.Path("root").c_str(), MNT_DETACH);
+        bound = false;
         for (const char* name : {"root", "away", "link"})
             fs::remove_all(scratch.Path(name));
     };
