@@ -12,6 +12,7 @@
 #include "ODX/odx_Finder.h"
 #include "ODX/odx_OrveltXmlDevice.h"
 #include "ODX/odx_RemovableMedia.h"
+#include "ODX/odx_RootIdentity.h"
 #include "ODX/odx_WriteAccess.h"
 #include "TUI/tui_MessageBox.h"
 
@@ -122,10 +123,11 @@ public:
         mDevices.push_back(device);
     }
     void RemoveOpf(const std::wstring& temp, const Device_t& device,
-                   const poi::KeptRoot_t&) override
+                   const poi::KeptRoot_t& kept) override
     {
         mCalls.push_back(L"remove " + temp + L" " + device->DisplayName());
         mDevices.push_back(device);
+        mKept.push_back(kept);
     }
     bool CheckIfFileExists(const std::wstring& path) override
     {
@@ -139,7 +141,7 @@ public:
     }
     poi::PoiListing_t CustomPoiFiles(const Device_t&) override
     {
-        return poi::PoiListing_t{std::nullopt, mOnDevice};
+        return poi::PoiListing_t{mListedRoot, mOnDevice};
     }
     // Those of the files that mOnDevice no longer holds.
     std::vector<std::wstring> FilesSeenGone(const Device_t&,
@@ -166,8 +168,11 @@ public:
     std::vector<Device_t> mDevices;
     std::vector<std::wstring> mChecked;
     bool mExists = false;
-    // What CustomPoiFiles finds on any device.
+    // What CustomPoiFiles finds on any device, and the root it tells it found them in.
     std::vector<std::wstring> mOnDevice;
+    poi::KeptRoot_t mListedRoot = odx::RootIdentity_t{1, 2, 3};
+    // The roots each removal was to keep to.
+    std::vector<poi::KeptRoot_t> mKept;
 };
 
 class FakeDialogs_t : public DialogsIntf_t

@@ -3,6 +3,8 @@
 
 #include "app_WizardFixture.h"
 
+#include "ODX/odx_RootIdentity.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
@@ -240,6 +242,10 @@ TEST_F(Work, RemovingFromADeviceSaysWhatWasRemoved)
         EXPECT_EQ(Page(), L"Progress");
         EXPECT_EQ(TextOf("mPhaseMessage"), L"Removing POIs from device...");
         EXPECT_EQ(mSender->mCalls, std::vector<std::wstring>{L"remove /tmp/built.opf Unit A"});
+        // The removal keeps to the root its listing found.
+        ASSERT_EQ(mSender->mKept.size(), 1u);
+        ASSERT_TRUE(mSender->mKept[0]);
+        EXPECT_TRUE(odx::SameRoot(*mSender->mKept[0], *mSender->mListedRoot));
         EXPECT_EQ(odx::Registry().mLastDevice.Get(), L"Unit A");
         mSender->mOnDevice = c.after;
         mSender->mClient.RemoveOpfSucceeded();
