@@ -23,6 +23,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,18 @@ class Volume_t
 public:
     explicit Volume_t(std::int64_t files)
     {
-        char pattern[] = "/dev/shm/kelvane-bench-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        mRoot = made != nullptr ? fs::path(made) : fs::temp_directory_path() / "kelvane-bench";
+        // On tmpfs where there is one, else in the temporary folder; a folder of its own each.
+        for (const fs::path& where : {fs::path("/dev/shm"), fs::temp_directory_path()})
+        {
+            std::string pattern = (where / "kelvane-bench-XXXXXX").string();
+            if (::mkdtemp(pattern.data()) != nullptr)
+            {
+                mRoot = pattern;
+                break;
+            }
+        }
+        if (mRoot.empty())
+            throw std::runtime_error("no folder for the bench's volume");
         fs::create_directories(mRoot / "Orvelt/POI");
         std::ofstream(mRoot / "Orvelt/OrveltDevice.xml") << gcDescription;
         for (std::int64_t n = 0; n < files; ++n)
