@@ -23,6 +23,16 @@ SourceError_t::SourceError_t(const char* file, std::uint16_t line, const std::ws
 {
 }
 
+std::wstring EmptySourceText(const std::wstring& source)
+{
+    return win::NameForMessage(source) + L" is empty";
+}
+
+EmptySource_t::EmptySource_t(const char* file, std::uint16_t line, const std::wstring& source)
+    : Exception_t(file, line, EmptySourceText(source))
+{
+}
+
 InvalidOpfFile_t::InvalidOpfFile_t(const char* file, std::uint16_t line, const std::wstring& what)
     : Exception_t(file, line, L"Invalid POI file: " + what)
 {

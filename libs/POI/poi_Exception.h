@@ -28,6 +28,16 @@ public:
                   std::uint64_t sourceLine, const std::wstring& what);
 };
 
+// "<source> is empty": a source file of no bytes, as the user reads it.
+std::wstring EmptySourceText(const std::wstring& source);
+
+// A source file of no bytes, told as EmptySourceText words it. It was read whole.
+class EmptySource_t : public Exception_t
+{
+public:
+    EmptySource_t(const char* file, std::uint16_t line, const std::wstring& source);
+};
+
 // A POI file whose header, records or counts do not hold together.
 class InvalidOpfFile_t : public Exception_t
 {

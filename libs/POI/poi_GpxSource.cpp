@@ -445,7 +445,7 @@ GpxSourceContents_t ReadGpxFile(RegularFile_t& file, const std::wstring& path,
     if (status != 0 || error.mSeen)
     {
         if (source.second == 0)
-            throw Exception_t(__FILE__, __LINE__, win::NameForMessage(path) + L" is empty");
+            throw EmptySource_t(__FILE__, __LINE__, path);
         const std::wstring message = glo::FromUtf8(error.mMessage);
         throw SourceError_t(__FILE__, __LINE__, path,
                             error.mLine > 0 ? static_cast<std::uint64_t>(error.mLine) : 0,

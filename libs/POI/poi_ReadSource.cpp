@@ -3,7 +3,6 @@
 #include "POI/poi_Exception.h"
 #include "POI/poi_RegularFile.h"
 #include "POI/poi_SourceFiles.h"
-#include "WIN/win_FsPath.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,11 +30,6 @@ public:
     std::uint32_t Count() const override { return 0; }
     void ForEach(const std::function<void(const PointView_t&)>&) const override {}
 };
-
-std::wstring EmptyText(const std::wstring& path)
-{
-    return win::NameForMessage(path) + L" is empty";
-}
 
 // Reads a CSV source to its end; returns why it gives no point, should it give none.
 std::wstring ReadCsvSource(const std::wstring& path, PointListIntf_t& points,
@@ -75,7 +69,7 @@ std::wstring ReadCsvSource(const std::wstring& path, PointListIntf_t& points,
     file.RequireUnchanged();
     if (!firstSkipped.empty())
         return firstSkipped;
-    return read == 0 ? EmptyText(path) : SourceLine(path, 0, L"no points");
+    return read == 0 ? EmptySourceText(path) : SourceLine(path, 0, L"no points");
 }
 } // namespace
 
@@ -92,10 +86,14 @@ NoPoint_t ReadSource(const std::wstring& path, PointListIntf_t& points,
         else
             whyNone.mReason = ReadCsvSource(path, points, skip, progress);
     }
-    catch (const Exception_t& unreadable)
+    catch (const EmptySource_t& empty)
     {
         // The GPX reader tells an empty file as a fault; it was read whole all the same.
-        return NoPoint_t{unreadable.Reason(), unreadable.Reason() != EmptyText(path)};
+        return NoPoint_t{empty.Reason(), false};
+    }
+    catch (const Exception_t& unreadable)
+    {
+        return NoPoint_t{unreadable.Reason(), true};
     }
     return points.Count() > before ? NoPoint_t() : whyNone;
 }
