@@ -64,24 +64,17 @@ std::string RunBody(pid_t parent, const std::function<bool()>& enter,
             ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
         const ::testing::ScopedFakeTestPartResultReporter own(
             ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-        try
-        {
-            if (enter())
+        RunRecordingThrows(
+            [&]
             {
+                if (!enter())
+                    return;
                 ::prctl(PR_SET_PDEATHSIG, SIGKILL);
                 if (::getppid() != parent)
                     std::_Exit(1);
                 body();
-            }
-        }
-        catch (const std::exception& e)
-        {
-            ADD_FAILURE() << who << " threw: " << e.what();
-        }
-        catch (...)
-        {
-            ADD_FAILURE() << who << " threw";
-        }
+            },
+            who);
     }
     for (int i = 0; i < results.size(); ++i)
     {
@@ -267,6 +260,22 @@ void RunForked(const std::function<bool()>& enter, const std::function<void()>& 
     }
     if (!Report(bytes))
         ADD_FAILURE() << who << " did not come to its end: its process " << EndingOf(status);
+}
+
+void RunRecordingThrows(const std::function<void()>& body, const std::string& who)
+{
+    try
+    {
+        body();
+    }
+    catch (const std::exception& e)
+    {
+        ADD_FAILURE() << who << " threw: " << e.what();
+    }
+    catch (...)
+    {
+        ADD_FAILURE() << who << " threw";
+    }
 }
 
 std::string EndingOf(int status)

@@ -22,6 +22,9 @@ namespace tst
 void RunForked(const std::function<bool()>& enter, const std::function<void()>& body,
                std::chrono::milliseconds limit, const std::string& who);
 
+// Runs the body; a throw out of it is recorded as a failure naming who ("… threw: <what>").
+void RunRecordingThrows(const std::function<void()>& body, const std::string& who);
+
 // How a process ended, by its status as waitpid tells it: "ended itself with status 3", "was
 // ended by signal 9 (Killed)".
 std::string EndingOf(int status);

@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -100,18 +99,7 @@ void Watch(std::chrono::milliseconds limit)
                              &results);
         const Printing_t own(
             ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-        try
-        {
-            body();
-        }
-        catch (const std::exception& e)
-        {
-            ADD_FAILURE() << "the body in a fresh process threw: " << e.what();
-        }
-        catch (...)
-        {
-            ADD_FAILURE() << "the body in a fresh process threw";
-        }
+        RunRecordingThrows(body, "the body in a fresh process");
     }
     bool failed = false;
     const char* skipped = nullptr;

@@ -2,10 +2,10 @@
 
 #include "TST/tst_ForkedBody.h"
 #include "TST/tst_Threads.h"
+#include "TST/tst_UserNamespace.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <linux/magic.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -13,9 +13,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -26,42 +24,6 @@ namespace
 // Set in the child of WhereItMayMount once its namespaces are made.
 bool gInNamespacesOfItsOwn = false;
 
-bool WriteFile(const char* path, const std::string& text)
-{
-    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    return ::close(fd) == 0 && written;
-}
-
-// In the child: a user namespace in which the running user is root, and a mount namespace
-// that its mounts do not leave; the reason in why where they cannot be had.
-bool MakeNamespaces(std::string& why)
-{
-    const std::string user = std::to_string(::geteuid());
-    const std::string group = std::to_string(::getegid());
-    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-    {
-        why = std::string("no user namespace can be had here (") + std::strerror(errno) + ")";
-        return false;
-    }
-    if (!WriteFile("/proc/self/setgroups", "deny") ||
-        !WriteFile("/proc/self/uid_map", "0 " + user + " 1") ||
-        !WriteFile("/proc/self/gid_map", "0 " + group + " 1"))
-    {
-        why = std::string("the ids of a user namespace cannot be mapped here (") +
-              std::strerror(errno) + ")";
-        return false;
-    }
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-    {
-        why = std::string("the mounts of a user namespace cannot be made private here (") +
-              std::strerror(errno) + ")";
-        return false;
-    }
-    return true;
-}
 } // namespace
 
 bool OwnMountNamespace()
@@ -82,8 +44,9 @@ void WhereItMayMount(const std::function<void()>& body, std::chrono::millisecond
     RunForked(
         []
         {
+            // The running user is root there, and may mount what root of a user namespace may.
             std::string why;
-            gInNamespacesOfItsOwn = MakeNamespaces(why);
+            gInNamespacesOfItsOwn = EnterUserNamespace(0, why);
             if (!gInNamespacesOfItsOwn)
             {
                 const std::string skip = "nothing can be mounted here: the test process has no "

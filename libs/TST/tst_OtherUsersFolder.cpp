@@ -1,7 +1,7 @@
 #include "TST/tst_OtherUsersFolder.h"
 
-#include <fcntl.h>
-#include <sched.h>
+#include "TST/tst_UserNamespace.h"
+
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,32 +15,16 @@ namespace
 {
 // The machine's folder that stands in for another user's: root's, and never written here.
 constexpr char gcTheirs[] = "/usr";
-
-bool WriteProcFile(const char* name, const std::string& text)
-{
-    const int fd = ::open(name, O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    return ::close(fd) == 0 && written;
-}
 } // namespace
 
 OtherUsersFolder_t::OtherUsersFolder_t()
 {
     const uid_t user = ::geteuid();
-    const gid_t group = ::getegid();
     struct stat theirs = {};
-    if (user == 0 || ::stat(gcTheirs, &theirs) != 0 || theirs.st_uid == user ||
-        ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+    if (user == 0 || ::stat(gcTheirs, &theirs) != 0 || theirs.st_uid == user)
         return;
-    // The namespaces are the process's own from here on, whatever fails below.
-    mEntered = WriteProcFile("/proc/self/setgroups", "deny") &&
-               WriteProcFile("/proc/self/uid_map",
-                             std::to_string(gcInsideUserId) + " " + std::to_string(user) + " 1") &&
-               WriteProcFile("/proc/self/gid_map",
-                             std::to_string(gcInsideUserId) + " " + std::to_string(group) + " 1") &&
-               ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    std::string why;
+    mEntered = EnterUserNamespace(gcInsideUserId, why);
 }
 
 OtherUsersFolder_t::~OtherUsersFolder_t()
