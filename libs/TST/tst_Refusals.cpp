@@ -24,14 +24,17 @@
 
 namespace tst
 {
-bool SetImmutable(const std::filesystem::path& path, bool on)
+namespace
+{
+// Sets or clears the flag; false, with errno telling why, where that cannot be done.
+bool SetFlag(const std::filesystem::path& path, int flag, bool on)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
     int flags = 0;
     bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    flags = on ? (flags | flag) : (flags & ~flag);
     done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
     // The caller may ask why it failed.
     const int error = errno;
@@ -40,41 +43,50 @@ bool SetImmutable(const std::filesystem::path& path, bool on)
     return done;
 }
 
-namespace
-{
-// What the error of SetImmutable says of the flag here.
-std::string WhyRefused(const std::filesystem::path& path, int error)
+// What the error of SetFlag says of the flag here.
+std::string WhyRefused(const std::filesystem::path& path, const std::string& name, int error)
 {
     switch (error)
     {
     case EPERM:
-        return "the process may not set the immutable flag: it lacks CAP_LINUX_IMMUTABLE";
+        return "the process may not set the " + name + " flag: it lacks CAP_LINUX_IMMUTABLE";
     case ENOTTY:
     case EOPNOTSUPP:
     case EINVAL:
     case ENOSYS:
-        return "the file system keeps no immutable flag";
+        return "the file system keeps no " + name + " flag";
     default:
-        return "the immutable flag cannot be set on " + path.string() + ": " + std::strerror(error);
+        return "the " + name + " flag cannot be set on " + path.string() + ": " +
+               std::strerror(error);
     }
 }
 } // namespace
+
+bool SetImmutable(const std::filesystem::path& path, bool on)
+{
+    return SetFlag(path, FS_IMMUTABLE_FL, on);
+}
 
 std::string WhyNoImmutableFlag(const std::filesystem::path& path)
 {
     return Immutable_t(path).WhyNotHeld();
 }
 
-Immutable_t::Immutable_t(std::filesystem::path path)
-    : mPath(std::move(path)), mHeld(SetImmutable(mPath, true)),
-      mWhyNotHeld(mHeld ? std::string() : WhyRefused(mPath, errno))
+FileFlag_t::FileFlag_t(std::filesystem::path path, int flag, const std::string& name)
+    : mPath(std::move(path)), mFlag(flag), mHeld(SetFlag(mPath, mFlag, true)),
+      mWhyNotHeld(mHeld ? std::string() : WhyRefused(mPath, name, errno))
 {
 }
 
-Immutable_t::~Immutable_t()
+FileFlag_t::~FileFlag_t()
 {
     if (mHeld)
-        SetImmutable(mPath, false);
+        SetFlag(mPath, mFlag, false);
+}
+
+Immutable_t::Immutable_t(std::filesystem::path path)
+    : FileFlag_t(std::move(path), FS_IMMUTABLE_FL, "immutable")
+{
 }
 
 bool DropToOrdinaryUser()

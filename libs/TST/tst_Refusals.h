@@ -21,24 +21,34 @@ bool SetImmutable(const std::filesystem::path& path, bool on);
 // it can, the flag being cleared again before the answer.
 std::string WhyNoImmutableFlag(const std::filesystem::path& path);
 
-// A file or folder made immutable for the scope and released at its end, so that a scratch
-// folder can still be removed; Held() is false where the flag cannot be had here.
-class Immutable_t
+// A flag of the file system's (FS_IMMUTABLE_FL, FS_APPEND_FL, named as in "immutable") set on
+// a file or folder for the scope and cleared at its end, so that a scratch folder can still be
+// removed; Held() is false where the flag cannot be had here.
+class FileFlag_t
 {
 public:
-    explicit Immutable_t(std::filesystem::path path);
-    ~Immutable_t();
-    Immutable_t(const Immutable_t&) = delete;
-    Immutable_t& operator=(const Immutable_t&) = delete;
+    FileFlag_t(std::filesystem::path path, int flag, const std::string& name);
+    ~FileFlag_t();
+    FileFlag_t(const FileFlag_t&) = delete;
+    FileFlag_t& operator=(const FileFlag_t&) = delete;
 
     bool Held() const { return mHeld; }
-    // Why the flag could not be had, as WhyNoImmutableFlag tells it; empty while held.
+    // Why the flag could not be had, telling a process that lacks the capability
+    // (CAP_LINUX_IMMUTABLE) from a file system that keeps no such flag; empty while held.
     const std::string& WhyNotHeld() const { return mWhyNotHeld; }
 
 private:
     std::filesystem::path mPath;
+    int mFlag;
     bool mHeld;
     std::string mWhyNotHeld;
+};
+
+// A file or folder made immutable for the scope (SetImmutable).
+class Immutable_t : public FileFlag_t
+{
+public:
+    explicit Immutable_t(std::filesystem::path path);
 };
 
 // The ids of the ordinary user the body of AsOrdinaryUser runs as when the tests run as root.

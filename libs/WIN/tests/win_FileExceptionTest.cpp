@@ -10,7 +10,6 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -297,47 +296,6 @@ TEST(FileException, AnImmutableFileOrFolderIsToldAsSuch)
     EXPECT_EQ(scratch.Read("Pinned.opf"), "pinned");
 }
 
-// The append-only flag of a file or folder for the scope, given back at its end. Why() is empty
-// where it is held, else why it cannot be had here.
-class AppendOnly_t
-{
-public:
-    explicit AppendOnly_t(const fs::path& path) : mPath(path) { mWhy = Set(true); }
-    ~AppendOnly_t()
-    {
-        if (mWhy.empty())
-            Set(false);
-    }
-    AppendOnly_t(const AppendOnly_t&) = delete;
-    AppendOnly_t& operator=(const AppendOnly_t&) = delete;
-
-    const std::string& Why() const { return mWhy; }
-
-private:
-    std::string Set(bool on) const
-    {
-        const int fd = ::open(mPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            return std::string("it cannot be opened: ") + std::strerror(errno);
-        int flags = 0;
-        int error = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 ? 0 : errno;
-        flags = on ? (flags | FS_APPEND_FL) : (flags & ~FS_APPEND_FL);
-        if (error == 0 && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)
-            error = errno;
-        ::close(fd);
-        if (error == 0)
-            return std::string();
-        if (error == EPERM)
-            return "the process lacks CAP_LINUX_IMMUTABLE, which the append-only flag needs";
-        if (error == ENOTTY || error == EOPNOTSUPP || error == EINVAL)
-            return "the file system keeps no append-only flag";
-        return std::string("the append-only flag cannot be set: ") + std::strerror(error);
-    }
-
-    fs::path mPath;
-    std::string mWhy;
-};
-
 // The append-only flag refuses root too: such a file may only grow, never be replaced, removed
 // or changed otherwise; in such a folder, no name may be removed or renamed.
 TEST(FileException, AnAppendOnlyFileOrFolderIsToldAsSuch)
@@ -345,10 +303,10 @@ TEST(FileException, AnAppendOnlyFileOrFolderIsToldAsSuch)
     const tst::ScratchFolder_t scratch;
     scratch.Write("Log.opf", "log");
     scratch.Write("growing/Old.opf", "old");
-    const AppendOnly_t log(scratch.Path("Log.opf"));
-    const AppendOnly_t growing(scratch.Path("growing"));
-    if (!log.Why().empty() || !growing.Why().empty())
-        GTEST_SKIP() << (log.Why().empty() ? growing.Why() : log.Why());
+    const tst::FileFlag_t log(scratch.Path("Log.opf"), FS_APPEND_FL, "append-only");
+    const tst::FileFlag_t growing(scratch.Path("growing"), FS_APPEND_FL, "append-only");
+    if (!log.Held() || !growing.Held())
+        GTEST_SKIP() << (log.Held() ? growing.WhyNotHeld() : log.WhyNotHeld());
     const std::wstring file = scratch.W("Log.opf") +
                               L" is marked append-only: it may only be added to, never changed "
                               L"otherwise, replaced or removed.";
