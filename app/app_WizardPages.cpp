@@ -236,8 +236,10 @@ void AppController::NextFromRemove()
              L"sure you want to proceed?",
              L"POI"),
         {Text(L"Cancel"), Text(L"Remove")});
-    // Return answers the first button: it keeps the POIs.
-    if (answer != 1)
+    // Return answers the first button: it keeps the POIs. While the box waits, the list
+    // follows the devices: where the chosen one went meanwhile, the sheet has said so and the
+    // page asks for a device again.
+    if (answer != 1 || mDeviceChosen.Get() == nullptr)
         return;
     SelectPage(L"Progress");
     removeOpfFile();
@@ -328,6 +330,8 @@ void AppController::NextFromDestination()
             mServices.dialogs->Alert(Text(L"Creating POI file..."), ExistingFileText(),
                                      {Text(L"Rename"), Text(L"Overwrite"), Text(L"Cancel")});
         // Return answers the first button: it keeps the existing file.
+        if (device.Get() != nullptr && mDeviceChosen.Get() == nullptr)
+            return; // the chosen device went while the box waited, as the sheet said
         if (answer == 2)
         {
             cancelled();

@@ -275,6 +275,46 @@ TEST_F(Wizard, TheChosenDeviceGoneShowsTheSheetAndClearsTheChoice)
     EXPECT_FALSE(sheet->isVisible());
 }
 
+// A box that asks before the work (the removal's question, the file already on the device)
+// lets the lists follow the devices while it waits: the device gone meanwhile is told, and
+// nothing is done with a device no longer chosen.
+TEST_F(Wizard, TheChosenDeviceGoneWhileABoxAsksStartsNoWork)
+{
+    mRefreshDelayMs = 10;
+    for (const char* page : {"Remove", "Destination"})
+    {
+        SCOPED_TRACE(page);
+        mController.reset();
+        const bool destination = std::string(page) == "Destination";
+        const std::wstring unit = mDevices.Add(L"Unit");
+        if (destination)
+            ToDestination();
+        else
+        {
+            Click("mLoadRadioRemove");
+            Click("mForward");
+        }
+        ASSERT_EQ(Page(), W(QString::fromLatin1(page)));
+        auto* sheet = Find<QDialog>("mMessageWindow");
+        mDialogs.mWhileAsked = [&]
+        {
+            mDevices.Unplug(unit);
+            Controller().updateConnectedDevices();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->isVisible(); }, 2000));
+        };
+        mSender->mExists = destination;
+        mDialogs.mAnswers = {destination ? L"Overwrite" : L"Remove"};
+        Click("mForward");
+        EXPECT_EQ(mDialogs.mAlerts.size(), 1u);
+        EXPECT_EQ(TextOf("mMessageField"),
+                  L"The device you selected is disconnected.\n\nPlease reconnect the device.");
+        EXPECT_EQ(Page(), W(QString::fromLatin1(page)));
+        EXPECT_TRUE(mSender->mDevices.empty());
+        sheet->hide();
+        mDialogs.mAlerts.clear();
+    }
+}
+
 TEST_F(Wizard, TheDestinationNameComesFromTheSource)
 {
     // A name is cut after its last whole character within 251 bytes, so that with ".opf" it

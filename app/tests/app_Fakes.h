@@ -21,11 +21,13 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace app::test
@@ -184,6 +186,8 @@ public:
     int Alert(const std::wstring& message, const std::wstring& informative,
               const std::vector<std::wstring>& buttons) override
     {
+        if (mWhileAsked)
+            std::exchange(mWhileAsked, nullptr)();
         mAlerts.push_back(message);
         mInformative.push_back(informative);
         mButtons.push_back(buttons);
@@ -211,6 +215,9 @@ public:
     std::vector<std::wstring> mInformative;
     std::vector<std::vector<std::wstring>> mButtons;
     std::deque<std::wstring> mAnswers; // button titles
+    // What happens while the next box waits for its answer, as a real box's event loop lets
+    // the program go on meanwhile.
+    std::function<void()> mWhileAsked;
     std::optional<std::wstring> mFolder;
     std::vector<std::wstring> mFolderStarts;
     std::optional<std::wstring> mSource;
