@@ -1,6 +1,7 @@
 // The main of the test programs that need widgets: the tests run in a home and a temporary
-// folder of the run's own (tst::SetUpTestProgram) and in one QApplication. Listing the tests
-// (as CTest's discovery does, without the tests' environment) needs neither.
+// folder of the run's own (tst::SetUpTestProgram) and in one QApplication, which draws off
+// screen (tst::DrawOffScreen). Listing the tests (as CTest's discovery does, without the
+// tests' environment) needs neither.
 
 #include "TST/tst_TestProgram.h"
 
@@ -13,6 +14,7 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    tst::DrawOffScreen();
     // Before Qt starts a thread.
     tst::SetUpTestProgram();
     std::optional<QApplication> application;

@@ -1,6 +1,7 @@
 // The main of the application's tests: a home and a temporary folder of the run's own
-// (tst::SetUpTestProgram), one QApplication opened as the program opens it, and the main run
-// loop driven by Qt (the real builder answers through it).
+// (tst::SetUpTestProgram), one QApplication opened as the program opens it, off screen
+// (tst::DrawOffScreen), and the main run loop driven by Qt (the real builder answers through
+// it).
 
 #include "app_Display.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
+    tst::DrawOffScreen();
     // Before Qt starts a thread.
     tst::SetUpTestProgram();
     const std::unique_ptr<QApplication> application = app::OpenDisplay(argc, argv);

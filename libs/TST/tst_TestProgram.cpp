@@ -280,4 +280,11 @@ void SetUpTestProgram()
         std::exit(1);
     }
 }
+
+void DrawOffScreen()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform == nullptr || *platform == '\0')
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
 } // namespace tst

@@ -18,4 +18,10 @@ namespace tst
 // the tests makes nothing; a death test's child, run anew, keeps what its parent made. Where
 // the folder cannot be made, the program ends with status 1, saying why.
 void SetUpTestProgram();
+
+// Called in the main of a program whose tests need widgets, before its QApplication is made:
+// the tests draw off screen (QT_QPA_PLATFORM=offscreen, as CTest runs them) unless a Qt
+// platform is chosen already, so that the program run by hand without a display runs its
+// tests too, where Qt would end it before its folder could go.
+void DrawOffScreen();
 } // namespace tst
