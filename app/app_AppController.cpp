@@ -49,6 +49,7 @@
 #include <climits>
 #include <cstdint>
 #include <cwchar>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -198,7 +199,7 @@ AppController::AppController(AppServices_t services)
     : mServices(std::move(services)), mWidgets(BuildWizardWindow()), mWindow(mWidgets.mWindow),
       mOpfFileBuilderBridge(*this), mOpfFileBuilder(mServices.makeBuilder(mOpfFileBuilderBridge)),
       mOpfFileSenderBridge(*this), mOpfFileSender(mServices.makeSender(mOpfFileSenderBridge)),
-      mSourceChecker(*this)
+      mSourceChecker(*this), mDeviceWork(*this)
 {
     Connect();
     awakeFromNib();
@@ -599,11 +600,16 @@ void AppController::saveOpfFile()
                             JoinPath(mLocalSaveDir, W(mWidgets.mDestinationFilename->text())));
 }
 
-std::optional<poi::PoiListing_t> AppController::CustomPoiFilesOnDevice(std::wstring& cause)
+namespace
+{
+// The custom POI files on the device; none known where it cannot be asked, with the cause in
+// the user's words.
+std::optional<poi::PoiListing_t> CustomPoiFilesOn(OpfSenderIntf_t& sender, const Device_t& device,
+                                                  std::wstring& cause)
 {
     try
     {
-        return mOpfFileSender->CustomPoiFiles(mDeviceChosen);
+        return sender.CustomPoiFiles(device);
     }
     catch (const glo::Exception_t& error)
     {
@@ -613,12 +619,46 @@ std::optional<poi::PoiListing_t> AppController::CustomPoiFilesOnDevice(std::wstr
     }
 }
 
+// Of the files the device held before the removal, those the removal saw go; none known where
+// the device cannot be reached after the removal.
+std::optional<std::vector<std::wstring>>
+SeenGoneFrom(OpfSenderIntf_t& sender, const Device_t& device, const poi::PoiListing_t& listing)
+{
+    try
+    {
+        return sender.FilesSeenGone(device, listing);
+    }
+    catch (const glo::Exception_t&)
+    {
+        // The page tells that the device could not be reached.
+        glo::ReportCaughtException(__FILE__, __LINE__);
+        return std::nullopt;
+    }
+}
+} // namespace
+
 void AppController::removeOpfFile()
 {
     mWidgets.mPhaseMessage->setText(Q(Text(L"Removing POIs from device...")));
     SetIndeterminate(Text(L"Initializing..."));
-    std::wstring cause;
-    mFilesBeforeRemoval = CustomPoiFilesOnDevice(cause);
+    // The listing reads every folder of the device: the window goes on meanwhile.
+    struct Listed_t
+    {
+        std::optional<poi::PoiListing_t> listing;
+        std::wstring cause;
+    };
+    auto listed = std::make_shared<Listed_t>();
+    mDeviceWork.Start(
+        [&sender = *mOpfFileSender, device = mDeviceChosen, listed](const Background_t::Stop_t&)
+        { listed->listing = CustomPoiFilesOn(sender, device, listed->cause); },
+        [this, listed]
+        { RunStep([&] { RemoveListed(std::move(listed->listing), listed->cause); }); });
+}
+
+void AppController::RemoveListed(std::optional<poi::PoiListing_t> listing,
+                                 const std::wstring& cause)
+{
+    mFilesBeforeRemoval = std::move(listing);
     // A removal is sure of its device only by the folder it listed: where that listing failed
     // (the device went, or another stands at its place by the listing's end), nothing is
     // removed from whatever stands there now.
@@ -680,22 +720,6 @@ void AppController::sendOpfFailed(const std::wstring& message)
     ShowFinish(message);
 }
 
-std::optional<std::vector<std::wstring>> AppController::RemovedFromDevice()
-{
-    if (!mFilesBeforeRemoval || mDeviceChosen.Get() == nullptr)
-        return std::nullopt;
-    try
-    {
-        return mOpfFileSender->FilesSeenGone(mDeviceChosen, *mFilesBeforeRemoval);
-    }
-    catch (const glo::Exception_t&)
-    {
-        // The page tells that the device could not be reached.
-        glo::ReportCaughtException(__FILE__, __LINE__);
-        return std::nullopt;
-    }
-}
-
 std::wstring AppController::NotReachedAfterRemovalText() const
 {
     return TextWith(L"%1$@ is no longer there or could not be reached after the removal: "
@@ -709,8 +733,39 @@ std::wstring AppController::NotReachedAfterRemovalText() const
 
 void AppController::removeOpfSucceeded()
 {
-    // What was removed is what the removal saw go.
-    const std::optional<std::vector<std::wstring>> removed = RemovedFromDevice();
+    AfterRemoval(std::nullopt);
+}
+
+void AppController::removeOpfFailed(const std::wstring& message)
+{
+    AfterRemoval(message);
+}
+
+void AppController::AfterRemoval(std::optional<std::wstring> failure)
+{
+    auto removed = std::make_shared<std::optional<std::vector<std::wstring>>>();
+    auto tell = [this, failure = std::move(failure), removed]
+    {
+        if (failure)
+            TellRemovalFailed(*failure, *removed);
+        else
+            TellRemoved(*removed);
+    };
+    if (!mFilesBeforeRemoval || mDeviceChosen.Get() == nullptr)
+    {
+        tell();
+        return;
+    }
+    // What was removed is what the removal saw go, which reads the device's folders again: the
+    // window goes on meanwhile.
+    mDeviceWork.Start([&sender = *mOpfFileSender, device = mDeviceChosen,
+                       &listing = *mFilesBeforeRemoval, removed](const Background_t::Stop_t&)
+                      { *removed = SeenGoneFrom(sender, device, listing); },
+                      std::move(tell));
+}
+
+void AppController::TellRemoved(const std::optional<std::vector<std::wstring>>& removed)
+{
     if (!mFilesBeforeRemoval || mDeviceChosen.Get() == nullptr)
     {
         ShowFinish(Text(L"You have successfully removed all custom POIs from the device."));
@@ -734,11 +789,11 @@ void AppController::removeOpfSucceeded()
                             {poi::LocalizedCount(removed->size()), device}));
 }
 
-void AppController::removeOpfFailed(const std::wstring& message)
+void AppController::TellRemovalFailed(const std::wstring& message,
+                                      const std::optional<std::vector<std::wstring>>& removed)
 {
     // Beside what stays, what went: what the removal saw go.
     std::wstring done;
-    const std::optional<std::vector<std::wstring>> removed = RemovedFromDevice();
     if (removed)
     {
         const std::wstring device = mDeviceChosen->DisplayName();

@@ -3,6 +3,7 @@
 // page, and the client of the POI file builder and sender, whose callbacks arrive through
 // the bridges on the GUI thread. Every operation runs on the GUI thread.
 
+#include "app_Background.h"
 #include "app_DeviceLists.h"
 #include "app_OpfFileBridges.h"
 #include "app_OpfWork.h"
@@ -189,12 +190,17 @@ private:
     void StartBuild();
     // The informative text of the question about an existing file, naming the file.
     std::wstring ExistingFileText() const;
-    // The custom POI files on the chosen device; none known when it cannot be asked, with the
-    // cause in the user's words.
-    std::optional<poi::PoiListing_t> CustomPoiFilesOnDevice(std::wstring& cause);
-    // Of the files the device held before the removal, those the removal saw go; none known
-    // without that list or where the device cannot be reached after the removal.
-    std::optional<std::vector<std::wstring>> RemovedFromDevice();
+    // The device's custom POI files are listed: the removal of those listed starts, or, where
+    // the listing failed (none known), the last page says why and that nothing was removed.
+    void RemoveListed(std::optional<poi::PoiListing_t> listing, const std::wstring& cause);
+    // The removal has ended, with its failure's message or none: what it saw go is counted,
+    // then told (TellRemoved, TellRemovalFailed).
+    void AfterRemoval(std::optional<std::wstring> failure);
+    // The last page of a removal, given the files of the listing the removal saw go; none
+    // known without a listing or where the device cannot be reached after the removal.
+    void TellRemoved(const std::optional<std::vector<std::wstring>>& removed);
+    void TellRemovalFailed(const std::wstring& message,
+                           const std::optional<std::vector<std::wstring>>& removed);
     // Where the device could not be reached after the removal: that, and the files it held
     // before, which may be left (the list must be known).
     std::wstring NotReachedAfterRemovalText() const;
@@ -239,6 +245,9 @@ private:
     // Before a removal: the custom POI files the device held.
     std::optional<poi::PoiListing_t> mFilesBeforeRemoval;
     SourceChecker_t mSourceChecker;
+    // The listing of a device's custom POI files before their removal, and the count of those
+    // seen gone after it, which read every folder of the device.
+    Background_t mDeviceWork;
     double mDistance = 0.0;
     double mSpeed = 0.0;
     bool mOpfSendStarted = false;

@@ -8,10 +8,10 @@
 #include "POI/poi_SourceFiles.h"
 #include "WIN/win_FileOperations.h"
 
-#include <QMetaObject>
-
 #include <cstdint>
 #include <exception>
+#include <memory>
+#include <utility>
 
 namespace app
 {
@@ -81,53 +81,26 @@ std::wstring SourceProblemText(const std::wstring& path, const SourceCheck_t& ch
     return std::wstring();
 }
 
-SourceChecker_t::~SourceChecker_t()
-{
-    Stop();
-}
-
 void SourceChecker_t::Start(const std::wstring& path, Done_t done)
 {
-    Stop();
-    mStop = std::make_shared<std::atomic<bool>>(false);
-    mRunning = true;
-    const unsigned generation = ++mGeneration;
-    mThread = std::thread(
-        [this, path, done = std::move(done), stop = mStop, generation]
+    auto check = std::make_shared<SourceCheck_t>();
+    mBackground.Start(
+        [path, check](const Background_t::Stop_t& stop)
         {
-            SourceCheck_t check;
             try
             {
-                check = CheckSource(path, [&stop] { return stop->load(); });
+                *check = CheckSource(path, stop);
             }
             catch (const glo::Terminate_t&)
             {
-                return;
+                // Stopped: the finding is not handed on.
             }
             catch (const std::exception&)
             {
                 // The build will meet it again and say what it is; the page lets it go on.
                 glo::ReportCaughtException(__FILE__, __LINE__);
             }
-            QMetaObject::invokeMethod(
-                &mReceiver,
-                [this, check, done, generation]
-                {
-                    if (!mRunning || generation != mGeneration)
-                        return;
-                    mRunning = false;
-                    done(check);
-                },
-                Qt::QueuedConnection);
-        });
-}
-
-void SourceChecker_t::Stop()
-{
-    mRunning = false;
-    if (mStop)
-        mStop->store(true);
-    if (mThread.joinable())
-        mThread.join();
+        },
+        [check, done = std::move(done)] { done(*check); });
 }
 } // namespace app

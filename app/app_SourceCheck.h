@@ -4,13 +4,12 @@
 // and reads them on the build's road up to the first point (poi::WhyNoPoint), on a thread of
 // its own, so that a large folder of files without points never freezes the window.
 
+#include "app_Background.h"
+
 #include <QObject>
 
-#include <atomic>
 #include <functional>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace app
@@ -48,24 +47,15 @@ class SourceChecker_t
 public:
     using Done_t = std::function<void(const SourceCheck_t&)>;
 
-    explicit SourceChecker_t(QObject& receiver) : mReceiver(receiver) {}
-    // Stops the running check.
-    ~SourceChecker_t();
-    SourceChecker_t(const SourceChecker_t&) = delete;
-    SourceChecker_t& operator=(const SourceChecker_t&) = delete;
+    explicit SourceChecker_t(QObject& receiver) : mBackground(receiver) {}
 
     // Stops a running check first.
     void Start(const std::wstring& path, Done_t done);
     // The running check ends without handing its finding on.
-    void Stop();
-    bool Running() const { return mRunning; }
+    void Stop() { mBackground.Stop(); }
+    bool Running() const { return mBackground.Running(); }
 
 private:
-    QObject& mReceiver;
-    std::thread mThread;
-    std::shared_ptr<std::atomic<bool>> mStop;
-    // Told to done only while it is the check started last.
-    unsigned mGeneration = 0;
-    bool mRunning = false;
+    Background_t mBackground;
 };
 } // namespace app

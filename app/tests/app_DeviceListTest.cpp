@@ -135,6 +135,8 @@ TEST_F(Wizard, TheFirstOfTwoEntriesNamedAlikeGetsTheWork)
             mBuilder->Succeed(1);
             Serve();
         }
+        else // once the device's files are listed
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !mSender->mDevices.empty(); }, 10000));
         ASSERT_EQ(mSender->mDevices.size(), 1u);
         EXPECT_EQ(RootOf(mSender->mDevices[0]), first);
     }

@@ -143,12 +143,16 @@ public:
     }
     poi::PoiListing_t CustomPoiFiles(const Device_t&) override
     {
+        if (mWhileListing)
+            mWhileListing();
         return poi::PoiListing_t{mListedRoot, mOnDevice};
     }
     // Those of the files that mOnDevice no longer holds.
     std::vector<std::wstring> FilesSeenGone(const Device_t&,
                                             const poi::PoiListing_t& listing) override
     {
+        if (mWhileCounting)
+            mWhileCounting();
         std::vector<std::wstring> gone;
         for (const std::wstring& file : listing.files)
             if (std::find(mOnDevice.begin(), mOnDevice.end(), file) == mOnDevice.end())
@@ -175,6 +179,10 @@ public:
     poi::KeptRoot_t mListedRoot = odx::RootIdentity_t{1, 2, 3};
     // The roots each removal was to keep to.
     std::vector<poi::KeptRoot_t> mKept;
+    // What the listing and the count of what went do first, on the thread they run on, as a
+    // device's folders take their time to read.
+    std::function<void()> mWhileListing;
+    std::function<void()> mWhileCounting;
 };
 
 class FakeDialogs_t : public DialogsIntf_t

@@ -9,8 +9,12 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <unicode/locid.h>
+
+#include <chrono>
+#include <future>
 
 namespace app::test
 {
@@ -35,6 +39,16 @@ protected:
         Find<QAbstractButton>("mLoadRadioRemove")->click();
         Click("mForward");
         Click("mForward");
+        // Once the device's files are listed, the removal starts.
+        if (Page() == L"Progress")
+        {
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !mSender->mCalls.empty(); }, 10000));
+        }
+    }
+    // The last page, once what the removal saw go has been counted.
+    bool Finished()
+    {
+        return QTest::qWaitFor([this] { return Page() == L"Finish"; }, 10000);
     }
     bool Indeterminate() { return Find<QProgressBar>("mProgress")->maximum() == 0; }
 };
@@ -249,16 +263,57 @@ TEST_F(Work, RemovingFromADeviceSaysWhatWasRemoved)
         EXPECT_EQ(odx::Registry().mLastDevice.Get(), L"Unit A");
         mSender->mOnDevice = c.after;
         mSender->mClient.RemoveOpfSucceeded();
-        Serve();
+        ASSERT_TRUE(Finished());
         EXPECT_EQ(TextOf("mFinishMsg"), c.told);
     }
+}
+
+// The listing before the removal and the count of what went after it read every folder of
+// the device: the window goes on meanwhile, and the removal and its last page wait for them.
+TEST_F(Work, TheWindowGoesOnWhileTheDevicesFilesAreListedAndCounted)
+{
+    Controller();
+    mSender->mOnDevice = {L"/u/POI/a.opf"};
+    std::promise<void> listed;
+    std::promise<void> counted;
+    // Each waits for the test, or a while, so that a listing on the window's thread ends too.
+    mSender->mWhileListing = [gate = listed.get_future().share()]
+    { gate.wait_for(std::chrono::seconds(5)); };
+    mSender->mWhileCounting = [gate = counted.get_future().share()]
+    { gate.wait_for(std::chrono::seconds(5)); };
+    const auto windowGoesOn = [this]
+    {
+        bool ticked = false;
+        QTimer::singleShot(0, &Controller(), [&ticked] { ticked = true; });
+        return QTest::qWaitFor([&ticked] { return ticked; }, 1000) && Page() == L"Progress";
+    };
+
+    mDevices.Add(L"Unit A");
+    mDialogs.mAnswers = {L"Remove"};
+    Find<QAbstractButton>("mLoadRadioRemove")->click();
+    Click("mForward");
+    Click("mForward");
+    EXPECT_TRUE(windowGoesOn());
+    EXPECT_TRUE(mSender->mCalls.empty()) << "removing before the listing ended";
+    listed.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !mSender->mCalls.empty(); }, 10000));
+    EXPECT_EQ(mSender->mCalls, std::vector<std::wstring>{L"remove /tmp/built.opf Unit A"});
+
+    mSender->mOnDevice.clear();
+    mSender->mClient.RemoveOpfSucceeded();
+    Serve();
+    EXPECT_TRUE(windowGoesOn());
+    counted.set_value();
+    ASSERT_TRUE(Finished());
+    EXPECT_EQ(TextOf("mFinishMsg"),
+              L"You have successfully removed 1 custom POI file from Unit A.");
 }
 
 TEST_F(Work, RemovalFailureIsHeaded)
 {
     StartRemoving();
     mSender->mClient.RemoveOpfFailed(L"poi.opf is locked");
-    Serve();
+    ASSERT_TRUE(Finished());
     // What stays, then what went: here nothing.
     EXPECT_EQ(TextOf("mFinishMsg"), L"The following errors occurred:\npoi.opf is locked\n\n"
                                     L"Nothing was removed from Unit A.");
@@ -271,8 +326,7 @@ TEST_F(Work, ALongFailureWrapsInsideThePage)
     const int width = Controller().Window().width();
     const std::wstring code(300, L'X');
     mSender->mClient.RemoveOpfFailed(L"libusb said " + code);
-    Serve();
-    ASSERT_EQ(Page(), L"Finish");
+    ASSERT_TRUE(Finished());
     EXPECT_EQ(TextOf("mFinishMsg"), L"The following errors occurred:\nlibusb said " + code +
                                         L"\n\nNothing was removed from Unit A.");
     EXPECT_EQ(Controller().Window().width(), width);
