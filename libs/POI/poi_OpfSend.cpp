@@ -38,20 +38,25 @@ std::wstring SendFolderOf(const std::wstring& path)
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
-// The path spelled as the disk spells it, as far as it exists.
+// The path spelled as the disk spells it, as far as it exists: the longest part of it that is
+// there, and the rest as given.
 std::wstring DiskSpelling(const std::wstring& path, win::FilenamesOnDisk_t& spell)
 {
-    try
+    for (std::wstring there = path; !there.empty();)
     {
-        return spell(path);
+        try
+        {
+            return spell(there) + path.substr(there.size());
+        }
+        catch (const win::FileNotFound_t&)
+        {
+        }
+        const std::wstring folder = SendFolderOf(there);
+        if (folder == there)
+            break;
+        there = folder;
     }
-    catch (const win::FileNotFound_t&)
-    {
-    }
-    const std::wstring folder = SendFolderOf(path);
-    if (folder.empty() || folder == path)
-        return path;
-    return DiskSpelling(folder, spell) + path.substr(folder.size());
+    return path;
 }
 
 std::wstring DiskSpelling(const std::wstring& path)
