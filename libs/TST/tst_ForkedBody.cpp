@@ -1,5 +1,7 @@
 #include "TST/tst_ForkedBody.h"
 
+#include "TST/tst_ScratchFolder.h"
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -301,9 +303,8 @@ void RemoveTemporaryNamesSince(const std::set<std::filesystem::path>& before)
 {
     for (const std::filesystem::path& name : TemporaryNames())
     {
-        std::error_code ignored;
         if (!before.contains(name))
-            std::filesystem::remove_all(name, ignored);
+            RemoveTree(name);
     }
 }
 } // namespace tst

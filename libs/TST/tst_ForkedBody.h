@@ -10,6 +10,11 @@
 
 namespace tst
 {
+// How long a body in another process (RunForked, InFreshProcess, AsOrdinaryUser,
+// WhereItMayMount) may run before its process is ended: far more than any body takes, also
+// under the sanitizers on two cores.
+inline constexpr std::chrono::milliseconds gcBodyTimeLimit = std::chrono::minutes(1);
+
 // Runs the body in a child process forked from the test. The child first runs enter, which
 // sets the child up (other ids, other namespaces) and, where that cannot be had, records a
 // failure or a skip and answers false, whereupon the body does not run. What enter and the

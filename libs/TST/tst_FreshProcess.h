@@ -3,15 +3,13 @@
 // container taken, a catalogue built) can be seen only before an earlier test of the same
 // program has used it: such checks run in a program of their own.
 
+#include "TST/tst_ForkedBody.h"
+
 #include <chrono>
 #include <functional>
 
 namespace tst
 {
-// How long the body of InFreshProcess may run before its process is ended: far more than any
-// body takes, also under the sanitizers on two cores.
-inline constexpr std::chrono::milliseconds gcFreshProcessTimeLimit = std::chrono::minutes(1);
-
 // Runs the body in the test program started anew for this test alone (GoogleTest's
 // threadsafe death-test style, set for the call only), where nothing has been used yet. The
 // test fails, showing the body's failures, when the body records one; it is skipped, with the
@@ -20,5 +18,5 @@ inline constexpr std::chrono::milliseconds gcFreshProcessTimeLimit = std::chrono
 // runs longer than the limit, whereupon its process is ended and what it left in the
 // temporary folder removed.
 void InFreshProcess(const std::function<void()>& body,
-                    std::chrono::milliseconds limit = gcFreshProcessTimeLimit);
+                    std::chrono::milliseconds limit = gcBodyTimeLimit);
 } // namespace tst

@@ -34,7 +34,7 @@ bool OwnMountNamespace()
     return made || gInNamespacesOfItsOwn;
 }
 
-void WhereItMayMount(const std::function<void()>& body, std::chrono::milliseconds limit)
+void WhereItMayMount(const std::function<void()>& body)
 {
     if (OwnMountNamespace())
     {
@@ -57,7 +57,7 @@ void WhereItMayMount(const std::function<void()>& body, std::chrono::millisecond
             }
             return gInNamespacesOfItsOwn;
         },
-        body, limit, "the body in a user namespace of its own");
+        body, gcBodyTimeLimit, "the body in a user namespace of its own");
 }
 
 std::uint64_t FreeBytes(const std::filesystem::path& folder)

@@ -2,7 +2,6 @@
 // File systems mounted for a test on a folder, in a mount namespace of the test process's own,
 // so that nothing outside the process sees them and the mounts go with the process.
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,19 +17,15 @@ namespace tst
 // In the child of WhereItMayMount, true.
 bool OwnMountNamespace();
 
-// How long the body of WhereItMayMount may run in a child before its process is ended.
-inline constexpr std::chrono::milliseconds gcMountBodyTimeLimit = std::chrono::minutes(1);
-
 // Runs the body where it may mount: in the test's own process where that has a mount namespace
 // of its own (OwnMountNamespace); else, where the kernel allows one, in a child process forked
 // from the test, root of a user namespace of its own (mapped from the running user's ids, so
 // that what it makes is that user's) with a mount namespace of its own, where OwnMountNamespace
 // is true; the test process stays as it was. Such a root may mount a tmpfs, bind mounts and
 // an overlay, but no file system of a block device (nor loop devices). The body's results come
-// back to the test as they were recorded (tst_ForkedBody.h). Where neither can be had, the
-// test skips, saying why.
-void WhereItMayMount(const std::function<void()>& body,
-                     std::chrono::milliseconds limit = gcMountBodyTimeLimit);
+// back to the test as they were recorded, within the time limit of such bodies (tst_ForkedBody.h).
+// Where neither can be had, the test skips, saying why.
+void WhereItMayMount(const std::function<void()>& body);
 
 // The bytes free on the file system of the folder, as the system reports them.
 std::uint64_t FreeBytes(const std::filesystem::path& folder);

@@ -183,13 +183,27 @@ RefusedWrite_t::RefusedWrite_t(const std::filesystem::path& tree,
         change(mFolder, all & ~fs::perms::owner_write);
         return;
     }
-    change(tree, all);
-    for (const auto& entry : fs::recursive_directory_iterator(tree))
-        change(entry.path(), all);
+    try
+    {
+        change(tree, all);
+        for (const auto& entry : fs::recursive_directory_iterator(tree))
+            change(entry.path(), all);
+    }
+    catch (...)
+    {
+        // No destructor runs for a constructor that throws.
+        GiveBack();
+        throw;
+    }
     mAsOrdinaryUser = true;
 }
 
 RefusedWrite_t::~RefusedWrite_t()
+{
+    GiveBack();
+}
+
+void RefusedWrite_t::GiveBack()
 {
     // The deepest first, each as it was.
     std::error_code ignored;

@@ -2,6 +2,8 @@
 // Ways for a test to have a write refused also when the tests run as root, whom no folder's
 // permissions stop: an immutable file or folder, or the body run under an ordinary user's ids.
 
+#include "TST/tst_ForkedBody.h"
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -54,10 +56,6 @@ public:
 // The ids of the ordinary user the body of AsOrdinaryUser runs as when the tests run as root.
 inline constexpr unsigned gcOrdinaryUserId = 65534;
 
-// How long the body of AsOrdinaryUser may run before its process is ended: far more than any
-// body takes, also under the sanitizers.
-inline constexpr std::chrono::milliseconds gcOrdinaryUserTimeLimit = std::chrono::minutes(1);
-
 // Gives up root for the ordinary user's group and user ids, with no supplementary groups;
 // false when that failed. Does nothing, and is true, when the process is not root.
 bool DropToOrdinaryUser();
@@ -73,7 +71,7 @@ bool DropToOrdinaryUser();
 // limit, whereupon its process is ended and what it left in the temporary folder removed. The
 // call returns when the body's process ends, whatever the body left running (tst_ForkedBody.h).
 void AsOrdinaryUser(const std::function<void()>& body,
-                    std::chrono::milliseconds limit = gcOrdinaryUserTimeLimit);
+                    std::chrono::milliseconds limit = gcBodyTimeLimit);
 
 // Why the ordinary user, whom the bodies of AsOrdinaryUser run as when the tests run as root,
 // may not reach the folder: the first folder on its way that user may not pass through (the
@@ -107,6 +105,9 @@ public:
     void Run(const std::function<void()>& work) const;
 
 private:
+    // Gives each folder changed its mode back.
+    void GiveBack();
+
     std::filesystem::path mTree;
     std::filesystem::path mFolder;
     Immutable_t mPinned;

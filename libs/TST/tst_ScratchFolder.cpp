@@ -1,5 +1,7 @@
 #include "TST/tst_ScratchFolder.h"
 
+#include "TST/tst_Refusals.h"
+
 #include "WIN/win_FsPath.h"
 
 #include <stdlib.h>
@@ -7,9 +9,31 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 namespace tst
 {
+std::error_code RemoveTree(const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::remove_all(folder, error);
+    if (!error)
+        return error;
+    error.clear();
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, error);
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error))
+    {
+        SetImmutable(it->path(), false);
+        if (it->symlink_status().type() == fs::file_type::directory)
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
+    }
+    error.clear();
+    fs::remove_all(folder, error);
+    return error;
+}
+
 ScratchFolder_t::ScratchFolder_t() : ScratchFolder_t(std::filesystem::temp_directory_path()) {}
 
 ScratchFolder_t::ScratchFolder_t(const std::filesystem::path& parent)
@@ -25,22 +49,7 @@ ScratchFolder_t::ScratchFolder_t(const std::filesystem::path& parent)
 
 ScratchFolder_t::~ScratchFolder_t()
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::remove_all(mPath, error);
-    if (!error)
-        return;
-    // A folder the test closed to its owner (for whom, unlike root, its bits count) is opened
-    // to it again before it is entered, never through a link.
-    error.clear();
-    fs::permissions(mPath, fs::perms::owner_all, fs::perm_options::add, error);
-    for (fs::recursive_directory_iterator it(mPath, error), end; !error && it != end;
-         it.increment(error))
-    {
-        if (it->symlink_status().type() == fs::file_type::directory)
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
-    }
-    fs::remove_all(mPath, error);
+    RemoveTree(mPath);
 }
 
 std::filesystem::path ScratchFolder_t::Path(const std::string& relative) const

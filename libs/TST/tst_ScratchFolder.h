@@ -5,9 +5,16 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace tst
 {
+// Removes the folder with everything in it. Where that fails, what a test left in the way is
+// undone first, never through a link: each folder closed to its owner (for whom, unlike root,
+// its bits count) is opened to it again and each immutable flag cleared, and the removal is
+// tried once more. Returns the error of the last try.
+std::error_code RemoveTree(const std::filesystem::path& folder);
+
 class ScratchFolder_t
 {
 public:
@@ -16,8 +23,7 @@ public:
     // when it cannot be made.
     ScratchFolder_t();
     explicit ScratchFolder_t(const std::filesystem::path& parent);
-    // Removes the folder with its contents, opening to its owner each folder the test closed
-    // (write, read or search bits taken away); errors are ignored.
+    // Removes the folder with its contents (RemoveTree); errors are ignored.
     ~ScratchFolder_t();
     ScratchFolder_t(const ScratchFolder_t&) = delete;
     ScratchFolder_t& operator=(const ScratchFolder_t&) = delete;

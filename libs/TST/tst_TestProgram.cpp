@@ -2,6 +2,7 @@
 
 #include "TST/tst_Mount.h"
 #include "TST/tst_Refusals.h"
+#include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,32 +63,10 @@ void Point(const char* variable, const fs::path& folder)
     ::setenv(variable, folder.c_str(), 1);
 }
 
-// What a failed test may have left in the way of the removal: folders closed to their owner
-// and immutable files.
-void OpenUp(const fs::path& folder)
-{
-    std::error_code error;
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, error);
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error))
-    {
-        SetImmutable(it->path(), false);
-        if (it->symlink_status().type() == fs::file_type::directory)
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
-    }
-}
-
 // Removes the folder with everything in it; false, saying so, when that failed.
 bool RemoveAll(const fs::path& folder)
 {
-    std::error_code error;
-    fs::remove_all(folder, error);
-    if (error)
-    {
-        OpenUp(folder);
-        error.clear();
-        fs::remove_all(folder, error);
-    }
+    const std::error_code error = RemoveTree(folder);
     if (!error)
         return true;
     std::fprintf(stderr, "The tests' private folder %s could not be removed: %s\n", folder.c_str(),

@@ -89,12 +89,12 @@ TEST(Refusals, TheOrdinaryUsersBodyTellsTheTestWhatItRecorded)
                  EXPECT_EQ(::getgroups(0, nullptr), 0);
              }
          },
-         tst::gcOrdinaryUserTimeLimit,
+         tst::gcBodyTimeLimit,
          {},
          ""},
         {"a skip",
          [] { GTEST_SKIP() << "nothing to prove here"; },
-         tst::gcOrdinaryUserTimeLimit,
+         tst::gcBodyTimeLimit,
          {Result_t::kSkip},
          "nothing to prove here"},
         {"failures",
@@ -103,7 +103,7 @@ TEST(Refusals, TheOrdinaryUsersBodyTellsTheTestWhatItRecorded)
              EXPECT_EQ(1, 2);
              ADD_FAILURE() << "and one more";
          },
-         tst::gcOrdinaryUserTimeLimit,
+         tst::gcBodyTimeLimit,
          {Result_t::kNonFatalFailure, Result_t::kNonFatalFailure},
          "and one more"},
         {"a fatal failure",
@@ -112,17 +112,17 @@ TEST(Refusals, TheOrdinaryUsersBodyTellsTheTestWhatItRecorded)
              ASSERT_TRUE(false) << "it stops here";
              ADD_FAILURE() << "never reached";
          },
-         tst::gcOrdinaryUserTimeLimit,
+         tst::gcBodyTimeLimit,
          {Result_t::kFatalFailure},
          "it stops here"},
         {"a throw",
          [] { throw std::runtime_error("no more"); },
-         tst::gcOrdinaryUserTimeLimit,
+         tst::gcBodyTimeLimit,
          {Result_t::kNonFatalFailure},
          "threw: no more"},
         {"an end of its own",
          [] { std::_Exit(3); },
-         tst::gcOrdinaryUserTimeLimit,
+         tst::gcBodyTimeLimit,
          {Result_t::kNonFatalFailure},
          "did not come to its end: its process ended itself with "
          "status 3"},
