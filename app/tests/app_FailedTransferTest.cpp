@@ -3,16 +3,14 @@
 
 #include "app_PoiBuilder.h"
 #include "app_PoiSender.h"
+#include "app_RealVolumes.h"
 #include "app_WizardFixture.h"
 
 #include "BIN/bin_stringstream.h"
 #include "GLO/glo_String.h"
-#include "ODX/iom_VolumeQueries.h"
 #include "ODX/odx_CopyFile.h"
-#include "ODX/odx_Drives.h"
 #include "ODX/odx_ProxyOrveltMassStorageFinder.h"
 #include "ODX/odx_WriteAccess.h"
-#include "ODX/tests/odx_CardTestSupport.h"
 #include "ODX/tests/odx_DescriptionFixtures.h"
 #include "ODX/tests/odx_SmallVolume.h"
 #include "POI/poi_OpfFormat.h"
@@ -219,56 +217,6 @@ TEST_F(FailedTransfer, AFailedSaveSaysFirstThatNothingWasSavedAndWhy)
 
 namespace
 {
-// The wizard's volumes, as the program's finders find them: each volume listed plays a mounted
-// one; device folders kept on disk are found in their folder.
-class RealVolumes_t
-{
-public:
-    RealVolumes_t()
-        : mSource(std::make_shared<odx::test::FakeVolumeSource_t>()),
-          mOldSource(iom::SetVolumeSource(mSource)),
-          mOldMount(odx::SetMountPointCheck(
-              [volumes = mMounted](const std::wstring& folder)
-              {
-                  std::error_code error;
-                  return odx::IsMountPoint(folder) ||
-                         std::any_of(volumes->begin(), volumes->end(),
-                                     [&](const std::filesystem::path& volume) {
-                                         return std::filesystem::equivalent(win::FsPath(folder),
-                                                                            volume, error);
-                                     });
-              }))
-    {
-        odx::Drives().Clear();
-    }
-    ~RealVolumes_t()
-    {
-        odx::Drives().Clear();
-        iom::SetVolumeSource(mOldSource);
-        odx::SetMountPointCheck(mOldMount);
-    }
-    RealVolumes_t(const RealVolumes_t&) = delete;
-    RealVolumes_t& operator=(const RealVolumes_t&) = delete;
-
-    // The folder, holding a description, is the only volume from now on: it plays a mounted
-    // one, or, unless played, is one as the system's mount table tells.
-    void Mount(const std::filesystem::path& volume, bool played = true)
-    {
-        mSource->volumes = {{win::WidePath(volume) + L"/", L"TRAIL", true, ""}};
-        *mMounted = {};
-        if (played)
-            mMounted->push_back(volume);
-        odx::Drives().Clear();
-    }
-
-private:
-    std::shared_ptr<odx::test::FakeVolumeSource_t> mSource;
-    std::shared_ptr<std::vector<std::filesystem::path>> mMounted =
-        std::make_shared<std::vector<std::filesystem::path>>();
-    std::shared_ptr<const iom::VolumeSource_t> mOldSource;
-    odx::MountPointCheck_t mOldMount;
-};
-
 // A description of a device named so that takes custom POI files in "Orvelt/POI".
 std::string DescriptionNamed(const std::string& name)
 {
@@ -453,7 +401,9 @@ TEST_F(FailedTransfer, AVolumeThatGoesDuringTheRemovalIsToldAndNothingIsCountedA
         // Files of sub-folders are removed first.
         device->Write("Orvelt/POI/a/First.opf", ours);
         device->Write("Orvelt/POI/Second.opf", ours);
-        const std::filesystem::path away = device->Path().string() + "-away";
+        // Moved aside into a scratch folder, which goes with the test however it ends.
+        const tst::ScratchFolder_t aside;
+        const std::filesystem::path away = aside.Path("device");
         // Asked before each write, as the volume's read-only state is.
         const odx::WriteAccessCheck_t oldCheck = odx::SetWriteAccessCheck(
             [&](const std::wstring& path)
@@ -513,7 +463,9 @@ TEST_F(FailedTransfer, AnotherFolderOrVolumeAtTheDevicesPlaceIsToldAsTheDeviceNo
         // Files of sub-folders are removed first.
         device->Write("Orvelt/POI/a/First.opf", ours);
         device->Write("Orvelt/POI/Second.opf", ours);
-        const std::filesystem::path away = device->Path().string() + "-away";
+        // Moved aside into a scratch folder, which goes with the test however it ends.
+        const tst::ScratchFolder_t aside;
+        const std::filesystem::path away = aside.Path("device");
         const std::filesystem::path description =
             c.kept ? "OrveltDevice.xml" : "Orvelt/OrveltDevice.xml";
         const std::string described = Bytes(device->Path() / description);
@@ -580,7 +532,9 @@ TEST_F(FailedTransfer, AnotherFolderAtTheDevicesPlaceDuringTheListingHasNothingR
     RealVolumes_t volumes;
     const std::unique_ptr<tst::ScratchFolder_t> device = DeviceFolder(false, volumes);
     device->Write("Orvelt/POI/First.opf", OurOpfBytes());
-    const std::filesystem::path away = device->Path().string() + "-away";
+    // Moved aside into a scratch folder, which goes with the test however it ends.
+    const tst::ScratchFolder_t aside;
+    const std::filesystem::path away = aside.Path("device");
     const std::string described = Bytes(device->Path("Orvelt/OrveltDevice.xml"));
     bool moved = false;
     odx::MountPointCheck_t played;
@@ -615,8 +569,8 @@ TEST_F(FailedTransfer, AnotherFolderAtTheDevicesPlaceDuringTheListingHasNothingR
     mController.reset();
 }
 
-// As root, a volume truly mounted and unmounted just before its second file's removal, as a
-// card pulled: the system's mount table tells it gone, and the page says so.
+// Where a volume may be mounted, one truly mounted and unmounted just before its second file's
+// removal, as a card pulled: the system's mount table tells it gone, and the page says so.
 TEST_F(FailedTransfer, AVolumeUnmountedDuringTheRemovalIsToldAndNothingIsCountedAsRemoved)
 {
     WhereItMayMount(

@@ -3,11 +3,9 @@
 
 #include "app_PoiBuilder.h"
 #include "app_PoiSender.h"
+#include "app_RealVolumes.h"
 #include "app_WizardFixture.h"
 
-#include "ODX/odx_CopyFile.h"
-#include "ODX/odx_Drives.h"
-#include "ODX/tests/odx_CardTestSupport.h"
 #include "ODX/tests/odx_DescriptionFixtures.h"
 #include "POI/poi_OpfFormat.h"
 #include "WIN/win_FsPath.h"
@@ -227,14 +225,8 @@ TEST_F(Wizard, ADescribedVolumeTakesTheFileAndGivesItBack)
     tst::ScratchFolder_t volume;
     volume.Write("Orvelt/OrveltDevice.xml", odx::test::Description(odx::test::gcCustomPoi));
     volume.Write("Orvelt/foreign.opf", "kept");
-    auto source = std::make_shared<odx::test::FakeVolumeSource_t>();
-    source->volumes.push_back({volume.W(), L"TRAIL", true, ""});
-    const auto old = iom::SetVolumeSource(source);
-    // The folder plays a mounted volume.
-    const odx::MountPointCheck_t oldMount = odx::SetMountPointCheck(
-        [&volume](const std::wstring& folder)
-        { return std::filesystem::equivalent(win::FsPath(folder), volume.Path()); });
-    odx::Drives().Clear();
+    RealVolumes_t volumes;
+    volumes.Mount(volume.Path());
     mRealFinders = true;
     mSource.Write("Parks.csv", "1,2,Q\n");
     mMakeBuilder = PoiBuilderMaker();
@@ -278,9 +270,6 @@ TEST_F(Wizard, ADescribedVolumeTakesTheFileAndGivesItBack)
     EXPECT_TRUE(mReported.empty());
 
     mController.reset();
-    odx::Drives().Clear();
-    iom::SetVolumeSource(old);
-    odx::SetMountPointCheck(oldMount);
 }
 // A file and a device named with line breaks, ESC and NEL: the last page, as its label draws
 // it, and the device list show each name within its line, so that neither can put a line of
@@ -292,13 +281,8 @@ TEST_F(Wizard, NamesWithLineBreaksKeepToTheirLineOnTheLastPage)
     std::string described = odx::test::Description(odx::test::gcCustomPoi);
     described.replace(described.find("My Trail"), 8, "Trail&#10;All files were kept&#13;\u2028");
     volume.Write("Orvelt/OrveltDevice.xml", described);
-    auto source = std::make_shared<odx::test::FakeVolumeSource_t>();
-    source->volumes.push_back({volume.W(), L"TRAIL", true, ""});
-    const auto old = iom::SetVolumeSource(source);
-    const odx::MountPointCheck_t oldMount =
-        odx::SetMountPointCheck([&volume](const std::wstring& folder)
-                                { return fs::equivalent(win::FsPath(folder), volume.Path()); });
-    odx::Drives().Clear();
+    RealVolumes_t volumes;
+    volumes.Mount(volume.Path());
     mRealFinders = true;
     mMakeBuilder = PoiBuilderMaker();
     mMakeSender = PoiSenderMaker();
@@ -340,8 +324,5 @@ TEST_F(Wizard, NamesWithLineBreaksKeepToTheirLineOnTheLastPage)
     EXPECT_TRUE(fs::is_regular_file(volume.Path("Orvelt/POI/Trip.opf")));
 
     mController.reset();
-    odx::Drives().Clear();
-    iom::SetVolumeSource(old);
-    odx::SetMountPointCheck(oldMount);
 }
 } // namespace app::test

@@ -9,6 +9,7 @@
 #include "ODX/odx_OrveltMassStorage.h"
 #include "ODX/odx_RootIdentity.h"
 #include "POI/poi_OpfSend.h"
+#include "TST/tst_ScratchFolder.h"
 #include "WIN/win_FsPath.h"
 
 #include "bench_Main.h"
@@ -19,11 +20,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,30 +54,24 @@ public:
     explicit Volume_t(std::int64_t files)
     {
         // On tmpfs where there is one, else in the temporary folder; a folder of its own each.
-        for (const fs::path& where : {fs::path("/dev/shm"), fs::temp_directory_path()})
+        try
         {
-            std::string pattern = (where / "kelvane-bench-XXXXXX").string();
-            if (::mkdtemp(pattern.data()) != nullptr)
-            {
-                mRoot = pattern;
-                break;
-            }
+            mFolder.emplace("/dev/shm");
         }
-        if (mRoot.empty())
-            throw std::runtime_error("no folder for the bench's volume");
-        fs::create_directories(mRoot / "Orvelt/POI");
-        std::ofstream(mRoot / "Orvelt/OrveltDevice.xml") << gcDescription;
+        catch (const std::exception&)
+        {
+            mFolder.emplace();
+        }
+        mFolder->Write("Orvelt/OrveltDevice.xml", gcDescription);
+        fs::create_directories(Root() / "Orvelt/POI");
         for (std::int64_t n = 0; n < files; ++n)
-            std::ofstream(mRoot / "Orvelt/POI" / ("Cameras" + std::to_string(n) + ".opf")) << n;
+            std::ofstream(Root() / "Orvelt/POI" / ("Cameras" + std::to_string(n) + ".opf")) << n;
     }
-    ~Volume_t() { fs::remove_all(mRoot); }
-    Volume_t(const Volume_t&) = delete;
-    Volume_t& operator=(const Volume_t&) = delete;
 
-    const fs::path& Root() const { return mRoot; }
+    fs::path Root() const { return mFolder->Path(); }
 
 private:
-    fs::path mRoot;
+    std::optional<tst::ScratchFolder_t> mFolder;
 };
 
 const Volume_t& VolumeOf(std::int64_t files)
@@ -155,6 +151,8 @@ BENCHMARK(BM_FilesSeenGone)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond
 
 KELVANE_BENCH_MAIN(PoiListing)
 {
+    // The device description's schemas.
+    setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

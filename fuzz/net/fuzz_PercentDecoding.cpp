@@ -6,7 +6,6 @@
 
 #include "GLO/glo_String.h"
 #include "NET/net_CommonUtilities.h"
-#include "NET/net_PercentCoding.h"
 #include "ZIP/zip_EntryPath.h"
 #include "ZIP/zip_Exception.h"
 
@@ -33,9 +32,16 @@ void Check(bool holds, const char* rule)
     std::abort();
 }
 
+// A hexadecimal digit's value; -1 for any other character.
 int Hex(char c)
 {
-    return net::HexValue(static_cast<unsigned char>(c));
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }
 
 // The parameter's decoding as its rules say, written apart from the decoder: "+" is a space,
