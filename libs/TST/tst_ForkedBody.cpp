@@ -261,7 +261,10 @@ void RunForked(const std::function<bool()>& enter, const std::function<void()>& 
         return;
     }
     if (!Report(bytes))
+    {
+        RemoveTemporaryNamesSince(names);
         ADD_FAILURE() << who << " did not come to its end: its process " << EndingOf(status);
+    }
 }
 
 void RunRecordingThrows(const std::function<void()>& body, const std::string& who)

@@ -21,9 +21,9 @@ inline constexpr std::chrono::milliseconds gcBodyTimeLimit = std::chrono::minute
 // body record comes back to the test as it was recorded: failures, fatal or not, fail the test
 // and a skip skips it with its reason; passed checks count nothing. The test fails, naming the
 // body by who ("the body under the ordinary user's ids"), when the body throws or ends its
-// process itself, and when it runs longer than the limit, whereupon its process is ended and
-// what it left in the temporary folder removed. The call returns when the child ends, whatever
-// the body left running; the child ends with the test's thread should that end first.
+// process itself, and when it runs longer than the limit, whereupon its process is ended; either
+// way, what it left in the temporary folder is removed. The call returns when the child ends,
+// whatever the body left running; the child ends with the test's thread should that end first.
 void RunForked(const std::function<bool()>& enter, const std::function<void()>& body,
                std::chrono::milliseconds limit, const std::string& who);
 

@@ -155,13 +155,12 @@ void InFreshProcess(const std::function<void()>& body, std::chrono::milliseconds
     if (end == std::string::npos || !WIFEXITED(status) ||
         said != std::to_string(WEXITSTATUS(status)) + "\n")
     {
+        // What a body ended before its end made in the temporary folder goes with it.
+        RemoveTemporaryNamesSince(names);
         const bool outlived = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL &&
                               told.find(LimitLine(limit)) != std::string::npos;
         if (outlived)
-        {
-            RemoveTemporaryNamesSince(names);
             told.erase(told.find(LimitLine(limit)), LimitLine(limit).size());
-        }
         Trim(told);
         ADD_FAILURE() << (outlived ? LimitLine(limit)
                                    : "the body in a fresh process did not come to its end: its "

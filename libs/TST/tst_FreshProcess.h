@@ -15,8 +15,8 @@ namespace tst
 // test fails, showing the body's failures, when the body records one; it is skipped, with the
 // body's reason, when the body skips it. It fails too, saying so and showing what the body
 // recorded, when the body ends the process itself (whatever the status) and when the body
-// runs longer than the limit, whereupon its process is ended and what it left in the
-// temporary folder removed.
+// runs longer than the limit, whereupon its process is ended; either way, what it left in the
+// temporary folder is removed.
 void InFreshProcess(const std::function<void()>& body,
                     std::chrono::milliseconds limit = gcBodyTimeLimit);
 } // namespace tst

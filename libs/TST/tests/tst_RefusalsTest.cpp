@@ -121,11 +121,16 @@ TEST(Refusals, TheOrdinaryUsersBodyTellsTheTestWhatItRecorded)
          {Result_t::kNonFatalFailure},
          "threw: no more"},
         {"an end of its own",
-         [] { std::_Exit(3); },
+         []
+         {
+             const tst::ScratchFolder_t left;
+             std::_Exit(3);
+         },
          tst::gcBodyTimeLimit,
          {Result_t::kNonFatalFailure},
          "did not come to its end: its process ended itself with "
-         "status 3"},
+         "status 3",
+         true},
         {"a hang",
          []
          {
@@ -169,7 +174,7 @@ TEST(Refusals, TheOrdinaryUsersBodyTellsTheTestWhatItRecorded)
                         ::testing::HasSubstr(row.lastSays));
         }
     }
-    // Nothing of the body that was ended stays in the temporary folder.
+    // Nothing of the bodies ended before their end stays in the temporary folder.
     EXPECT_EQ(tst::TemporaryNames(), before);
     if (!skipped.empty())
         GTEST_SKIP() << testing::PrintToString(skipped);

@@ -159,7 +159,14 @@ TEST(TestProgram, DISABLED_FreshBodyFailsAfterASkipsReason)
 
 TEST(TestProgram, DISABLED_FreshBodyExitsWithZero)
 {
-    tst::InFreshProcess([] { std::exit(0); });
+    tst::InFreshProcess(
+        []
+        {
+            const tst::ScratchFolder_t left;
+            std::exit(0);
+        });
+    std::error_code error;
+    EXPECT_TRUE(fs::is_empty(Variable("TMPDIR"), error)) << "the ended body's scratch folder stays";
 }
 
 TEST(TestProgram, DISABLED_FreshBodyExitsWithZeroAfterAFailure)
