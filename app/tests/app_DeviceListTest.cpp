@@ -112,15 +112,7 @@ TEST_F(Wizard, TheFirstOfTwoEntriesNamedAlikeGetsTheWork)
     for (const char* page : {"Destination", "Remove"})
     {
         SCOPED_TRACE(page);
-        mController.reset();
-        const bool destination = std::string(page) == "Destination";
-        if (destination)
-            ToDestination();
-        else
-        {
-            Click("mLoadRadioRemove");
-            Click("mForward");
-        }
+        const bool destination = ToDeviceList(page);
         ASSERT_EQ(Page(), W(QString::fromLatin1(page)));
         auto* list = Find<QComboBox>(destination ? "mDeviceSelection" : "mRemoveDeviceSelection");
         ASSERT_GE(list->count(), 2);
@@ -192,15 +184,7 @@ TEST_F(Wizard, BothListsFollowDevicesAsTheyCome)
         for (const char* event : {"volume", "USB", "device folder"})
         {
             SCOPED_TRACE(std::string(page) + ", " + event);
-            mController.reset();
-            const bool destination = std::string(page) == "Destination";
-            if (destination)
-                ToDestination();
-            else
-            {
-                Click("mLoadRadioRemove");
-                Click("mForward");
-            }
+            const bool destination = ToDeviceList(page);
             ASSERT_EQ(Page(), W(QString::fromLatin1(page)));
             auto* list =
                 Find<QComboBox>(destination ? "mDeviceSelection" : "mRemoveDeviceSelection");
@@ -286,16 +270,8 @@ TEST_F(Wizard, TheChosenDeviceGoneWhileABoxAsksStartsNoWork)
     for (const char* page : {"Remove", "Destination"})
     {
         SCOPED_TRACE(page);
-        mController.reset();
-        const bool destination = std::string(page) == "Destination";
         const std::wstring unit = mDevices.Add(L"Unit");
-        if (destination)
-            ToDestination();
-        else
-        {
-            Click("mLoadRadioRemove");
-            Click("mForward");
-        }
+        const bool destination = ToDeviceList(page);
         ASSERT_EQ(Page(), W(QString::fromLatin1(page)));
         auto* sheet = Find<QDialog>("mMessageWindow");
         mDialogs.mWhileAsked = [&]

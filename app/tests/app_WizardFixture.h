@@ -28,6 +28,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace app::test
 {
@@ -137,6 +141,21 @@ protected:
         Click("mForward");
         Find<QLineEdit>("mDirectoryField")->setText(Q(mSourceFile));
         NextFromSource();
+    }
+    // A new window on a page with a device list, "Destination" (reached with the source file)
+    // or "Remove"; true for the Destination page.
+    bool ToDeviceList(const char* page)
+    {
+        mController.reset();
+        const bool destination = std::string(page) == "Destination";
+        if (destination)
+            ToDestination();
+        else
+        {
+            Click("mLoadRadioRemove");
+            Click("mForward");
+        }
+        return destination;
     }
     // The load road to its end, the source (a folder or file) saved into the scratch folder
     // with alerts from the file names; true when the Finish page came.
