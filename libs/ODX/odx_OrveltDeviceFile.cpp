@@ -8,6 +8,7 @@
 #include "GLO/glo_Uri.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_Descriptor.h"
+#include "WIN/win_FsPath.h"
 #include "WIN/win_RegularFile.h"
 #include "XML/xml_Exception.h"
 #include "XML/xml_IStream.h"
@@ -34,7 +35,8 @@ std::string DescriptionBytes(const std::wstring& path)
     std::uint64_t size = 0;
     const win::Descriptor_t file(win::OpenRegularFile(path, size, O_NOFOLLOW));
     if (file.Get() < 0 || size > gcMaxDescriptionBytes)
-        throw xml::Exception_t(__FILE__, __LINE__, L"Not a readable description file: " + path);
+        throw xml::Exception_t(__FILE__, __LINE__,
+                               L"Not a readable description file: " + win::NameForMessage(path));
     std::string bytes(size, '\0');
     std::size_t done = 0;
     while (done < bytes.size())

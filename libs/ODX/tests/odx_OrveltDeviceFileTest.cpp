@@ -356,6 +356,18 @@ TEST(OrveltDeviceFile, ReadingConstructorsCheckTheVersion)
     EXPECT_THROW(OrveltDeviceFilev2_t(v1, xml::Namespaces_t()), glo::CommunicationsError_t);
     EXPECT_THROW(OrveltDeviceFilev1_t{v2}, glo::CommunicationsError_t);
     EXPECT_THROW(OrveltDeviceFilev1_t(folder.W("missing.xml")), glo::CommunicationsError_t);
+    // A volume's folder is named after its label, which may hold a line break: the reason
+    // that names the file keeps to its line.
+    try
+    {
+        OrveltDeviceFilev1_t(folder.W("TRAIL\nAll kept/missing.xml"));
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const glo::CommunicationsError_t& error)
+    {
+        EXPECT_NE(error.Reason().find(L"TRAIL\\u000AAll kept/missing.xml"), std::wstring::npos)
+            << glo::Utf8(error.Reason());
+    }
 }
 
 TEST(OrveltDeviceFile, RenameWritesTheFileAndKeepsTheReader)
