@@ -67,15 +67,15 @@ std::wstring OrveltXmlDevice_t::DisplayName() const
 {
     if (!mDisplayName.empty())
         return mDisplayName;
-    const glo::Optional_t<std::wstring> name = Description().DisplayName();
-    if (name.IsKnown())
+    mDisplayName = DescribedName();
+    // A model's description alone could name several units.
+    if (!Description().DisplayName().IsKnown())
     {
-        mDisplayName = win::NameForMessage(name.Value());
-        return mDisplayName;
+        const win::WResourceString_t unitId(win::ResourceId_t(L"Unit ID", L"XFR"), __FILE__,
+                                            __LINE__);
+        mDisplayName +=
+            L" (" + unitId.Str() + L" " + std::to_wstring(Description().UnitId()) + L")";
     }
-    const win::WResourceString_t unitId(win::ResourceId_t(L"Unit ID", L"XFR"), __FILE__, __LINE__);
-    mDisplayName = win::NameForMessage(Description().ModelDescription()) + L" (" + unitId.Str() +
-                   L" " + std::to_wstring(Description().UnitId()) + L")";
     return mDisplayName;
 }
 

@@ -32,7 +32,6 @@ public:
                            int systemError, FileRefusal_t refusal);
     // Why, in the user's words: FailureCause.
     std::wstring Why() const;
-    int SystemError() const { return Errno(); }
 };
 
 // Makes the folder when missing (mode 0700) and checks that it is the user's private

@@ -131,7 +131,7 @@ TEST(SpecialFolders, APrivateFolderThatCannotServeSaysWhyAndNothingIsWrittenInto
         const auto refused = Refusal(row.path);
         ASSERT_TRUE(refused.has_value());
         EXPECT_EQ(row.action, refused->Refusal().mAction);
-        EXPECT_EQ(row.error, refused->SystemError());
+        EXPECT_EQ(row.error, refused->Errno());
         EXPECT_EQ(win::WidePath(row.path), refused->Path());
         EXPECT_EQ(row.why, refused->Why());
     }
@@ -154,7 +154,7 @@ TEST(SpecialFolders, APrivateFolderInAnImmutableFolderIsRefusedSayingSo)
     const auto refused = Refusal(scratch.Path("locked/temp"));
     ASSERT_TRUE(refused.has_value());
     EXPECT_EQ(win::FileAction_t::eMakeFolder, refused->Refusal().mAction);
-    EXPECT_EQ(EPERM, refused->SystemError());
+    EXPECT_EQ(EPERM, refused->Errno());
     EXPECT_EQ(L"The folder " + scratch.W("locked") +
                   L" is marked immutable: nothing in it may be added, removed or renamed.",
               refused->Why());
@@ -191,7 +191,7 @@ TEST(SpecialFolders, APrivateFolderTheOrdinaryUserCannotHaveIsRefusedSayingWhy)
             const auto shared = Refusal(scratch.Path("shared/Kelvane-65534"));
             ASSERT_TRUE(shared.has_value());
             EXPECT_EQ(win::FileAction_t::eMakeFolder, shared->Refusal().mAction);
-            EXPECT_EQ(EACCES, shared->SystemError());
+            EXPECT_EQ(EACCES, shared->Errno());
             EXPECT_EQ(L"You may not write in the folder " + scratch.W("shared") +
                           L" (Permission denied).",
                       shared->Why());
@@ -200,7 +200,7 @@ TEST(SpecialFolders, APrivateFolderTheOrdinaryUserCannotHaveIsRefusedSayingWhy)
             const auto theirs = Refusal(closed);
             ASSERT_TRUE(theirs.has_value());
             EXPECT_EQ(win::RefusalWhy_t::eOtherOwner, theirs->Refusal().mWhy);
-            EXPECT_EQ(0, theirs->SystemError());
+            EXPECT_EQ(0, theirs->Errno());
             EXPECT_EQ(win::WidePath(closed) + L" belongs to another user.", theirs->Why());
         });
     EXPECT_FALSE(fs::exists(scratch.Path("shared/Kelvane-65534")));
