@@ -60,12 +60,18 @@ std::string UriEncodeParam(const std::string& text)
 std::wstring UriEncodeParam(const std::wstring& text)
 {
     // The conversion to UTF-8 ends at a NUL: each piece between them is converted on its own,
-    // so that a NUL is encoded as any other character, never taken as the end of the text.
+    // so that a NUL is encoded as any other character, never taken as the end of the text. A
+    // piece that cannot be converted (gives nothing) gives nothing for the whole text, as the
+    // text converted at once would.
     std::string bytes;
     for (std::size_t start = 0;;)
     {
         const std::size_t nul = text.find(L'\0', start);
-        bytes += glo::string(text.substr(start, nul - start), win::Utf8Encoding());
+        const std::wstring piece = text.substr(start, nul - start);
+        const std::string converted = glo::string(piece, win::Utf8Encoding());
+        if (converted.empty() && !piece.empty())
+            return std::wstring();
+        bytes += converted;
         if (nul == std::wstring::npos)
             break;
         bytes += '\0';

@@ -96,6 +96,10 @@ TEST(UriDecodeParam, TheWideFormsTakeANulInTheTextAsACharacterNeverAsItsEnd)
     const std::wstring withNul(L"a\0b", 3);
     EXPECT_EQ(net::UriEncodeParam(withNul), L"a%00b");
     EXPECT_EQ(net::UriEncodeParam(std::wstring(L"\0\u00e9\0", 3)), L"%00%C3%A9%00");
+    // A text that cannot be converted gives nothing, with a NUL in it as without.
+    const std::wstring invalid(1, static_cast<wchar_t>(0xD800));
+    EXPECT_EQ(net::UriEncodeParam(L"a" + invalid), L"");
+    EXPECT_EQ(net::UriEncodeParam(std::wstring(L"a\0", 2) + invalid), L"");
     for (const Controls_t controls : {Controls_t::eRefused, Controls_t::eLineBreaksKept})
         for (const std::wstring& text : {withNul, std::wstring(L"x.txt\0.exe", 10),
                                          std::wstring(L"%41\0", 4), net::UriEncodeParam(withNul)})
