@@ -263,9 +263,11 @@ std::unique_ptr<tst::ScratchFolder_t> DeviceFolder(bool kept, RealVolumes_t& vol
     return folder;
 }
 
-// The descriptors of the process open on the folder or below it, as their links tell.
-std::size_t DescriptorsIn(const std::filesystem::path& folder)
+// The descriptors of the process open on the folder or below it, as their links tell (which
+// name the folder with its links resolved).
+std::size_t DescriptorsIn(const std::filesystem::path& path)
 {
+    const std::filesystem::path folder = std::filesystem::canonical(path);
     std::size_t count = 0;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error))
