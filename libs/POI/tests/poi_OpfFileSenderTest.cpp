@@ -855,6 +855,41 @@ TEST_F(SenderTest, ACardUnmountedAndAnotherMountedAtItsPointIsNeverTouchedOrCoun
         });
 }
 
+// The folders a removal holds are bounded, so that a wide tree never takes all the descriptors
+// the process may open: the files of ours in the folders past the bound are named as left and
+// stay, the others go, and the removal run again takes the rest.
+TEST_F(SenderTest, FilesInMoreFoldersThanAreHeldAreNamedAsLeftAndTakenByTheNextRemoval)
+{
+    namespace fs = std::filesystem;
+    const DevicePtr_t card = Card("wide");
+    const std::size_t folders = 260;
+    for (std::size_t i = 0; i < folders; ++i)
+        scratch.Write("wide/Orvelt/POI/f" + std::to_string(i) + "/P.opf", ours);
+    const PoiListing_t listing = CustomPoiFiles(*card);
+    ASSERT_EQ(listing.files.size(), folders);
+    odx::XferProgress_t progress;
+    thr::CancelRequestedFunctor_t cancel(nullptr);
+    const std::wstring told = RemoveOpfFiles(*card, progress, cancel, listing);
+    const std::vector<std::wstring> gone = FilesSeenGone(*card, listing);
+    EXPECT_EQ(gone.size(), 256u);
+    std::wistringstream lines(told);
+    std::size_t left = 0;
+    for (std::wstring line; std::getline(lines, line); ++left)
+        EXPECT_TRUE(line.ends_with(L"/P.opf was left on the device: more folders than can be "
+                                   L"held at once hold custom POI files; run the removal again, "
+                                   L"or remove it by hand."))
+            << line;
+    EXPECT_EQ(left, folders - gone.size());
+    for (const std::wstring& file : listing.files)
+        EXPECT_EQ(fs::exists(win::FsPath(file)),
+                  std::find(gone.begin(), gone.end(), file) == gone.end());
+    // The first listing, which held none of their folders, never counts them.
+    EXPECT_EQ(RemoveOpfFiles(*card, progress, cancel), L"");
+    EXPECT_EQ(FilesSeenGone(*card, listing), gone);
+    for (const std::wstring& file : listing.files)
+        EXPECT_FALSE(fs::exists(win::FsPath(file)));
+}
+
 // Names that are not UTF-8 text reach no removal: each found below the POI folder is named as
 // left, the first ten of them, and the rest counted; what can be removed still goes.
 TEST_F(SenderTest, FilesNamedOutsideUtf8AreToldAsLeftTheFirstTenByName)
