@@ -42,9 +42,10 @@ std::wstring SendFolderOf(const std::wstring& path)
     const std::size_t slash = path.rfind(L'/');
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
-
 } // namespace
 
+// The folders a removal listed (poi_OpfSend.h), held open; filled by the listing alone, then
+// only read, on any thread.
 class ListedFolders_t
 {
 public:
