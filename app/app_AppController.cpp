@@ -831,9 +831,6 @@ void AppController::progressPercentChange(int percent, const std::wstring& messa
 
 void AppController::cancelled()
 {
-    // A removal cancelled counts nothing: the folders it listed are let go.
-    if (mFilesBeforeRemoval)
-        mFilesBeforeRemoval->folders.reset();
     ShowFinish(Text(L"Kelvane was cancelled."));
 }
 
