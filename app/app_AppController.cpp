@@ -670,9 +670,8 @@ void AppController::RemoveListed(std::optional<poi::PoiListing_t> listing,
                    TextWith(L"\n\nNothing was removed from %1$@.", {mDeviceChosen->DisplayName()}));
         return;
     }
-    // The removal keeps to the folder listed, wherever its path leads by then.
-    mOpfFileSender->RemoveOpf(mOpfFileBuilder->TempFileName(), mDeviceChosen,
-                              mFilesBeforeRemoval->root);
+    // The removal keeps to the folders listed, wherever their paths lead by then.
+    mOpfFileSender->RemoveOpf(mOpfFileBuilder->TempFileName(), mDeviceChosen, *mFilesBeforeRemoval);
 }
 
 void AppController::cancelCreateOpfFile()
@@ -746,6 +745,9 @@ void AppController::AfterRemoval(std::optional<std::wstring> failure)
     auto removed = std::make_shared<std::optional<std::vector<std::wstring>>>();
     auto tell = [this, failure = std::move(failure), removed]
     {
+        // The count has ended: the folders listed are let go (a volume may be unmounted).
+        if (mFilesBeforeRemoval)
+            mFilesBeforeRemoval->folders.reset();
         if (failure)
             TellRemovalFailed(*failure, *removed);
         else

@@ -63,23 +63,22 @@ public:
     virtual void SaveOpf(const std::wstring& temp, const std::wstring& base) = 0;
     virtual void SendNamedOpf(const std::wstring& temp, const Device_t& device,
                               const std::wstring& name) = 0;
-    // The removal takes files only from the device's root of the identity kept (the
-    // listing's, CustomPoiFiles), or, with none, of the one it meets first.
+    // The removal takes only files listed (CustomPoiFiles), from the folders they were listed
+    // in, which the listing holds open.
     virtual void RemoveOpf(const std::wstring& temp, const Device_t& device,
-                           const poi::KeptRoot_t& kept) = 0;
+                           const poi::PoiListing_t& listing) = 0;
 
     // Whether the path with ".opf" added exists on the computer.
     virtual bool CheckIfFileExists(const std::wstring& path) = 0;
     // Whether the POI file of that name exists on the device.
     virtual bool CheckIfFileExistsOnDevice(const std::wstring& name, const Device_t& device) = 0;
     // The files the device holds where custom POI files go, made by us or not, as absolute
-    // paths (none on a device without file access), with the identity of the folder that
-    // holds them (poi::CustomPoiFiles), asked before RemoveOpf. Throws the device layer's
-    // exceptions, a mounted volume that is gone among them.
+    // paths (none on a device without file access), with the folders they lie in held open
+    // until the last copy of the listing goes (poi::CustomPoiFiles), asked before RemoveOpf.
+    // Throws the device layer's exceptions, a mounted volume that is gone among them.
     virtual poi::PoiListing_t CustomPoiFiles(const Device_t& device) = 0;
-    // Of the listed files, the ones seen gone from the device after RemoveOpf
-    // (poi::FilesSeenGone): what it removed. Throws where the device, its volume or its folder
-    // is gone, is another than the listing's, or cannot be reached.
+    // Of the listed files, the ones seen gone from the folders listed after RemoveOpf
+    // (poi::FilesSeenGone): what it removed. Throws where they cannot be asked.
     virtual std::vector<std::wstring> FilesSeenGone(const Device_t& device,
                                                     const poi::PoiListing_t& listing) = 0;
 

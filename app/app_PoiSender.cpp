@@ -25,9 +25,9 @@ void PoiSender_t::SendNamedOpf(const std::wstring& temp, const Device_t& device,
 }
 
 void PoiSender_t::RemoveOpf(const std::wstring& temp, const Device_t& device,
-                            const poi::KeptRoot_t& kept)
+                            const poi::PoiListing_t& listing)
 {
-    mSender->RemoveOpf(temp, device, kept);
+    mSender->RemoveOpf(temp, device, listing);
 }
 
 bool PoiSender_t::CheckIfFileExists(const std::wstring& path)

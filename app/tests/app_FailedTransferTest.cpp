@@ -19,9 +19,11 @@
 #include "TST/tst_Refusals.h"
 #include "WIN/win_FsPath.h"
 
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -226,22 +228,20 @@ std::string DescriptionNamed(const std::string& name)
     return odx::test::Description(children);
 }
 
-// The last page of a removal whose device was another by its end: the files could not be
-// removed, what went cannot be told, the two files listed are named as maybe left, and none
-// as removed.
-void ExpectToldNotReached(const std::wstring& text, const std::wstring& name,
-                          const std::wstring& poi)
+// The last page of a removal whose device was no longer there by its end: the files could not
+// be removed, then what went from the folders listed, each named where it was.
+void ExpectToldGoneWithWhatWent(const std::wstring& text, const std::wstring& name,
+                                const std::vector<std::wstring>& went)
 {
     EXPECT_TRUE(text.starts_with(
         L"The following errors occurred:\nThe custom POI files could not be removed.\n\n"))
         << glo::Utf8(text);
-    EXPECT_TRUE(text.ends_with(
-        L"\n\n" + name +
-        L" is no longer there or could not be reached after the removal: what was removed "
-        L"from it cannot be told. These custom POI files were on it before and may be left:\n" +
-        poi + L"/a/First.opf\n" + poi + L"/Second.opf"))
+    std::wstring named;
+    for (const std::wstring& file : went)
+        named += L"\n" + file;
+    EXPECT_TRUE(text.ends_with(L"\n\n" + std::to_wstring(went.size()) +
+                               L" custom POI files were removed from " + name + L":" + named))
         << glo::Utf8(text);
-    EXPECT_EQ(text.find(L"removed from " + name), std::wstring::npos) << glo::Utf8(text);
 }
 
 // Where the device of a row lies: a mounted volume named "My Trail" (in the tests' temporary
@@ -263,6 +263,22 @@ std::unique_ptr<tst::ScratchFolder_t> DeviceFolder(bool kept, RealVolumes_t& vol
     return folder;
 }
 
+// The descriptors of the process open on the folder or below it, as their links tell (which
+// name the folder with its links resolved).
+std::size_t DescriptorsIn(const std::filesystem::path& path)
+{
+    const std::filesystem::path folder = std::filesystem::canonical(path);
+    std::size_t count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error))
+    {
+        const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+        const auto [end, inside] =
+            std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
+        count += !error && end == folder.end();
+    }
+    return count;
+}
 } // namespace
 
 // The remove road in a window of its own with the program's finders, from the device of that
@@ -382,11 +398,11 @@ TEST_F(FailedTransfer, APartialRemovalNamesWhatItRemovedBesideWhatItLeft)
         GTEST_SKIP() << testing::PrintToString(skipped);
 }
 
-// A volume that goes during the removal (its folder moved away just before its second file's
-// removal, as a card pulled) leaves nothing that can be seen gone: the last page says that the
-// device could not be reached and names what it held, which may be left, and counts nothing
-// as removed; on a mounted volume and on a device folder kept on disk.
-TEST_F(FailedTransfer, AVolumeThatGoesDuringTheRemovalIsToldAndNothingIsCountedAsRemoved)
+// A volume that goes during the removal (its folder moved away between its second file's check
+// and its unlink, as a card pulled) had that file removed from the folder listed, which the
+// removal holds: the last page says that the device is no longer there, and names what went
+// from the folders listed; on a mounted volume and on a device folder kept on disk.
+TEST_F(FailedTransfer, AVolumeThatGoesDuringTheRemovalIsToldWithWhatWentFromTheFoldersListed)
 {
     RealVolumes_t volumes;
     const std::string ours = OurOpfBytes();
@@ -418,21 +434,21 @@ TEST_F(FailedTransfer, AVolumeThatGoesDuringTheRemovalIsToldAndNothingIsCountedA
         if (moved)
             std::filesystem::rename(away, device->Path());
         EXPECT_TRUE(moved);
-        ExpectToldNotReached(text, name, poi);
+        ExpectToldGoneWithWhatWent(text, name, {poi + L"/a/First.opf", poi + L"/Second.opf"});
         EXPECT_FALSE(std::filesystem::exists(device->Path("Orvelt/POI/a/First.opf")));
-        EXPECT_EQ(Bytes(device->Path("Orvelt/POI/Second.opf")), ours);
+        EXPECT_FALSE(std::filesystem::exists(device->Path("Orvelt/POI/Second.opf")));
     }
     EXPECT_TRUE(mReported.empty());
     mController.reset();
 }
 
-// A device is the folder the removal first listed, never its path: where another folder comes
-// to stand at the device's place during the removal (its own moved away just before its
-// second file's removal and an empty one, holding the same description and empty POI
-// folders, made at its name),
-// or another volume is mounted at its point, the last page says that the device could not be
-// reached and names what it held, and counts nothing as removed; on a mounted volume, on a
-// device folder kept on disk, and with another volume mounted where that can be had.
+// A device is the folder the removal listed, never its path: where another folder comes to
+// stand at the device's place during the removal (its own moved away between its second
+// file's check and its unlink, and another, holding the same description and a file of ours
+// of the second's name, made at its name), or another volume is mounted at its point, the
+// other keeps its file, and the last page says that the device is no longer there and names
+// what went from the folders listed; on a mounted volume, on a device folder kept on disk,
+// and with another volume mounted where that can be had.
 TEST_F(FailedTransfer, AnotherFolderOrVolumeAtTheDevicesPlaceIsToldAsTheDeviceNoLongerThere)
 {
     RealVolumes_t volumes;
@@ -481,7 +497,7 @@ TEST_F(FailedTransfer, AnotherFolderOrVolumeAtTheDevicesPlaceIsToldAsTheDeviceNo
                 else
                     std::filesystem::rename(device->Path(), away);
                 device->Write(description.string(), described);
-                std::filesystem::create_directories(device->Path("Orvelt/POI/a"));
+                device->Write("Orvelt/POI/Second.opf", ours);
                 return true;
             });
         const std::wstring text = RemoveFrom(name);
@@ -492,15 +508,16 @@ TEST_F(FailedTransfer, AnotherFolderOrVolumeAtTheDevicesPlaceIsToldAsTheDeviceNo
             return;
         }
         EXPECT_TRUE(std::filesystem::exists(away) || other);
+        EXPECT_EQ(Bytes(device->Path("Orvelt/POI/Second.opf")), ours);
         other.reset();
         if (std::filesystem::exists(away))
         {
             std::filesystem::remove_all(device->Path());
             std::filesystem::rename(away, device->Path());
         }
-        ExpectToldNotReached(text, name, poi);
+        ExpectToldGoneWithWhatWent(text, name, {poi + L"/a/First.opf", poi + L"/Second.opf"});
         EXPECT_FALSE(std::filesystem::exists(device->Path("Orvelt/POI/a/First.opf")));
-        EXPECT_EQ(Bytes(device->Path("Orvelt/POI/Second.opf")), ours);
+        EXPECT_FALSE(std::filesystem::exists(device->Path("Orvelt/POI/Second.opf")));
     };
     // The case that mounts first (as in the failed save's table), where it may mount.
     for (const Case_t& c : cases)
@@ -521,6 +538,55 @@ TEST_F(FailedTransfer, AnotherFolderOrVolumeAtTheDevicesPlaceIsToldAsTheDeviceNo
     mController.reset();
     if (!skipped.empty())
         GTEST_SKIP() << testing::PrintToString(skipped);
+}
+
+// The wizard's removal and the sender's, joined: where the POI folder is renamed away and
+// another made at its name (holding a foreign file and one of ours at the listed names)
+// between the first file's check and its unlink, the removal takes that file from the folder
+// listed, touches nothing in the other, and stops at the next; the last page says that the
+// folder is no longer there and names what went from the folder listed. The folders are held
+// during the removal and let go once its count has ended.
+TEST_F(FailedTransfer, APoiFolderRenamedDuringTheRemovalKeepsTheOtherUntouchedAndUncounted)
+{
+    RealVolumes_t volumes;
+    const std::string ours = OurOpfBytes();
+    const std::string foreign = "not a POI file of ours";
+    const std::unique_ptr<tst::ScratchFolder_t> device = DeviceFolder(false, volumes);
+    const std::filesystem::path poi = device->Path("Orvelt/POI");
+    device->Write("Orvelt/POI/a/First.opf", ours);
+    device->Write("Orvelt/POI/Second.opf", ours);
+    const std::filesystem::path away = device->Path("Orvelt/POI-away");
+    std::size_t held = 0;
+    const odx::WriteAccessCheck_t oldCheck = odx::SetWriteAccessCheck(
+        [&](const std::wstring& path)
+        {
+            if (path.ends_with(L"/First.opf") && !std::filesystem::exists(away))
+            {
+                held = DescriptorsIn(device->Path());
+                std::filesystem::rename(poi, away);
+                device->Write("Orvelt/POI/a/First.opf", foreign);
+                device->Write("Orvelt/POI/Second.opf", ours);
+            }
+            return true;
+        });
+    const std::wstring text = RemoveFrom(L"My Trail");
+    odx::SetWriteAccessCheck(oldCheck);
+    const std::wstring listed = win::WidePath(poi);
+    EXPECT_EQ(text, L"The following errors occurred:\nThe custom POI files could not be "
+                    L"removed.\n\nThe folder " +
+                        listed +
+                        L" of My Trail is no longer there.\n\n1 custom POI file was "
+                        L"removed from My Trail:\n" +
+                        listed + L"/a/First.opf");
+    EXPECT_EQ(Bytes(poi / "a/First.opf"), foreign);
+    EXPECT_EQ(Bytes(poi / "Second.opf"), ours);
+    EXPECT_FALSE(std::filesystem::exists(away / "a/First.opf"));
+    EXPECT_EQ(Bytes(away / "Second.opf"), ours);
+    // The root, the POI folder and its sub-folder.
+    EXPECT_GE(held, 3u);
+    EXPECT_EQ(DescriptorsIn(device->Path()), 0u);
+    EXPECT_TRUE(mReported.empty());
+    mController.reset();
 }
 
 // A removal is sure of its device only by the folder its listing saw: where another folder
@@ -569,9 +635,11 @@ TEST_F(FailedTransfer, AnotherFolderAtTheDevicesPlaceDuringTheListingHasNothingR
     mController.reset();
 }
 
-// Where a volume may be mounted, one truly mounted and unmounted just before its second file's
-// removal, as a card pulled: the system's mount table tells it gone, and the page says so.
-TEST_F(FailedTransfer, AVolumeUnmountedDuringTheRemovalIsToldAndNothingIsCountedAsRemoved)
+// Where a volume may be mounted, one truly mounted, which a plain unmount cannot take while the
+// removal holds it, and lazily unmounted between its second file's check and its unlink, as a
+// card pulled: the system's mount table tells it gone, and the page says so and names what
+// went from it.
+TEST_F(FailedTransfer, AVolumeUnmountedDuringTheRemovalIsToldWithWhatWentFromIt)
 {
     WhereItMayMount(
         [&]
@@ -590,26 +658,24 @@ TEST_F(FailedTransfer, AVolumeUnmountedDuringTheRemovalIsToldAndNothingIsCounted
             holder.Write("volume/Orvelt/POI/Second.opf", ours);
             volumes.Mount(mounted, false);
             // Asked before each write, as the volume's read-only state is.
+            bool busy = false;
             const odx::WriteAccessCheck_t oldCheck = odx::SetWriteAccessCheck(
                 [&](const std::wstring& path)
                 {
-                    if (path.ends_with(L"/Second.opf"))
+                    if (path.ends_with(L"/Second.opf") && volume)
+                    {
+                        busy = ::umount2(mounted.c_str(), 0) != 0 && errno == EBUSY;
                         volume.reset();
+                    }
                     return true;
                 });
             const std::wstring text = RemoveFrom(L"My Trail");
             odx::SetWriteAccessCheck(oldCheck);
             EXPECT_FALSE(volume.has_value());
+            EXPECT_TRUE(busy);
             const std::wstring poi = win::WidePath(mounted / "Orvelt/POI");
-            EXPECT_TRUE(text.starts_with(
-                L"The following errors occurred:\nThe custom POI files could not be removed.\n\n"))
-                << glo::Utf8(text);
-            EXPECT_TRUE(
-                text.ends_with(L"\n\nMy Trail is no longer there or could not be reached after "
-                               L"the removal: what was removed from it cannot be told. These "
-                               L"custom POI files were on it before and may be left:\n" +
-                               poi + L"/a/First.opf\n" + poi + L"/Second.opf"))
-                << glo::Utf8(text);
+            ExpectToldGoneWithWhatWent(text, L"My Trail",
+                                       {poi + L"/a/First.opf", poi + L"/Second.opf"});
             EXPECT_TRUE(mReported.empty());
             mController.reset();
         });

@@ -12,7 +12,6 @@
 #include "ODX/odx_Finder.h"
 #include "ODX/odx_OrveltXmlDevice.h"
 #include "ODX/odx_RemovableMedia.h"
-#include "ODX/odx_RootIdentity.h"
 #include "ODX/odx_WriteAccess.h"
 #include "TUI/tui_MessageBox.h"
 
@@ -125,11 +124,11 @@ public:
         mDevices.push_back(device);
     }
     void RemoveOpf(const std::wstring& temp, const Device_t& device,
-                   const poi::KeptRoot_t& kept) override
+                   const poi::PoiListing_t& listing) override
     {
         mCalls.push_back(L"remove " + temp + L" " + device->DisplayName());
         mDevices.push_back(device);
-        mKept.push_back(kept);
+        mRemovedListings.push_back(listing.files);
     }
     bool CheckIfFileExists(const std::wstring& path) override
     {
@@ -145,7 +144,7 @@ public:
     {
         if (mWhileListing)
             mWhileListing();
-        return poi::PoiListing_t{mListedRoot, mOnDevice};
+        return poi::PoiListing_t{nullptr, mOnDevice};
     }
     // Those of the files that mOnDevice no longer holds.
     std::vector<std::wstring> FilesSeenGone(const Device_t&,
@@ -174,11 +173,10 @@ public:
     std::vector<Device_t> mDevices;
     std::vector<std::wstring> mChecked;
     bool mExists = false;
-    // What CustomPoiFiles finds on any device, and the root it tells it found them in.
+    // What CustomPoiFiles finds on any device.
     std::vector<std::wstring> mOnDevice;
-    poi::KeptRoot_t mListedRoot = odx::RootIdentity_t{1, 2, 3};
-    // The roots each removal was to keep to.
-    std::vector<poi::KeptRoot_t> mKept;
+    // The files of the listing each removal was handed.
+    std::vector<std::vector<std::wstring>> mRemovedListings;
     // What the listing and the count of what went do first, on the thread they run on, as a
     // device's folders take their time to read.
     std::function<void()> mWhileListing;

@@ -3,8 +3,6 @@
 
 #include "app_WizardFixture.h"
 
-#include "ODX/odx_RootIdentity.h"
-
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
@@ -256,10 +254,8 @@ TEST_F(Work, RemovingFromADeviceSaysWhatWasRemoved)
         EXPECT_EQ(Page(), L"Progress");
         EXPECT_EQ(TextOf("mPhaseMessage"), L"Removing POIs from device...");
         EXPECT_EQ(mSender->mCalls, std::vector<std::wstring>{L"remove /tmp/built.opf Unit A"});
-        // The removal keeps to the root its listing found.
-        ASSERT_EQ(mSender->mKept.size(), 1u);
-        ASSERT_TRUE(mSender->mKept[0]);
-        EXPECT_TRUE(odx::SameRoot(*mSender->mKept[0], *mSender->mListedRoot));
+        // The removal keeps to the files its listing found.
+        EXPECT_EQ(mSender->mRemovedListings, std::vector<std::vector<std::wstring>>{c.before});
         EXPECT_EQ(odx::Registry().mLastDevice.Get(), L"Unit A");
         mSender->mOnDevice = c.after;
         mSender->mClient.RemoveOpfSucceeded();

@@ -1,5 +1,5 @@
 // The listing a removal makes of a device's custom POI files (poi::CustomPoiFiles: each file
-// spelled as the disk stores it, with the root's identity), and its count of what went
+// spelled as the disk stores it, with its folder held), and its count of what went
 // (poi::FilesSeenGone, over as many listed files gone while the folder holds the others), of
 // 10^3 and 10^4 files in the POI folder of a described volume on tmpfs, beside the physical
 // limit: the folder read with std::filesystem::directory_iterator, each entry's type asked.
@@ -7,7 +7,6 @@
 #include "ODX/odx_CopyFile.h"
 #include "ODX/odx_OrveltDeviceFileFactory.h"
 #include "ODX/odx_OrveltMassStorage.h"
-#include "ODX/odx_RootIdentity.h"
 #include "POI/poi_OpfSend.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_FsPath.h"
@@ -133,13 +132,18 @@ void BM_FilesSeenGone(benchmark::State& state)
 {
     const fs::path root = VolumeOf(state.range(0)).Root();
     Device_t device(root);
-    poi::PoiListing_t listing;
-    listing.root = odx::RootIdentityOf(win::WidePath(root) + L"/");
+    // Listed beside the others, then removed.
+    std::vector<fs::path> removed;
     for (std::int64_t n = 0; n < state.range(0); ++n)
-        listing.files.push_back(
-            win::WidePath(root / "Orvelt/POI" / ("Removed" + std::to_string(n) + ".opf")));
+    {
+        removed.push_back(root / "Orvelt/POI" / ("Removed" + std::to_string(n) + ".opf"));
+        std::ofstream(removed.back()) << n;
+    }
+    const poi::PoiListing_t listing = poi::CustomPoiFiles(device.Get());
+    for (const fs::path& file : removed)
+        fs::remove(file);
     for (auto _ : state)
-        if (poi::FilesSeenGone(device.Get(), listing).size() != listing.files.size())
+        if (poi::FilesSeenGone(device.Get(), listing).size() != removed.size())
             state.SkipWithError("wrong count");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -282,7 +282,8 @@ win::Descriptor_t DeviceXfer_t::OpenFile(const win::VolumeEntry_t& entry, std::u
     }
 }
 
-void DeviceXfer_t::Write(const std::wstring& absolute, const std::function<void()>& write) const
+void WriteOnVolume(const std::wstring& absolute, const std::wstring& device,
+                   const std::function<void()>& write)
 {
     try
     {
@@ -292,15 +293,15 @@ void DeviceXfer_t::Write(const std::wstring& absolute, const std::function<void(
     }
     catch (const win::FileWriteProtectError_t&)
     {
-        throw WriteProtectedError(__FILE__, __LINE__, absolute, mDisplayName);
+        throw WriteProtectedError(__FILE__, __LINE__, absolute, device);
     }
     catch (const win::LinkRefused_t&)
     {
-        throw LinkRefusedError(__FILE__, __LINE__, absolute, mDisplayName);
+        throw LinkRefusedError(__FILE__, __LINE__, absolute, device);
     }
     catch (const win::DiskFullError_t&)
     {
-        throw NoSpaceError(__FILE__, __LINE__, mDisplayName);
+        throw NoSpaceError(__FILE__, __LINE__, device);
     }
     catch (const win::FileError_t& error)
     {
@@ -319,6 +320,11 @@ void DeviceXfer_t::Write(const std::wstring& absolute, const std::function<void(
     {
         throw CommunicationsError_t(__FILE__, __LINE__, std::wstring());
     }
+}
+
+void DeviceXfer_t::Write(const std::wstring& absolute, const std::function<void()>& write) const
+{
+    WriteOnVolume(absolute, mDisplayName, write);
 }
 
 void DeviceXfer_t::CreateDirectory(const std::wstring& path) const

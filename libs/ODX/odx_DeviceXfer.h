@@ -49,6 +49,13 @@ CommunicationsError_t LinkRefusedError(const char* file, std::uint16_t line,
 CommunicationsError_t WriteProtectedError(const char* file, std::uint16_t line,
                                           const std::wstring& path, const std::wstring& device);
 
+// Runs a write to the volume of the device of that name after the write-access check
+// (IsWritable); file errors become CommunicationsError_t (the write-protected text, the link
+// text, the cause of another file error (win::FailureCause), the reason of a file error of
+// the foundation library, or an empty reason when the volume's root is gone).
+void WriteOnVolume(const std::wstring& absolute, const std::wstring& device,
+                   const std::function<void()>& write);
+
 class DeviceXfer_t : public DeviceXferIntf_t
 {
 public:
@@ -156,10 +163,7 @@ private:
     // The entry's regular file; a link gives the link text, anything else "Not a file".
     win::Descriptor_t OpenFile(const win::VolumeEntry_t& entry, std::uint64_t& size,
                                bool writable = false) const;
-    // Runs a write to the volume after the write-access check; file errors become
-    // CommunicationsError_t (the write-protected text, the link text, the cause of another
-    // file error (win::FailureCause), the reason of a file error of the foundation library,
-    // or an empty reason when the volume's root is gone).
+    // WriteOnVolume with the device's name.
     void Write(const std::wstring& absolute, const std::function<void()>& write) const;
     // The copy of SendFile into the place of the entry's old file.
     void SendInPlace(fil::File_t& source, const win::VolumeEntry_t& entry, XferProgress_t& progress,

@@ -7,19 +7,12 @@
 
 namespace odx
 {
-bool SameRoot(const RootIdentity_t& one, const RootIdentity_t& other)
+namespace
 {
-    return one.device == other.device && one.inode == other.inode &&
-           (!one.mount || !other.mount || *one.mount == *other.mount);
-}
-
-std::optional<RootIdentity_t> RootIdentityOf(const std::wstring& root)
+std::optional<RootIdentity_t> IdentityAt(int folder, const char* path, int flags)
 {
     struct statx status = {};
-    // No automount: a point that is not mounted now is not mounted by asking.
-    if (root.empty() ||
-        ::statx(AT_FDCWD, glo::Utf8(root).c_str(), AT_NO_AUTOMOUNT,
-                STATX_TYPE | STATX_INO | STATX_MNT_ID, &status) != 0 ||
+    if (::statx(folder, path, flags, STATX_TYPE | STATX_INO | STATX_MNT_ID, &status) != 0 ||
         (status.stx_mask & (STATX_TYPE | STATX_INO)) != (STATX_TYPE | STATX_INO) ||
         !S_ISDIR(status.stx_mode))
         return std::nullopt;
@@ -30,5 +23,25 @@ std::optional<RootIdentity_t> RootIdentityOf(const std::wstring& root)
     if ((status.stx_mask & STATX_MNT_ID) != 0)
         identity.mount = status.stx_mnt_id;
     return identity;
+}
+} // namespace
+
+bool SameRoot(const RootIdentity_t& one, const RootIdentity_t& other)
+{
+    return one.device == other.device && one.inode == other.inode &&
+           (!one.mount || !other.mount || *one.mount == *other.mount);
+}
+
+std::optional<RootIdentity_t> RootIdentityOf(const std::wstring& root)
+{
+    // No automount: a point that is not mounted now is not mounted by asking.
+    if (root.empty())
+        return std::nullopt;
+    return IdentityAt(AT_FDCWD, glo::Utf8(root).c_str(), AT_NO_AUTOMOUNT);
+}
+
+std::optional<RootIdentity_t> FolderIdentity(int folder)
+{
+    return IdentityAt(folder, "", AT_EMPTY_PATH);
 }
 } // namespace odx

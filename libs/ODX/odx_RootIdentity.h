@@ -27,4 +27,8 @@ bool SameRoot(const RootIdentity_t& one, const RootIdentity_t& other);
 // the root itself followed, as the walks below it start there); nothing when no folder is
 // there or it cannot be asked.
 std::optional<RootIdentity_t> RootIdentityOf(const std::wstring& root);
+
+// The identity of the open folder, whatever its path names now; nothing when the descriptor
+// is no folder's or cannot be asked.
+std::optional<RootIdentity_t> FolderIdentity(int folder);
 } // namespace odx

@@ -9,12 +9,12 @@
 #include "WIN/win_FileException.h"
 #include "WIN/win_FsPath.h"
 
-#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
+#include <utility>
 
 namespace poi
 {
@@ -104,48 +104,19 @@ DevicePtr_t PopDevice(thr::Stack_t& stack)
     return device;
 }
 
-// The stack carries numbers of 32 bits: each of 64 goes as its high half, then its low.
-void PushWide(thr::Stack_t& stack, std::uint64_t value)
+// The listing travels as a copy of its own, which the receiver takes over: the folders it
+// holds stay open until the removal's end.
+void PushListing(thr::Stack_t& stack, const std::optional<PoiListing_t>& listing)
 {
-    stack << static_cast<std::uint32_t>(value >> 32) << static_cast<std::uint32_t>(value);
+    stack << new std::optional<PoiListing_t>(listing);
 }
 
-std::uint64_t PopWide(thr::Stack_t& stack)
+std::optional<PoiListing_t> PopListing(thr::Stack_t& stack)
 {
-    std::uint32_t low = 0;
-    std::uint32_t high = 0;
-    stack >> low >> high;
-    return (static_cast<std::uint64_t>(high) << 32) | low;
-}
-
-// The stack gives back last what went on first: the flags top the fields.
-void PushKept(thr::Stack_t& stack, const KeptRoot_t& kept)
-{
-    if (kept)
-    {
-        PushWide(stack, kept->device);
-        PushWide(stack, kept->inode);
-        PushWide(stack, kept->mount.value_or(0));
-        stack << kept->mount.has_value();
-    }
-    stack << kept.has_value();
-}
-
-KeptRoot_t PopKept(thr::Stack_t& stack)
-{
-    bool known = false;
-    stack >> known;
-    if (!known)
-        return std::nullopt;
-    bool mountKnown = false;
-    stack >> mountKnown;
-    odx::RootIdentity_t kept;
-    const std::uint64_t mount = PopWide(stack);
-    if (mountKnown)
-        kept.mount = mount;
-    kept.inode = PopWide(stack);
-    kept.device = PopWide(stack);
-    return kept;
+    std::optional<PoiListing_t>* raw = nullptr;
+    stack >> raw;
+    const std::unique_ptr<std::optional<PoiListing_t>> owned(raw);
+    return owned ? std::move(*owned) : std::nullopt;
 }
 } // namespace
 
@@ -207,12 +178,12 @@ void OpfFileSender_t::SendNamedOpf(const std::wstring& temp, const DevicePtr_t& 
 }
 
 void OpfFileSender_t::RemoveOpf(const std::wstring&, const DevicePtr_t& device,
-                                const KeptRoot_t& kept)
+                                const std::optional<PoiListing_t>& listing)
 {
     if (!Start(true))
         return;
     mSaving = false;
-    mWorker->Remove(device, kept, mReporter);
+    mWorker->Remove(device, listing, mReporter);
 }
 
 void OpfFileSender_t::CancelRequest()
@@ -399,7 +370,8 @@ void OpfFileSenderWorker_t::Pop(thr::Stack_t&)
     glo::Assert_t(__FILE__, __LINE__);
 }
 
-void OpfFileSenderWorker_t::Remove(const DevicePtr_t& device, const KeptRoot_t& kept,
+void OpfFileSenderWorker_t::Remove(const DevicePtr_t& device,
+                                   const std::optional<PoiListing_t>& listing,
                                    const glo::SmartPtr_t<thr::ProgressReporterIntf_t>& reporter)
 {
     thr::ProgressReporterAdapterProxy_t<thr::TransferPhase_t> progress(reporter);
@@ -407,7 +379,7 @@ void OpfFileSenderWorker_t::Remove(const DevicePtr_t& device, const KeptRoot_t& 
     std::wstring failures;
     try
     {
-        failures = RemoveOpfFiles(*device, progress, *cancel, kept);
+        failures = RemoveOpfFiles(*device, progress, *cancel, listing);
     }
     catch (const glo::Terminate_t&)
     {
@@ -469,12 +441,12 @@ void OpfFileSenderWorker_t::Send(const std::wstring& temp, const DevicePtr_t& de
 }
 
 void OpfFileSenderWorkerProxy_t::Remove(
-    const DevicePtr_t& device, const KeptRoot_t& kept,
+    const DevicePtr_t& device, const std::optional<PoiListing_t>& listing,
     const glo::SmartPtr_t<thr::ProgressReporterIntf_t>& reporter)
 {
     thr::Stack_t stack;
     PushDevice(stack, device);
-    PushKept(stack, kept);
+    PushListing(stack, listing);
     stack << reporter;
     CallAsync(eRemove, stack);
 }
@@ -506,10 +478,10 @@ void OpfFileSenderWorkerRef_t::Call(const thr::Function_t& function, thr::Stack_
     {
     case OpfFileSenderWorkerIntf_t::eRemove:
     {
-        const KeptRoot_t kept = PopKept(stack);
+        const std::optional<PoiListing_t> listing = PopListing(stack);
         const DevicePtr_t device = PopDevice(stack);
         RequireEmpty(stack, __FILE__, __LINE__);
-        mWorker.Remove(device, kept, reporter);
+        mWorker.Remove(device, listing, reporter);
         break;
     }
     case OpfFileSenderWorkerIntf_t::eSave:

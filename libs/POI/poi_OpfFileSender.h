@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace poi
@@ -60,7 +61,7 @@ public:
     };
 
     // Answered by the owner's RemoveFailed, RemoveSucceeded or Cancelled.
-    virtual void Remove(const DevicePtr_t& device, const KeptRoot_t& kept,
+    virtual void Remove(const DevicePtr_t& device, const std::optional<PoiListing_t>& listing,
                         const glo::SmartPtr_t<thr::ProgressReporterIntf_t>& reporter) = 0;
     // Answered by SendSucceeded or SendFailed.
     virtual void Save(const std::wstring& temp, const std::wstring& base,
@@ -90,10 +91,11 @@ public:
     // Deletes the device's custom POI files that this program made; others stay.
     // RemoveOpfSucceeded, RemoveOpfFailed with one line per file of ours that stays (or the
     // text of a failure that stopped the search), or Cancelled. The temporary file is not
-    // used. Files go only from the device's root of the identity kept (the first listing's,
-    // CustomPoiFiles), or else of the one the removal meets at its start (RemoveOpfFiles).
+    // used. Files go only from the folders listed (CustomPoiFiles), which the removal holds
+    // until its end; with no listing given, from one the removal makes at its start
+    // (RemoveOpfFiles).
     void RemoveOpf(const std::wstring& temp, const DevicePtr_t& device,
-                   const KeptRoot_t& kept = std::nullopt);
+                   const std::optional<PoiListing_t>& listing = std::nullopt);
     // While a transfer to a device runs: the first call asks it to stop (it ends with
     // Cancelled unless it ends first), the second reports Cancelled at once and the
     // transfer's own end reports nothing. A save runs to its end. Otherwise nothing.
@@ -184,7 +186,7 @@ public:
     void Push(thr::Stack_t& stack) const override { PushOnStack(stack); }
     void Pop(thr::Stack_t& stack) override;
 
-    void Remove(const DevicePtr_t& device, const KeptRoot_t& kept,
+    void Remove(const DevicePtr_t& device, const std::optional<PoiListing_t>& listing,
                 const glo::SmartPtr_t<thr::ProgressReporterIntf_t>& reporter) override;
     void Save(const std::wstring& temp, const std::wstring& base,
               const glo::SmartPtr_t<thr::ProgressReporterIntf_t>& reporter) override;
@@ -202,7 +204,7 @@ public:
     void Push(thr::Stack_t& stack) const override { PushOnStack(stack); }
     void Pop(thr::Stack_t& stack) override { PopOffStack(stack); }
 
-    void Remove(const DevicePtr_t& device, const KeptRoot_t& kept,
+    void Remove(const DevicePtr_t& device, const std::optional<PoiListing_t>& listing,
                 const glo::SmartPtr_t<thr::ProgressReporterIntf_t>& reporter) override;
     void Save(const std::wstring& temp, const std::wstring& base,
               const glo::SmartPtr_t<thr::ProgressReporterIntf_t>& reporter) override;

@@ -1,15 +1,19 @@
 #include "POI/poi_OpfSend.h"
 
+#include "BIN/bin_ifstream.h"
 #include "FIL/fil_File.h"
+#include "GLO/glo_String.h"
 #include "ODX/odx_CopyFile.h"
 #include "ODX/odx_DeviceXfer.h"
 #include "ODX/odx_FileLocationIntf.h"
 #include "ODX/odx_Identifiers.h"
+#include "ODX/odx_RootIdentity.h"
 #include "POI/poi_Exception.h"
 #include "POI/poi_Localized.h"
 #include "POI/poi_OpfFormat.h"
 #include "THR/thr_PhasedProgress.h"
 #include "THR/thr_TransferPhase.h"
+#include "WIN/win_Descriptor.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_FilenamesOnDisk.h"
@@ -17,26 +21,142 @@
 #include "WIN/win_PathNames.h"
 #include "WIN/win_VolumeEntry.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <functional>
+#include <cerrno>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace poi
 {
 namespace
 {
-const std::wstring gcOpfExtension = L"opf";
-// Files and folders left unsearched, named one by one for each cause; the rest are counted.
-constexpr std::size_t gcMaxNamedLeft = 10;
-
 std::wstring SendFolderOf(const std::wstring& path)
 {
     const std::size_t slash = path.rfind(L'/');
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
+} // namespace
+
+// The folders a removal listed (poi_OpfSend.h), held open; filled by the listing alone, then
+// only read, on any thread.
+class ListedFolders_t
+{
+public:
+    // A folder held open, and its identity when it was opened.
+    struct Folder_t
+    {
+        win::Descriptor_t descriptor;
+        // As the listed files spell it, without a trailing "/"; and its part below the root.
+        std::wstring path;
+        std::wstring below;
+        odx::RootIdentity_t identity;
+    };
+
+    // Opens the folder at the path (a link at the root itself followed, as RootIdentityOf
+    // does): none held where it cannot be opened.
+    explicit ListedFolders_t(std::wstring root) : mRoot(std::move(root))
+    {
+        mFolder.descriptor =
+            win::Descriptor_t(::open(glo::Utf8(mRoot).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        mFolder.path = mRoot.substr(0, mRoot.find_last_not_of(L'/') + 1);
+        if (mFolder.descriptor.Get() >= 0)
+            mIdentity = odx::FolderIdentity(mFolder.descriptor.Get());
+        if (mIdentity)
+            mFolder.identity = *mIdentity;
+    }
+
+    const std::wstring& Root() const { return mRoot; }
+    // The root folder held; its identity, none where it is not held.
+    const Folder_t& RootFolder() const { return mFolder; }
+    const std::optional<odx::RootIdentity_t>& Identity() const { return mIdentity; }
+
+    // The folder held that the listed file (an absolute path) lies in; null where none is.
+    const Folder_t* FolderOf(const std::wstring& file) const
+    {
+        const auto found = mFolders.find(SendFolderOf(file));
+        return found == mFolders.end() ? nullptr : &found->second;
+    }
+
+    // What Hold found of a file.
+    enum class Held_t
+    {
+        eHeld,
+        eNotThere,
+        eNotHeld
+    };
+    // Holds the folder of the file, an absolute path and its part below the root, walked to
+    // from the root held without links, exactly as spelled: held where the file is in it
+    // (anything but a folder), not there where it is not, not held where its folder cannot
+    // be opened or as many as gcMaxFolders are held already.
+    Held_t Hold(const std::wstring& file, const std::wstring& relative)
+    {
+        const std::wstring folder = SendFolderOf(file);
+        auto found = mFolders.find(folder);
+        if (found == mFolders.end())
+        {
+            if (mFolders.size() >= gcMaxFolders || !mIdentity)
+                return Held_t::eNotHeld;
+            try
+            {
+                Folder_t held;
+                held.descriptor =
+                    win::VolumeEntry_t(mFolder.descriptor, mFolder.path, SendFolderOf(relative),
+                                       false, win::Spelling_t::eExact)
+                        .OpenFolder();
+                const std::optional<odx::RootIdentity_t> identity =
+                    odx::FolderIdentity(held.descriptor.Get());
+                if (!identity)
+                    return Held_t::eNotHeld;
+                held.path = folder;
+                held.below = SendFolderOf(relative);
+                held.identity = *identity;
+                found = mFolders.emplace(folder, std::move(held)).first;
+            }
+            catch (const win::FileNotFound_t&)
+            {
+                return Held_t::eNotThere;
+            }
+            catch (const glo::Exception_t&)
+            {
+                return Held_t::eNotHeld;
+            }
+        }
+        struct stat status = {};
+        if (::fstatat(found->second.descriptor.Get(), NamePart(file).c_str(), &status,
+                      AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT ? Held_t::eNotThere : Held_t::eNotHeld;
+        return S_ISDIR(status.st_mode) ? Held_t::eNotThere : Held_t::eHeld;
+    }
+
+    // The last name of the path, as the disk spells it.
+    static std::string NamePart(const std::wstring& path)
+    {
+        return glo::Utf8(path.substr(path.rfind(L'/') + 1));
+    }
+
+    // Folders held at most, besides the root: files in others are listed without a folder, so
+    // that a tree of many folders never takes all the descriptors the process may open.
+    static constexpr std::size_t gcMaxFolders = 256;
+
+private:
+    std::wstring mRoot;
+    Folder_t mFolder;
+    std::optional<odx::RootIdentity_t> mIdentity;
+    std::unordered_map<std::wstring, Folder_t> mFolders;
+};
+
+namespace
+{
+const std::wstring gcOpfExtension = L"opf";
+// Files and folders left unsearched, named one by one for each cause; the rest are counted.
+constexpr std::size_t gcMaxNamedLeft = 10;
 
 // The path spelled as the disk spells it, as far as it exists: the longest part of it that is
 // there, and the rest as given.
@@ -128,19 +248,44 @@ std::wstring LocalRoot(const odx::Device_t& device, const odx::DeviceXferIntf_t&
     return xfer.LocalRoot();
 }
 
-// Throws unless the device's files are still where they were: a mounted volume's root a
-// mount point (odx::CheckVolume), a device folder kept on disk a folder, either the folder of
-// the identity kept where one is.
-void CheckStillThere(const odx::Device_t& device, const std::wstring& root, const KeptRoot_t& kept)
+[[noreturn]] void ThrowNoLongerThere(const odx::Device_t& device, const std::wstring& folder,
+                                     std::uint16_t line)
 {
+    throw Exception_t(
+        __FILE__, line,
+        Localized(L"The folder %1$@ of %2$@ is no longer there.",
+                  {folder.substr(0, folder.find_last_not_of(L'/') + 1), device.DisplayName()}));
+}
+
+// Throws unless the device's files are still where they were listed: a mounted volume's root
+// a mount point (odx::CheckVolume), a device folder kept on disk a folder, either the folder
+// held; and, with a folder held below it, the path of that folder walked to from the root's
+// path without links leading to that folder.
+void CheckStillThere(const odx::Device_t& device, const ListedFolders_t& folders,
+                     const ListedFolders_t::Folder_t* folder = nullptr)
+{
+    const std::wstring& root = folders.Root();
     if (!device.MountedVolumeRoot().empty())
-        odx::CheckVolume(root, kept);
-    else if (const KeptRoot_t now = root.empty() ? KeptRoot_t() : odx::RootIdentityOf(root);
-             !root.empty() && (!now || (kept && !odx::SameRoot(*now, *kept))))
-        throw Exception_t(
-            __FILE__, __LINE__,
-            Localized(L"The folder %1$@ of %2$@ is no longer there.",
-                      {root.substr(0, root.find_last_not_of(L'/') + 1), device.DisplayName()}));
+        odx::CheckVolume(root, folders.Identity());
+    if (const std::optional<odx::RootIdentity_t> now = odx::RootIdentityOf(root);
+        !now || !folders.Identity() || !odx::SameRoot(*now, *folders.Identity()))
+        ThrowNoLongerThere(device, root, __LINE__);
+    if (folder == nullptr)
+        return;
+    std::optional<odx::RootIdentity_t> now;
+    try
+    {
+        const win::Descriptor_t there = win::VolumeEntry_t(win::NormalizePath(root), folder->below,
+                                                           false, win::Spelling_t::eExact)
+                                            .OpenFolder();
+        now = odx::FolderIdentity(there.Get());
+    }
+    catch (const glo::Exception_t&)
+    {
+        // Missing, a link, or no folder: not the one listed.
+    }
+    if (!now || !odx::SameRoot(*now, folder->identity))
+        ThrowNoLongerThere(device, folder->path, __LINE__);
 }
 
 // The line for a file or folder below the POI folders whose name is not UTF-8 text, shown
@@ -183,9 +328,9 @@ std::wstring LinkLine(const std::wstring& path)
 // What below the POI folders no search reaches, so that no removal can take it: the files
 // and folders whose names are not UTF-8 text, which no wide path names, the folders below
 // them that cannot be read, and the links that stand for a POI folder or a POI file, each
-// group told by its first few and counted. The folders are reached from the root without
-// following links.
-std::wstring Unsearched(const std::wstring& root, const odx::DeviceXferIntf_t& xfer,
+// group told by its first few and counted. The folders are reached from the root held
+// without following links.
+std::wstring Unsearched(const ListedFolders_t& listed, const odx::DeviceXferIntf_t& xfer,
                         const std::vector<std::wstring>& folders)
 {
     std::vector<std::wstring> notUtf8;
@@ -205,8 +350,8 @@ std::wstring Unsearched(const std::wstring& root, const odx::DeviceXferIntf_t& x
         std::vector<std::wstring> links;
         try
         {
-            const win::VolumeEntry_t entry(win::NormalizePath(root), xfer.RelativePath(folder),
-                                           false);
+            const win::VolumeEntry_t entry(listed.RootFolder().descriptor, listed.RootFolder().path,
+                                           xfer.RelativePath(folder), false);
             if (entry.Kind() == win::EntryKind_t::eLink)
                 link(entry.Path());
             if (entry.Kind() != win::EntryKind_t::eFolder)
@@ -264,43 +409,138 @@ bool MadeByUs(const std::wstring& path)
     }
 }
 
-// Removes the file when it is ours, once the device is still there (stillThere throws
-// otherwise); the failure text, or empty.
+// Whether the regular file open for reading, which the check takes over, is ours.
+bool MadeByUs(win::Descriptor_t file, const std::wstring& path)
+{
+    try
+    {
+        bin::ifstream in;
+        in.open(file.Release(), path);
+        return !in.bad() && ReadOpfFile(in, true).mHeader.mCreator == gcOpfCreator;
+    }
+    catch (const glo::Exception_t&)
+    {
+        return false;
+    }
+}
+
+// The text for a file whose removal failed, on one line: each run of line breaks in the
+// reason becomes a space.
+std::wstring RemovalFailure(const std::wstring& path, const glo::Exception_t& error)
+{
+    std::wstring failure = Localized(L"%1$@ could not be removed.", {path});
+    bool gap = false;
+    for (const wchar_t c : L"\n" + win::CauseOf(error))
+    {
+        if (c != L'\n')
+            failure += c;
+        else if (!gap)
+            failure += L' ';
+        gap = c == L'\n';
+    }
+    return failure;
+}
+
+bool LiesInPoiFolder(const std::vector<std::wstring>& folders, const std::wstring& path)
+{
+    return std::any_of(folders.begin(), folders.end(),
+                       [&path](const std::wstring& folder)
+                       { return win::LiesInside(folder, path); });
+}
+
+std::wstring OutsideLine(const std::wstring& path)
+{
+    return Localized(L"%1$@ lies outside the device's POI folder and was not removed.", {path});
+}
+
+// On a device reached through a protocol: removes the file when it is ours; the failure
+// text, or empty.
 std::wstring RemoveIfOurs(odx::DeviceXferIntf_t& xfer, const std::vector<std::wstring>& folders,
                           const std::wstring& path, odx::XferProgress_t& progress,
-                          thr::CancelRequested_t& cancel, const std::function<void()>& stillThere)
+                          thr::CancelRequested_t& cancel)
 {
-    // Nothing is read or taken from another folder that came to stand at the device's place:
-    // the removal ends at the first file after it came.
-    stillThere();
-    const bool inside =
-        std::any_of(folders.begin(), folders.end(),
-                    [&path](const std::wstring& folder) { return win::LiesInside(folder, path); });
-    if (!inside)
-        return Localized(L"%1$@ lies outside the device's POI folder and was not removed.", {path});
+    if (!LiesInPoiFolder(folders, path))
+        return OutsideLine(path);
     xfer.ReceiveFileIfNeeded(path, progress, cancel);
     if (!MadeByUs(path))
         return std::wstring();
-    // Nor from one that came while the file was read.
-    stillThere();
     try
     {
         xfer.RemoveFile(path);
     }
     catch (const glo::Exception_t& error)
     {
-        // One line: each run of line breaks in the reason becomes a space.
-        std::wstring failure = Localized(L"%1$@ could not be removed.", {path});
-        bool gap = false;
-        for (const wchar_t c : L"\n" + win::CauseOf(error))
-        {
-            if (c != L'\n')
-                failure += c;
-            else if (!gap)
-                failure += L' ';
-            gap = c == L'\n';
-        }
-        return failure;
+        return RemovalFailure(path, error);
+    }
+    return std::wstring();
+}
+
+// On a mounted volume or a device folder kept on disk, a listed file whose folder is not held
+// stays: its line where it is ours (read from the root held, never removed), else empty.
+std::wstring LeftUnheld(const odx::DeviceXferIntf_t& xfer, const ListedFolders_t& listed,
+                        const std::vector<std::wstring>& folders, const std::wstring& path)
+{
+    if (!LiesInPoiFolder(folders, path))
+        return OutsideLine(path);
+    try
+    {
+        std::uint64_t size = 0;
+        const win::VolumeEntry_t entry(listed.RootFolder().descriptor, listed.RootFolder().path,
+                                       xfer.RelativePath(path), false, win::Spelling_t::eExact);
+        if (!MadeByUs(entry.OpenFile(size), path))
+            return std::wstring();
+    }
+    catch (const glo::Exception_t&)
+    {
+        return std::wstring();
+    }
+    return Localized(L"%1$@ was left on the device: more folders than can be held at once hold "
+                     L"custom POI files; run the removal again, or remove it by hand.",
+                     {path});
+}
+
+// On a mounted volume or a device folder kept on disk: removes the listed file when it is
+// ours, reading and removing it in the folder held that it was listed in, once the device's
+// root and that folder are still where they were listed (CheckStillThere throws otherwise),
+// and only while the name there is still the file read; the failure text, or empty.
+std::wstring RemoveIfOurs(const odx::Device_t& device, const odx::DeviceXferIntf_t& xfer,
+                          const ListedFolders_t& listed, const ListedFolders_t::Folder_t& held,
+                          const std::vector<std::wstring>& folders, const std::wstring& path)
+{
+    // Nothing is read or taken from another folder that came to stand at the device's place
+    // or at the file's folder's: the removal ends at the first file after it came.
+    CheckStillThere(device, listed, &held);
+    if (!LiesInPoiFolder(folders, path))
+        return OutsideLine(path);
+    std::uint64_t size = 0;
+    const std::string name = ListedFolders_t::NamePart(path);
+    const win::VolumeEntry_t entry(held.descriptor, held.path, glo::FromUtf8(name), false,
+                                   win::Spelling_t::eExact);
+    struct stat read = {};
+    try
+    {
+        win::Descriptor_t file = entry.OpenFile(size);
+        if (::fstat(file.Get(), &read) != 0 || !MadeByUs(std::move(file), path))
+            return std::wstring();
+    }
+    catch (const glo::Exception_t&)
+    {
+        // Not a regular file, gone, or unreadable: not ours to delete.
+        return std::wstring();
+    }
+    // Nor from one that came while the file was read.
+    CheckStillThere(device, listed, &held);
+    struct stat now = {};
+    if (::fstatat(held.descriptor.Get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+        now.st_dev != read.st_dev || now.st_ino != read.st_ino)
+        return std::wstring();
+    try
+    {
+        odx::WriteOnVolume(path, xfer.DisplayName(), [&] { entry.Remove(); });
+    }
+    catch (const glo::Exception_t& error)
+    {
+        return RemovalFailure(path, error);
     }
     return std::wstring();
 }
@@ -342,36 +582,52 @@ void SendOpfFile(const std::wstring& temp, odx::Device_t& device, const std::wst
 }
 
 std::wstring RemoveOpfFiles(odx::Device_t& device, odx::XferProgress_t& progress,
-                            thr::CancelRequested_t& cancel, const KeptRoot_t& kept)
+                            thr::CancelRequested_t& cancel,
+                            const std::optional<PoiListing_t>& listing)
 {
     odx::DeviceXferIntf_t& xfer =
         DeviceFileAccess(device, L"Custom POI files cannot be removed from %1$@ yet.", __LINE__);
     // A volume that is gone has nothing removed: that is no success. The device is the folder
-    // first met, wherever its path leads later.
-    const std::wstring root = LocalRoot(device, xfer);
-    const KeptRoot_t identity = kept || root.empty() ? kept : odx::RootIdentityOf(root);
-    CheckStillThere(device, root, identity);
+    // listed, wherever its path leads later.
+    std::optional<PoiListing_t> own;
+    if (!listing || (!listing->folders && !LocalRoot(device, xfer).empty()))
+        own = CustomPoiFiles(device);
+    const PoiListing_t& listed = own ? *own : *listing;
+    const ListedFolders_t* held = listed.folders.get();
+    if (held != nullptr)
+        CheckStillThere(device, *held);
     const std::vector<std::wstring> folders = PoiFolders(device, xfer);
-    const std::vector<std::wstring> candidates = RemovalCandidates(device, xfer);
     progress.Phase(thr::TransferPhase_t::eFinalizing,
-                   static_cast<std::uint32_t>(candidates.size()));
+                   static_cast<std::uint32_t>(listed.files.size()));
+    std::vector<std::wstring> unheld;
     std::wstring failures;
-    for (const std::wstring& path : candidates)
+    for (const std::wstring& path : listed.files)
     {
         if (cancel())
             throw glo::Terminate_t(__FILE__, __LINE__);
-        const std::wstring failure = RemoveIfOurs(xfer, folders, path, progress, cancel,
-                                                  [&] { CheckStillThere(device, root, identity); });
-        if (!failure.empty())
+        const ListedFolders_t::Folder_t* folder = held == nullptr ? nullptr : held->FolderOf(path);
+        if (held != nullptr && folder == nullptr)
+        {
+            CheckStillThere(device, *held);
+            if (const std::wstring left = LeftUnheld(xfer, *held, folders, path); !left.empty())
+                unheld.push_back(left);
+        }
+        else if (const std::wstring failure =
+                     held == nullptr ? RemoveIfOurs(xfer, folders, path, progress, cancel)
+                                     : RemoveIfOurs(device, xfer, *held, *folder, folders, path);
+                 !failure.empty())
             failures += (failures.empty() ? L"" : L"\n") + failure;
         progress.Increment(1);
     }
-    if (const std::wstring left = root.empty() ? std::wstring() : Unsearched(root, xfer, folders);
-        !left.empty())
-        failures += (failures.empty() ? L"" : L"\n") + left;
+    for (const std::wstring& left :
+         {CappedLines(unheld, L"%1$@ more were left, in folders that could not be held either."),
+          held == nullptr ? std::wstring() : Unsearched(*held, xfer, folders)})
+        if (!left.empty())
+            failures += (failures.empty() ? L"" : L"\n") + left;
     // A volume that went during the removal took with it what the removal seemed to find or
     // remove: a file missing from it reads as nothing there.
-    CheckStillThere(device, root, identity);
+    if (held != nullptr)
+        CheckStillThere(device, *held);
     return failures;
 }
 
@@ -381,13 +637,22 @@ PoiListing_t CustomPoiFiles(odx::Device_t& device)
     if (!device.SupportsFileIntf())
         return listing;
     const odx::DeviceXferIntf_t& xfer = device.GetFileXferIntf();
-    // A volume that is gone would list nothing, as if it held nothing.
     const std::wstring root = LocalRoot(device, xfer);
-    if (!root.empty())
-        listing.root = odx::RootIdentityOf(root);
-    CheckStillThere(device, root, listing.root);
-    listing.files = RemovalCandidates(device, xfer);
-    CheckStillThere(device, root, listing.root);
+    if (root.empty())
+    {
+        listing.files = RemovalCandidates(device, xfer);
+        return listing;
+    }
+    // A volume that is gone would list nothing, as if it held nothing.
+    auto folders = std::make_shared<ListedFolders_t>(root);
+    CheckStillThere(device, *folders);
+    for (std::wstring& file : RemovalCandidates(device, xfer))
+        // Listed where the folder held holds it: a file that went, or one whose folder was
+        // swapped meanwhile, is not the device's to remove or count.
+        if (folders->Hold(file, xfer.RelativePath(file)) != ListedFolders_t::Held_t::eNotThere)
+            listing.files.push_back(std::move(file));
+    CheckStillThere(device, *folders);
+    listing.folders = std::move(folders);
     return listing;
 }
 
@@ -395,33 +660,32 @@ std::vector<std::wstring> FilesSeenGone(odx::Device_t& device, const PoiListing_
 {
     odx::DeviceXferIntf_t& xfer =
         DeviceFileAccess(device, L"Custom POI files cannot be removed from %1$@ yet.", __LINE__);
-    const std::wstring root = LocalRoot(device, xfer);
-    CheckStillThere(device, root, listing.root);
+    const ListedFolders_t* held = listing.folders.get();
     std::vector<std::wstring> gone;
-    for (const std::wstring& file : listing.files)
+    if (held == nullptr)
     {
-        if (root.empty())
-        {
-            // The protocol's own record of the device's files, kept as each is removed.
+        if (const std::wstring root = LocalRoot(device, xfer); !root.empty())
+            ThrowNoLongerThere(device, root, __LINE__);
+        // The protocol's own record of the device's files, kept as each is removed.
+        for (const std::wstring& file : listing.files)
             if (!xfer.FileExists(file))
                 gone.push_back(file);
-            continue;
-        }
-        try
-        {
-            // Gone only where its folder is reached and does not hold it: a folder missing on
-            // the way, or one that cannot be read, tells nothing of the file. The listing
-            // spelled it as the disk does: a look by that name alone, which reads no folder.
-            const win::VolumeEntry_t entry(win::NormalizePath(root), xfer.RelativePath(file), false,
-                                           win::Spelling_t::eExact);
-            if (entry.Kind() == win::EntryKind_t::eMissing)
-                gone.push_back(file);
-        }
-        catch (const glo::Exception_t&)
-        {
-        }
+        return gone;
     }
-    CheckStillThere(device, root, listing.root);
+    // The folders held tell what went from them, wherever their paths lead now.
+    if (!held->Identity() || !odx::FolderIdentity(held->RootFolder().descriptor.Get()))
+        ThrowNoLongerThere(device, held->Root(), __LINE__);
+    for (const std::wstring& file : listing.files)
+    {
+        const ListedFolders_t::Folder_t* folder = held->FolderOf(file);
+        struct stat status = {};
+        // Gone only where its folder does not hold it: one that cannot be asked tells nothing.
+        if (folder != nullptr &&
+            ::fstatat(folder->descriptor.Get(), ListedFolders_t::NamePart(file).c_str(), &status,
+                      AT_SYMLINK_NOFOLLOW) != 0 &&
+            errno == ENOENT)
+            gone.push_back(file);
+    }
     return gone;
 }
 

@@ -7,9 +7,9 @@
 
 #include "GLO/glo_SmartPtr.h"
 #include "ODX/odx_Device.h"
-#include "ODX/odx_RootIdentity.h"
 #include "THR/thr_CancelRequested.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,16 +18,20 @@ namespace poi
 {
 using DevicePtr_t = glo::SmartPtr_t<odx::Device_t>;
 
-// The identity of the folder on this computer that holds a device's files (a mounted
-// volume's root, or a device folder kept on disk), kept by a removal from its first listing
-// to its last check; none for a device reached through a protocol.
-using KeptRoot_t = std::optional<odx::RootIdentity_t>;
+// The folders on this computer that a removal listed: the one that holds the device's files
+// (a mounted volume's root, or a device folder kept on disk) and each that a listed file lies
+// in, held open from the listing to the end of the removal's count (poi_OpfSend.cpp). The
+// removal reads, removes and counts only in them, whatever their paths name meanwhile; and
+// while they are held, a volume unmounted stays whole and its numbers are given to no other,
+// and a plain unmount fails as busy.
+class ListedFolders_t;
 
-// What a removal lists before it starts: the files where custom POI files go, and the
-// identity of the folder they were listed in.
+// What a removal lists before it starts: the files where custom POI files go, and the folders
+// they were listed in, held open until the last copy of the listing goes (none for a device
+// reached through a protocol).
 struct PoiListing_t
 {
-    KeptRoot_t root;
+    std::shared_ptr<const ListedFolders_t> folders;
     std::vector<std::wstring> files;
 };
 
@@ -46,33 +50,42 @@ void SendOpfFile(const std::wstring& temp, odx::Device_t& device, const std::wst
                  odx::XferProgress_t& progress, thr::CancelRequested_t& cancel);
 
 // Deletes the device's custom POI files that this program made (their header names our
-// creator); other files, unreadable ones and those lying outside the device's POI folders
-// stay. Returns one line per file of ours that stays (empty when none), and on a mounted
-// volume or a device folder kept on disk one per file below the POI folders whose name is not
-// UTF-8 text (which no wide path names, so that it stays whoever made it), one per such
-// folder that the search for custom POI files would enter and one per folder below them that
-// cannot be read (each saying that it may hold some), ten of each kind and the rest counted.
-// A POI folder, or a folder on its way, that is a link, and each link below the POI folders
-// named as a POI file is, get a line saying so (ten, the rest counted).
+// creator) among the files listed (CustomPoiFiles; with no listing given, one made at the
+// start); other files, unreadable ones and those lying outside the device's POI folders stay.
+// Returns one line per file of ours that stays (empty when none), and on a mounted volume or
+// a device folder kept on disk one per file below the POI folders whose name is not UTF-8
+// text (which no wide path names, so that it stays whoever made it), one per such folder that
+// the search for custom POI files would enter and one per folder below them that cannot be
+// read (each saying that it may hold some), ten of each kind and the rest counted. A POI
+// folder, or a folder on its way, that is a link, and each link below the POI folders named
+// as a POI file is, get a line saying so (ten, the rest counted).
+// On a mounted volume or a device folder kept on disk, each file is read and removed in the
+// folder it was listed in, through the descriptor held. Before the removal, before each file
+// and before its removal, the root's path and the file's folder's path must still lead to the
+// folders held; where another folder stands at either place (another folder made at the name,
+// another volume mounted at the point, a folder bind-mounted over it), or none, it throws as
+// odx::CheckVolume or with poi::Exception_t naming the folder, and nothing is read or removed
+// in the other folder; so too after the last file for the root.
 // Throws poi::Exception_t for a device without file access, the device layer's exceptions,
-// and glo::Terminate_t when cancelled. The device's root is the one kept (the first
-// listing's), or else the one met at the start; where it is gone or another folder stands at
-// its place (another folder made at the name, another volume mounted at the point), before
-// the removal, before any file or after the last, it throws as odx::CheckVolume or with
-// poi::Exception_t naming the folder, and no file is removed from that other folder.
+// and glo::Terminate_t when cancelled.
 std::wstring RemoveOpfFiles(odx::Device_t& device, odx::XferProgress_t& progress,
-                            thr::CancelRequested_t& cancel, const KeptRoot_t& kept = std::nullopt);
+                            thr::CancelRequested_t& cancel,
+                            const std::optional<PoiListing_t>& listing = std::nullopt);
 
 // The files the device holds where custom POI files go, made by us or not, as absolute paths
-// spelled as on the disk (none on a device without file access), with the identity of their
-// root. Throws as RemoveOpfFiles where the device's volume or folder is gone.
+// spelled as on the disk (none on a device without file access), with the folders they lie in
+// held open (up to a bound; a file past it is listed without its folder, and no removal takes
+// it). Throws as RemoveOpfFiles where the device's volume or folder is gone, or another stands
+// at its place by the listing's end.
 PoiListing_t CustomPoiFiles(odx::Device_t& device);
 
 // Of the listed files, those seen gone from the device: on a mounted volume or a device
-// folder kept on disk, each one's folder was reached from the root of the listing's identity
-// and holds it no more; on other devices, the file interface no longer knows it. A file that
-// cannot be reached is not gone. Throws as RemoveOpfFiles where the device, its volume or its
-// folder is gone or is another than the listing's, looked at before the files and after them.
+// folder kept on disk, the folder held that each was listed in holds it no more, wherever
+// that folder's path leads now; on other devices, the file interface no longer knows it. A
+// file that cannot be looked at, or whose folder is not held, is not gone. Throws
+// poi::Exception_t where the folder held for the device's files cannot be asked (or none was
+// held on a device that has one), and as RemoveOpfFiles on a device reached through a
+// protocol.
 std::vector<std::wstring> FilesSeenGone(odx::Device_t& device, const PoiListing_t& listing);
 
 // The device path of the custom POI file of that name (odx::Device_t::CustomPoiLocation);

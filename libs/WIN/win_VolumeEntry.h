@@ -64,6 +64,11 @@ public:
     // is taken up to its last "/": the text after it begins the path, as joined paths read.
     VolumeEntry_t(const std::wstring& root, const std::wstring& path, bool makeFolders = false,
                   Spelling_t spelling = Spelling_t::eAnyCase);
+    // As above from a folder held open, whatever its path names now (folderPath, its path as
+    // the errors and Path() name it, is not opened); the path is below it.
+    VolumeEntry_t(const Descriptor_t& folder, const std::wstring& folderPath,
+                  const std::wstring& path, bool makeFolders = false,
+                  Spelling_t spelling = Spelling_t::eAnyCase);
 
     // The root joined with the path, each name that exists spelled as on the disk.
     const std::wstring& Path() const { return mPath; }
@@ -108,6 +113,9 @@ public:
     bool SetModified(const glo::Time_t& time) const;
 
 private:
+    // Walks the path's names from mFolder, as the constructors tell.
+    void Walk(const std::wstring& rest, bool makeFolders, Spelling_t spelling);
+
     Descriptor_t mFolder;
     std::string mName;
     std::wstring mPath;

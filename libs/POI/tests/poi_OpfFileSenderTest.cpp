@@ -10,6 +10,8 @@
 #include "ODX/odx_OrveltMassStorage.h"
 #include "ODX/odx_ProxyOrveltMassStorageFinder.h"
 #include "ODX/odx_RemovableMedia.h"
+#include "ODX/odx_RootIdentity.h"
+#include "ODX/odx_WriteAccess.h"
 #include "ODX/tests/odx_DescriptionFixtures.h"
 #include "ODX/tests/odx_FakeMtp.h"
 #include "ODX/tests/odx_SmallVolume.h"
@@ -26,13 +28,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unicode/locid.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -324,7 +329,7 @@ TEST_F(SenderTest, RemovesOurFilesAndLeavesForeignOnes)
     // Kept from the listing, the root's identity goes with the removal to its thread.
     for (const DevicePtr_t& device : {card, described})
     {
-        sender.RemoveOpf(temp, device, CustomPoiFiles(*device).root);
+        sender.RemoveOpf(temp, device, CustomPoiFiles(*device));
         Serve();
     }
     EXPECT_EQ(client.ends, (std::vector<std::wstring>{L"removed", L"removed"}));
@@ -455,11 +460,14 @@ TEST_F(SenderTest, ACancelEndsASendOnceAndLeavesNoFileButASaveRunsToItsEnd)
     EXPECT_EQ(std::filesystem::file_size(scratch.Path("saved/Big.opf")), 16 * odx::gcCopyChunk);
 }
 
-// What counts as removed is only what is seen gone: a file whose folder is reached and holds
-// it no more, by the name the listing spelled (another file whose name differs in case alone
-// is another). A file behind a folder that cannot be read, or whose folder is missing, tells
-// nothing; a volume or a device folder that is gone answers with an error, not with absence.
-TEST_F(SenderTest, OnlyAFileSeenGoneFromADeviceStillThereCountsAsGone)
+// What counts as removed is only what is seen gone: a file whose folder, held since the
+// listing, holds it no more, by the name the listing spelled (another file whose name differs
+// in case alone is another). A file in a folder that cannot be read, or that was not held,
+// tells nothing. The folders held answer wherever their paths lead: a card's point that is
+// none any more, or a device folder moved away and another made at its name, tells what went
+// from the folders listed, never from the other; a listing that holds no folder of a device
+// that has one answers with an error, not with absence.
+TEST_F(SenderTest, OnlyAFileSeenGoneFromTheFoldersListedCountsAsGone)
 {
     namespace fs = std::filesystem;
     if (const std::string why = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
@@ -471,7 +479,7 @@ TEST_F(SenderTest, OnlyAFileSeenGoneFromADeviceStillThereCountsAsGone)
     open.Write("card/Orvelt/POI/stays.opf", ours);
     open.Write("card/Orvelt/POI/shut/inside.opf", ours);
     open.Write("card/Orvelt/POI/GONE-TOO.opf", ours);
-    const PoiListing_t files = {CustomPoiFiles(*card).root,
+    const PoiListing_t files = {CustomPoiFiles(*card).folders,
                                 {poi + L"gone.opf", poi + L"stays.opf", poi + L"shut/inside.opf",
                                  poi + L"missing/a.opf", poi + L"gone-too.opf"}};
     const std::vector<std::wstring> gone = {poi + L"gone.opf", poi + L"gone-too.opf"};
@@ -491,19 +499,25 @@ TEST_F(SenderTest, OnlyAFileSeenGoneFromADeviceStillThereCountsAsGone)
     fs::permissions(open.Path("card/Orvelt/POI/shut"), fs::perms::owner_all);
 
     mounted.clear();
-    EXPECT_THROW(FilesSeenGone(*card, files), glo::Exception_t);
-    // A device folder kept on disk, moved away.
+    EXPECT_EQ(FilesSeenGone(*card, files), gone);
+    EXPECT_THROW(FilesSeenGone(*card, PoiListing_t{nullptr, files.files}), glo::Exception_t);
+    // A device folder kept on disk, moved away, and another at its name that lacks the file.
     const tst::ScratchFolder_t kept(win::FsPath(odx::ProxyDevicePath()));
     const std::wstring description = kept.Write("OrveltDevice.xml", CustomPoiIn("Orvelt/POI"));
     const DevicePtr_t folder(
         new odx::OrveltMassStorage_t(kept.W(), description, odx::OrveltDeviceFileFactory_t()));
     ASSERT_TRUE(folder->MountedVolumeRoot().empty());
     kept.Write("Orvelt/POI/stays.opf", ours);
-    const PoiListing_t inKept = {CustomPoiFiles(*folder).root, {kept.W("Orvelt/POI/gone.opf")}};
+    const PoiListing_t inKept = CustomPoiFiles(*folder);
+    ASSERT_EQ(inKept.files, std::vector<std::wstring>{kept.W("Orvelt/POI/stays.opf")});
+    const tst::ScratchFolder_t aside;
+    fs::rename(kept.Path(), aside.Path("away"));
+    fs::create_directories(kept.Path("Orvelt/POI"));
+    EXPECT_EQ(FilesSeenGone(*folder, inKept), std::vector<std::wstring>());
+    fs::remove(aside.Path("away/Orvelt/POI/stays.opf"));
     EXPECT_EQ(FilesSeenGone(*folder, inKept), inKept.files);
-    fs::rename(kept.Path(), kept.Path().string() + "-away");
-    EXPECT_THROW(FilesSeenGone(*folder, inKept), glo::Exception_t);
-    fs::rename(kept.Path().string() + "-away", kept.Path());
+    fs::remove_all(kept.Path());
+    fs::rename(aside.Path("away"), kept.Path());
 }
 
 // The removal's cancel test, polled before each file: at the poll of that number it takes the
@@ -546,12 +560,13 @@ private:
     std::function<void()> mStep;
 };
 
-// A device is the folder its removal first listed, never its path: where by the end another
-// folder stands at a card's or a device folder's name, or another volume is mounted at a
-// card's point, the removal and the count of what went fail as for a device no longer there,
-// nothing is taken from the other folder (which holds a file of ours), and what the removal
-// had not reached stays in the folder moved away. At each moment: between the listing and the
-// removal, before the first file, between the two, after the last, after the removal.
+// A device is the folder its removal listed, never its path: where by the end another folder
+// stands at a card's or a device folder's name, or another volume is mounted at a card's
+// point, the removal fails as for a device no longer there, nothing is taken from the other
+// folder (which holds a file of ours), what the removal had not reached stays in the folder
+// moved away, and the count of what went names what went from the folders listed. At each
+// moment: between the listing and the removal, before the first file, between the two, after
+// the last, after the removal.
 TEST_F(SenderTest, AnotherFolderOrVolumeAtTheDevicesPlaceIsNoLongerTheDevice)
 {
     namespace fs = std::filesystem;
@@ -641,7 +656,7 @@ TEST_F(SenderTest, AnotherFolderOrVolumeAtTheDevicesPlaceIsNoLongerTheDevice)
             bool removalFailed = false;
             try
             {
-                RemoveOpfFiles(*device, progress, cancel, listing.root);
+                RemoveOpfFiles(*device, progress, cancel, listing);
             }
             catch (const glo::Exception_t&)
             {
@@ -650,7 +665,12 @@ TEST_F(SenderTest, AnotherFolderOrVolumeAtTheDevicesPlaceIsNoLongerTheDevice)
             if (moment == Moment_t::eAfterRemoval)
                 replace();
             EXPECT_EQ(removalFailed, moment != Moment_t::eAfterRemoval);
-            EXPECT_THROW(FilesSeenGone(*device, listing), glo::Exception_t);
+            std::vector<std::wstring> gone;
+            if (moment >= Moment_t::eBetween)
+                gone.push_back(listing.files[0]);
+            if (moment >= Moment_t::eAfterLast)
+                gone.push_back(listing.files[1]);
+            EXPECT_EQ(FilesSeenGone(*device, listing), gone);
             EXPECT_EQ(Bytes(folder / "Orvelt/POI/Second.opf"), ours);
             // What the removal reached before the other came, it took from the device.
             if (place == Place_t::eVolume)
@@ -680,6 +700,194 @@ TEST_F(SenderTest, AnotherFolderOrVolumeAtTheDevicesPlaceIsNoLongerTheDevice)
                 });
     if (!skipped.empty())
         GTEST_SKIP() << testing::PrintToString(skipped);
+}
+
+// A removal works in the folders it listed, through the descriptors it holds: where the POI
+// folder is renamed away and another made at its name (before a file, or between a file's
+// check and its unlink, from the write check's hook), or another folder is bind-mounted over
+// it, nothing in the other folder is read or removed (it holds a file of ours and a foreign
+// one at the listed names), the removal stops at the next file, and the count names only what
+// went from the folder listed.
+TEST_F(SenderTest, APoiFolderMovedOrCoveredMidRemovalKeepsTheOtherFolderUntouchedAndUncounted)
+{
+    namespace fs = std::filesystem;
+    const std::string foreign = OpfBytes("custom POI made by Othersss");
+    enum class Step_t
+    {
+        eRenamedBeforeAFile,
+        eSwappedBeforeAnUnlink,
+        eBoundOver
+    };
+    int row = 0;
+    const auto once = [&](Step_t step)
+    {
+        const std::string name = "moved" + std::to_string(row++);
+        const DevicePtr_t card = Card(name);
+        const fs::path poi = scratch.Path(name + "/Orvelt/POI");
+        const fs::path away = scratch.Path(name + "/Orvelt/POI-away");
+        // The other folder, at the POI folder's place from the step on.
+        const fs::path other = step == Step_t::eBoundOver ? scratch.Path(name + "-other") : poi;
+        scratch.Write(name + "/Orvelt/POI/a/First.opf", ours);
+        scratch.Write(name + "/Orvelt/POI/Second.opf", ours);
+        const PoiListing_t listing = CustomPoiFiles(*card);
+        ASSERT_EQ(listing.files,
+                  (std::vector<std::wstring>{scratch.W(name + "/Orvelt/POI/a/First.opf"),
+                                             scratch.W(name + "/Orvelt/POI/Second.opf")}));
+        bool stepped = false;
+        const auto take = [&]
+        {
+            stepped = true;
+            if (step == Step_t::eBoundOver)
+                fs::create_directories(other);
+            else
+            {
+                fs::rename(poi, away);
+                fs::create_directories(poi);
+            }
+            fs::create_directories(other / "a");
+            std::ofstream(other / "a/First.opf", std::ios::binary) << foreign;
+            std::ofstream(other / "Second.opf", std::ios::binary) << ours;
+            if (step == Step_t::eBoundOver)
+            {
+                ASSERT_EQ(::mount(other.c_str(), poi.c_str(), nullptr, MS_BIND, nullptr), 0);
+            }
+        };
+        StepAtPoll_t cancel(step == Step_t::eSwappedBeforeAnUnlink ? 0 : 2, take);
+        // Asked before each write, once the file's folder was checked.
+        const odx::WriteAccessCheck_t oldCheck = odx::SetWriteAccessCheck(
+            [&](const std::wstring& path)
+            {
+                if (step == Step_t::eSwappedBeforeAnUnlink && !stepped &&
+                    path.ends_with(L"/First.opf"))
+                    take();
+                return true;
+            });
+        odx::XferProgress_t progress;
+        EXPECT_THROW(RemoveOpfFiles(*card, progress, cancel, listing), glo::Exception_t);
+        odx::SetWriteAccessCheck(oldCheck);
+        EXPECT_TRUE(stepped);
+        EXPECT_EQ(FilesSeenGone(*card, listing), std::vector<std::wstring>{listing.files[0]});
+        EXPECT_EQ(Bytes(other / "a/First.opf"), foreign);
+        EXPECT_EQ(Bytes(other / "Second.opf"), ours);
+        if (step == Step_t::eBoundOver)
+            ::umount2(poi.c_str(), MNT_DETACH);
+        const fs::path listed = step == Step_t::eBoundOver ? poi : away;
+        EXPECT_FALSE(fs::exists(listed / "a/First.opf"));
+        EXPECT_EQ(Bytes(listed / "Second.opf"), ours);
+    };
+    {
+        SCOPED_TRACE("the POI folder renamed and another made before a file");
+        once(Step_t::eRenamedBeforeAFile);
+    }
+    {
+        SCOPED_TRACE("a folder swapped in between a file's check and its unlink");
+        once(Step_t::eSwappedBeforeAnUnlink);
+    }
+    SCOPED_TRACE("another folder bind-mounted over the POI folder before a file");
+    tst::WhereItMayMount([&] { once(Step_t::eBoundOver); });
+}
+
+// A card lazily unmounted during its removal, nothing else holding it, and another tmpfs
+// mounted at its point with files of ours of the listed names: while the listing holds the
+// card, a plain unmount fails as busy and the card's numbers (device, root inode, mount) are
+// given to no other, so the other is never taken for the card: the removal stops, nothing of
+// the other is touched, and the count names only what went from the card. The row says
+// whether the numbers come back where nothing holds the card.
+TEST_F(SenderTest, ACardUnmountedAndAnotherMountedAtItsPointIsNeverTouchedOrCounted)
+{
+    namespace fs = std::filesystem;
+    tst::WhereItMayMount(
+        [&]
+        {
+            const fs::path point = scratch.Path("unmounted");
+            fs::create_directories(point);
+            const auto mountTmpfs = [&]
+            {
+                return ::mount("tmpfs", point.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                               "size=1048576,mode=0755") == 0;
+            };
+            if (!mountTmpfs())
+                GTEST_SKIP() << "no tmpfs can be mounted here";
+            // Where nothing holds the card.
+            const std::optional<odx::RootIdentity_t> first =
+                odx::RootIdentityOf(win::WidePath(point));
+            ::umount2(point.c_str(), MNT_DETACH);
+            ASSERT_TRUE(mountTmpfs());
+            const std::optional<odx::RootIdentity_t> again =
+                odx::RootIdentityOf(win::WidePath(point));
+            ASSERT_TRUE(first && again);
+            std::printf("With nothing holding the card, its numbers %s.\n",
+                        odx::SameRoot(*first, *again) ? "came back" : "did not come back");
+            // The card, its point playing a mount point.
+            const DevicePtr_t card = Card("unmounted");
+            scratch.Write("unmounted/Orvelt/POI/a/First.opf", ours);
+            scratch.Write("unmounted/Orvelt/POI/Second.opf", ours);
+            const std::optional<odx::RootIdentity_t> listed =
+                odx::RootIdentityOf(win::WidePath(point));
+            std::optional<PoiListing_t> listing = CustomPoiFiles(*card);
+            ASSERT_EQ(listing->files.size(), 2u);
+            const int plain = ::umount2(point.c_str(), 0);
+            const int error = errno;
+            EXPECT_NE(plain, 0);
+            EXPECT_EQ(error, EBUSY);
+            std::optional<odx::RootIdentity_t> other;
+            StepAtPoll_t cancel(2,
+                                [&]
+                                {
+                                    ::umount2(point.c_str(), MNT_DETACH);
+                                    ASSERT_TRUE(mountTmpfs());
+                                    other = odx::RootIdentityOf(win::WidePath(point));
+                                    scratch.Write("unmounted/Orvelt/POI/a/First.opf", ours);
+                                    scratch.Write("unmounted/Orvelt/POI/Second.opf", ours);
+                                });
+            odx::XferProgress_t progress;
+            EXPECT_THROW(RemoveOpfFiles(*card, progress, cancel, *listing), glo::Exception_t);
+            ASSERT_TRUE(listed && other);
+            std::printf("With the listing holding the card, its numbers %s.\n",
+                        odx::SameRoot(*listed, *other) ? "came back" : "did not come back");
+            EXPECT_FALSE(odx::SameRoot(*listed, *other));
+            EXPECT_EQ(FilesSeenGone(*card, *listing), std::vector<std::wstring>{listing->files[0]});
+            EXPECT_EQ(scratch.Read("unmounted/Orvelt/POI/a/First.opf"), ours);
+            EXPECT_EQ(scratch.Read("unmounted/Orvelt/POI/Second.opf"), ours);
+            // Let go, the card goes; the other stays until its own unmount.
+            listing.reset();
+            EXPECT_EQ(::umount2(point.c_str(), 0), 0);
+        });
+}
+
+// The folders a removal holds are bounded, so that a wide tree never takes all the descriptors
+// the process may open: the files of ours in the folders past the bound are named as left and
+// stay, the others go, and the removal run again takes the rest.
+TEST_F(SenderTest, FilesInMoreFoldersThanAreHeldAreNamedAsLeftAndTakenByTheNextRemoval)
+{
+    namespace fs = std::filesystem;
+    const DevicePtr_t card = Card("wide");
+    const std::size_t folders = 260;
+    for (std::size_t i = 0; i < folders; ++i)
+        scratch.Write("wide/Orvelt/POI/f" + std::to_string(i) + "/P.opf", ours);
+    const PoiListing_t listing = CustomPoiFiles(*card);
+    ASSERT_EQ(listing.files.size(), folders);
+    odx::XferProgress_t progress;
+    thr::CancelRequestedFunctor_t cancel(nullptr);
+    const std::wstring told = RemoveOpfFiles(*card, progress, cancel, listing);
+    const std::vector<std::wstring> gone = FilesSeenGone(*card, listing);
+    EXPECT_EQ(gone.size(), 256u);
+    std::wistringstream lines(told);
+    std::size_t left = 0;
+    for (std::wstring line; std::getline(lines, line); ++left)
+        EXPECT_TRUE(line.ends_with(L"/P.opf was left on the device: more folders than can be "
+                                   L"held at once hold custom POI files; run the removal again, "
+                                   L"or remove it by hand."))
+            << line;
+    EXPECT_EQ(left, folders - gone.size());
+    for (const std::wstring& file : listing.files)
+        EXPECT_EQ(fs::exists(win::FsPath(file)),
+                  std::find(gone.begin(), gone.end(), file) == gone.end());
+    // The first listing, which held none of their folders, never counts them.
+    EXPECT_EQ(RemoveOpfFiles(*card, progress, cancel), L"");
+    EXPECT_EQ(FilesSeenGone(*card, listing), gone);
+    for (const std::wstring& file : listing.files)
+        EXPECT_FALSE(fs::exists(win::FsPath(file)));
 }
 
 // Names that are not UTF-8 text reach no removal: each found below the POI folder is named as

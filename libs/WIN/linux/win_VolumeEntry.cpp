@@ -176,7 +176,6 @@ VolumeEntry_t::VolumeEntry_t(const std::wstring& root, const std::wstring& path,
 {
     const std::size_t slash = root.rfind(L'/');
     const std::wstring folder = slash == std::wstring::npos ? L"." : root.substr(0, slash + 1);
-    const std::wstring rest = (slash == std::wstring::npos ? root : root.substr(slash + 1)) + path;
     mFolder = Descriptor_t(::open(glo::Utf8(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (mFolder.Get() < 0)
     {
@@ -185,6 +184,21 @@ VolumeEntry_t::VolumeEntry_t(const std::wstring& root, const std::wstring& path,
         detail::ThrowFileError(__FILE__, __LINE__, errno, folder, FileAction_t::eOpen);
     }
     mPath = slash == std::wstring::npos ? std::wstring() : folder;
+    Walk((slash == std::wstring::npos ? root : root.substr(slash + 1)) + path, makeFolders,
+         spelling);
+}
+
+VolumeEntry_t::VolumeEntry_t(const Descriptor_t& folder, const std::wstring& folderPath,
+                             const std::wstring& path, bool makeFolders, Spelling_t spelling)
+    : mFolder(::openat(folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)), mPath(folderPath)
+{
+    if (mFolder.Get() < 0)
+        detail::ThrowFileError(__FILE__, __LINE__, errno, folderPath, FileAction_t::eOpen);
+    Walk(path, makeFolders, spelling);
+}
+
+void VolumeEntry_t::Walk(const std::wstring& rest, bool makeFolders, Spelling_t spelling)
+{
     std::vector<std::string> names;
     for (std::size_t start = 0; start < rest.size();)
     {
