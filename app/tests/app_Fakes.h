@@ -131,6 +131,7 @@ public:
         mDevices.push_back(device);
         mKept.push_back(kept);
     }
+    void QuitRequest() override { mCalls.push_back(L"quit"); }
     bool CheckIfFileExists(const std::wstring& path) override
     {
         mChecked.push_back(path);

@@ -1,0 +1,149 @@
+// A quit while the real sender writes the saved POI file, by the window's close or by SIGTERM:
+// the write ends, or is taken back, before the program ends, so that the file's name holds the
+// old file whole or the new one whole, and no temporary file is left beside it.
+
+#include "app_PoiBuilder.h"
+#include "app_PoiSender.h"
+#include "app_QuitSignals.h"
+#include "app_SlowWrites.h"
+#include "app_WizardFixture.h"
+
+#include "GLO/glo_String.h"
+#include "ODX/odx_CopyFile.h"
+#include "POI/poi_OpfFormat.h"
+#include "TST/tst_FreshProcess.h"
+#include "TST/tst_Mount.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTest>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace app::test
+{
+namespace
+{
+constexpr std::uint32_t gcPoints = 200000;
+// The old file, larger than the new one, so that removing it makes room for it.
+constexpr std::uintmax_t gcOldSize = 24u << 20;
+const std::wstring gcFinishing =
+    L"Kelvane quits as soon as the file it is writing is finished or taken back...";
+
+std::vector<std::string> Names(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+} // namespace
+
+class QuitDuringWrite : public Wizard
+{
+protected:
+    QuitDuringWrite()
+    {
+        mMakeBuilder = PoiBuilderMaker();
+        mMakeSender = PoiSenderMaker();
+    }
+
+    // The save of many points over an old file, slowed, is ended by the quit once it writes.
+    void QuitWhileSaving(bool inPlace, const std::function<void()>& quit)
+    {
+        std::string lines;
+        for (std::uint32_t i = 0; i < gcPoints; ++i)
+            lines += "13." + std::to_string(i) + ",52.5,Point " + std::to_string(i) + "\n";
+        const std::wstring source = mSource.Write("Many.csv", lines);
+        const std::filesystem::path saved = mSave.Path("Many.opf");
+        mSave.Write("Many.opf", std::string(gcOldSize, 'o'));
+        // A nearly full folder: the new file fits only in the old one's place.
+        if (inPlace)
+            odx::SetFreeSpaceQuery([](const std::wstring&) { return 0; });
+
+        Click("mForward");
+        Find<QLineEdit>("mDirectoryField")->setText(Q(source));
+        NextFromSource();
+        mDialogs.mFolder = mSave.W();
+        mDialogs.mAnswers = {L"Overwrite"};
+        Click("mForward");
+        ASSERT_EQ(Page(), L"Mode");
+        Find<QComboBox>("mInputSelection")->setCurrentIndex(1);
+        SlowWritesBelow(mSave.Path(), std::chrono::milliseconds(250));
+        Click("mForward");
+        auto* progress = Find<QProgressBar>("mProgress");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&]
+            {
+                return TextOf("mPhaseMessage") == L"Saving OPF file to computer..." &&
+                       progress->maximum() == 100 && progress->value() > 0;
+            },
+            60000))
+            << glo::Utf8(TextOf("mFinishMsg"));
+
+        quit();
+        // The window stays, saying why, until the write has ended.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return TextOf("mPhaseMessage") == gcFinishing; }, 5000));
+        EXPECT_TRUE(mExits.empty());
+        EXPECT_TRUE(Controller().Window().isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !mExits.empty(); }, 60000));
+        EXPECT_EQ(mExits, std::vector<int>{0});
+
+        EXPECT_EQ(Names(mSave.Path()), std::vector<std::string>{"Many.opf"});
+        if (inPlace)
+            EXPECT_EQ(poi::ReadOpfFile(win::WidePath(saved), false).mHeader.mPointCount, gcPoints);
+        else
+            EXPECT_EQ(mSave.Read("Many.opf"), std::string(gcOldSize, 'o'));
+        mController.reset();
+    }
+};
+
+// Beside the old file the copy is taken back and the old file stays whole; in its place (room
+// only there) the new file is finished. A second signal waits with the first.
+TEST_F(QuitDuringWrite, TheNameHoldsTheOldFileOrTheNewOneWholeAndNoTemporaryFileStays)
+{
+    struct Case_t
+    {
+        const char* what;
+        bool inPlace;
+        int terms;
+    };
+    const Case_t cases[] = {
+        {"beside, the window closed", false, 0},
+        {"beside, SIGTERM", false, 1},
+        {"in place, the window closed", true, 0},
+        {"in place, SIGTERM twice", true, 2},
+    };
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.inPlace && tst::OnOverlay(mSave.Path()))
+            GTEST_SKIP() << "the test folder is on an overlay, where removing the old file "
+                            "counts as freeing nothing";
+        // The signals' handlers and a quit of the copies are the process's for good.
+        tst::InFreshProcess(
+            [&]
+            {
+                if (c.terms != 0)
+                    QuitOnSignals();
+                QuitWhileSaving(c.inPlace,
+                                [&]
+                                {
+                                    if (c.terms == 0)
+                                        Controller().Window().close();
+                                    for (int i = 0; i < c.terms; ++i)
+                                        ::raise(SIGTERM);
+                                });
+                EXPECT_EQ(QuitSignal(), c.terms != 0 ? SIGTERM : 0);
+            });
+    }
+}
+} // namespace app::test
