@@ -397,6 +397,12 @@ void AppController::Populate(QComboBox* list, const char* page, bool quiet)
     updateButtons();
 }
 
+bool AppController::ChosenDeviceStillThere(const char* page, QComboBox* list)
+{
+    Populate(list, page, true);
+    return mDeviceChosen.Get() != nullptr;
+}
+
 Device_t AppController::EntryDevice(const QComboBox* list) const
 {
     bool isEntry = false;

@@ -154,6 +154,10 @@ private:
     void awakeFromNib();
     // The sender's work has ended: true where a quit waited for it, which now ends the program.
     bool TransferEnded();
+    // Looks for the devices of the page's list anew before a box asks about the chosen one:
+    // where it went since the list was filled, the sheet says so, the choice is cleared and
+    // the answer is false.
+    bool ChosenDeviceStillThere(const char* page, QComboBox* list);
     // Makes the USB notifier for the configured vendor id; without USB events when it fails.
     void WatchUsbDevices();
     // Watches the folder of the device folders; without its events when it cannot be made.
