@@ -1,15 +1,19 @@
 // A quit while the real sender writes the saved POI file, by the window's close or by SIGTERM:
 // the write ends, or is taken back, before the program ends, so that the file's name holds the
-// old file whole or the new one whole, and no temporary file is left beside it.
+// old file whole or the new one whole, and no temporary file is left beside it. A removal stops
+// between two files.
 
 #include "app_PoiBuilder.h"
 #include "app_PoiSender.h"
 #include "app_QuitSignals.h"
+#include "app_RealVolumes.h"
 #include "app_SlowWrites.h"
 #include "app_WizardFixture.h"
 
 #include "GLO/glo_String.h"
 #include "ODX/odx_CopyFile.h"
+#include "ODX/odx_WriteAccess.h"
+#include "ODX/tests/odx_DescriptionFixtures.h"
 #include "POI/poi_OpfFormat.h"
 #include "TST/tst_FreshProcess.h"
 #include "TST/tst_Mount.h"
@@ -17,15 +21,19 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QProgressBar>
 #include <QTest>
+#include <QWidget>
 
 #include <signal.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace app::test
@@ -145,5 +153,56 @@ TEST_F(QuitDuringWrite, TheNameHoldsTheOldFileOrTheNewOneWholeAndNoTemporaryFile
                 EXPECT_EQ(QuitSignal(), c.terms != 0 ? SIGTERM : 0);
             });
     }
+}
+
+// The window closed while the first of five files of ours is removed: that one goes, the
+// removal stops before the next, the others stay, and the program ends then.
+TEST_F(QuitDuringWrite, ARemovalStopsBetweenTwoFiles)
+{
+    // A quit of the copies is the process's for good.
+    tst::InFreshProcess(
+        [&]
+        {
+            RealVolumes_t volumes;
+            const tst::ScratchFolder_t volume;
+            volume.Write("Orvelt/OrveltDevice.xml", odx::test::Description(odx::test::gcCustomPoi));
+            const std::string ours = OurOpfBytes();
+            for (const char* name : {"A", "B", "C", "D", "E"})
+                volume.Write(std::string("Orvelt/POI/") + name + ".opf", ours);
+            volumes.Mount(volume.Path());
+            mRealFinders = true;
+            QWidget* window = &Controller().Window();
+            // Asked before each file's removal, on the sender's thread: the first one waits
+            // there until the window has taken the close.
+            std::atomic<bool> taken{false};
+            int asked = 0;
+            const odx::WriteAccessCheck_t oldCheck = odx::SetWriteAccessCheck(
+                [&](const std::wstring& path)
+                {
+                    if (path.ends_with(L".opf") && asked++ == 0)
+                    {
+                        QMetaObject::invokeMethod(
+                            window, [window] { window->close(); }, Qt::QueuedConnection);
+                        for (int i = 0; i < 3000 && !taken; ++i)
+                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    }
+                    return true;
+                });
+            Click("mLoadRadioRemove");
+            Click("mForward");
+            ASSERT_EQ(Page(), L"Remove");
+            Choose("mRemoveDeviceSelection", L"My Trail");
+            mDialogs.mAnswers = {L"Remove"};
+            Click("mForward");
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return TextOf("mPhaseMessage") == gcFinishing; }, 30000));
+            taken = true;
+            EXPECT_TRUE(window->isVisible());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !mExits.empty(); }, 30000));
+            odx::SetWriteAccessCheck(oldCheck);
+            EXPECT_EQ(mExits, std::vector<int>{0});
+            EXPECT_EQ(Names(volume.Path("Orvelt/POI")).size(), 4u);
+            mController.reset();
+        });
 }
 } // namespace app::test
