@@ -85,7 +85,8 @@ protected:
         Click("mForward");
         ASSERT_EQ(Page(), L"Mode");
         Find<QComboBox>("mInputSelection")->setCurrentIndex(1);
-        SlowWritesBelow(mSave.Path(), std::chrono::milliseconds(250));
+        // Each pass of the copy slowed, so that the quit lands in the write with time to spare.
+        SlowWritesBelow(mSave.Path(), std::chrono::milliseconds(400));
         Click("mForward");
         auto* progress = Find<QProgressBar>("mProgress");
         ASSERT_TRUE(QTest::qWaitFor(
