@@ -204,7 +204,7 @@ AppController::AppController(AppServices_t services)
 {
     Connect();
     awakeFromNib();
-    QuitSignalsThrough([this] { quitRequested(); });
+    QuitSignalsThrough([this] { quitRequested(true); });
 }
 
 // The window goes before the bridges' queued calls could reach it: they are dropped with
@@ -251,7 +251,7 @@ bool AppController::eventFilter(QObject* watched, QEvent* event)
     if (watched == mWidgets.mWindow && event->type() == QEvent::Close && mTransferring)
     {
         event->ignore();
-        quitRequested();
+        quitRequested(false);
         return true;
     }
     // Return and Enter that no field of the page took press the highlighted Next.
@@ -696,13 +696,14 @@ void AppController::RemoveListed(std::optional<poi::PoiListing_t> listing,
                               mFilesBeforeRemoval->root);
 }
 
-void AppController::quitRequested()
+void AppController::quitRequested(bool bySignal)
 {
     if (!mTransferring)
     {
         mServices.exit(0);
         return;
     }
+    mQuitBySignal = mQuitBySignal || bySignal;
     if (mQuitting)
         return;
     mQuitting = true;
@@ -713,11 +714,17 @@ void AppController::quitRequested()
         Q(Text(L"Kelvane quits as soon as the file it is writing is finished or taken back...")));
 }
 
-bool AppController::TransferEnded()
+bool AppController::TransferEnded(bool failed)
 {
     mTransferring = false;
     if (!mQuitting)
         return false;
+    // A failure is told where someone is there to read it: after a signal, only the log has it.
+    if (failed && !mQuitBySignal)
+    {
+        mQuitting = false;
+        return false;
+    }
     mServices.exit(0);
     return true;
 }
@@ -753,7 +760,7 @@ void AppController::createOpfFailed(const std::wstring& message)
 
 void AppController::sendOpfSucceeded()
 {
-    if (TransferEnded())
+    if (TransferEnded(false))
         return;
     const std::uint32_t points = mOpfFileBuilder->NumPointsTransferred();
     std::wstring base;
@@ -766,7 +773,7 @@ void AppController::sendOpfSucceeded()
 
 void AppController::sendOpfFailed(const std::wstring& message)
 {
-    if (TransferEnded())
+    if (TransferEnded(true))
         return;
     ShowFinish(message);
 }
@@ -784,14 +791,14 @@ std::wstring AppController::NotReachedAfterRemovalText() const
 
 void AppController::removeOpfSucceeded()
 {
-    if (TransferEnded())
+    if (TransferEnded(false))
         return;
     AfterRemoval(std::nullopt);
 }
 
 void AppController::removeOpfFailed(const std::wstring& message)
 {
-    if (TransferEnded())
+    if (TransferEnded(true))
         return;
     AfterRemoval(message);
 }
@@ -885,7 +892,7 @@ void AppController::progressPercentChange(int percent, const std::wstring& messa
 void AppController::cancelled()
 {
     // The builder's, the sender's (a copy a quit took back) or the user's at a box.
-    if (mTransferring && TransferEnded())
+    if (mTransferring && TransferEnded(false))
         return;
     ShowFinish(Text(L"Kelvane was cancelled."));
 }

@@ -55,6 +55,18 @@ std::vector<std::string> Names(const std::filesystem::path& folder)
 }
 } // namespace
 
+// How the quit comes and what the copy meets after it.
+struct Quit_t
+{
+    const char* what;
+    // Room only in the old file's place.
+    bool inPlace;
+    // SIGTERMs, none for the window's close.
+    int terms;
+    // The disk full from the quit on.
+    bool full = false;
+};
+
 class QuitDuringWrite : public Wizard
 {
 protected:
@@ -65,7 +77,7 @@ protected:
     }
 
     // The save of many points over an old file, slowed, is ended by the quit once it writes.
-    void QuitWhileSaving(bool inPlace, const std::function<void()>& quit)
+    void QuitWhileSaving(const Quit_t& quit)
     {
         std::string lines;
         for (std::uint32_t i = 0; i < gcPoints; ++i)
@@ -74,8 +86,10 @@ protected:
         const std::filesystem::path saved = mSave.Path("Many.opf");
         mSave.Write("Many.opf", std::string(gcOldSize, 'o'));
         // A nearly full folder: the new file fits only in the old one's place.
-        if (inPlace)
+        if (quit.inPlace)
             odx::SetFreeSpaceQuery([](const std::wstring&) { return 0; });
+        if (quit.terms != 0)
+            QuitOnSignals();
 
         Click("mForward");
         Find<QLineEdit>("mDirectoryField")->setText(Q(source));
@@ -98,61 +112,75 @@ protected:
             60000))
             << glo::Utf8(TextOf("mFinishMsg"));
 
-        quit();
+        if (quit.terms == 0)
+            Controller().Window().close();
+        for (int i = 0; i < quit.terms; ++i)
+            ::raise(SIGTERM);
         // The window stays, saying why, until the write has ended.
         ASSERT_TRUE(QTest::qWaitFor([&] { return TextOf("mPhaseMessage") == gcFinishing; }, 5000));
+        if (quit.full)
+            FailSlowedWrites();
         EXPECT_TRUE(mExits.empty());
         EXPECT_TRUE(Controller().Window().isVisible());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !mExits.empty(); }, 60000));
-        EXPECT_EQ(mExits, std::vector<int>{0});
+        EXPECT_EQ(QuitSignal(), quit.terms != 0 ? SIGTERM : 0);
 
-        EXPECT_EQ(Names(mSave.Path()), std::vector<std::string>{"Many.opf"});
-        if (inPlace)
-            EXPECT_EQ(poi::ReadOpfFile(win::WidePath(saved), false).mHeader.mPointCount, gcPoints);
+        if (quit.full && quit.terms == 0)
+        {
+            // The file is lost: the window stays on the last page, which says so.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Page() == L"Finish"; }, 60000));
+            EXPECT_TRUE(mExits.empty());
+            const std::wstring lost = L"The POI file could not be saved.\n\nThe file " +
+                                      win::WidePath(saved) +
+                                      L" could not be written. There was room for it only in "
+                                      L"place of the file of that name, which had to be "
+                                      L"removed first: that file is gone.\n\n";
+            EXPECT_EQ(TextOf("mFinishMsg").substr(0, lost.size()), lost);
+        }
         else
-            EXPECT_EQ(mSave.Read("Many.opf"), std::string(gcOldSize, 'o'));
+        {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !mExits.empty(); }, 60000));
+            EXPECT_EQ(mExits, std::vector<int>{0});
+        }
+
+        // The old file whole, the new one whole, or nothing; never a temporary file.
+        const std::vector<std::string> left = Names(mSave.Path());
+        if (quit.full)
+            EXPECT_TRUE(left.empty());
+        else
+        {
+            EXPECT_EQ(left, std::vector<std::string>{"Many.opf"});
+            if (quit.inPlace)
+                EXPECT_EQ(poi::ReadOpfFile(win::WidePath(saved), false).mHeader.mPointCount,
+                          gcPoints);
+            else
+                EXPECT_EQ(mSave.Read("Many.opf"), std::string(gcOldSize, 'o'));
+        }
         mController.reset();
     }
 };
 
 // Beside the old file the copy is taken back and the old file stays whole; in its place (room
-// only there) the new file is finished. A second signal waits with the first.
+// only there) the new file is finished, or, where the disk then fails it, nothing is left at
+// the name and the loss is told on the last page unless a signal ended the program. A second
+// signal waits with the first.
 TEST_F(QuitDuringWrite, TheNameHoldsTheOldFileOrTheNewOneWholeAndNoTemporaryFileStays)
 {
-    struct Case_t
-    {
-        const char* what;
-        bool inPlace;
-        int terms;
-    };
-    const Case_t cases[] = {
+    const Quit_t cases[] = {
         {"beside, the window closed", false, 0},
         {"beside, SIGTERM", false, 1},
         {"in place, the window closed", true, 0},
         {"in place, SIGTERM twice", true, 2},
+        {"in place, the window closed, then the disk full", true, 0, true},
+        {"in place, SIGTERM, then the disk full", true, 1, true},
     };
-    for (const Case_t& c : cases)
+    for (const Quit_t& c : cases)
     {
         SCOPED_TRACE(c.what);
         if (c.inPlace && tst::OnOverlay(mSave.Path()))
             GTEST_SKIP() << "the test folder is on an overlay, where removing the old file "
                             "counts as freeing nothing";
         // The signals' handlers and a quit of the copies are the process's for good.
-        tst::InFreshProcess(
-            [&]
-            {
-                if (c.terms != 0)
-                    QuitOnSignals();
-                QuitWhileSaving(c.inPlace,
-                                [&]
-                                {
-                                    if (c.terms == 0)
-                                        Controller().Window().close();
-                                    for (int i = 0; i < c.terms; ++i)
-                                        ::raise(SIGTERM);
-                                });
-                EXPECT_EQ(QuitSignal(), c.terms != 0 ? SIGTERM : 0);
-            });
+        tst::InFreshProcess([&] { QuitWhileSaving(c); });
     }
 }
 

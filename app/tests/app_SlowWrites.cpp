@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,6 +17,7 @@ namespace
 // Set while no write is slowed: the folder is read only once a delay says it stands.
 std::string gFolder;
 std::atomic<long> gDelayMs{0};
+std::atomic<bool> gFail{false};
 
 using Write_t = ssize_t (*)(int, const void*, size_t);
 
@@ -53,12 +55,23 @@ void SlowWritesBelow(const std::filesystem::path& folder, std::chrono::milliseco
     if (!gFolder.empty())
         gDelayMs = static_cast<long>(delay.count());
 }
+void FailSlowedWrites()
+{
+    gFail = true;
+}
 } // namespace app::test
 
 extern "C" ssize_t write(int fd, const void* data, size_t count)
 {
     using namespace app::test;
     if (const long delay = gDelayMs; delay > 0 && Slowed(fd))
+    {
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        if (gFail)
+        {
+            errno = ENOSPC;
+            return -1;
+        }
+    }
     return SystemWrite()(fd, data, count);
 }

@@ -13,4 +13,6 @@ namespace app::test
 // the folder and the delay in milliseconds from KELVANE_SLOW_WRITES_BELOW and
 // KELVANE_SLOW_WRITES_MS at its load.
 void SlowWritesBelow(const std::filesystem::path& folder, std::chrono::milliseconds delay);
+// From now on each slowed write, after its delay, fails as on a full disk (ENOSPC).
+void FailSlowedWrites();
 } // namespace app::test
