@@ -38,10 +38,10 @@ inline constexpr std::uint64_t gcCopyLimit = 4294967296;
 // does the look at a quit (EndCopiesForQuit).
 // Throws odx::Exception_t with a worded text, glo::OutOfRange_t (empty reason) for a source
 // of 4 GiB or more, glo::FileError_t naming a source that cannot be opened, glo::Terminate_t
-// when cancelled (odx::Exception_t telling the loss when the old file had to go first), and
-// the file layer's exceptions when a folder or the temporary file cannot be made
-// (win::FileWriteProtectError_t on a read-only volume, win::LinkRefused_t for a link at the
-// destination, on a volume also one on the way that stays on it).
+// when cancelled (odx::Exception_t telling the loss when the old file had to go first) or
+// stopped by a quit, and the file layer's exceptions when a folder or the temporary file
+// cannot be made (win::FileWriteProtectError_t on a read-only volume, win::LinkRefused_t for a
+// link at the destination, on a volume also one on the way that stays on it).
 void CopyFile(const std::wstring& source, const std::wstring& destination, XferProgress_t& progress,
               const thr::CancelRequested_t& cancel,
               const std::optional<std::wstring>& volumeRoot = std::nullopt);
