@@ -65,6 +65,8 @@ struct Quit_t
     int terms;
     // The disk full from the quit on.
     bool full = false;
+    // Installed on a described card instead of saved into a folder.
+    bool install = false;
 };
 
 class QuitDuringWrite : public Wizard
@@ -76,15 +78,27 @@ protected:
         mMakeSender = PoiSenderMaker();
     }
 
-    // The save of many points over an old file, slowed, is ended by the quit once it writes.
+    // The save or install of many points over an old file, slowed, is ended by the quit once
+    // it writes.
     void QuitWhileSaving(const Quit_t& quit)
     {
         std::string lines;
         for (std::uint32_t i = 0; i < gcPoints; ++i)
             lines += "13." + std::to_string(i) + ",52.5,Point " + std::to_string(i) + "\n";
         const std::wstring source = mSource.Write("Many.csv", lines);
-        const std::filesystem::path saved = mSave.Path("Many.opf");
-        mSave.Write("Many.opf", std::string(gcOldSize, 'o'));
+        RealVolumes_t volumes;
+        const tst::ScratchFolder_t card;
+        if (quit.install)
+        {
+            card.Write("Orvelt/OrveltDevice.xml", odx::test::Description(odx::test::gcCustomPoi));
+            volumes.Mount(card.Path());
+            mRealFinders = true;
+        }
+        const tst::ScratchFolder_t& where = quit.install ? card : mSave;
+        const std::string name = quit.install ? "Orvelt/POI/Many.opf" : "Many.opf";
+        const std::filesystem::path saved = where.Path(name);
+        const std::filesystem::path folder = saved.parent_path();
+        where.Write(name, std::string(gcOldSize, 'o'));
         // A nearly full folder: the new file fits only in the old one's place.
         if (quit.inPlace)
             odx::SetFreeSpaceQuery([](const std::wstring&) { return 0; });
@@ -94,20 +108,23 @@ protected:
         Click("mForward");
         Find<QLineEdit>("mDirectoryField")->setText(Q(source));
         NextFromSource();
+        if (quit.install)
+            Choose("mDeviceSelection", L"My Trail");
         mDialogs.mFolder = mSave.W();
         mDialogs.mAnswers = {L"Overwrite"};
         Click("mForward");
         ASSERT_EQ(Page(), L"Mode");
         Find<QComboBox>("mInputSelection")->setCurrentIndex(1);
         // Each pass of the copy slowed, so that the quit lands in the write with time to spare.
-        SlowWritesBelow(mSave.Path(), std::chrono::milliseconds(400));
+        SlowWritesBelow(folder, std::chrono::milliseconds(400));
         Click("mForward");
         auto* progress = Find<QProgressBar>("mProgress");
+        const std::wstring phase =
+            quit.install ? L"Loading POIs onto device..." : L"Saving OPF file to computer...";
         ASSERT_TRUE(QTest::qWaitFor(
-            [&]
-            {
-                return TextOf("mPhaseMessage") == L"Saving OPF file to computer..." &&
-                       progress->maximum() == 100 && progress->value() > 0;
+            [&] {
+                return TextOf("mPhaseMessage") == phase && progress->maximum() == 100 &&
+                       progress->value() > 0;
             },
             60000))
             << glo::Utf8(TextOf("mFinishMsg"));
@@ -143,7 +160,7 @@ protected:
         }
 
         // The old file whole, the new one whole, or nothing; never a temporary file.
-        const std::vector<std::string> left = Names(mSave.Path());
+        const std::vector<std::string> left = Names(folder);
         if (quit.full)
             EXPECT_TRUE(left.empty());
         else
@@ -153,7 +170,7 @@ protected:
                 EXPECT_EQ(poi::ReadOpfFile(win::WidePath(saved), false).mHeader.mPointCount,
                           gcPoints);
             else
-                EXPECT_EQ(mSave.Read("Many.opf"), std::string(gcOldSize, 'o'));
+                EXPECT_EQ(where.Read(name), std::string(gcOldSize, 'o'));
         }
         mController.reset();
     }
@@ -162,7 +179,7 @@ protected:
 // Beside the old file the copy is taken back and the old file stays whole; in its place (room
 // only there) the new file is finished, or, where the disk then fails it, nothing is left at
 // the name and the loss is told on the last page unless a signal ended the program. A second
-// signal waits with the first.
+// signal waits with the first. An install on a card goes the same way.
 TEST_F(QuitDuringWrite, TheNameHoldsTheOldFileOrTheNewOneWholeAndNoTemporaryFileStays)
 {
     const Quit_t cases[] = {
@@ -172,6 +189,8 @@ TEST_F(QuitDuringWrite, TheNameHoldsTheOldFileOrTheNewOneWholeAndNoTemporaryFile
         {"in place, SIGTERM twice", true, 2},
         {"in place, the window closed, then the disk full", true, 0, true},
         {"in place, SIGTERM, then the disk full", true, 1, true},
+        {"an install beside, SIGTERM", false, 1, false, true},
+        {"an install in place, the window closed", true, 0, false, true},
     };
     for (const Quit_t& c : cases)
     {
