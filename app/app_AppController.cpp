@@ -1,6 +1,7 @@
 #include "app_AppController.h"
 
 #include "app_Dialogs.h"
+#include "app_QuitSignals.h"
 #include "app_Texts.h"
 
 #include "AFX/afx_FormatterValidator.h"
@@ -203,11 +204,15 @@ AppController::AppController(AppServices_t services)
 {
     Connect();
     awakeFromNib();
+    QuitSignalsThrough([this] { quitRequested(true); });
 }
 
 // The window goes before the bridges' queued calls could reach it: they are dropped with
 // this object.
-AppController::~AppController() = default;
+AppController::~AppController()
+{
+    QuitSignalsThrough(nullptr);
+}
 
 void AppController::Connect()
 {
@@ -242,6 +247,13 @@ void AppController::Connect()
 
 bool AppController::eventFilter(QObject* watched, QEvent* event)
 {
+    // Closed while the sender writes, the window stays until the write has ended.
+    if (watched == mWidgets.mWindow && event->type() == QEvent::Close && mTransferring)
+    {
+        event->ignore();
+        quitRequested(false);
+        return true;
+    }
     // Return and Enter that no field of the page took press the highlighted Next.
     if (watched == mWidgets.mWindow && event->type() == QEvent::KeyPress)
     {
@@ -383,6 +395,12 @@ void AppController::Populate(QComboBox* list, const char* page, bool quiet)
             {Text(L"OK")});
     KeepChosenDevice(page, list);
     updateButtons();
+}
+
+bool AppController::ChosenDeviceStillThere(const char* page, QComboBox* list)
+{
+    Populate(list, page, true);
+    return mDeviceChosen.Get() != nullptr;
 }
 
 Device_t AppController::EntryDevice(const QComboBox* list) const
@@ -589,6 +607,7 @@ void AppController::createOpfFile()
 void AppController::sendOpfFile()
 {
     mWidgets.mPhaseMessage->setText(Q(Text(L"Loading POIs onto device...")));
+    mTransferring = true;
     mOpfFileSender->SendNamedOpf(mOpfFileBuilder->TempFileName(), mDeviceChosen,
                                  W(mWidgets.mDestinationFilename->text()));
 }
@@ -596,6 +615,7 @@ void AppController::sendOpfFile()
 void AppController::saveOpfFile()
 {
     mWidgets.mPhaseMessage->setText(Q(Text(L"Saving OPF file to computer...")));
+    mTransferring = true;
     mOpfFileSender->SaveOpf(mOpfFileBuilder->TempFileName(),
                             JoinPath(mLocalSaveDir, W(mWidgets.mDestinationFilename->text())));
 }
@@ -671,7 +691,41 @@ void AppController::RemoveListed(std::optional<poi::PoiListing_t> listing,
         return;
     }
     // The removal keeps to the folders listed, wherever their paths lead by then.
+    mTransferring = true;
     mOpfFileSender->RemoveOpf(mOpfFileBuilder->TempFileName(), mDeviceChosen, *mFilesBeforeRemoval);
+}
+
+void AppController::quitRequested(bool bySignal)
+{
+    if (!mTransferring)
+    {
+        mServices.exit(0);
+        return;
+    }
+    mQuitBySignal = mQuitBySignal || bySignal;
+    if (mQuitting)
+        return;
+    mQuitting = true;
+    mOpfFileSender->QuitRequest();
+    // Cancel reaches the builder only, which is done by now.
+    mWidgets.mCancel->setEnabled(false);
+    mWidgets.mPhaseMessage->setText(
+        Q(Text(L"Kelvane quits as soon as the file it is writing is finished or taken back...")));
+}
+
+bool AppController::TransferEnded(bool failed)
+{
+    mTransferring = false;
+    if (!mQuitting)
+        return false;
+    // A failure is told where someone is there to read it: after a signal, only the log has it.
+    if (failed && !mQuitBySignal)
+    {
+        mQuitting = false;
+        return false;
+    }
+    mServices.exit(0);
+    return true;
 }
 
 void AppController::cancelCreateOpfFile()
@@ -705,6 +759,8 @@ void AppController::createOpfFailed(const std::wstring& message)
 
 void AppController::sendOpfSucceeded()
 {
+    if (TransferEnded(false))
+        return;
     const std::uint32_t points = mOpfFileBuilder->NumPointsTransferred();
     std::wstring base;
     if (!mLocalSaveDir.empty())
@@ -716,6 +772,8 @@ void AppController::sendOpfSucceeded()
 
 void AppController::sendOpfFailed(const std::wstring& message)
 {
+    if (TransferEnded(true))
+        return;
     ShowFinish(message);
 }
 
@@ -732,11 +790,15 @@ std::wstring AppController::NotReachedAfterRemovalText() const
 
 void AppController::removeOpfSucceeded()
 {
+    if (TransferEnded(false))
+        return;
     AfterRemoval(std::nullopt);
 }
 
 void AppController::removeOpfFailed(const std::wstring& message)
 {
+    if (TransferEnded(true))
+        return;
     AfterRemoval(message);
 }
 
@@ -831,6 +893,9 @@ void AppController::progressPercentChange(int percent, const std::wstring& messa
 
 void AppController::cancelled()
 {
+    // The builder's, the sender's (a copy a quit took back) or the user's at a box.
+    if (mTransferring && TransferEnded(false))
+        return;
     ShowFinish(Text(L"Kelvane was cancelled."));
 }
 

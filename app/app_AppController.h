@@ -1,7 +1,8 @@
 #pragma once
 // The controller of the wizard window: the page flow behind Back and Next, the work of each
 // page, and the client of the POI file builder and sender, whose callbacks arrive through
-// the bridges on the GUI thread. Every operation runs on the GUI thread.
+// the bridges on the GUI thread. Every operation runs on the GUI thread. It takes the
+// program's end, the window's close and the quit signals (app_QuitSignals.h), while it lives.
 
 #include "app_Background.h"
 #include "app_DeviceLists.h"
@@ -88,6 +89,11 @@ public:
     void helpExitClicked();
     void msgExitClicked();
     void cancelClicked();
+    // The window's close or a quit signal: the program ends at once, or, while the sender
+    // writes, once the file written is finished or taken back (a removal stops between files),
+    // the window saying so meanwhile. Where that write fails after the window's close alone,
+    // the window stays on the last page, which tells the failure.
+    void quitRequested(bool bySignal);
     void alertClicked() { updateAlertGuiEnables(); }
     void ignoreClicked() { updateAlertGuiEnables(); }
     void proximityClicked() { updateAlertGuiEnables(); }
@@ -147,6 +153,13 @@ protected:
 private:
     void Connect();
     void awakeFromNib();
+    // The sender's work has ended, failed or not: true where a quit waited for it, which now
+    // ends the program.
+    bool TransferEnded(bool failed);
+    // Looks for the devices of the page's list anew before a box asks about the chosen one:
+    // where it went since the list was filled, the sheet says so, the choice is cleared and
+    // the answer is false.
+    bool ChosenDeviceStillThere(const char* page, QComboBox* list);
     // Makes the USB notifier for the configured vendor id; without USB events when it fails.
     void WatchUsbDevices();
     // Watches the folder of the device folders; without its events when it cannot be made.
@@ -252,6 +265,11 @@ private:
     double mSpeed = 0.0;
     bool mOpfSendStarted = false;
     bool mCreateFinished = false;
+    // From the sender's start to its callback; and a quit that waits for that, asked by a
+    // signal or by the window's close alone.
+    bool mTransferring = false;
+    bool mQuitting = false;
+    bool mQuitBySignal = false;
     // Last: they go first, so no device change reaches a controller being destroyed.
     struct DeviceFolderWatch_t;
     std::unique_ptr<DeviceFolderWatch_t> mDeviceFolderWatch;

@@ -67,6 +67,10 @@ public:
     // in, which the listing holds open.
     virtual void RemoveOpf(const std::wstring& temp, const Device_t& device,
                            const poi::PoiListing_t& listing) = 0;
+    // The program is to end: the running save or install ends as soon as no file is left cut
+    // (a copy beside the old file taken back, ending with Cancelled; one in place finished), a
+    // removal stops between files; each with its callback as ever.
+    virtual void QuitRequest() = 0;
 
     // Whether the path with ".opf" added exists on the computer.
     virtual bool CheckIfFileExists(const std::wstring& path) = 0;

@@ -30,6 +30,11 @@ void PoiSender_t::RemoveOpf(const std::wstring& temp, const Device_t& device,
     mSender->RemoveOpf(temp, device, listing);
 }
 
+void PoiSender_t::QuitRequest()
+{
+    mSender->QuitRequest();
+}
+
 bool PoiSender_t::CheckIfFileExists(const std::wstring& path)
 {
     return poi::CheckIfFileExists(path);

@@ -21,6 +21,7 @@ public:
                       const std::wstring& name) override;
     void RemoveOpf(const std::wstring& temp, const Device_t& device,
                    const poi::PoiListing_t& listing) override;
+    void QuitRequest() override;
     bool CheckIfFileExists(const std::wstring& path) override;
     bool CheckIfFileExistsOnDevice(const std::wstring& name, const Device_t& device) override;
     poi::PoiListing_t CustomPoiFiles(const Device_t& device) override;

@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <functional>
+#include <utility>
 
 namespace app
 {
@@ -19,10 +21,25 @@ constexpr int gcSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // The handler's only work: the signal's number into the pipe the main thread watches.
 int gPipe[2] = {-1, -1};
 std::atomic<int> gQuitSignal{0};
+// Read by the handler: whether the window takes the signals, and whether one came before.
+std::atomic<bool> gThrough{false};
+std::atomic<bool> gSeen{false};
+// On the main thread only.
+std::function<void()>& QuitRoad()
+{
+    static std::function<void()> road;
+    return road;
+}
 
 void OnSignal(int signal)
 {
     const int saved = errno;
+    // Before the window takes them, the second signal finds the default action.
+    if (gSeen.exchange(true) && !gThrough)
+    {
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+    }
     const unsigned char number = static_cast<unsigned char>(signal);
     [[maybe_unused]] const ssize_t written = ::write(gPipe[1], &number, 1);
     errno = saved;
@@ -42,6 +59,11 @@ void QuitOnSignals()
                          while (::read(gPipe[0], &number, 1) == 1)
                              if (gQuitSignal == 0)
                                  gQuitSignal = number;
+                         if (QuitRoad())
+                         {
+                             QuitRoad()();
+                             return;
+                         }
                          // Ends the loops of questions asked before the main loop runs too,
                          // where quit would do nothing.
                          QCoreApplication::exit(0);
@@ -49,10 +71,15 @@ void QuitOnSignals()
     struct sigaction action = {};
     action.sa_handler = &OnSignal;
     sigemptyset(&action.sa_mask);
-    // The second signal finds the default action again.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    action.sa_flags = SA_RESTART;
     for (const int signal : gcSignals)
         ::sigaction(signal, &action, nullptr);
+}
+
+void QuitSignalsThrough(std::function<void()> quit)
+{
+    gThrough = static_cast<bool>(quit);
+    QuitRoad() = std::move(quit);
 }
 
 int QuitSignal()

@@ -230,6 +230,9 @@ void AppController::NextFromRemove()
     if (mDeviceChosen.Get() == nullptr)
         return;
     mChosenDeviceId = mDeviceChosen->UniqueDeviceId();
+    // A device that went before the list followed is not asked about.
+    if (!ChosenDeviceStillThere("Remove", w.mRemoveDeviceSelection))
+        return;
     const int answer = mServices.dialogs->Alert(
         Text(L"Removing custom POIs from device.", L"POI"),
         Text(L"To reinstall your custom POIs you will need to run Kelvane again.  Are you "
@@ -323,6 +326,9 @@ void AppController::NextFromDestination()
         mDeviceChosen = device;
         mChosenDeviceId = device->UniqueDeviceId();
         mLocalSaveDir.clear();
+        // A device that went before the list followed is not asked about.
+        if (!ChosenDeviceStillThere("Destination", w.mDeviceSelection))
+            return;
     }
     if (checkFileExists())
     {

@@ -293,6 +293,40 @@ TEST_F(Wizard, TheChosenDeviceGoneWhileABoxAsksStartsNoWork)
     }
 }
 
+// A device gone before the list followed (no refresh yet) is looked for anew at Next: no box
+// asks about it, the sheet says it went, and the choice is cleared, so that Next again asks
+// nothing either.
+TEST_F(Wizard, TheChosenDeviceGoneBeforeTheListFollowedIsNotAskedAbout)
+{
+    mRefreshDelayMs = 60000;
+    for (const char* page : {"Remove", "Destination"})
+    {
+        SCOPED_TRACE(page);
+        const std::wstring unit = mDevices.Add(L"Unit");
+        const bool destination = ToDeviceList(page);
+        ASSERT_EQ(Page(), W(QString::fromLatin1(page)));
+        auto* sheet = Find<QDialog>("mMessageWindow");
+        mSender->mExists = destination;
+        mDialogs.mAnswers = {destination ? L"Overwrite" : L"Remove"};
+        mDevices.Unplug(unit);
+        Click("mForward");
+        EXPECT_TRUE(mDialogs.mAlerts.empty());
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(TextOf("mMessageField"),
+                  L"The device you selected is disconnected.\n\nPlease reconnect the device.");
+        EXPECT_EQ(Page(), W(QString::fromLatin1(page)));
+        EXPECT_EQ(Find<QComboBox>(destination ? "mDeviceSelection" : "mRemoveDeviceSelection")
+                      ->findText(Q(L"Unit")),
+                  -1);
+        sheet->hide();
+        Click("mForward");
+        EXPECT_TRUE(mDialogs.mAlerts.empty());
+        EXPECT_TRUE(mSender->mDevices.empty());
+        EXPECT_TRUE(mSender->mChecked.empty());
+        sheet->hide();
+    }
+}
+
 TEST_F(Wizard, TheDestinationNameComesFromTheSource)
 {
     // A name is cut after its last whole character within 251 bytes, so that with ".opf" it

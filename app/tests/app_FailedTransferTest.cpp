@@ -6,14 +6,12 @@
 #include "app_RealVolumes.h"
 #include "app_WizardFixture.h"
 
-#include "BIN/bin_stringstream.h"
 #include "GLO/glo_String.h"
 #include "ODX/odx_CopyFile.h"
 #include "ODX/odx_ProxyOrveltMassStorageFinder.h"
 #include "ODX/odx_WriteAccess.h"
 #include "ODX/tests/odx_DescriptionFixtures.h"
 #include "ODX/tests/odx_SmallVolume.h"
-#include "POI/poi_OpfFormat.h"
 #include "TST/tst_FreshProcess.h"
 #include "TST/tst_Mount.h"
 #include "TST/tst_Refusals.h"
@@ -45,16 +43,6 @@ std::string Bytes(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The bytes of a POI file of ours.
-std::string OurOpfBytes()
-{
-    bin::stringstream out;
-    thr::Progress_t progress;
-    const thr::CancelRequestedFunctor_t cancel(nullptr);
-    poi::WriteOpfFile(out, std::vector<poi::Category_t>(1), progress, cancel);
-    return std::string(out.Buffer().begin(), out.Buffer().end());
 }
 
 // Runs the body where it may mount (tst::WhereItMayMount). Where that is a child forked from the

@@ -130,6 +130,7 @@ public:
         mDevices.push_back(device);
         mRemovedListings.push_back(listing.files);
     }
+    void QuitRequest() override { mCalls.push_back(L"quit"); }
     bool CheckIfFileExists(const std::wstring& path) override
     {
         mChecked.push_back(path);

@@ -1,11 +1,17 @@
 #pragma once
 // The wizard's volumes as the program's finders find them, for the tests that run the real
-// finders: the volumes listed play mounted ones for the test's scope.
+// finders: the volumes listed play mounted ones for the test's scope; and the POI files of ours
+// they hold.
 
+#include "BIN/bin_stringstream.h"
 #include "ODX/iom_VolumeQueries.h"
 #include "ODX/odx_CopyFile.h"
 #include "ODX/odx_Drives.h"
 #include "ODX/tests/odx_CardTestSupport.h"
+#include "POI/poi_Category.h"
+#include "POI/poi_OpfFormat.h"
+#include "THR/thr_CancelRequested.h"
+#include "THR/thr_Progress.h"
 #include "WIN/win_FsPath.h"
 
 #include <algorithm>
@@ -66,4 +72,14 @@ private:
     std::shared_ptr<const iom::VolumeSource_t> mOldSource;
     odx::MountPointCheck_t mOldMount;
 };
+
+// The bytes of a POI file of ours, as a device holds it.
+inline std::string OurOpfBytes()
+{
+    bin::stringstream out;
+    thr::Progress_t progress;
+    const thr::CancelRequestedFunctor_t cancel(nullptr);
+    poi::WriteOpfFile(out, std::vector<poi::Category_t>(1), progress, cancel);
+    return std::string(out.Buffer().begin(), out.Buffer().end());
+}
 } // namespace app::test

@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -94,6 +95,9 @@ MountPointCheck_t& MountPointCheck()
     static MountPointCheck_t check;
     return check;
 }
+
+// Set by a quit of the program, read by the copies of any thread.
+std::atomic<bool> gQuitting{false};
 
 // The text with the value in its place, if it has one.
 std::wstring Localized(const std::wstring& text, const std::wstring& value)
@@ -253,14 +257,21 @@ private:
 
 using Write_t = std::function<void(const char* data, std::size_t count)>;
 
+// Whether a quit takes the copy back before its next pass.
+enum class AtQuit_t
+{
+    eTakeBack,
+    eFinish
+};
+
 // The copy loop: the cancel test, then one pass of up to a chunk, until a short read.
 void CopyChunks(fil::File_t& source, const Write_t& write, XferProgress_t& progress,
-                const thr::CancelRequested_t& cancel)
+                const thr::CancelRequested_t& cancel, AtQuit_t atQuit)
 {
     std::vector<char> chunk(gcCopyChunk);
     for (;;)
     {
-        if (cancel())
+        if (cancel() || (atQuit == AtQuit_t::eTakeBack && gQuitting))
             throw glo::Terminate_t(__FILE__, __LINE__);
         const auto count = static_cast<std::size_t>(source.Read(chunk.data(), chunk.size()));
         write(chunk.data(), count);
@@ -284,7 +295,7 @@ void CopyBeside(fil::File_t& source, const Destination_t& destination, const Wor
                     source,
                     [&](const char* data, std::size_t count)
                     { win::WriteAll(target, std::string_view(data, count), path); },
-                    progress, cancel);
+                    progress, cancel, AtQuit_t::eTakeBack);
             }
             catch (const glo::Terminate_t&)
             {
@@ -299,12 +310,15 @@ void CopyBeside(fil::File_t& source, const Destination_t& destination, const Wor
 
 // Space only after the old file is gone: delete it, write in place, and take back a partial
 // file. Once the old file is gone, whatever stops the copy (a cancel included) is told as its
-// loss, with the cause.
+// loss, with the cause; a quit no longer stops it, since stopping could only lose the file.
 void CopyInPlace(fil::File_t& source, const Destination_t& destination, bool replaces,
                  const Words_t& words, XferProgress_t& progress,
                  const thr::CancelRequested_t& cancel)
 {
     const std::wstring& path = destination.Path();
+    // Before the old file goes, a quit still leaves it whole.
+    if (gQuitting)
+        throw glo::Terminate_t(__FILE__, __LINE__);
     if (replaces)
     {
         try
@@ -334,7 +348,7 @@ void CopyInPlace(fil::File_t& source, const Destination_t& destination, bool rep
             source,
             [&](const char* data, std::size_t count)
             { win::WriteAll(target.Get(), std::string_view(data, count), path); },
-            progress, cancel);
+            progress, cancel, AtQuit_t::eFinish);
         int error = ::fsync(target.Get()) != 0 ? errno : 0;
         if (error == 0)
             error = target.Close();
@@ -414,6 +428,11 @@ void CopyFile(const std::wstring& source, const std::wstring& destination, XferP
         CopyBeside(input, target, words, progress, cancel);
     else
         CopyInPlace(input, target, replaces, words, progress, cancel);
+}
+
+void EndCopiesForQuit()
+{
+    gQuitting = true;
 }
 
 void CheckVolume(const std::wstring& volumeRoot, const std::optional<RootIdentity_t>& kept)

@@ -34,16 +34,24 @@ inline constexpr std::uint64_t gcCopyLimit = 4294967296;
 // must exist and be a mount point and the destination (symbolic links resolved) must lie
 // below it; without one, the destination's folder must exist or be creatable below an
 // existing folder. Missing folders are made. Phase eFileCopy runs with the source's size as
-// total, one step per pass; the cancel test comes before every pass, the first included.
+// total, one step per pass; the cancel test comes before every pass, the first included, and so
+// does the look at a quit (EndCopiesForQuit).
 // Throws odx::Exception_t with a worded text, glo::OutOfRange_t (empty reason) for a source
 // of 4 GiB or more, glo::FileError_t naming a source that cannot be opened, glo::Terminate_t
-// when cancelled (odx::Exception_t telling the loss when the old file had to go first), and
-// the file layer's exceptions when a folder or the temporary file cannot be made
-// (win::FileWriteProtectError_t on a read-only volume, win::LinkRefused_t for a link at the
-// destination, on a volume also one on the way that stays on it).
+// when cancelled (odx::Exception_t telling the loss when the old file had to go first) or
+// stopped by a quit, and the file layer's exceptions when a folder or the temporary file
+// cannot be made (win::FileWriteProtectError_t on a read-only volume, win::LinkRefused_t for a
+// link at the destination, on a volume also one on the way that stays on it).
 void CopyFile(const std::wstring& source, const std::wstring& destination, XferProgress_t& progress,
               const thr::CancelRequested_t& cancel,
               const std::optional<std::wstring>& volumeRoot = std::nullopt);
+
+// The program is about to end (a signal, the window's close): from now on a copy beside the
+// old file stops before its next pass and is taken back, leaving the old file whole and no
+// temporary file (glo::Terminate_t); a copy in place whose old file is already gone runs to
+// its end (a failure still removes what it wrote), and one that has not yet removed the old
+// file stops before it does. For the whole process and for good; any thread may call it.
+void EndCopiesForQuit();
 
 // Throws odx::Exception_t with the text of a device that cannot be found unless the volume
 // root exists and is a mount point, and, with an identity kept, is still that folder on that

@@ -1,7 +1,9 @@
 #include "POI/poi_OpfFileSender.h"
 
 #include "GLO/glo_Assert.h"
+#include "GLO/glo_Exception.h"
 #include "GLO/glo_ReportError.h"
+#include "ODX/odx_CopyFile.h"
 #include "POI/poi_Localized.h"
 #include "THR/thr_ProgressReporterAdapter.h"
 #include "THR/thr_RunLoop.h"
@@ -145,6 +147,7 @@ bool OpfFileSender_t::Start(bool removal)
             }
             mReportedPhase.MakeUnknown();
             mState = eBusy;
+            mRemoving = removal;
             return true;
         }
         catch (const glo::Exception_t& error)
@@ -205,6 +208,16 @@ void OpfFileSender_t::CancelRequest()
     }
 }
 
+void OpfFileSender_t::QuitRequest()
+{
+    odx::EndCopiesForQuit();
+    if (mRemoving && mState == eBusy)
+    {
+        mState = eCancelling;
+        mWorker->Cancel();
+    }
+}
+
 void OpfFileSender_t::Pop(thr::Stack_t&)
 {
     glo::Assert_t(__FILE__, __LINE__);
@@ -215,6 +228,7 @@ bool OpfFileSender_t::End()
     const State_t state = mState;
     mState = eIdle;
     mSaving = false;
+    mRemoving = false;
     return state != eCancelReported;
 }
 
@@ -405,6 +419,12 @@ void OpfFileSenderWorker_t::Save(const std::wstring& temp, const std::wstring& b
     try
     {
         SavePoi(temp, base, Functor(), progress);
+    }
+    catch (const glo::Terminate_t&)
+    {
+        // A quit took the copy back: the old file stands.
+        mOwner->Cancelled();
+        return;
     }
     catch (...)
     {

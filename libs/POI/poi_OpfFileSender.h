@@ -63,7 +63,7 @@ public:
     // Answered by the owner's RemoveFailed, RemoveSucceeded or Cancelled.
     virtual void Remove(const DevicePtr_t& device, const std::optional<PoiListing_t>& listing,
                         const glo::SmartPtr_t<thr::ProgressReporterIntf_t>& reporter) = 0;
-    // Answered by SendSucceeded or SendFailed.
+    // Answered by SendSucceeded, SendFailed or, where a quit took the copy back, Cancelled.
     virtual void Save(const std::wstring& temp, const std::wstring& base,
                       const glo::SmartPtr_t<thr::ProgressReporterIntf_t>& reporter) = 0;
     // Answered by SendSucceeded, SendFailed or Cancelled.
@@ -100,6 +100,11 @@ public:
     // Cancelled unless it ends first), the second reports Cancelled at once and the
     // transfer's own end reports nothing. A save runs to its end. Otherwise nothing.
     void CancelRequest();
+    // The program is to end: a copy beside the old file is taken back, one in place whose old
+    // file is gone runs to its end (odx::EndCopiesForQuit), a transfer through a device's file
+    // interface runs to its end, and a removal stops between files (as CancelRequest asks).
+    // The running operation ends with its callback as ever, a copy taken back with Cancelled.
+    void QuitRequest();
     bool IsBusy() const { return mState != eIdle; }
 
     void Cancel() override { RequestCancel(); }
@@ -136,6 +141,7 @@ private:
     OpfFileSenderBridge_t& mClient;
     State_t mState = eIdle;
     bool mSaving = false;
+    bool mRemoving = false;
     glo::Optional_t<thr::TransferPhase_t> mReportedPhase;
     std::unique_ptr<thr::PhasedProgress_t<thr::TransferPhase_t>> mProgress;
     glo::SmartPtr_t<thr::ProgressReporterIntf_t> mReporter;

@@ -36,7 +36,8 @@ struct PoiListing_t
 };
 
 // Saves the POI file into a folder: odx::CopyFile to base + ".opf" with a cancel test of its
-// own that nothing sets (the one given is not passed on). Throws as odx::CopyFile.
+// own that nothing sets (the one given is not passed on), so that only a quit of the program
+// stops it (odx::EndCopiesForQuit). Throws as odx::CopyFile.
 void SavePoi(const std::wstring& source, const std::wstring& base,
              const thr::CancelRequested_t& cancel, odx::XferProgress_t& progress);
 

@@ -17,6 +17,7 @@
 #include "ODX/odx_DeviceXfer.h"
 #include "THR/thr_TransferPhase.h"
 #include "TST/tst_Child.h"
+#include "TST/tst_FreshProcess.h"
 #include "TST/tst_Mount.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_Descriptor.h"
@@ -548,6 +549,58 @@ TEST_F(CopyFileTest, ACancelledCopyLeavesNoPartialFile)
                   L" could not be written. There was room for it only in place of the file of "
                   L"that name, which had to be removed first: that file is gone.");
     EXPECT_EQ(Names("c"), std::vector<std::string>{});
+}
+
+// The program's quit comes after the first pass.
+class QuitAfterFirstPass_t : public IncrementLog_t
+{
+public:
+    void Increment(std::uint32_t n) override
+    {
+        IncrementLog_t::Increment(n);
+        EndCopiesForQuit();
+    }
+};
+
+// A quit of the program during a copy: beside the old file the copy is taken back, the old
+// file whole and no temporary file left; in place, where the old file is already gone, the new
+// file is finished. A copy in place that has yet to remove the old file then leaves it.
+TEST_F(CopyFileTest, AQuitTakesACopyBesideBackAndFinishesOneInPlace)
+{
+    const std::string bytes(3 * gcCopyChunk, 'n');
+    const std::string old(3 * gcCopyChunk, 'o');
+    const std::wstring source = scratch.Write("source.opf", bytes);
+    for (const bool inPlace : {false, true})
+    {
+        SCOPED_TRACE(inPlace);
+        if (inPlace && tst::OnOverlay(scratch.Path()))
+            GTEST_SKIP() << gcOverlay;
+        // The quit is the process's for good.
+        tst::InFreshProcess(
+            [&]
+            {
+                free = inPlace ? 0 : 100 * gcMB;
+                scratch.Write("a/poi.opf", old);
+                QuitAfterFirstPass_t quitting;
+                if (inPlace)
+                {
+                    CopyFile(source, scratch.W("a/poi.opf"), quitting, cancel);
+                    EXPECT_EQ(scratch.Read("a/poi.opf"), bytes);
+                    scratch.Write("b/poi.opf", old);
+                    EXPECT_THROW(CopyFile(source, scratch.W("b/poi.opf"), progress, cancel),
+                                 glo::Terminate_t);
+                    EXPECT_EQ(scratch.Read("b/poi.opf"), old);
+                }
+                else
+                {
+                    EXPECT_THROW(CopyFile(source, scratch.W("a/poi.opf"), quitting, cancel),
+                                 glo::Terminate_t);
+                    EXPECT_EQ(quitting.increments.size(), 1u);
+                    EXPECT_EQ(scratch.Read("a/poi.opf"), old);
+                }
+                EXPECT_EQ(Names("a"), std::vector<std::string>{"poi.opf"});
+            });
+    }
 }
 
 // A write that runs out of room after the old file had to go for it: the loss is told in the

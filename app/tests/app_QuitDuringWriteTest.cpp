@@ -1,0 +1,256 @@
+// A quit while the real sender writes the saved POI file, by the window's close or by SIGTERM:
+// the write ends, or is taken back, before the program ends, so that the file's name holds the
+// old file whole or the new one whole, and no temporary file is left beside it. A removal stops
+// between two files.
+
+#include "app_PoiBuilder.h"
+#include "app_PoiSender.h"
+#include "app_QuitSignals.h"
+#include "app_RealVolumes.h"
+#include "app_SlowWrites.h"
+#include "app_WizardFixture.h"
+
+#include "GLO/glo_String.h"
+#include "ODX/odx_CopyFile.h"
+#include "ODX/odx_WriteAccess.h"
+#include "ODX/tests/odx_DescriptionFixtures.h"
+#include "POI/poi_OpfFormat.h"
+#include "TST/tst_FreshProcess.h"
+#include "TST/tst_Mount.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QProgressBar>
+#include <QTest>
+#include <QWidget>
+
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace app::test
+{
+namespace
+{
+constexpr std::uint32_t gcPoints = 200000;
+// The old file, larger than the new one, so that removing it makes room for it.
+constexpr std::uintmax_t gcOldSize = 24u << 20;
+const std::wstring gcFinishing =
+    L"Kelvane quits as soon as the file it is writing is finished or taken back...";
+
+std::vector<std::string> Names(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+} // namespace
+
+// How the quit comes and what the copy meets after it.
+struct Quit_t
+{
+    const char* what;
+    // Room only in the old file's place.
+    bool inPlace;
+    // SIGTERMs, none for the window's close.
+    int terms;
+    // The disk full from the quit on.
+    bool full = false;
+    // Installed on a described card instead of saved into a folder.
+    bool install = false;
+};
+
+class QuitDuringWrite : public Wizard
+{
+protected:
+    QuitDuringWrite()
+    {
+        mMakeBuilder = PoiBuilderMaker();
+        mMakeSender = PoiSenderMaker();
+    }
+
+    // The save or install of many points over an old file, slowed, is ended by the quit once
+    // it writes.
+    void QuitWhileSaving(const Quit_t& quit)
+    {
+        std::string lines;
+        for (std::uint32_t i = 0; i < gcPoints; ++i)
+            lines += "13." + std::to_string(i) + ",52.5,Point " + std::to_string(i) + "\n";
+        const std::wstring source = mSource.Write("Many.csv", lines);
+        RealVolumes_t volumes;
+        const tst::ScratchFolder_t card;
+        if (quit.install)
+        {
+            card.Write("Orvelt/OrveltDevice.xml", odx::test::Description(odx::test::gcCustomPoi));
+            volumes.Mount(card.Path());
+            mRealFinders = true;
+        }
+        const tst::ScratchFolder_t& where = quit.install ? card : mSave;
+        const std::string name = quit.install ? "Orvelt/POI/Many.opf" : "Many.opf";
+        const std::filesystem::path saved = where.Path(name);
+        const std::filesystem::path folder = saved.parent_path();
+        where.Write(name, std::string(gcOldSize, 'o'));
+        // A nearly full folder: the new file fits only in the old one's place.
+        if (quit.inPlace)
+            odx::SetFreeSpaceQuery([](const std::wstring&) { return 0; });
+        if (quit.terms != 0)
+            QuitOnSignals();
+
+        Click("mForward");
+        Find<QLineEdit>("mDirectoryField")->setText(Q(source));
+        NextFromSource();
+        if (quit.install)
+            Choose("mDeviceSelection", L"My Trail");
+        mDialogs.mFolder = mSave.W();
+        mDialogs.mAnswers = {L"Overwrite"};
+        Click("mForward");
+        ASSERT_EQ(Page(), L"Mode");
+        Find<QComboBox>("mInputSelection")->setCurrentIndex(1);
+        // Each pass of the copy slowed, so that the quit lands in the write with time to spare.
+        SlowWritesBelow(folder, std::chrono::milliseconds(400));
+        Click("mForward");
+        auto* progress = Find<QProgressBar>("mProgress");
+        const std::wstring phase =
+            quit.install ? L"Loading POIs onto device..." : L"Saving OPF file to computer...";
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return TextOf("mPhaseMessage") == phase && progress->maximum() == 100 &&
+                       progress->value() > 0;
+            },
+            60000))
+            << glo::Utf8(TextOf("mFinishMsg"));
+
+        if (quit.terms == 0)
+            Controller().Window().close();
+        for (int i = 0; i < quit.terms; ++i)
+            ::raise(SIGTERM);
+        // The window stays, saying why, until the write has ended.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return TextOf("mPhaseMessage") == gcFinishing; }, 5000));
+        if (quit.full)
+            FailSlowedWrites();
+        EXPECT_TRUE(mExits.empty());
+        EXPECT_TRUE(Controller().Window().isVisible());
+        EXPECT_EQ(QuitSignal(), quit.terms != 0 ? SIGTERM : 0);
+
+        if (quit.full && quit.terms == 0)
+        {
+            // The file is lost: the window stays on the last page, which says so.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Page() == L"Finish"; }, 60000));
+            EXPECT_TRUE(mExits.empty());
+            const std::wstring lost = L"The POI file could not be saved.\n\nThe file " +
+                                      win::WidePath(saved) +
+                                      L" could not be written. There was room for it only in "
+                                      L"place of the file of that name, which had to be "
+                                      L"removed first: that file is gone.\n\n";
+            EXPECT_EQ(TextOf("mFinishMsg").substr(0, lost.size()), lost);
+        }
+        else
+        {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !mExits.empty(); }, 60000));
+            EXPECT_EQ(mExits, std::vector<int>{0});
+        }
+
+        // The old file whole, the new one whole, or nothing; never a temporary file.
+        const std::vector<std::string> left = Names(folder);
+        if (quit.full)
+            EXPECT_TRUE(left.empty());
+        else
+        {
+            EXPECT_EQ(left, std::vector<std::string>{"Many.opf"});
+            if (quit.inPlace)
+                EXPECT_EQ(poi::ReadOpfFile(win::WidePath(saved), false).mHeader.mPointCount,
+                          gcPoints);
+            else
+                EXPECT_EQ(where.Read(name), std::string(gcOldSize, 'o'));
+        }
+        mController.reset();
+    }
+};
+
+// Beside the old file the copy is taken back and the old file stays whole; in its place (room
+// only there) the new file is finished, or, where the disk then fails it, nothing is left at
+// the name and the loss is told on the last page unless a signal ended the program. A second
+// signal waits with the first. An install on a card goes the same way.
+TEST_F(QuitDuringWrite, TheNameHoldsTheOldFileOrTheNewOneWholeAndNoTemporaryFileStays)
+{
+    const Quit_t cases[] = {
+        {"beside, the window closed", false, 0},
+        {"beside, SIGTERM", false, 1},
+        {"in place, the window closed", true, 0},
+        {"in place, SIGTERM twice", true, 2},
+        {"in place, the window closed, then the disk full", true, 0, true},
+        {"in place, SIGTERM, then the disk full", true, 1, true},
+        {"an install beside, SIGTERM", false, 1, false, true},
+        {"an install in place, the window closed", true, 0, false, true},
+    };
+    for (const Quit_t& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.inPlace && tst::OnOverlay(mSave.Path()))
+            GTEST_SKIP() << "the test folder is on an overlay, where removing the old file "
+                            "counts as freeing nothing";
+        // The signals' handlers and a quit of the copies are the process's for good.
+        tst::InFreshProcess([&] { QuitWhileSaving(c); });
+    }
+}
+
+// The window closed while the first of five files of ours is removed: that one goes, the
+// removal stops before the next, the others stay, and the program ends then.
+TEST_F(QuitDuringWrite, ARemovalStopsBetweenTwoFiles)
+{
+    // A quit of the copies is the process's for good.
+    tst::InFreshProcess(
+        [&]
+        {
+            RealVolumes_t volumes;
+            const tst::ScratchFolder_t volume;
+            volume.Write("Orvelt/OrveltDevice.xml", odx::test::Description(odx::test::gcCustomPoi));
+            const std::string ours = OurOpfBytes();
+            for (const char* name : {"A", "B", "C", "D", "E"})
+                volume.Write(std::string("Orvelt/POI/") + name + ".opf", ours);
+            volumes.Mount(volume.Path());
+            mRealFinders = true;
+            QWidget* window = &Controller().Window();
+            // Asked before each file's removal, on the sender's thread: the first one waits
+            // there until the window has taken the close.
+            std::atomic<bool> taken{false};
+            int asked = 0;
+            const odx::WriteAccessCheck_t oldCheck = odx::SetWriteAccessCheck(
+                [&](const std::wstring& path)
+                {
+                    if (path.ends_with(L".opf") && asked++ == 0)
+                    {
+                        QMetaObject::invokeMethod(
+                            window, [window] { window->close(); }, Qt::QueuedConnection);
+                        for (int i = 0; i < 3000 && !taken; ++i)
+                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    }
+                    return true;
+                });
+            Click("mLoadRadioRemove");
+            Click("mForward");
+            ASSERT_EQ(Page(), L"Remove");
+            Choose("mRemoveDeviceSelection", L"My Trail");
+            mDialogs.mAnswers = {L"Remove"};
+            Click("mForward");
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return TextOf("mPhaseMessage") == gcFinishing; }, 30000));
+            taken = true;
+            EXPECT_TRUE(window->isVisible());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !mExits.empty(); }, 30000));
+            odx::SetWriteAccessCheck(oldCheck);
+            EXPECT_EQ(mExits, std::vector<int>{0});
+            EXPECT_EQ(Names(volume.Path("Orvelt/POI")).size(), 4u);
+            mController.reset();
+        });
+}
+} // namespace app::test
