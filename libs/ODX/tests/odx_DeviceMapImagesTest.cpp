@@ -425,7 +425,9 @@ TEST_F(DeviceMapImages, NamedTrailsDatabasesGoUnderTheirPartNumbers)
 {
     const std::set<std::uint32_t> ids = {gcMiPlainProduct, gcMiTrailsProduct, gcMiNoPartProduct,
                                          gcMiEscapingProduct, gcMiOutsideProduct};
-    const std::wstring products = MiProducts().W("products");
+    // As the system resolves it, as the listing names the files.
+    const std::wstring products =
+        win::WidePath(std::filesystem::canonical(MiProducts().Path("products")));
     const std::uint64_t trailsSize =
         std::filesystem::file_size(MiProducts().Path("products/trails.db"));
     const std::vector<MiEntry_t> trails = {{"SupplementalMaps", "IMG", "Orvelt", "supp"},
@@ -498,7 +500,8 @@ TEST_F(DeviceMapImages, ANamedTrailsFileIsTheFamilysForAProductNotInstalled)
     std::uint64_t total = 0;
     card.AdditionalFilesInfo({gcMiTrailsProduct + 1, 0x00EF0001}, files, total);
     const std::multimap<Capability_t, std::wstring> expected = {
-        {Capability_t::eNamedTrails, MiProducts().W("products") + L"/trails.db"}};
+        {Capability_t::eNamedTrails,
+         win::WidePath(std::filesystem::canonical(MiProducts().Path("products/trails.db")))}};
     EXPECT_EQ(files, expected);
     EXPECT_EQ(total, std::filesystem::file_size(MiProducts().Path("products/trails.db")));
 }
