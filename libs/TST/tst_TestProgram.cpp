@@ -185,7 +185,10 @@ std::vector<std::string> MountsBelow(const fs::path& folder)
 {
     std::vector<std::string> points;
     std::ifstream table("/proc/self/mountinfo");
-    const std::string prefix = folder.string() + "/";
+    // The table names the points as the system resolves them.
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(folder, error);
+    const std::string prefix = (error ? folder : resolved).string() + "/";
     for (std::string line; std::getline(table, line);)
     {
         std::istringstream fields(line);
