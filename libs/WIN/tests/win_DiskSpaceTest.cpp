@@ -74,6 +74,28 @@ TEST(DiskSpace, SufficientSpaceOnVolume)
     EXPECT_FALSE(win::SufficientSpaceOnVolume(1, scratch.W("missing/new")));
 }
 
+// A file system that counts no blocks (ramfs, which holds its files in memory) has room and a
+// size as the memory has, not none: what fits there fits.
+TEST(DiskSpace, AFileSystemThatCountsNoBlocksHasTheMemorysRoom)
+{
+    ScratchFolder_t scratch;
+    tst::WhereItMayMount(
+        [&]
+        {
+            const tst::Mount_t ramfs(scratch.Path("ramfs"),
+                                     "mount -t ramfs ramfs " + tst::Quoted(scratch.Path("ramfs")));
+            if (!ramfs.Mounted())
+                GTEST_SKIP() << "no ramfs can be mounted here";
+            const std::wstring file = scratch.Write("ramfs/file", std::string(4096, 'x'));
+            const std::uint64_t free = win::GetFreeDiskSpace(scratch.W("ramfs/new"));
+            EXPECT_GE(free, 1u << 20);
+            EXPECT_LE(free, win::GetDiskCapacity(file));
+            EXPECT_EQ(win::GetUsedDiskSpace(file), 0u);
+            EXPECT_TRUE(win::SufficientSpaceOnVolume(1 << 20, scratch.W("ramfs/new")));
+            EXPECT_FALSE(win::SufficientSpaceOnVolume(UINT64_MAX, file));
+        });
+}
+
 std::uint64_t Blocks(const fs::path& file)
 {
     struct stat status = {};
