@@ -181,12 +181,12 @@ void ExpectOnlyWhatNothingElseKeepsCounts(const ScratchFolder_t& scratch, const 
         EXPECT_EQ(Freed(scratch, folder, name), 0u) << name;
 }
 
-// Where the file system gives extent maps: the test tree's, unless that is an overlay.
+// Where the file system gives extent maps: the test tree's, unless no removal counts there.
 TEST(FreedByRemoving, OnlyWhatNothingElseKeepsCounts)
 {
     ScratchFolder_t scratch;
-    if (tst::OnOverlay(scratch.Path()))
-        GTEST_SKIP() << "the test tree is on an overlay, where nothing counts as freed";
+    if (const std::string why = tst::WhyNoRemovalFreesRoom(scratch.Path()); !why.empty())
+        GTEST_SKIP() << why;
     ExpectOnlyWhatNothingElseKeepsCounts(scratch, "tree");
 }
 
@@ -213,8 +213,8 @@ TEST(FreedByRemoving, OnlyWhatNothingElseKeepsCountsOnTmpfs)
 TEST(FreedByRemoving, AnOpenerBreakingTheLeaseNeverEndsTheProgramThatAsks)
 {
     ScratchFolder_t scratch;
-    if (tst::OnOverlay(scratch.Path()))
-        GTEST_SKIP() << "the test tree is on an overlay, where no lease is asked for";
+    if (const std::string why = tst::WhyNoRemovalFreesRoom(scratch.Path()); !why.empty())
+        GTEST_SKIP() << why;
     const fs::path file = scratch.Path("tree/old");
     scratch.Write("tree/old", std::string(64 * 1024, 'o'));
     const std::uint64_t blocks = Blocks(file);
@@ -254,8 +254,8 @@ TEST(FreedByRemoving, AnOpenerBreakingTheLeaseNeverEndsTheProgramThatAsks)
 TEST(FreedByRemoving, AnotherProgramsLeaseIsNeverBroken)
 {
     ScratchFolder_t scratch;
-    if (tst::OnOverlay(scratch.Path()))
-        GTEST_SKIP() << "the test tree is on an overlay, where nothing counts as freed";
+    if (const std::string why = tst::WhyNoRemovalFreesRoom(scratch.Path()); !why.empty())
+        GTEST_SKIP() << why;
     const fs::path file = scratch.Path("tree/old");
     scratch.Write("tree/old", std::string(64 * 1024, 'o'));
     int ready[2];
@@ -304,8 +304,8 @@ TEST(FreedByRemoving, AnotherProgramsLeaseIsNeverBroken)
 TEST(FreedByRemoving, AFileAMountBindsCountsNothing)
 {
     ScratchFolder_t scratch;
-    if (tst::OnOverlay(scratch.Path()))
-        GTEST_SKIP() << "the test tree is on an overlay, where nothing counts as freed";
+    if (const std::string why = tst::WhyNoRemovalFreesRoom(scratch.Path()); !why.empty())
+        GTEST_SKIP() << why;
     const fs::path file = scratch.Path("tree/old");
     scratch.Write("tree/old", std::string(64 * 1024, 'o'));
     scratch.Write("tree/other", std::string(64 * 1024, 'a'));
@@ -360,8 +360,8 @@ bool MayTakeOtherIds()
 TEST(FreedByRemoving, AFileOfAnotherUserCountsNothing)
 {
     ScratchFolder_t scratch;
-    if (tst::OnOverlay(scratch.Path()))
-        GTEST_SKIP() << "the test tree is on an overlay, where nothing counts as freed";
+    if (const std::string why = tst::WhyNoRemovalFreesRoom(scratch.Path()); !why.empty())
+        GTEST_SKIP() << why;
     const std::string own(64 * 1024, 'o');
     if (MayTakeOtherIds())
     {
