@@ -592,9 +592,11 @@ TEST_F(DeviceMapImages, ADescribedDeviceListsItsImagesWithoutItsBaseMaps)
     for (const char* file : {"orvelt/maps/supp.img", "orvelt/maps/basemap.img", "orvelt/gmap.img",
                              "map/x.IMG", "orvelt/maps/sub/deep.img", "orvelt/maps/notes.txt"})
         scratch.Write(std::string("volume/") + file, "x");
+    // The description in the same lower-case folder: with a second spelling of it beside, which
+    // of the two the upper-cased patterns meet would follow the folder's listing order.
     const std::wstring root = scratch.W("volume/");
-    scratch.Write("volume/Orvelt/OrveltDevice.xml", MiDescription(entries));
-    OrveltMassStorage_t volume(root, root + L"Orvelt/OrveltDevice.xml",
+    scratch.Write("volume/orvelt/OrveltDevice.xml", MiDescription(entries));
+    OrveltMassStorage_t volume(root, root + L"orvelt/OrveltDevice.xml",
                                OrveltDeviceFileFactory_t());
     // Upper-cased below the volume's root; the root, named outside ASCII here, as it is.
     EXPECT_EQ(volume.BaseMapLocations(),
