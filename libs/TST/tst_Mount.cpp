@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <linux/magic.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -68,11 +70,24 @@ std::uint64_t FreeBytes(const std::filesystem::path& folder)
     return static_cast<std::uint64_t>(status.f_bavail) * status.f_frsize;
 }
 
-bool OnOverlay(const std::filesystem::path& folder)
+std::string WhyNoRemovalFreesRoom(const std::filesystem::path& folder)
 {
     struct statfs status = {};
-    return ::statfs(folder.c_str(), &status) == 0 &&
-           static_cast<unsigned long>(status.f_type) == OVERLAYFS_SUPER_MAGIC;
+    if (::statfs(folder.c_str(), &status) == 0 &&
+        static_cast<unsigned long>(status.f_type) == OVERLAYFS_SUPER_MAGIC)
+        return "the folder is on an overlay, where removing a file counts as freeing nothing";
+    // A write lease on a file of its own, which nothing else holds open.
+    std::string probe = (folder / "lease-XXXXXX").string();
+    const int file = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (file < 0)
+        return "no file can be made in " + folder.string() + " to ask for a lease";
+    ::unlink(probe.c_str());
+    const bool leased =
+        ::fcntl(file, F_SETLEASE, F_WRLCK) == 0 && ::fcntl(file, F_SETLEASE, F_UNLCK) == 0;
+    ::close(file);
+    return leased ? std::string()
+                  : "the folder's file system grants no lease, where removing a file counts as "
+                    "freeing nothing";
 }
 
 Mount_t::Mount_t(std::filesystem::path folder, const std::string& command)

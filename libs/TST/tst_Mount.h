@@ -30,9 +30,11 @@ void WhereItMayMount(const std::function<void()>& body);
 // The bytes free on the file system of the folder, as the system reports them.
 std::uint64_t FreeBytes(const std::filesystem::path& folder);
 
-// Whether the folder lies on an overlay (as a container's folders do), where removing a file
-// is not known to give its blocks back, so that no removal there counts as freeing room.
-bool OnOverlay(const std::filesystem::path& folder);
+// Why no removal of a file in the folder counts as freeing room: it lies on an overlay (as a
+// container's folders do), where removing a file is not known to give its blocks back, or on a
+// file system that grants no lease (ramfs), without which no other holder of a file can be
+// ruled out. Empty where removals count.
+std::string WhyNoRemovalFreesRoom(const std::filesystem::path& folder);
 
 // A file system mounted on the folder (made when missing) by a shell command, in the test's
 // own namespace, and unmounted at the end of its scope; Mounted() tells whether it was made,

@@ -6,8 +6,10 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/capability.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -26,12 +29,43 @@ namespace tst
 {
 namespace
 {
-// Sets or clears the flag; false, with errno telling why, where that cannot be done.
+// Whether the process lives in the machine's own user namespace, whose ids are mapped onto
+// themselves whole: the capabilities of a namespace made below it count for nothing outside.
+bool InTheMachinesUserNamespace()
+{
+    std::ifstream map("/proc/self/uid_map");
+    unsigned long long inside = 1, outside = 1, count = 0;
+    std::string rest;
+    map >> inside >> outside >> count;
+    return map && inside == 0 && outside == 0 && count == 4294967295ULL && !(map >> rest);
+}
+
+// Whether the process holds CAP_LINUX_IMMUTABLE, which setting the immutable or the append flag
+// takes on every file system that keeps them (asked of the machine's namespace).
+bool MaySetTheProtectingFlags()
+{
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    const unsigned effective = data[CAP_TO_INDEX(CAP_LINUX_IMMUTABLE)].effective;
+    return (effective & CAP_TO_MASK(CAP_LINUX_IMMUTABLE)) != 0 && InTheMachinesUserNamespace();
+}
+
+// Sets or clears the flag; false, with errno telling why, where that cannot be done. A process
+// without the capability is refused the protecting flags before the file system is asked, so
+// that the reason holds also where the file system keeps no flags at all.
 bool SetFlag(const std::filesystem::path& path, int flag, bool on)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
+    if (on && (flag & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0 && !MaySetTheProtectingFlags())
+    {
+        ::close(fd);
+        errno = EPERM;
+        return false;
+    }
     int flags = 0;
     bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
     flags = on ? (flags | flag) : (flags & ~flag);
@@ -49,16 +83,19 @@ std::string WhyRefused(const std::filesystem::path& path, const std::string& nam
     switch (error)
     {
     case EPERM:
-        return "the process may not set the " + name + " flag: it lacks CAP_LINUX_IMMUTABLE";
+        // Else the file is another user's, which the capability alone does not let it change.
+        if (!MaySetTheProtectingFlags())
+            return "the process may not set the " + name + " flag: it lacks CAP_LINUX_IMMUTABLE";
+        break;
     case ENOTTY:
     case EOPNOTSUPP:
     case EINVAL:
     case ENOSYS:
         return "the file system keeps no " + name + " flag";
     default:
-        return "the " + name + " flag cannot be set on " + path.string() + ": " +
-               std::strerror(error);
+        break;
     }
+    return "the " + name + " flag cannot be set on " + path.string() + ": " + std::strerror(error);
 }
 } // namespace
 

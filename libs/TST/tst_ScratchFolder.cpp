@@ -64,12 +64,29 @@ std::wstring ScratchFolder_t::W(const std::string& relative) const
 
 std::wstring ScratchFolder_t::Write(const std::string& relative, std::string_view bytes) const
 {
-    const std::filesystem::path path = Path(relative);
-    std::filesystem::create_directories(path.parent_path());
+    namespace fs = std::filesystem;
+    const fs::path path = Path(relative);
+    // The modes every user may read by, whatever the umask of the run: a test that opens the
+    // scratch folder to the ordinary user finds what it wrote readable by that user. The
+    // folder itself stays private until the test widens it.
+    const fs::perms folderMode = fs::perms::owner_all | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read |
+                                 fs::perms::others_exec;
+    const fs::perms fileMode = fs::perms::owner_read | fs::perms::owner_write |
+                               fs::perms::group_read | fs::perms::others_read;
+    // The folder itself too, where the test moved it away.
+    fs::create_directories(mPath);
+    fs::path folder = mPath;
+    for (const fs::path& name : path.parent_path().lexically_relative(mPath))
+        if (name != "." && fs::create_directory(folder /= name))
+            fs::permissions(folder, folderMode);
+    const bool made = !fs::exists(fs::symlink_status(path));
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out.flush())
         throw std::runtime_error("cannot write " + path.string());
+    if (made)
+        fs::permissions(path, fileMode);
     return W(relative);
 }
 

@@ -33,7 +33,9 @@ public:
     // The path as the libraries take it; the folder itself ends in "/".
     std::wstring W(const std::string& relative = std::string()) const;
 
-    // Writes a file below the folder, making the folders on its way; returns its W().
+    // Writes a file below the folder, making the folders on its way; returns its W(). A new
+    // file gets mode 0644 and each new folder 0755 whatever the umask, so that a test that
+    // opens the scratch folder to the ordinary user finds them readable by that user.
     std::wstring Write(const std::string& relative, std::string_view bytes) const;
     // The bytes of a file below the folder; empty when it cannot be read.
     std::string Read(const std::string& relative) const;

@@ -24,6 +24,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -56,6 +57,22 @@ void ShareWithTheOrdinaryGroup(const fs::path& folder, mode_t mode)
 {
     if (::chown(folder.c_str(), 0, gcOrdinaryUserId) != 0 || ::chmod(folder.c_str(), mode) != 0)
         Fail(folder, "opened to the ordinary user's group");
+}
+
+// The language every test program runs in, whatever its runner's: no language of a user's
+// (English texts, as the application gives them without one) in UTF-8, a locale every system
+// has. A row that wants another sets it.
+constexpr char gcLanguage[] = "C.UTF-8";
+
+void SpeakTheProgramsLanguage()
+{
+    std::vector<std::string> settings = {"LANGUAGE"};
+    for (char** variable = environ; *variable != nullptr; ++variable)
+        if (std::string_view name(*variable); name.starts_with("LC_"))
+            settings.emplace_back(name.substr(0, name.find('=')));
+    for (const std::string& name : settings)
+        ::unsetenv(name.c_str());
+    ::setenv("LANG", gcLanguage, 1);
 }
 
 void Point(const char* variable, const fs::path& folder)
@@ -168,7 +185,10 @@ std::vector<std::string> MountsBelow(const fs::path& folder)
 {
     std::vector<std::string> points;
     std::ifstream table("/proc/self/mountinfo");
-    const std::string prefix = folder.string() + "/";
+    // The table names the points as the system resolves them.
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(folder, error);
+    const std::string prefix = (error ? folder : resolved).string() + "/";
     for (std::string line; std::getline(table, line);)
     {
         std::istringstream fields(line);
@@ -224,6 +244,7 @@ struct RemovalAtStart_t
 
 void SetUpTestProgram()
 {
+    SpeakTheProgramsLanguage();
     if (GTEST_FLAG_GET(list_tests))
         return;
     const bool ownMounts = OwnMountNamespace();

@@ -17,6 +17,10 @@ namespace tst
 // still standing in it), and the program then ends by that signal. Listing
 // the tests makes nothing; a death test's child, run anew, keeps what its parent made. Where
 // the folder cannot be made, the program ends with status 1, saying why.
+//
+// First of all it sets the program's one language, whatever its runner speaks: LANG=C.UTF-8
+// (English texts, in UTF-8), with no LANGUAGE and no LC_ variable; a test that wants another
+// sets it.
 void SetUpTestProgram();
 
 // Called in the main of a program whose tests need widgets, before its QApplication is made:

@@ -17,6 +17,7 @@
 #include "MPL/media/mpl_FileMedia.h"
 #include "ODB/core/odb_Key.h"
 #include "ODB/maps/odb_Map.h"
+#include "ODX/odx_ImgFileInfo.h"
 #include "ODX/odx_MapImageServices.h"
 #include "ODX/odx_MapSetPlanning.h"
 #include "TDB/tdb_Exception.h"
@@ -28,6 +29,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -283,7 +286,17 @@ TEST(MapProductItem, ListShowsDeviceImagesAgainstTheProducts)
     const mic::MapProductItem_t& alpha = ItemRow(items, L"Topo Alpha");
     EXPECT_TRUE(alpha.PartlyInstalled);
     EXPECT_EQ(alpha.DeviceImages.size(), 2u);
-    EXPECT_EQ(alpha.ToolTip, L"Topo Alpha:\n    alpha1.img\n    alpha2.img");
+    // Each image in the order it was attached, which is the card's listing order.
+    std::wstring toolTip = L"Topo Alpha:";
+    std::set<std::wstring> names;
+    for (const odx::ImgFileInfo_t& image : alpha.DeviceImages)
+    {
+        const std::wstring name = image.mPath.substr(image.mPath.rfind(L'/') + 1);
+        toolTip += L"\n    " + name;
+        names.insert(name);
+    }
+    EXPECT_EQ(names, (std::set<std::wstring>{L"alpha1.img", L"alpha2.img"}));
+    EXPECT_EQ(alpha.ToolTip, toolTip);
     const std::wstring html = alpha.Html(2);
     EXPECT_NE(html.find(L"<option value='1' selected='selected'>Leave as is</option>"),
               std::wstring::npos)

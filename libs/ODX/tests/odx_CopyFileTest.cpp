@@ -45,9 +45,7 @@ using namespace odx;
 
 constexpr std::uint64_t gcMB = 1000000;
 // Where removing a file frees nothing that counts, no old file is replaced in its place.
-const char* const gcOverlay =
-    "the test folder is on an overlay, where removing a file counts as freeing nothing: the "
-    "rows that replace an old file in its place are skipped";
+const char* const gcInPlaceSkipped = ": the rows that replace an old file in its place are skipped";
 
 const std::wstring gcDeviceNotFound =
     L"The device could not be found.  Please confirm that the device is plugged in and turned "
@@ -153,8 +151,8 @@ TEST_F(CopyFileTest, TheSourceIsFoundWithoutRegardToCase)
 
 TEST_F(CopyFileTest, AnOldFileIsReplacedBesideItWhenBothFitAndInPlaceWhenOnlyOneDoes)
 {
-    if (tst::OnOverlay(scratch.Path()))
-        GTEST_SKIP() << gcOverlay;
+    if (const std::string why = tst::WhyNoRemovalFreesRoom(scratch.Path()); !why.empty())
+        GTEST_SKIP() << why << gcInPlaceSkipped;
     const std::wstring source = scratch.Write("source.opf", std::string(12 * gcMB, 'n'));
     for (const std::uint64_t space : {100 * gcMB, 5 * gcMB})
     {
@@ -277,8 +275,8 @@ TEST_F(CopyFileTest, ABoundOldFileFreesNothing)
     tst::WhereItMayMount(
         [&]
         {
-            if (tst::OnOverlay(scratch.Path()))
-                GTEST_SKIP() << gcOverlay;
+            if (const std::string why = tst::WhyNoRemovalFreesRoom(scratch.Path()); !why.empty())
+                GTEST_SKIP() << why << gcInPlaceSkipped;
             const std::wstring source = scratch.Write("source.opf", std::string(12 * gcMB, 'n'));
             free = 5 * gcMB;
             const std::string old(10 * gcMB, 'o');
@@ -409,8 +407,8 @@ TEST_F(CopyFileTest, WhatRemovingTheOldFileFreesIsAskedOnlyWhenTheNewOneDoesNotF
 // the old file staying whole.
 TEST_F(CopyFileTest, AReaderOpeningTheOldFileNeverEndsASaveThatAsksItsRoom)
 {
-    if (tst::OnOverlay(scratch.Path()))
-        GTEST_SKIP() << gcOverlay;
+    if (const std::string why = tst::WhyNoRemovalFreesRoom(scratch.Path()); !why.empty())
+        GTEST_SKIP() << why << gcInPlaceSkipped;
     const std::string bytes(64 * 1024, 'n');
     const std::string old(64 * 1024, 'o');
     const std::wstring source = scratch.Write("source.opf", bytes);
@@ -528,8 +526,8 @@ TEST_F(CopyFileTest, ACancelledCopyLeavesNoPartialFile)
     EXPECT_EQ(Names("a"), std::vector<std::string>{});
     EXPECT_EQ(scratch.Read("b/poi.opf"), "old");
 
-    if (tst::OnOverlay(scratch.Path()))
-        GTEST_SKIP() << gcOverlay;
+    if (const std::string why = tst::WhyNoRemovalFreesRoom(scratch.Path()); !why.empty())
+        GTEST_SKIP() << why << gcInPlaceSkipped;
     // In place (room only once the old file is gone): the partial file goes too, and the
     // cancel is told as the loss of the old file.
     free = 0;

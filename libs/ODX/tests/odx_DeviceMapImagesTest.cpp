@@ -425,7 +425,9 @@ TEST_F(DeviceMapImages, NamedTrailsDatabasesGoUnderTheirPartNumbers)
 {
     const std::set<std::uint32_t> ids = {gcMiPlainProduct, gcMiTrailsProduct, gcMiNoPartProduct,
                                          gcMiEscapingProduct, gcMiOutsideProduct};
-    const std::wstring products = MiProducts().W("products");
+    // As the system resolves it, as the listing names the files.
+    const std::wstring products =
+        win::WidePath(std::filesystem::canonical(MiProducts().Path("products")));
     const std::uint64_t trailsSize =
         std::filesystem::file_size(MiProducts().Path("products/trails.db"));
     const std::vector<MiEntry_t> trails = {{"SupplementalMaps", "IMG", "Orvelt", "supp"},
@@ -498,7 +500,8 @@ TEST_F(DeviceMapImages, ANamedTrailsFileIsTheFamilysForAProductNotInstalled)
     std::uint64_t total = 0;
     card.AdditionalFilesInfo({gcMiTrailsProduct + 1, 0x00EF0001}, files, total);
     const std::multimap<Capability_t, std::wstring> expected = {
-        {Capability_t::eNamedTrails, MiProducts().W("products") + L"/trails.db"}};
+        {Capability_t::eNamedTrails,
+         win::WidePath(std::filesystem::canonical(MiProducts().Path("products/trails.db")))}};
     EXPECT_EQ(files, expected);
     EXPECT_EQ(total, std::filesystem::file_size(MiProducts().Path("products/trails.db")));
 }
@@ -589,9 +592,11 @@ TEST_F(DeviceMapImages, ADescribedDeviceListsItsImagesWithoutItsBaseMaps)
     for (const char* file : {"orvelt/maps/supp.img", "orvelt/maps/basemap.img", "orvelt/gmap.img",
                              "map/x.IMG", "orvelt/maps/sub/deep.img", "orvelt/maps/notes.txt"})
         scratch.Write(std::string("volume/") + file, "x");
+    // The description in the same lower-case folder: with a second spelling of it beside, which
+    // of the two the upper-cased patterns meet would follow the folder's listing order.
     const std::wstring root = scratch.W("volume/");
-    scratch.Write("volume/Orvelt/OrveltDevice.xml", MiDescription(entries));
-    OrveltMassStorage_t volume(root, root + L"Orvelt/OrveltDevice.xml",
+    scratch.Write("volume/orvelt/OrveltDevice.xml", MiDescription(entries));
+    OrveltMassStorage_t volume(root, root + L"orvelt/OrveltDevice.xml",
                                OrveltDeviceFileFactory_t());
     // Upper-cased below the volume's root; the root, named outside ASCII here, as it is.
     EXPECT_EQ(volume.BaseMapLocations(),

@@ -183,9 +183,8 @@ public:
 // keeps a second name.
 TEST_F(Card, FreeSpaceOfAPathCountsWhatRemovingTheFileThereGivesBack)
 {
-    if (tst::OnOverlay(scratch.Path()))
-        GTEST_SKIP() << "the test folder is on an overlay, where removing a file counts as "
-                        "freeing nothing";
+    if (const std::string why = tst::WhyNoRemovalFreesRoom(scratch.Path()); !why.empty())
+        GTEST_SKIP() << why;
     scratch.Write("card/Orvelt/map.img", std::string(1000, 'm'));
     scratch.Write("card/Orvelt/sparse.img", "");
     std::filesystem::resize_file(scratch.Path("card/Orvelt/sparse.img"), 1 << 20);

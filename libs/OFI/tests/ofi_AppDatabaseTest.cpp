@@ -1450,8 +1450,10 @@ TEST(StuckStoreFileHold, OpensTheWayOnlyBelowTheTestsFolderAndGivesItBack)
             const std::string told = "may not pass through ";
             const std::size_t named = why.find(told) + told.size();
             ASSERT_NE(why.find(told), std::string::npos) << why;
-            EXPECT_TRUE(runner.Path().string().starts_with(
-                why.substr(named, why.find(" on the way to", named) - named)))
+            EXPECT_TRUE(
+                fs::canonical(runner.Path())
+                    .string()
+                    .starts_with(why.substr(named, why.find(" on the way to", named) - named)))
                 << why;
             {
                 const Workspace_t ws;

@@ -2,6 +2,7 @@
 #include "TST/tst_Refusals.h"
 #include "TST/tst_ForkedBody.h"
 
+#include "TST/tst_Mount.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <gmock/gmock.h>
@@ -269,11 +270,12 @@ bool HasCapability(int capability)
     return false;
 }
 
+constexpr int gcLinuxImmutable = 9;
+
 // The flag is refused for the reason that holds: a process without CAP_LINUX_IMMUTABLE is told
 // so, whatever the file system keeps; where it can be set, it is not left set by the asking.
 TEST(Refusals, TheImmutableFlagIsRefusedForTheReasonThatHolds)
 {
-    constexpr int gcLinuxImmutable = 9;
     const tst::ScratchFolder_t scratch;
     std::ofstream(scratch.Path("file")) << "x";
     const std::string why = tst::WhyNoImmutableFlag(scratch.Path("file"));
@@ -285,6 +287,39 @@ TEST(Refusals, TheImmutableFlagIsRefusedForTheReasonThatHolds)
     {
         EXPECT_EQ(why, "the process may not set the immutable flag: it lacks CAP_LINUX_IMMUTABLE");
     }
+}
+
+// On a file system that keeps no file flags (ramfs), a process that lacks the capability is told
+// that first: the ordinary user, and the root of a user namespace, whose capabilities count for
+// nothing outside it. Only a process that holds it hears of the file system.
+TEST(Refusals, WithoutFileFlagsTheMissingCapabilityIsToldFirst)
+{
+    const std::string lacks = "the process may not set the immutable flag: it lacks "
+                              "CAP_LINUX_IMMUTABLE";
+    const tst::ScratchFolder_t scratch;
+    fs::permissions(scratch.Path(), fs::perms::others_exec, fs::perm_options::add);
+    const fs::path ramfs = scratch.Path("ramfs");
+    const bool root = ::geteuid() == 0;
+    const bool reached = tst::WhyTheOrdinaryUserCannotReachTheTemporaryFolder().empty();
+    tst::WhereItMayMount(
+        [&]
+        {
+            const tst::Mount_t mount(ramfs, "mount -t ramfs ramfs " + tst::Quoted(ramfs));
+            ASSERT_TRUE(mount.Mounted());
+            fs::permissions(ramfs, fs::perms::all | fs::perms::sticky_bit);
+            std::ofstream(ramfs / "mine") << "x";
+            EXPECT_EQ(tst::WhyNoImmutableFlag(ramfs / "mine"),
+                      root && HasCapability(gcLinuxImmutable)
+                          ? "the file system keeps no immutable flag"
+                          : lacks);
+            if (root && reached)
+                tst::AsOrdinaryUser(
+                    [&]
+                    {
+                        std::ofstream(ramfs / "theirs") << "x";
+                        EXPECT_EQ(tst::WhyNoImmutableFlag(ramfs / "theirs"), lacks);
+                    });
+        });
 }
 
 // The tree of a refused write takes back the modes its folders had, whichever way the write was

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <langinfo.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -245,6 +247,38 @@ TEST(TestProgram, AFreshProcessTellsHowItsBodyEnded)
             EXPECT_NE(printed.find(says), std::string::npos) << says << "\n" << printed;
         EXPECT_EQ(printed.find("scratch folder stays"), std::string::npos) << printed;
     }
+}
+
+// Tells, in a program of its own, the language it runs in.
+TEST(TestProgram, DISABLED_TellsItsLanguage)
+{
+    std::string told = "language";
+    for (const char* name : {"LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_TIME"})
+        told += std::string(" ") + name + "=" + Variable(name).string();
+    const char* locale = std::setlocale(LC_ALL, "");
+    told += std::string(" codeset ") + (locale == nullptr ? "none" : ::nl_langinfo(CODESET));
+    std::printf("%s\n", told.c_str());
+}
+
+// A test program runs in its own language, whatever its runner speaks: UTF-8 without a user's
+// language, which every system has.
+TEST(TestProgram, RunsInItsOwnLanguage)
+{
+    const tst::ScratchFolder_t scratch;
+    const std::string output = scratch.Path("told").string();
+    const std::string command =
+        "env LANG=de_DE.UTF-8 LANGUAGE=de LC_ALL=de_DE.UTF-8 LC_MESSAGES=de_DE.UTF-8 "
+        "LC_TIME=de_DE.UTF-8 /proc/" +
+        std::to_string(::getpid()) +
+        "/exe --gtest_also_run_disabled_tests --gtest_filter=TestProgram.DISABLED_TellsItsLanguage "
+        ">'" +
+        output + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    const std::string printed = scratch.Read("told");
+    EXPECT_NE(printed.find("\nlanguage LANG=C.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES= LC_TIME= "
+                           "codeset UTF-8\n"),
+              std::string::npos)
+        << printed;
 }
 
 // Waits, in a program of its own, for the signal the test below sends, with a folder closed to

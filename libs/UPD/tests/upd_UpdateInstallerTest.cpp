@@ -179,7 +179,7 @@ TEST_F(UpdateInstaller, ADownloadedPackageIsVerifiedKeptUnpackedAndStarted)
     EXPECT_EQ(mArguments, (std::vector<std::string>{"kelvane", "--map", "a b"}));
     const fs::path executable = win::FsPath(mLaunched);
     EXPECT_EQ(executable.parent_path().parent_path().parent_path().parent_path(),
-              win::FsPath(upd::DownloadFolder()).parent_path());
+              fs::canonical(win::FsPath(upd::DownloadFolder())));
     EXPECT_EQ(executable.filename(), "run.sh");
     struct stat status = {};
     ASSERT_EQ(::lstat(executable.c_str(), &status), 0);

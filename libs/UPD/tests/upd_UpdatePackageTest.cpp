@@ -180,7 +180,7 @@ TEST_F(UpdatePackage, ACorrectlySignedPackageVerifiesAndUnpacksItsExecutablePriv
         upd::UnpackUpdatePackage(WriteArchive(), manifest, mFolder.W("download"));
     const std::filesystem::path path = win::FsPath(executable);
     const std::filesystem::path unpacked = path.parent_path().parent_path().parent_path();
-    EXPECT_EQ(unpacked.parent_path(), mFolder.Path("download"));
+    EXPECT_EQ(unpacked.parent_path(), std::filesystem::canonical(mFolder.Path("download")));
     EXPECT_EQ(unpacked.filename().string().rfind("unpacked-", 0), 0U);
     struct stat status
     {
@@ -281,7 +281,7 @@ TEST_F(UpdatePackage, TheExecutableMustBeARegularFileReachedWithoutLinks)
     fs::create_directories(mFolder.Path("pkg/folder"));
 
     EXPECT_EQ(upd::CheckedExecutable(mFolder.W("pkg"), L"bin/run.sh"),
-              win::WidePath(mFolder.Path("pkg/bin/run.sh")));
+              win::WidePath(fs::canonical(mFolder.Path("pkg/bin/run.sh"))));
     for (const wchar_t* relative :
          {L"bin/link.sh", L"bin/out.sh", L"via/run.sh", L"folder", L"bin/missing.sh"})
         EXPECT_THROW(upd::CheckedExecutable(mFolder.W("pkg"), relative), InvalidUpdatePackage_t)

@@ -9,7 +9,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysinfo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <locale>
@@ -40,6 +42,29 @@ std::optional<struct statvfs> FileSystem(const std::wstring& path)
     if (::statvfs(detail::Utf8(path).c_str(), &info) != 0)
         return std::nullopt;
     return info;
+}
+
+// The bytes the file system has room for. One that counts no blocks at all keeps its files in
+// memory (ramfs) or tells no sizes: the memory free now stands for its room, where nothing
+// would fit otherwise, and the memory for its size.
+std::uint64_t Free(const struct statvfs& info)
+{
+    if (info.f_blocks != 0)
+        return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+    struct sysinfo memory = {};
+    if (::sysinfo(&memory) != 0)
+        return 0;
+    return (static_cast<std::uint64_t>(memory.freeram) + memory.bufferram) * memory.mem_unit;
+}
+
+std::uint64_t Capacity(const struct statvfs& info)
+{
+    if (info.f_blocks != 0)
+        return static_cast<std::uint64_t>(info.f_blocks) * info.f_frsize;
+    struct sysinfo memory = {};
+    if (::sysinfo(&memory) != 0)
+        return 0;
+    return static_cast<std::uint64_t>(memory.totalram) * memory.mem_unit;
 }
 
 // The file system of the path or, when nothing is there, of its parent.
@@ -95,8 +120,7 @@ std::uint64_t DirectorySize(const std::wstring& path)
 
 std::uint64_t GetFreeDiskSpacePath(const std::wstring& path)
 {
-    const struct statvfs info = FileSystemOfPathOrParent(path);
-    return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+    return Free(FileSystemOfPathOrParent(path));
 }
 
 std::uint64_t GetFreeDiskSpace(const std::wstring& path)
@@ -106,13 +130,16 @@ std::uint64_t GetFreeDiskSpace(const std::wstring& path)
 
 std::uint64_t GetDiskCapacity(const std::wstring& path)
 {
-    const struct statvfs info = FileSystemOfPathOrParent(path);
-    return static_cast<std::uint64_t>(info.f_blocks) * info.f_frsize;
+    return Capacity(FileSystemOfPathOrParent(path));
 }
 
 std::uint64_t GetUsedDiskSpace(const std::wstring& path)
 {
-    return GetDiskCapacity(path) - GetFreeDiskSpacePath(path);
+    // From one look, so that what changed between two cannot make it wrap; nothing is counted
+    // as used where no blocks are.
+    const struct statvfs info = FileSystemOfPathOrParent(path);
+    return static_cast<std::uint64_t>(info.f_blocks - std::min(info.f_bavail, info.f_blocks)) *
+           info.f_frsize;
 }
 
 std::uint64_t FreedByRemoving(const std::wstring& path)
@@ -123,8 +150,7 @@ std::uint64_t FreedByRemoving(const std::wstring& path)
 bool SufficientSpaceOnVolume(std::uint64_t bytes, const std::wstring& path)
 {
     const auto info = FileSystem(Parent(path));
-    std::uint64_t available =
-        info ? static_cast<std::uint64_t>(info->f_bavail) * info->f_frsize : 0;
+    std::uint64_t available = info ? Free(*info) : 0;
     if (const auto status = detail::Stat(path); status && !S_ISDIR(status->st_mode))
         available += static_cast<std::uint64_t>(status->st_size);
     return available >= bytes;

@@ -85,7 +85,8 @@ TEST_F(Desktop, OpensReadableFilesByTheirAbsolutePath)
     fs::current_path(mFolder);
     EXPECT_TRUE(win::OpenFile(L"-v", L"viewer", true));
     fs::current_path(previous);
-    EXPECT_EQ(gLaunched[2][1], (mFolder / "-v").string());
+    // The working folder as the system resolves it, which a linked TMPDIR does not spell.
+    EXPECT_EQ(gLaunched[2][1], (fs::canonical(mFolder) / "-v").string());
 }
 
 TEST_F(Desktop, StartsTheDesktopOpenerWithoutAShell)

@@ -74,6 +74,28 @@ TEST(DiskSpace, SufficientSpaceOnVolume)
     EXPECT_FALSE(win::SufficientSpaceOnVolume(1, scratch.W("missing/new")));
 }
 
+// A file system that counts no blocks (ramfs, which holds its files in memory) has room and a
+// size as the memory has, not none: what fits there fits.
+TEST(DiskSpace, AFileSystemThatCountsNoBlocksHasTheMemorysRoom)
+{
+    ScratchFolder_t scratch;
+    tst::WhereItMayMount(
+        [&]
+        {
+            const tst::Mount_t ramfs(scratch.Path("ramfs"),
+                                     "mount -t ramfs ramfs " + tst::Quoted(scratch.Path("ramfs")));
+            if (!ramfs.Mounted())
+                GTEST_SKIP() << "no ramfs can be mounted here";
+            const std::wstring file = scratch.Write("ramfs/file", std::string(4096, 'x'));
+            const std::uint64_t free = win::GetFreeDiskSpace(scratch.W("ramfs/new"));
+            EXPECT_GE(free, 1u << 20);
+            EXPECT_LE(free, win::GetDiskCapacity(file));
+            EXPECT_EQ(win::GetUsedDiskSpace(file), 0u);
+            EXPECT_TRUE(win::SufficientSpaceOnVolume(1 << 20, scratch.W("ramfs/new")));
+            EXPECT_FALSE(win::SufficientSpaceOnVolume(UINT64_MAX, file));
+        });
+}
+
 std::uint64_t Blocks(const fs::path& file)
 {
     struct stat status = {};
@@ -159,12 +181,12 @@ void ExpectOnlyWhatNothingElseKeepsCounts(const ScratchFolder_t& scratch, const 
         EXPECT_EQ(Freed(scratch, folder, name), 0u) << name;
 }
 
-// Where the file system gives extent maps: the test tree's, unless that is an overlay.
+// Where the file system gives extent maps: the test tree's, unless no removal counts there.
 TEST(FreedByRemoving, OnlyWhatNothingElseKeepsCounts)
 {
     ScratchFolder_t scratch;
-    if (tst::OnOverlay(scratch.Path()))
-        GTEST_SKIP() << "the test tree is on an overlay, where nothing counts as freed";
+    if (const std::string why = tst::WhyNoRemovalFreesRoom(scratch.Path()); !why.empty())
+        GTEST_SKIP() << why;
     ExpectOnlyWhatNothingElseKeepsCounts(scratch, "tree");
 }
 
@@ -191,8 +213,8 @@ TEST(FreedByRemoving, OnlyWhatNothingElseKeepsCountsOnTmpfs)
 TEST(FreedByRemoving, AnOpenerBreakingTheLeaseNeverEndsTheProgramThatAsks)
 {
     ScratchFolder_t scratch;
-    if (tst::OnOverlay(scratch.Path()))
-        GTEST_SKIP() << "the test tree is on an overlay, where no lease is asked for";
+    if (const std::string why = tst::WhyNoRemovalFreesRoom(scratch.Path()); !why.empty())
+        GTEST_SKIP() << why;
     const fs::path file = scratch.Path("tree/old");
     scratch.Write("tree/old", std::string(64 * 1024, 'o'));
     const std::uint64_t blocks = Blocks(file);
@@ -232,8 +254,8 @@ TEST(FreedByRemoving, AnOpenerBreakingTheLeaseNeverEndsTheProgramThatAsks)
 TEST(FreedByRemoving, AnotherProgramsLeaseIsNeverBroken)
 {
     ScratchFolder_t scratch;
-    if (tst::OnOverlay(scratch.Path()))
-        GTEST_SKIP() << "the test tree is on an overlay, where nothing counts as freed";
+    if (const std::string why = tst::WhyNoRemovalFreesRoom(scratch.Path()); !why.empty())
+        GTEST_SKIP() << why;
     const fs::path file = scratch.Path("tree/old");
     scratch.Write("tree/old", std::string(64 * 1024, 'o'));
     int ready[2];
@@ -282,8 +304,8 @@ TEST(FreedByRemoving, AnotherProgramsLeaseIsNeverBroken)
 TEST(FreedByRemoving, AFileAMountBindsCountsNothing)
 {
     ScratchFolder_t scratch;
-    if (tst::OnOverlay(scratch.Path()))
-        GTEST_SKIP() << "the test tree is on an overlay, where nothing counts as freed";
+    if (const std::string why = tst::WhyNoRemovalFreesRoom(scratch.Path()); !why.empty())
+        GTEST_SKIP() << why;
     const fs::path file = scratch.Path("tree/old");
     scratch.Write("tree/old", std::string(64 * 1024, 'o'));
     scratch.Write("tree/other", std::string(64 * 1024, 'a'));
@@ -338,8 +360,8 @@ bool MayTakeOtherIds()
 TEST(FreedByRemoving, AFileOfAnotherUserCountsNothing)
 {
     ScratchFolder_t scratch;
-    if (tst::OnOverlay(scratch.Path()))
-        GTEST_SKIP() << "the test tree is on an overlay, where nothing counts as freed";
+    if (const std::string why = tst::WhyNoRemovalFreesRoom(scratch.Path()); !why.empty())
+        GTEST_SKIP() << why;
     const std::string own(64 * 1024, 'o');
     if (MayTakeOtherIds())
     {

@@ -79,9 +79,15 @@ TEST_F(FoundFile, TellsKindSizeAndDatesThroughLinks)
     const std::int32_t now = glo::Time_t().Get();
     EXPECT_NEAR(file.ModificationDate().Get(), now - 48 * 3600, 5);
     const glo::Optional_t<glo::Time_t> created = file.CreationDate();
+    // Where the file system keeps no birth time (ramfs), the older of the modification and the
+    // change stands for it (below).
+    struct statx status = {};
+    const bool born =
+        ::statx(AT_FDCWD, (mFolder / "a.csv").c_str(), 0, STATX_BTIME, &status) == 0 &&
+        (status.stx_mask & STATX_BTIME) != 0;
     if (created.IsKnown())
     {
-        EXPECT_NEAR(created.Value().Get(), now, 60);
+        EXPECT_NEAR(created.Value().Get(), born ? now : now - 48 * 3600, 60);
     }
 
     win::FoundFile_t link(Pattern(L"LINK"));
