@@ -18,6 +18,11 @@ namespace tst
 // the tests makes nothing; a death test's child, run anew, keeps what its parent made. Where
 // the folder cannot be made, the program ends with status 1, saying why.
 void SetUpTestProgram();
+// The private folder alone, as SetUpTestProgram makes it after the mount namespace, for a
+// program that runs no tests (a benchmark) too, called as early. `ownMounts`: the process has
+// a mount namespace of its own (OwnMountNamespace), whose mounts below the folder a signal's
+// removal undoes first.
+void SetUpPrivateFolder(bool ownMounts = false);
 
 // Called in the main of a program whose tests need widgets, before its QApplication is made:
 // the tests draw off screen (QT_QPA_PLATFORM=offscreen, as CTest runs them) unless a Qt
