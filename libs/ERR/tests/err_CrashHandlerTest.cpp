@@ -54,6 +54,9 @@ TEST(CrashHandlerDeathTest, ALogThatCannotBeKeptIsToldOnStandardError)
     const Sandbox_t sandbox;
     sandbox.Folder().Write("file", "");
     const std::string file = sandbox.Folder().Path("file").string();
+    // A file stands at the crash folder's own name.
+    sandbox.Folder().Write("taken/Orvelt/DiagnosticReports", "");
+    const std::string taken = sandbox.Folder().Path("taken").string();
     const std::string folder = sandbox.Folder().Path(sandbox.CrashFolder()).string();
     const struct
     {
@@ -66,6 +69,10 @@ TEST(CrashHandlerDeathTest, ALogThatCannotBeKeptIsToldOnStandardError)
          "The crash log cannot be kept in " + file +
              "/Orvelt/DiagnosticReports/: Orvelt cannot be made in the folder " + file +
              ": Not a directory.\n"},
+        {taken, false,
+         "The crash log cannot be kept in " + taken +
+             "/Orvelt/DiagnosticReports/: DiagnosticReports cannot be made in the folder " + taken +
+             "/Orvelt: File exists.\n"},
         {sandbox.Folder().Path("cache").string(), true,
          "The crash log cannot be kept in " + folder + ": No such file or directory.\n"},
     };
