@@ -353,21 +353,10 @@ function(kelvane_bench name)
       list(APPEND sources ${source})
     endforeach()
     set_property(GLOBAL APPEND PROPERTY KELVANE_BENCH_SOURCES ${sources})
-    # The benchmark's own sources (not the test helpers of libs/ that some share), whose rows
-    # are its own.
-    set(own)
-    foreach(source IN LISTS sources)
-      cmake_path(IS_PREFIX CMAKE_CURRENT_SOURCE_DIR ${source} NORMALIZE inside)
-      if(inside)
-        list(APPEND own ${source})
-      endif()
-    endforeach()
-    set_property(GLOBAL APPEND PROPERTY KELVANE_BENCH_NAMES ${name})
-    set_property(GLOBAL PROPERTY KELVANE_BENCH_OWN_SOURCES_${name} ${own})
     if(K_RESOURCES)
       set_property(GLOBAL APPEND PROPERTY KELVANE_BENCH_RESOURCE_SOURCES ${sources})
     endif()
-    set_property(GLOBAL APPEND PROPERTY KELVANE_BENCH_LINKS ${K_LINKS} tst)
+    set_property(GLOBAL APPEND PROPERTY KELVANE_BENCH_LINKS ${K_LINKS})
     set_property(GLOBAL APPEND PROPERTY KELVANE_BENCH_INCLUDES ${K_INCLUDES})
     set_property(GLOBAL APPEND PROPERTY KELVANE_BENCH_OPTIONS ${K_OPTIONS})
     return()
@@ -414,13 +403,6 @@ function(kelvane_bench_check)
   get_property(resource_sources GLOBAL PROPERTY KELVANE_BENCH_RESOURCE_SOURCES)
   set_property(SOURCE ${resource_sources} APPEND PROPERTY COMPILE_DEFINITIONS
     KELVANE_RESOURCES_DIR="${KELVANE_RESOURCES_DIR}")
-  # Each benchmark's sources name it, so that `bench_check --run` runs its rows alone.
-  get_property(names GLOBAL PROPERTY KELVANE_BENCH_NAMES)
-  foreach(name IN LISTS names)
-    get_property(own GLOBAL PROPERTY KELVANE_BENCH_OWN_SOURCES_${name})
-    set_property(SOURCE ${own} APPEND PROPERTY COMPILE_DEFINITIONS
-      KELVANE_BENCH_OWNER="${name}")
-  endforeach()
   target_compile_options(bench_check PRIVATE -O0 ${options})
   # A precompiled header of its own, with Google Benchmark, which every benchmark reads; so the
   # header check compiles each of the benchmarks' headers on its own.

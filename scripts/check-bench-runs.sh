@@ -6,10 +6,11 @@
 # must be empty again after it, whatever else runs on the machine. Elsewhere its TMPDIR is a
 # folder of the script's own, which must be empty after it, and nothing new of the running
 # user's may appear in /tmp, /var/tmp or /dev/shm meanwhile (another run of that user's beside
-# would count too). A build with KELVANE_BENCH=ON runs its programs (bench/bench_<name>); one
-# with KELVANE_BENCH=CHECK, as CI builds, `bench_check --run <name>`.
+# would count too). It needs a build with KELVANE_BENCH=ON (make build BENCH=ON
+# BUILD_DIR=build-bench), whose programs bench/bench_<name> it runs: bench_check, of a build with
+# KELVANE_BENCH=CHECK, runs none.
 #   scripts/check-bench-runs.sh <build folder> [name...]
-#       every benchmark, or the ones named.
+#       every benchmark program of the build, or the ones named.
 set -euo pipefail
 shared=(/tmp /var/tmp /dev/shm)
 if [ "${1:-}" = --isolated ]; then
@@ -24,10 +25,9 @@ if [ "${1:-}" = --isolated ]; then
   find "${shared[@]}" -mindepth 1 | sort >&3
   exit $status
 fi
-build=$(cd "$1" && pwd -P)
+build=$(cd "${1:?usage: $0 <build folder with KELVANE_BENCH=ON> [name...]}" && pwd -P)
 shift
 self=$(cd "$(dirname "$0")" && pwd -P)/$(basename "$0")
-check=$build/bench/bench_check
 # A benchmark that runs longer than this is ended as hung.
 limit=600
 
@@ -50,20 +50,25 @@ if [ "$(id -u)" -eq 0 ] && ! below_shared "$build" && ! below_shared "$self" &&
   isolated=true
 fi
 
-if [ $# -gt 0 ]; then
-  names=("$@")
-elif [ -x "$check" ]; then
-  mapfile -t names < <("$check" --list)
-else
-  names=()
+names=("$@")
+if [ $# -eq 0 ]; then
   for program in "$build"/bench/bench_*; do
-    [ -f "$program" ] && [ -x "$program" ] && names+=("${program##*/bench_}")
+    [ -f "$program" ] && [ -x "$program" ] && [ "$program" != "$build/bench/bench_check" ] &&
+      names+=("${program##*/bench_}")
   done
 fi
 if [ ${#names[@]} -eq 0 ]; then
-  echo "Benchmark check: $build holds no benchmark (built with KELVANE_BENCH=OFF?)" >&2
+  echo "Benchmark check: $build holds no benchmark programs; build with KELVANE_BENCH=ON" \
+    "(make build BENCH=ON BUILD_DIR=build-bench) and give that folder" >&2
   exit 1
 fi
+for name in "${names[@]}"; do
+  if [ ! -x "$build/bench/bench_$name" ]; then
+    echo "Benchmark check: $build holds no program bench/bench_$name; build it with" \
+      "KELVANE_BENCH=ON (cmake --build $build --target bench_$name)" >&2
+    exit 1
+  fi
+done
 
 # The running user's entries of the shared folders, one a line.
 outside() {
@@ -75,12 +80,7 @@ outside() {
 run_bench() {
   local name=$1 status=0 before
   shift
-  local command=(timeout -k 10 "$limit")
-  if [ -x "$check" ]; then
-    command+=("$check" --run "$name" "$@")
-  else
-    command+=("$build/bench/bench_$name" "$@")
-  fi
+  local command=(timeout -k 10 "$limit" "$build/bench/bench_$name" "$@")
   if $isolated; then
     unshare --mount --propagation private "$self" --isolated "${command[@]}" 3>>"$work/left" ||
       status=$?
