@@ -15,26 +15,45 @@ std::wstring UnsavedSettingsText(const win::SettingsTrouble_t& trouble)
 {
     using Trouble_t = win::SettingsTrouble_t;
     if (trouble.kind == Trouble_t::eSetAside)
-        return TextWith(L"Your settings file %1$@ is damaged: it is kept as %2$@, and Kelvane "
-                        L"starts with new settings.",
+        return TextWith(trouble.tooLarge
+                            ? L"Your settings file %1$@ is too large to be read (over 16 MiB): it "
+                              L"is kept as %2$@, and Kelvane starts with new settings."
+                            : L"Your settings file %1$@ is damaged: it is kept as %2$@, and "
+                              L"Kelvane starts with new settings.",
                         {trouble.file, trouble.aside}) +
                L"\n\n" + Text(L"The questions you answered are asked again.");
+    const std::wstring lost = Text(L"Kelvane goes on with the settings it has, but what you "
+                                   L"change now is lost when it quits.");
+    if (trouble.kind == Trouble_t::eNotSaved && trouble.tooLarge)
+        return TextWith(L"Your settings cannot be saved: they would make %1$@ larger than the "
+                        L"16 MiB Kelvane reads. The file keeps the settings it had.",
+                        {trouble.file}) +
+               L"\n\n" + lost;
     const std::wstring why = win::FailureCause(*trouble.cause);
     if (trouble.kind == Trouble_t::eNotSaved)
-        return TextWith(L"Your settings cannot be saved. %1$@", {why}) + L"\n\n" +
-               Text(L"Kelvane goes on with the settings it has, but what you change now is lost "
-                    L"when it quits.");
+        return TextWith(L"Your settings cannot be saved. %1$@", {why}) + L"\n\n" + lost;
     std::wstring told;
     std::wstring todo;
     if (trouble.kind == Trouble_t::eNotSetAside)
     {
         // The cause of a taken name is the last name tried.
-        told = trouble.cause->Errno() == EEXIST
-                   ? TextWith(L"Your settings file %1$@ is damaged and cannot be moved aside: "
-                              L"every name it could be kept as, up to %2$@, is taken.",
-                              {trouble.file, trouble.cause->Path()})
-                   : TextWith(L"Your settings file %1$@ is damaged and cannot be moved aside. %2$@",
-                              {trouble.file, why});
+        const bool taken = trouble.cause->Errno() == EEXIST;
+        if (trouble.tooLarge)
+            told = taken ? TextWith(L"Your settings file %1$@ is too large to be read (over 16 "
+                                    L"MiB) and cannot be moved aside: every name it could be "
+                                    L"kept as, up to %2$@, is taken.",
+                                    {trouble.file, trouble.cause->Path()})
+                         : TextWith(L"Your settings file %1$@ is too large to be read (over 16 "
+                                    L"MiB) and cannot be moved aside. %2$@",
+                                    {trouble.file, why});
+        else
+            told = taken ? TextWith(L"Your settings file %1$@ is damaged and cannot be moved "
+                                    L"aside: every name it could be kept as, up to %2$@, is "
+                                    L"taken.",
+                                    {trouble.file, trouble.cause->Path()})
+                         : TextWith(L"Your settings file %1$@ is damaged and cannot be moved "
+                                    L"aside. %2$@",
+                                    {trouble.file, why});
         todo = Text(L"Move it away, then start Kelvane again.");
     }
     else

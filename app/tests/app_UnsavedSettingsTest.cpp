@@ -5,6 +5,7 @@
 #include "GLO/glo_String.h"
 #include "TST/tst_Refusals.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/linux/win_LinuxRegistryStore.h"
 
 #include <QCoreApplication>
 
@@ -14,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -173,6 +175,41 @@ TEST(UnsavedSettings, EachDamagedFileIsToldWithTheNameItIsKeptAs)
                                   L"you answered are asked again."});
     }
     EXPECT_EQ(scratch.Read("app.plist.damaged"), "<plist><dict><key>a</key>app.plist.damaged");
+}
+
+TEST(UnsavedSettings, AFileOverTheLimitOrSettingsThatWouldPassItAreToldAsTooLarge)
+{
+    const tst::ScratchFolder_t scratch;
+    const std::wstring file = scratch.W("app.plist");
+    // Just under the limit, the '>' of the text are written back as "&gt;".
+    const auto document = [](std::size_t size)
+    {
+        const std::string head = "<plist><dict><key>Text</key><string>";
+        const std::string tail = "</string></dict></plist>";
+        return head + std::string(size - head.size() - tail.size(), '>') + tail;
+    };
+    const struct
+    {
+        std::size_t size;
+        std::wstring told;
+    } rows[] = {
+        {win::gcSettingsFileLimit + 1,
+         L"Your settings file " + file + L" is too large to be read (over 16 MiB): it is kept as " +
+             scratch.W("app.plist.damaged") +
+             L", and Kelvane starts with new settings.\n\nThe questions you answered are asked "
+             L"again."},
+        {win::gcSettingsFileLimit,
+         L"Your settings cannot be saved: they would make " + file +
+             L" larger than the 16 MiB Kelvane reads. The file keeps the settings it had.\n\n"
+             L"Kelvane goes on with the settings it has, but what you change now is lost when it "
+             L"quits."},
+    };
+    for (const auto& row : rows)
+    {
+        scratch.Write("app.plist", document(row.size));
+        EXPECT_EQ(Told(file), std::vector<std::wstring>{row.told});
+    }
+    EXPECT_TRUE(scratch.Read("app.plist") == document(win::gcSettingsFileLimit));
 }
 
 TEST(UnsavedSettings, AFolderThatRefusesTheSettingsIsToldOnceInABoxNamingIt)

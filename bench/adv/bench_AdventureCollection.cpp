@@ -155,9 +155,6 @@ BENCHMARK(BM_Collection_PlainRead)->Arg(100)->Arg(1000)->Unit(benchmark::kMillis
 KELVANE_BENCH_MAIN(AdventureCollection)
 {
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
-    // The adventures' databases read the waypoint settings: keep them out of the user's.
-    const tst::ScratchFolder_t settings;
-    setenv("XDG_CONFIG_HOME", settings.Path().c_str(), 1);
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

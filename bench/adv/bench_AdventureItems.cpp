@@ -24,8 +24,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -282,9 +280,6 @@ BENCHMARK(BM_Photos_CopyFile)->Unit(benchmark::kMillisecond);
 
 KELVANE_BENCH_MAIN(AdventureItems)
 {
-    // The adventures' databases read the waypoint settings: keep them out of the user's.
-    const tst::ScratchFolder_t settings;
-    setenv("XDG_CONFIG_HOME", settings.Path().c_str(), 1);
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -288,9 +288,6 @@ BENCHMARK(BM_Metadata_XmlRead)->Arg(6400)->Arg(64000)->Unit(benchmark::kMillisec
 KELVANE_BENCH_MAIN(AdventurePackage)
 {
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
-    // The adventures' databases read the waypoint settings: keep them out of the user's.
-    const tst::ScratchFolder_t settings;
-    setenv("XDG_CONFIG_HOME", settings.Path().c_str(), 1);
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -29,8 +29,6 @@
 
 #include <QImage>
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <list>
@@ -213,9 +211,6 @@ BENCHMARK(BM_Maps_ImageDimensions)->Arg(10)->Arg(100)->Unit(benchmark::kMillisec
 
 KELVANE_BENCH_MAIN(AdventurePublish)
 {
-    // The adventures' databases read the waypoint settings: keep them out of the user's.
-    const tst::ScratchFolder_t settings;
-    setenv("XDG_CONFIG_HOME", settings.Path().c_str(), 1);
     tdb::ProductDir_t::AllowNoMap(true);
     if (tdb::ProductDir().Products().count(0) == 0)
         tdb::ProductDir().AddProduct(tdb::Family_t(), tdb::NoMapProduct());

@@ -16,8 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -215,9 +213,6 @@ BENCHMARK(BM_WaypointMoves_Database)->Arg(100)->Arg(1000)->Unit(benchmark::kMill
 
 KELVANE_BENCH_MAIN(AdventureUpkeep)
 {
-    // The databases read the waypoint settings: keep them out of the user's.
-    const tst::ScratchFolder_t settings;
-    setenv("XDG_CONFIG_HOME", settings.Path().c_str(), 1);
     benchmark::Initialize(&argc, argv);
     UpkeepReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -11,13 +11,10 @@
 #include "ODB/database/odb_Database.h"
 #include "ODB/database/odb_Filter.h"
 #include "TST/tst_Random.h"
-#include "TST/tst_ScratchFolder.h"
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
-
-#include <stdlib.h>
 
 #include <cmath>
 #include <cstdio>
@@ -196,9 +193,6 @@ BENCHMARK(BM_Candidates_Floor)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)
 
 KELVANE_BENCH_MAIN(PossibleAdventures)
 {
-    // The recipes' databases read the waypoint settings: keep them out of the user's.
-    const tst::ScratchFolder_t settings;
-    setenv("XDG_CONFIG_HOME", settings.Path().c_str(), 1);
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -23,8 +23,6 @@
 #include <QPainter>
 #include <QString>
 
-#include <stdlib.h>
-
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -122,9 +120,6 @@ BENCHMARK(BM_Photos_ScaledDecodeAndWrite)->Arg(2)->Arg(20)->Unit(benchmark::kMil
 
 KELVANE_BENCH_MAIN(ResamplePhotos)
 {
-    // The adventures' databases read the waypoint settings: keep them out of the user's.
-    const tst::ScratchFolder_t settings;
-    setenv("XDG_CONFIG_HOME", settings.Path().c_str(), 1);
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

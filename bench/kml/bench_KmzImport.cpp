@@ -106,9 +106,6 @@ BENCHMARK(BM_KmzImport_Reference)->Iterations(gcKmzIterations)->Unit(benchmark::
 KELVANE_BENCH_MAIN(KmzImport)
 {
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
-    // The workspace, whose KML overlay folder the import uses, in a scratch folder.
-    const tst::ScratchFolder_t data;
-    setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

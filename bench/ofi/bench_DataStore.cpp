@@ -21,7 +21,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -225,10 +224,8 @@ BENCHMARK(BM_Cleanup_Readdir)->Arg(5000)->Arg(50000)->Unit(benchmark::kMilliseco
 KELVANE_BENCH_MAIN(DataStore)
 {
     // The store lives in the default workspace below the data folder, and the databases read
-    // the waypoint settings: keep both out of the user's.
-    const tst::ScratchFolder_t home;
-    setenv("XDG_CONFIG_HOME", home.Path("config").c_str(), 1);
-    setenv("XDG_DATA_HOME", home.Path("data").c_str(), 1);
+    // the waypoint settings: both lie in the program's private folder (bench_Main.h), where
+    // the settings written at exit land too.
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

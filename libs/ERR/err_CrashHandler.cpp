@@ -5,6 +5,7 @@
 #include "ERR/err_ReportFile.h"
 
 #include "WIN/win_Encoding.h"
+#include "WIN/win_FileException.h"
 
 #include "GLO/glo_Blackbox.h"
 #include "GLO/glo_ReportError.h"
@@ -34,6 +35,10 @@ char gPathPrefix[gcMaxPath];
 std::size_t gPathPrefixLength = 0;
 // The folder's part of the prefix.
 std::size_t gFolderLength = 0;
+// Where the folder could not be made at installation, the folder that refused it and why:
+// "<name> cannot be made in the folder <folder>: <why>".
+char gRefusal[2 * gcMaxPath + 64];
+std::size_t gRefusalLength = 0;
 const char* gBlackbox = nullptr;
 bool gInstalled = false;
 
@@ -119,16 +124,41 @@ void OnCrash(int signal)
     {
         // strerrordesc_np reads a fixed table, unlike strerror, which may translate.
         const char* why = strerrordesc_np(errno);
+        // Still missing, the folder is told by what refused it.
+        const bool refused = gRefusalLength > 0 && (errno == ENOENT || errno == ENOTDIR);
         Put(STDERR_FILENO, "The crash log cannot be kept in ");
         Put(STDERR_FILENO, gPathPrefix, gFolderLength);
         Put(STDERR_FILENO, ": ");
-        Put(STDERR_FILENO, why != nullptr ? why : "unknown error");
+        if (refused)
+            Put(STDERR_FILENO, gRefusal, gRefusalLength);
+        else
+            Put(STDERR_FILENO, why != nullptr ? why : "unknown error");
         Put(STDERR_FILENO, ".\n");
     }
     errno = savedErrno;
     // SA_RESETHAND restored the default action: the signal now ends the process (a fault
     // that is not raised again on return, such as a sent signal, is raised here).
     raise(signal);
+}
+
+// Keeps what refused the folder on the way to the crash folder for the handler.
+void KeepRefusal(const win::FileError_t& refused)
+{
+    std::string part = glo::string(refused.Path(), win::Utf8Encoding());
+    while (part.size() > 1 && part.back() == '/')
+        part.pop_back();
+    const std::size_t slash = part.rfind('/');
+    const std::string name = slash == std::string::npos ? part : part.substr(slash + 1);
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : part.substr(0, slash);
+    const char* why = strerrordesc_np(refused.Errno());
+    const std::string text = name + " cannot be made in the folder " + folder + ": " +
+                             (why != nullptr ? why : "unknown error");
+    if (text.size() > sizeof gRefusal)
+        return;
+    std::memcpy(gRefusal, text.data(), text.size());
+    gRefusalLength = text.size();
 }
 } // namespace
 
@@ -139,14 +169,20 @@ bool InstallCrashHandler()
     const std::wstring folder = CrashReportFolder();
     if (folder.empty())
         return false;
+    // Installed all the same where the folder cannot be made: a crash then says on standard
+    // error that its log cannot be kept there, and why (the folder that refused it), rather
+    // than nothing.
     try
     {
         MakePrivateFolder(folder);
     }
+    catch (const win::FileError_t& refused)
+    {
+        glo::ReportCaughtException(__FILE__, __LINE__);
+        KeepRefusal(refused);
+    }
     catch (const glo::Exception_t&)
     {
-        // Installed all the same: a crash then says on standard error that its log cannot be
-        // kept there, and why, rather than nothing.
         glo::ReportCaughtException(__FILE__, __LINE__);
     }
     const std::string folderText = glo::string(folder, win::Utf8Encoding());

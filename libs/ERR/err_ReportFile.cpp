@@ -7,6 +7,8 @@
 #include "GLO/glo_String.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <string>
 #include <sys/stat.h>
 
 namespace err
@@ -16,11 +18,16 @@ namespace
 constexpr std::uint32_t gcPrivateFileMode = 0600;
 constexpr mode_t gcPrivateFolderMode = 0700;
 
-[[noreturn]] void Refuse(const char* file, int line, int error, const std::wstring& folder)
+// The folder on the way that could not be made, refused by the folder holding it.
+[[noreturn]] void Refuse(const char* file, int line, int error, const std::string& part)
 {
+    const std::wstring path = glo::wstring(part, win::Utf8Encoding());
+    const auto at = static_cast<std::uint16_t>(line);
     if (error == EROFS)
-        throw win::FileWriteProtectError_t(file, static_cast<std::uint16_t>(line), folder);
-    throw win::FileError_t(file, static_cast<std::uint16_t>(line), folder);
+        throw win::FileWriteProtectError_t(file, at, path, win::FileAction_t::eMakeFolder);
+    throw win::FileError_t(
+        file, at, path, error,
+        win::FileRefusal_t(win::FileAction_t::eMakeFolder, win::RefusedPlace_t::eFolder));
 }
 } // namespace
 
@@ -28,13 +35,13 @@ void MakePrivateFolder(const std::wstring& folder)
 {
     const std::string path = glo::string(folder, win::Utf8Encoding());
     if (path.empty())
-        Refuse(__FILE__, __LINE__, ENOENT, folder);
+        Refuse(__FILE__, __LINE__, ENOENT, path);
     // Each parent in turn, then the folder itself; an end "/" names the same folder.
     for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1))
     {
         const std::string part = path.substr(0, end);
         if (!part.empty() && ::mkdir(part.c_str(), gcPrivateFolderMode) != 0 && errno != EEXIST)
-            Refuse(__FILE__, __LINE__, errno, folder);
+            Refuse(__FILE__, __LINE__, errno, part);
         if (end == std::string::npos || end + 1 == path.size())
             break;
     }
@@ -42,8 +49,9 @@ void MakePrivateFolder(const std::wstring& folder)
     while (leaf.size() > 1 && leaf.back() == '/')
         leaf.pop_back();
     struct stat status = {};
+    // A file or a link stands at its name.
     if (::lstat(leaf.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
-        Refuse(__FILE__, __LINE__, ENOTDIR, folder);
+        Refuse(__FILE__, __LINE__, EEXIST, leaf);
 }
 
 void WritePrivateFile(const std::wstring& path, std::string_view bytes)

@@ -10,7 +10,9 @@ namespace err
 {
 // Makes the folder and every missing parent with mode 0700; folders already there keep their
 // mode. The folder itself must not be a symbolic link. Throws win::FileError_t naming the
-// folder (win::FileWriteProtectError_t on a read-only volume).
+// folder on the way that could not be made, with the error number of the refusal (EEXIST where
+// a file or a link stands at the folder's own name; win::FileWriteProtectError_t on a
+// read-only volume).
 void MakePrivateFolder(const std::wstring& folder);
 
 // Replaces the file with the bytes, mode 0600, through win::SafeReplaceBytes: a symbolic

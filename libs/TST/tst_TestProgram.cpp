@@ -250,6 +250,11 @@ void SetUpTestProgram()
     const bool ownMounts = OwnMountNamespace();
     if (!GTEST_FLAG_GET(internal_run_death_test).empty())
         return;
+    SetUpPrivateFolder(ownMounts);
+}
+
+void SetUpPrivateFolder(bool ownMounts)
+{
     try
     {
         std::string pattern = (fs::temp_directory_path() / "kelvane-tests-XXXXXX").string();

@@ -22,6 +22,11 @@ namespace tst
 // (English texts, in UTF-8), with no LANGUAGE and no LC_ variable; a test that wants another
 // sets it.
 void SetUpTestProgram();
+// The private folder alone, as SetUpTestProgram makes it after the mount namespace, for a
+// program that runs no tests (a benchmark) too, called as early. `ownMounts`: the process has
+// a mount namespace of its own (OwnMountNamespace), whose mounts below the folder a signal's
+// removal undoes first.
+void SetUpPrivateFolder(bool ownMounts = false);
 
 // Called in the main of a program whose tests need widgets, before its QApplication is made:
 // the tests draw off screen (QT_QPA_PLATFORM=offscreen, as CTest runs them) unless a Qt

@@ -62,30 +62,24 @@ void AppendEscaped(std::string& out, const std::wstring& text)
     }
 }
 
-void Indent(std::string& out, std::size_t depth)
-{
-    out.append(depth, '\t');
-}
-
-void WriteValue(std::string& out, const PlistValue_t& value, std::size_t depth);
-
-void WriteElement(std::string& out, const char* name, const std::string& content, std::size_t depth,
+// The elements are written without white space between them, so that a document the reader
+// took is written back no larger for the layout it had.
+void WriteElement(std::string& out, const char* name, const std::string& content,
                   std::string_view attributes = {})
 {
-    Indent(out, depth);
     out += std::string("<") + name + (attributes.empty() ? "" : " ") + std::string(attributes) +
-           ">" + content + "</" + name + ">\n";
+           ">" + content + "</" + name + ">";
 }
 
 // A text with characters that XML 1.0 cannot hold (most control characters) is written as
 // the Base64 of its UTF-8 form, marked by an attribute, so that it reads back unchanged.
-void WriteText(std::string& out, const char* name, const std::wstring& text, std::size_t depth)
+void WriteText(std::string& out, const char* name, const std::wstring& text)
 {
     if (std::all_of(text.begin(), text.end(), IsXmlCharacter))
     {
         std::string escaped;
         AppendEscaped(escaped, text);
-        WriteElement(out, name, escaped, depth);
+        WriteElement(out, name, escaped);
         return;
     }
     std::string utf8;
@@ -93,54 +87,47 @@ void WriteText(std::string& out, const char* name, const std::wstring& text, std
         AppendUtf8(utf8, static_cast<char32_t>(c));
     std::string encoded;
     glo::Base64EncodeRaw(PlistData_t(utf8.begin(), utf8.end()), encoded, false);
-    WriteElement(out, name, encoded, depth, gcBase64Attribute);
+    WriteElement(out, name, encoded, gcBase64Attribute);
 }
 
-void WriteValue(std::string& out, const PlistValue_t& value, std::size_t depth)
+void WriteValue(std::string& out, const PlistValue_t& value)
 {
     if (const auto* text = value.As<std::wstring>())
-        WriteText(out, "string", *text, depth);
+        WriteText(out, "string", *text);
     else if (const auto* data = value.As<PlistData_t>())
     {
         std::string encoded;
         glo::Base64EncodeRaw(*data, encoded, false);
-        WriteElement(out, "data", encoded, depth);
+        WriteElement(out, "data", encoded);
     }
     else if (const auto* integer = value.As<std::int64_t>())
-        WriteElement(out, "integer", std::to_string(*integer), depth);
+        WriteElement(out, "integer", std::to_string(*integer));
     else if (const auto* real = value.As<double>())
     {
         char buffer[32];
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, *real).ptr;
-        WriteElement(out, "real", std::string(buffer, end), depth);
+        WriteElement(out, "real", std::string(buffer, end));
     }
     else if (const auto* flag = value.As<bool>())
-    {
-        Indent(out, depth);
-        out += *flag ? "<true/>\n" : "<false/>\n";
-    }
+        out += *flag ? "<true/>" : "<false/>";
     else if (const auto* date = value.As<PlistDate_t>())
-        WriteText(out, "date", date->text, depth);
+        WriteText(out, "date", date->text);
     else if (const auto* array = value.As<PlistArray_t>())
     {
-        Indent(out, depth);
-        out += "<array>\n";
+        out += "<array>";
         for (const PlistValue_t& item : *array)
-            WriteValue(out, item, depth + 1);
-        Indent(out, depth);
-        out += "</array>\n";
+            WriteValue(out, item);
+        out += "</array>";
     }
     else if (const auto* dict = value.As<PlistDict_t>())
     {
-        Indent(out, depth);
-        out += "<dict>\n";
+        out += "<dict>";
         for (const auto& [key, item] : *dict)
         {
-            WriteText(out, "key", key, depth + 1);
-            WriteValue(out, item, depth + 1);
+            WriteText(out, "key", key);
+            WriteValue(out, item);
         }
-        Indent(out, depth);
-        out += "</dict>\n";
+        out += "</dict>";
     }
 }
 
@@ -493,7 +480,7 @@ PropertyListError_t::PropertyListError_t(const char* file, std::uint16_t line,
 std::string WritePropertyList(const PlistValue_t& value)
 {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
-    WriteValue(out, value, 0);
+    WriteValue(out, value);
     out += "</plist>\n";
     return out;
 }

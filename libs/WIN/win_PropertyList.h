@@ -61,7 +61,7 @@ public:
 // Nesting deeper than this is refused by the reader.
 inline constexpr std::size_t gcPlistMaxDepth = 256;
 
-// The XML document of the value, UTF-8.
+// The XML document of the value, UTF-8, with no white space between its elements.
 std::string WritePropertyList(const PlistValue_t& value);
 // Reads a whole document. Only the XML declaration, a document type declaration without
 // an internal subset, comments, the five predefined entities and character references

@@ -3,6 +3,7 @@
 #include "ERR/tests/err_TestEnvironment.h"
 
 #include "GLO/glo_Blackbox.h"
+#include "TST/tst_Refusals.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -53,6 +54,9 @@ TEST(CrashHandlerDeathTest, ALogThatCannotBeKeptIsToldOnStandardError)
     const Sandbox_t sandbox;
     sandbox.Folder().Write("file", "");
     const std::string file = sandbox.Folder().Path("file").string();
+    // A file stands at the crash folder's own name.
+    sandbox.Folder().Write("taken/Orvelt/DiagnosticReports", "");
+    const std::string taken = sandbox.Folder().Path("taken").string();
     const std::string folder = sandbox.Folder().Path(sandbox.CrashFolder()).string();
     const struct
     {
@@ -63,7 +67,12 @@ TEST(CrashHandlerDeathTest, ALogThatCannotBeKeptIsToldOnStandardError)
     } rows[] = {
         {file, false,
          "The crash log cannot be kept in " + file +
-             "/Orvelt/DiagnosticReports/: Not a directory.\n"},
+             "/Orvelt/DiagnosticReports/: Orvelt cannot be made in the folder " + file +
+             ": Not a directory.\n"},
+        {taken, false,
+         "The crash log cannot be kept in " + taken +
+             "/Orvelt/DiagnosticReports/: DiagnosticReports cannot be made in the folder " + taken +
+             "/Orvelt: File exists.\n"},
         {sandbox.Folder().Path("cache").string(), true,
          "The crash log cannot be kept in " + folder + ": No such file or directory.\n"},
     };
@@ -83,5 +92,31 @@ TEST(CrashHandlerDeathTest, ALogThatCannotBeKeptIsToldOnStandardError)
             testing::KilledBySignal(SIGSEGV), ::testing::HasSubstr(row.told));
     }
     EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+// The caches' folder is there but refuses the log's folders, as a root-owned ~/.cache does.
+TEST(CrashHandlerDeathTest, AFolderThatRefusesTheLogsFolderIsNamedWithWhy)
+{
+    const Sandbox_t sandbox;
+    const std::filesystem::path cache = sandbox.Folder().Path("cache");
+    std::filesystem::create_directory(cache);
+    const tst::RefusedWrite_t refused(sandbox.Folder().Path(), cache, cache);
+    const std::string told = "The crash log cannot be kept in " + cache.string() +
+                             "/Orvelt/DiagnosticReports/: Orvelt cannot be made in the folder " +
+                             cache.string() + ": ";
+    refused.Run(
+        [&]
+        {
+            EXPECT_EXIT(
+                {
+                    if (err::InstallCrashHandler())
+                        std::raise(SIGSEGV);
+                },
+                testing::KilledBySignal(SIGSEGV),
+                // Refused by the folder's mode, or by its immutable flag.
+                testing::AnyOf(testing::HasSubstr(told + "Permission denied.\n"),
+                               testing::HasSubstr(told + "Operation not permitted.\n")));
+        });
+    EXPECT_FALSE(std::filesystem::exists(cache / "Orvelt"));
 }
 } // namespace

@@ -28,8 +28,6 @@ namespace win
 namespace
 {
 constexpr wchar_t gcRegistryRoot[] = L"RegistryRoot";
-// A settings file beyond this is taken as damaged rather than read.
-constexpr std::uint64_t gcMaxSettingsFileSize = 16 * 1024 * 1024;
 // Settings may hold personal data: the file is the user's alone.
 constexpr std::uint32_t gcSettingsFileMode = 0600;
 
@@ -64,7 +62,7 @@ int ReadSettingsFile(const std::string& path, std::string& bytes)
         return NotRegular(path);
     if (fd < 0)
         return errno;
-    int error = size > gcMaxSettingsFileSize ? EFBIG : 0;
+    int error = size > gcSettingsFileLimit ? EFBIG : 0;
     if (error == 0)
     {
         bytes.resize(static_cast<std::size_t>(size));
@@ -145,6 +143,7 @@ void LinuxRegistryStore_t::Load()
     if (error == 0 || error == EFBIG)
     {
         SetAside(path);
+        mLoadTrouble->tooLarge = error == EFBIG;
         return;
     }
     // What cannot be read may still hold the user's settings, as a link may name them: it
@@ -286,22 +285,25 @@ bool LinuxRegistryStore_t::Synchronize()
     }
 
     SettingsTrouble_t failed{SettingsTrouble_t::eNotSaved, mPath, {}, std::nullopt};
-    try
-    {
-        CreateDirectoryEx(WidePath(FsPath(mPath).parent_path()));
-        SafeReplace(
-            mPath, [&](int fd) { WriteContents(fd, document); }, gcSettingsFileMode);
-        return true;
-    }
-    catch (const FileError_t& refused)
-    {
-        failed.cause.emplace(refused);
-    }
-    catch (const Error_t&)
-    {
-        // The writer's own failure, which gives no error number.
-        failed.cause.emplace(__FILE__, __LINE__, mPath);
-    }
+    // The reader would set such a file aside at the next start, with every setting in it.
+    failed.tooLarge = document.size() > gcSettingsFileLimit;
+    if (!failed.tooLarge)
+        try
+        {
+            CreateDirectoryEx(WidePath(FsPath(mPath).parent_path()));
+            SafeReplace(
+                mPath, [&](int fd) { WriteContents(fd, document); }, gcSettingsFileMode);
+            return true;
+        }
+        catch (const FileError_t& refused)
+        {
+            failed.cause.emplace(refused);
+        }
+        catch (const Error_t&)
+        {
+            // The writer's own failure, which gives no error number.
+            failed.cause.emplace(__FILE__, __LINE__, mPath);
+        }
     {
         const SmartMutex_t lock(mMutex);
         mPending = true;

@@ -7,6 +7,7 @@
 #include "WIN/win_Mutex.h"
 #include "WIN/win_PropertyList.h"
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -14,6 +15,9 @@
 
 namespace win
 {
+// The largest settings file the store reads, and so the largest it writes.
+inline constexpr std::uint64_t gcSettingsFileLimit = 16 * 1024 * 1024;
+
 // What the store met with its file that the user is to know.
 struct SettingsTrouble_t
 {
@@ -28,7 +32,8 @@ struct SettingsTrouble_t
         // The file was read and is damaged, and it could not be set aside: it is left as it
         // is and never written over.
         eNotSetAside,
-        // A write of the settings failed; the changes stay pending.
+        // A write of the settings failed, or was not tried for a document over the limit; the
+        // changes stay pending.
         eNotSaved,
     };
 
@@ -37,15 +42,19 @@ struct SettingsTrouble_t
     std::wstring file;
     // eSetAside: the name the damaged file is kept as.
     std::wstring aside;
-    // But for eSetAside, the error naming what refused and why.
+    // But for eSetAside and a document over the limit, the error naming what refused and why.
     std::optional<FileError_t> cause;
+    // eSetAside, eNotSetAside: the file is larger than gcSettingsFileLimit rather than
+    // damaged. eNotSaved: the settings would make a file larger than that, and the file is
+    // left as it was.
+    bool tooLarge = false;
 };
 
 // Every access to the tree holds Mutex(); any thread may read and write settings. The file
 // is read once, at construction, only when it is a regular file reached without a link at
 // its name. A missing file gives an empty tree. One that cannot be read is left as it is. A
-// damaged one (no settings document, or beyond 16 MiB) is renamed to its path with
-// ".damaged" added, or ".damaged-2" up to ".damaged-100" when that is taken, never over
+// damaged one (no settings document), or one beyond gcSettingsFileLimit, is renamed to its
+// path with ".damaged" added, or ".damaged-2" up to ".damaged-100" when that is taken, never over
 // another file. When it could not be read or set aside the tree starts empty and the store
 // never writes over it. A path that is not absolute (no config folder) keeps the settings in
 // memory only.
@@ -73,9 +82,10 @@ public:
     // Asks for a write-back: the main run loop writes the tree 1 ms after the last request.
     void Save();
     // Writes the user-defaults file now, mode 0600, through win::SafeReplace (making its
-    // folder first). False when that failed, or when the file may not be written over (it
-    // could not be read or set aside); the old file is then untouched and the changes stay
-    // pending.
+    // folder first). False when that failed, when the document would be larger than
+    // gcSettingsFileLimit (a file the next start could not read) or when the file may not be
+    // written over (it could not be read or set aside); the old file is then untouched and the
+    // changes stay pending.
     bool Synchronize();
     // What reading the file met (a file that could not be read or was damaged) is told to
     // the first handler set, at once, on the thread that sets it; the first failed write of

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -497,6 +498,116 @@ TEST(LinuxRegistryStore, ADamagedFileIsKeptAsideNeverOverAnEarlierCopyAndTheTree
             EXPECT_EQ(damaged[kept], folder.Read(aside[kept]));
     }
     EXPECT_EQ("app.plist.damaged app.plist.damaged-2 app.plist.damaged-3 ", folder.Listing());
+}
+
+// A settings document of exactly `size` bytes, its tree numbered keys with texts of `fill`
+// (the last one's longer to make up the size), with each element on a line of its own
+// indented by tabs, as the store once wrote them, or nothing between the elements; `tree`
+// gets the tree it holds.
+std::string SettingsDocument(std::size_t size, bool indented, char fill, PlistDict_t& tree)
+{
+    const auto line = [indented](int depth, const std::string& element)
+    { return indented ? std::string(depth, '\t') + element + "\n" : element; };
+    std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" +
+                           line(0, "<dict>") + line(1, "<key>RegistryRoot</key>") +
+                           line(1, "<dict>");
+    const std::string tail = line(1, "</dict>") + line(0, "</dict>") + "</plist>\n";
+    const auto entry = [&](int key, std::size_t length)
+    {
+        const std::string name = "k" + std::to_string(key);
+        tree[std::wstring(name.begin(), name.end())] = std::wstring(length, fill);
+        return line(2, "<key>" + name + "</key>") +
+               line(2, "<string>" + std::string(length, fill) + "</string>");
+    };
+    int key = 0;
+    for (std::string next = entry(key, 100); document.size() + next.size() * 2 + tail.size() < size;
+         next = entry(++key, 100))
+        document += next;
+    const std::size_t last = size - document.size() - tail.size() - entry(key, 0).size();
+    document += entry(key, last) + tail;
+    EXPECT_EQ(size, document.size());
+    return document;
+}
+
+// What a store told of its troubles, whole.
+std::vector<SettingsTrouble_t> Troubles(LinuxRegistryStore_t& store)
+{
+    std::vector<SettingsTrouble_t> told;
+    store.OnTrouble([&told](const SettingsTrouble_t& trouble) { told.push_back(trouble); });
+    store.OnTrouble({});
+    return told;
+}
+
+TEST(LinuxRegistryStore, AFileJustUnderTheLimitIsWrittenBackNoLargerAndReadAgain)
+{
+    for (const bool indented : {false, true})
+    {
+        SCOPED_TRACE(indented ? "indented" : "without white space");
+        const ScratchFolder_t folder;
+        PlistDict_t tree;
+        folder.Write("app.plist", SettingsDocument(gcSettingsFileLimit, indented, 'v', tree));
+        {
+            TestStore_t store(folder.W("app.plist"));
+            EXPECT_TRUE(Troubles(store).empty());
+            EXPECT_TRUE(store.Synchronize());
+        }
+        EXPECT_LE(fs::file_size(folder.Path("app.plist")), gcSettingsFileLimit);
+        LinuxRegistryStore_t nextStart(folder.W("app.plist"));
+        EXPECT_TRUE(Troubles(nextStart).empty());
+        const SmartMutex_t lock(nextStart.Mutex());
+        EXPECT_TRUE(nextStart.Tree() == tree);
+        EXPECT_EQ("app.plist ", folder.Listing());
+    }
+}
+
+// '>' is written as "&gt;": read as it stands, such a file cannot be written back under the
+// limit.
+TEST(LinuxRegistryStore, SettingsThatWouldPassTheLimitAreNotWrittenAndTheFileKeepsThem)
+{
+    const ScratchFolder_t folder;
+    PlistDict_t tree;
+    const std::string document = SettingsDocument(gcSettingsFileLimit, false, '>', tree);
+    folder.Write("app.plist", document);
+    {
+        TestStore_t store(folder.W("app.plist"));
+        std::vector<SettingsTrouble_t> told;
+        store.OnTrouble([&told](const SettingsTrouble_t& trouble) { told.push_back(trouble); });
+        store.Set(L"New", std::wstring(L"not saved"));
+        EXPECT_FALSE(store.Synchronize());
+        store.OnTrouble({});
+        ASSERT_EQ(1u, told.size());
+        EXPECT_EQ(SettingsTrouble_t::eNotSaved, told[0].kind);
+        EXPECT_TRUE(told[0].tooLarge);
+        EXPECT_EQ(folder.W("app.plist"), told[0].file);
+        EXPECT_EQ(0, store.writes);
+    }
+    EXPECT_TRUE(document == folder.Read("app.plist"));
+    EXPECT_EQ("app.plist ", folder.Listing());
+    LinuxRegistryStore_t nextStart(folder.W("app.plist"));
+    EXPECT_TRUE(Troubles(nextStart).empty());
+    const SmartMutex_t lock(nextStart.Mutex());
+    EXPECT_TRUE(nextStart.Tree() == tree);
+}
+
+TEST(LinuxRegistryStore, AFileOverTheLimitIsToldAsTooLargeAndKeptAside)
+{
+    const ScratchFolder_t folder;
+    PlistDict_t tree;
+    const std::string document = SettingsDocument(gcSettingsFileLimit + 1, false, 'v', tree);
+    folder.Write("app.plist", document);
+    LinuxRegistryStore_t store(folder.W("app.plist"));
+    const std::vector<SettingsTrouble_t> told = Troubles(store);
+    ASSERT_EQ(1u, told.size());
+    EXPECT_EQ(SettingsTrouble_t::eSetAside, told[0].kind);
+    EXPECT_TRUE(told[0].tooLarge);
+    EXPECT_EQ(folder.W("app.plist.damaged"), told[0].aside);
+    EXPECT_TRUE(document == folder.Read("app.plist.damaged"));
+    // A damaged file is not too large.
+    folder.Write("app.plist", gcDamaged);
+    LinuxRegistryStore_t damaged(folder.W("app.plist"));
+    const std::vector<SettingsTrouble_t> damagedTold = Troubles(damaged);
+    ASSERT_EQ(1u, damagedTold.size());
+    EXPECT_FALSE(damagedTold[0].tooLarge);
 }
 
 TEST(LinuxRegistryStore, ReplacingTheHandlerWaitsForACallStillRunningOnAnotherThread)
