@@ -60,13 +60,24 @@ pid_t LeaveAProcess(bool ownSession)
     return left;
 }
 
-// Whether the process is gone; where it is not, it is ended here, so that nothing is left.
+// Whether the process is gone, false where none is named; where it is not, it is ended here, so
+// that nothing is left.
 bool Gone(pid_t left)
 {
-    if (left <= 0 || ::kill(left, 0) != 0)
+    if (left <= 0)
+        return false;
+    if (::kill(left, 0) != 0)
         return true;
     ::kill(left, SIGKILL);
     return false;
+}
+
+// Whether the process named in the file "left" of the home is gone.
+bool TheLeftProcessIsGone()
+{
+    pid_t left = 0;
+    std::ifstream(Variable("HOME") / "left") >> left;
+    return Gone(left);
 }
 
 // This program's own folder: every variable names a place in it, and scratch folders are made
@@ -232,17 +243,13 @@ TEST(TestProgram, DISABLED_FreshBodyHangs)
 TEST(TestProgram, DISABLED_FreshBodyLeavesAProcess)
 {
     tst::InFreshProcess([] { LeaveAProcess(false); });
-    pid_t left = 0;
-    std::ifstream(Variable("HOME") / "left") >> left;
-    EXPECT_TRUE(Gone(left)) << "the process the body left stays";
+    EXPECT_TRUE(TheLeftProcessIsGone()) << "the process the body left stays";
 }
 
 TEST(TestProgram, DISABLED_FreshBodyLeavesASession)
 {
     tst::InFreshProcess([] { LeaveAProcess(true); });
-    pid_t left = 0;
-    std::ifstream(Variable("HOME") / "left") >> left;
-    EXPECT_TRUE(Gone(left)) << "the process the body left stays";
+    EXPECT_TRUE(TheLeftProcessIsGone()) << "the process the body left stays";
 }
 
 TEST(TestProgram, DISABLED_FreshBodyHangsLeavingASession)
@@ -256,9 +263,7 @@ TEST(TestProgram, DISABLED_FreshBodyHangsLeavingASession)
                 ::pause();
         },
         300ms);
-    pid_t left = 0;
-    std::ifstream(Variable("HOME") / "left") >> left;
-    EXPECT_TRUE(Gone(left)) << "the process the body left stays";
+    EXPECT_TRUE(TheLeftProcessIsGone()) << "the process the body left stays";
 }
 
 // What the fresh process's body records comes back as it was recorded: a skip as a skip with
