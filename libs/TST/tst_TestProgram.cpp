@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -200,8 +201,13 @@ std::vector<std::string> MountsBelow(const fs::path& folder)
 // GoogleTest captures a standard stream (the standard error of a death test, a fresh process's
 // among them) in a file of /tmp of this name, whatever TMPDIR says, and removes it once the
 // capture is read: a signal in between leaves it there. The program started anew still holds it
-// as that stream, and removes it by its name where that still names the same file.
-constexpr char gcCaptureFile[] = "/tmp/gtest_captured_stream.";
+// as that stream, and removes it by its name where that still names the same file. The name is
+// taken from the link's last part: in a mount namespace made inside a chroot the link reads as
+// the path outside it.
+constexpr char gcCaptureFolder[] = "/tmp";
+constexpr char gcCaptureName[] = "gtest_captured_stream.";
+// The characters mkstemp puts after it.
+constexpr std::size_t gcCaptureSuffix = 6;
 
 void RemoveCaptureFiles()
 {
@@ -210,11 +216,11 @@ void RemoveCaptureFiles()
          it.increment(error))
     {
         std::error_code unread;
-        const std::string file = fs::read_symlink(it->path(), unread).string();
-        const std::string rest = file.substr(std::min(file.size(), sizeof gcCaptureFile - 1));
-        if (unread || !file.starts_with(gcCaptureFile) || rest.size() != 6 ||
-            rest.find('/') != std::string::npos)
+        const std::string name = fs::read_symlink(it->path(), unread).filename().string();
+        if (unread || !name.starts_with(gcCaptureName) ||
+            name.size() != sizeof gcCaptureName - 1 + gcCaptureSuffix)
             continue;
+        const fs::path file = fs::path(gcCaptureFolder) / name;
         struct stat held = {};
         struct stat named = {};
         if (::stat(it->path().c_str(), &held) == 0 && ::lstat(file.c_str(), &named) == 0 &&

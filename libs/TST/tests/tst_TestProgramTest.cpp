@@ -432,10 +432,14 @@ TEST(TestProgram, ASignalThatEndsTheProgramRemovesItsFolder)
             EXPECT_TRUE(fs::is_directory(folder)) << folder;
             const bool fresh = waiting.told.contains("captured");
             EXPECT_EQ(fresh, std::string_view(test).ends_with("FreshProcess"));
-            const fs::path captured = fresh ? waiting.told.at("captured") : "";
+            // By its name in /tmp: inside a chroot the link the body read it by may spell the
+            // path outside.
+            const fs::path captured =
+                fresh ? "/tmp" / fs::path(waiting.told.at("captured")).filename() : "";
             if (fresh)
             {
-                EXPECT_EQ(captured.parent_path(), "/tmp");
+                EXPECT_TRUE(captured.filename().string().starts_with("gtest_captured_stream."))
+                    << captured;
                 EXPECT_TRUE(fs::is_regular_file(captured)) << captured;
             }
             ::kill(waiting.pid, signal);
