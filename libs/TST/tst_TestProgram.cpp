@@ -241,8 +241,12 @@ void RemoveCaptureFiles()
     const char* folder = std::getenv(gcFolderToRemove);
     if (folder != nullptr && *folder == '/')
     {
+        // The mount table names the mount points by their real paths, whatever link the
+        // temporary folder was named through.
+        std::error_code unresolved;
+        const fs::path real = fs::canonical(folder, unresolved);
         if (std::getenv(gcOwnMounts) != nullptr)
-            for (const std::string& point : MountsBelow(folder))
+            for (const std::string& point : MountsBelow(unresolved ? fs::path(folder) : real))
                 ::umount2(point.c_str(), MNT_DETACH);
         RemoveAll(folder);
     }
