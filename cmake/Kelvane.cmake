@@ -272,6 +272,14 @@ function(kelvane_tests folder target)
   kelvane_test_program(${exe} ${label} SOURCES ${tests} ${options} PROPERTIES ${qt_properties})
 endfunction()
 
+# How long CTest lets one of its tests run (a test, a shard of a program's tests, a script)
+# before it ends it and fails it by its name, so that a hang is a failure instead of a run
+# without end. Every add_test and discovered test of the project takes it as its TIMEOUT. The
+# slowest took 46 s as a test of its own (`make test`), 67 s as a shard, and 162 s as a shard
+# of the sanitizer build on two busy cores (win_tests/2, 2026-12-31): the limit is almost four
+# times that.
+set(KELVANE_TEST_TIME_LIMIT 600)
+
 # kelvane_test_program(<exe> <label> SOURCES <file>... [SANITIZE] [PROPERTIES <name> <value>...]):
 # registers a GoogleTest program with CTest under <label> (and `sanitize` with SANITIZE; the
 # sanitize_tests target then builds it) with the test properties given. Test programs are
@@ -294,6 +302,7 @@ function(kelvane_test_program exe label)
     PROPERTIES
       LABELS ${label}
       ENVIRONMENT "KELVANE_RESOURCES=${KELVANE_RESOURCES_DIR}"
+      TIMEOUT ${KELVANE_TEST_TIME_LIMIT}
       ${K_PROPERTIES})
   if(K_SANITIZE)
     # The discovered tests exist only once CTest has read the discovery's script, and a list
@@ -331,6 +340,7 @@ function(kelvane_test_shards exe label sources sanitize)
     set_tests_properties(${name} PROPERTIES
       LABELS "${labels}"
       ENVIRONMENT "${environment}"
+      TIMEOUT ${KELVANE_TEST_TIME_LIMIT}
       ${ARGN})
   endforeach()
 endfunction()
@@ -449,7 +459,8 @@ function(kelvane_fuzz name)
   set(environment KELVANE_RESOURCES=${KELVANE_RESOURCES_DIR} ${KELVANE_SANITIZER_ENVIRONMENT})
   set_tests_properties(fuzz_${name} PROPERTIES
     LABELS "fuzz;sanitize"
-    ENVIRONMENT "${environment}")
+    ENVIRONMENT "${environment}"
+    TIMEOUT ${KELVANE_TEST_TIME_LIMIT})
 endfunction()
 
 # kelvane_fuzz_replay(): without KELVANE_FUZZ, the one program that replays every fuzz target's

@@ -94,7 +94,8 @@ foreach(vendor 0x1234 0x0000)
   add_test(NAME install_UdevRule_${vendor}
     COMMAND ${CMAKE_COMMAND} -DVENDOR_ID=${vendor}
       -P ${CMAKE_CURRENT_LIST_DIR}/KelvaneUdevRuleTest.cmake)
-  set_tests_properties(install_UdevRule_${vendor} PROPERTIES LABELS install)
+  set_tests_properties(install_UdevRule_${vendor} PROPERTIES LABELS install
+    TIMEOUT ${KELVANE_TEST_TIME_LIMIT})
 endforeach()
 
 # The Debian package.

@@ -16,7 +16,8 @@ add_custom_target(map_symbol_images ALL DEPENDS ${map_symbol_images_stamp})
 add_test(NAME map_symbol_images_deterministic
   COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:map_symbol_image_gen>
     -DEXTENSION=png -DCOUNT=301 -P ${CMAKE_SOURCE_DIR}/cmake/KelvaneImagesSame.cmake)
-set_tests_properties(map_symbol_images_deterministic PROPERTIES LABELS map)
+set_tests_properties(map_symbol_images_deterministic PROPERTIES LABELS map
+  TIMEOUT ${KELVANE_TEST_TIME_LIMIT})
 
 add_executable(map_style_image_gen ${CMAKE_CURRENT_LIST_DIR}/gen/map_StyleImageGen.cpp)
 target_link_libraries(map_style_image_gen PRIVATE Qt6::Gui)

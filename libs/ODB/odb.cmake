@@ -16,7 +16,8 @@ add_custom_target(odb_symbol_images ALL DEPENDS ${odb_symbol_images_stamp})
 add_test(NAME odb_symbol_images_deterministic
   COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:odb_symbol_image_gen>
     -DEXTENSION=tiff -DCOUNT=285 -P ${CMAKE_SOURCE_DIR}/cmake/KelvaneImagesSame.cmake)
-set_tests_properties(odb_symbol_images_deterministic PROPERTIES LABELS odb_symbols)
+set_tests_properties(odb_symbol_images_deterministic PROPERTIES LABELS odb_symbols
+  TIMEOUT ${KELVANE_TEST_TIME_LIMIT})
 
 # The public surface of the database's folders: the headers of each folder that the libraries
 # above (and their tests) may include (docs/geographic-database.md). scripts/check-layering.py

@@ -18,8 +18,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fstream>
+#include <sstream>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace tst
 {
@@ -219,6 +222,7 @@ void RunForked(const std::function<bool()>& enter, const std::function<void()>& 
     Pipe_t pipe;
     ASSERT_EQ(::pipe2(pipe.ends, O_CLOEXEC), 0) << std::strerror(errno);
     const std::set<std::filesystem::path> names = TemporaryNames();
+    const std::set<pid_t> children = Children();
     // What the test printed so far is printed once, not again by the child.
     std::fflush(stdout);
     std::fflush(stderr);
@@ -254,6 +258,7 @@ void RunForked(const std::function<bool()>& enter, const std::function<void()>& 
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR)
     {
     }
+    EndChildrenSince(children);
     if (!ended)
     {
         RemoveTemporaryNamesSince(names);
@@ -308,6 +313,57 @@ void RemoveTemporaryNamesSince(const std::set<std::filesystem::path>& before)
     {
         if (!before.contains(name))
             RemoveTree(name);
+    }
+}
+
+std::set<pid_t> Children()
+{
+    // Each process's parent is the fourth field of its stat line, after the name in parentheses,
+    // which may hold any character.
+    std::set<pid_t> children;
+    const pid_t self = ::getpid();
+    std::error_code error;
+    for (std::filesystem::directory_iterator it("/proc", error), end; !error && it != end;
+         it.increment(error))
+    {
+        const std::string name = it->path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(it->path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(line.rfind(')') + 1));
+        std::string state;
+        pid_t parent = 0;
+        if (fields >> state >> parent && parent == self)
+            children.insert(static_cast<pid_t>(std::stol(name)));
+    }
+    return children;
+}
+
+void EndChildrenSince(const std::set<pid_t>& before)
+{
+    std::set<pid_t> left = before;
+    for (;;)
+    {
+        std::vector<pid_t> ended;
+        for (const pid_t child : Children())
+        {
+            if (left.contains(child))
+                continue;
+            if (::kill(child, SIGKILL) == 0)
+                ended.push_back(child);
+            else
+                left.insert(child);
+        }
+        if (ended.empty())
+            return;
+        // Their own children come to this process as they end, for the next round.
+        for (const pid_t child : ended)
+            while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR)
+            {
+            }
     }
 }
 } // namespace tst

@@ -2,6 +2,8 @@
 // A test's body run in another process than the test's own, whose results come back to the
 // test as the body recorded them.
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -23,7 +25,8 @@ inline constexpr std::chrono::milliseconds gcBodyTimeLimit = std::chrono::minute
 // body by who ("the body under the ordinary user's ids"), when the body throws or ends its
 // process itself, and when it runs longer than the limit, whereupon its process is ended; either
 // way, what it left in the temporary folder is removed. The call returns when the child ends,
-// whatever the body left running; the child ends with the test's thread should that end first.
+// whatever the body left running, and ends what the body left running (EndChildrenSince); the
+// child ends with the test's thread should that end first.
 void RunForked(const std::function<bool()>& enter, const std::function<void()>& body,
                std::chrono::milliseconds limit, const std::string& who);
 
@@ -38,4 +41,12 @@ std::string EndingOf(int status);
 // names made there since, which a body ended before its end left behind.
 std::set<std::filesystem::path> TemporaryNames();
 void RemoveTemporaryNamesSince(const std::set<std::filesystem::path>& before);
+
+// The processes this one is the parent of now; and the end (SIGKILL, and the wait for it) of the
+// children it has gained since, with the children they leave in turn. A test program takes in
+// what its processes leave when they end (SetUpTestProgram), so that what a body left running,
+// in a session of its own too, becomes its child once the body's process has ended. A child that
+// may not be sent the signal (a program that took other ids) is left alone.
+std::set<pid_t> Children();
+void EndChildrenSince(const std::set<pid_t>& before);
 } // namespace tst

@@ -6,8 +6,10 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,15 +54,33 @@ public:
     }
 };
 
+// In the fresh process: the descriptor of the pipe whose end tells GoogleTest that the process
+// ended (the last field of the flag it was started with), -1 where there is none.
+int EndDescriptor()
+{
+    const std::string flag = GTEST_FLAG_GET(internal_run_death_test);
+    const std::size_t bar = flag.rfind('|');
+    if (bar == std::string::npos || bar + 1 == flag.size() ||
+        flag.find_first_not_of("0123456789", bar + 1) != std::string::npos)
+        return -1;
+    const int fd = std::atoi(flag.c_str() + bar + 1);
+    struct stat status = {};
+    return ::fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode) ? fd : -1;
+}
+
 // In the fresh process: a process beside it that ends it, saying so on the standard error,
-// once it has run for the limit, and itself ends with it. It holds none of the fresh process's
-// descriptors but these two, as GoogleTest waits for the end of the one it reads the fresh
-// process's end from.
+// once it has run for the limit, and itself ends with it. It takes over the pipe whose end
+// GoogleTest waits for, which the fresh process then holds at no more (its number names the
+// null device there): what the body starts cannot hold it, and the test goes on once the fresh
+// process has ended, whatever the body left running. Beside that pipe it holds none of the
+// fresh process's descriptors but the standard ones and the fresh process's own.
 void Watch(std::chrono::milliseconds limit)
 {
     const int self = static_cast<int>(::syscall(SYS_pidfd_open, ::getpid(), 0));
     if (self < 0)
         return;
+    const int end = EndDescriptor();
+    const int null = end < 0 ? -1 : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     const std::string said = LimitLine(limit) + "\n";
     std::fflush(stdout);
     std::fflush(stderr);
@@ -68,13 +88,23 @@ void Watch(std::chrono::milliseconds limit)
     if (watcher != 0)
     {
         ::close(self);
+        if (watcher > 0 && null >= 0)
+            ::dup2(null, end);
+        if (null >= 0)
+            ::close(null);
         return;
     }
     // From here only calls that are safe after a fork of a process that may run threads.
     constexpr int gcSelf = 3;
-    if (self != gcSelf && ::dup2(self, gcSelf) != gcSelf)
+    constexpr int gcEnd = 4;
+    const int selfCopy = ::fcntl(self, F_DUPFD, gcEnd + 1);
+    const int endCopy = end < 0 ? -1 : ::fcntl(end, F_DUPFD, gcEnd + 1);
+    if (selfCopy < 0 || ::dup2(selfCopy, gcSelf) != gcSelf ||
+        (endCopy >= 0 && ::dup2(endCopy, gcEnd) != gcEnd))
         ::_exit(0);
-    ::close_range(gcSelf + 1, ~0U, 0);
+    if (endCopy < 0)
+        ::close(gcEnd);
+    ::close_range(gcEnd + 1, ~0U, 0);
     pollfd wait = {gcSelf, POLLIN, 0};
     int ready = 0;
     while ((ready = ::poll(&wait, 1, static_cast<int>(limit.count()))) < 0 && errno == EINTR)
@@ -128,6 +158,7 @@ void Trim(std::string& text)
 void InFreshProcess(const std::function<void()>& body, std::chrono::milliseconds limit)
 {
     const std::set<std::filesystem::path> names = TemporaryNames();
+    const std::set<pid_t> children = Children();
     const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     int status = -1;
@@ -147,6 +178,8 @@ void InFreshProcess(const std::function<void()>& body, std::chrono::milliseconds
                 return true;
             }));
     GTEST_FLAG_SET(death_test_style, style);
+    // What the body left running, which came to this process as the fresh process ended.
+    EndChildrenSince(children);
     if (status == -1)
         return;
     const std::size_t end = told.rfind(gcEndLine);

@@ -16,7 +16,8 @@ namespace tst
 // body's reason, when the body skips it. It fails too, saying so and showing what the body
 // recorded, when the body ends the process itself (whatever the status) and when the body
 // runs longer than the limit, whereupon its process is ended; either way, what it left in the
-// temporary folder is removed.
+// temporary folder is removed. However the body ends, the call returns once its process has
+// ended, and ends what the body left running (EndChildrenSince).
 void InFreshProcess(const std::function<void()>& body,
                     std::chrono::milliseconds limit = gcBodyTimeLimit);
 } // namespace tst

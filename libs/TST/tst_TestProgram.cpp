@@ -1,5 +1,6 @@
 #include "TST/tst_TestProgram.h"
 
+#include "TST/tst_ForkedBody.h"
 #include "TST/tst_Mount.h"
 #include "TST/tst_Refusals.h"
 #include "TST/tst_ScratchFolder.h"
@@ -9,12 +10,15 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -102,12 +106,13 @@ void Remove()
     std::_Exit(1);
 }
 
-// A signal that ends the program (SIGINT, SIGTERM) removes the folder too. The handler may
-// interrupt any thread anywhere, where nothing but the calls safe in a handler may run: it
-// starts the test program anew in the same process, with what it was made for named in the
-// environment below, and that removes the folder and ends by the same signal. The program's
-// lines and environment are made beforehand, one for each signal.
-constexpr int gcEndingSignals[] = {SIGINT, SIGTERM};
+// A signal that ends the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT) removes the folder too. The
+// handler may interrupt any thread anywhere, where nothing but the calls safe in a handler may
+// run: it starts the test program anew in the same process, with what it was made for named in
+// the environment below, and that ends what the program left running, removes the folder and
+// ends by the same signal. The program's lines and environment are made beforehand, one for each
+// signal.
+constexpr int gcEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr char gcEndedBy[] = "KELVANE_TESTS_ENDED_BY";
 constexpr char gcFolderToRemove[] = "KELVANE_TESTS_FOLDER";
 // Set where the folder lies in the mount namespace of the program's own, in which mounts of a
@@ -213,19 +218,61 @@ std::vector<std::string> MountsBelow(const fs::path& folder)
     return points;
 }
 
-// In the program started anew by the handler: removes the folder and ends by the signal.
+// GoogleTest captures a standard stream (the standard error of a death test, a fresh process's
+// among them) in a file of /tmp of this name, whatever TMPDIR says, and removes it once the
+// capture is read: a signal in between leaves it there. The program started anew still holds it
+// as that stream, and removes it by its name where that still names the same file. The name is
+// taken from the link's last part: in a mount namespace made inside a chroot the link reads as
+// the path outside it.
+constexpr char gcCaptureFolder[] = "/tmp";
+constexpr char gcCaptureName[] = "gtest_captured_stream.";
+// The characters mkstemp puts after it.
+constexpr std::size_t gcCaptureSuffix = 6;
+
+void RemoveCaptureFiles()
+{
+    std::error_code error;
+    for (fs::directory_iterator it("/proc/self/fd", error), end; !error && it != end;
+         it.increment(error))
+    {
+        std::error_code unread;
+        const std::string name = fs::read_symlink(it->path(), unread).filename().string();
+        if (unread || !name.starts_with(gcCaptureName) ||
+            name.size() != sizeof gcCaptureName - 1 + gcCaptureSuffix)
+            continue;
+        const fs::path file = fs::path(gcCaptureFolder) / name;
+        struct stat held = {};
+        struct stat named = {};
+        if (::stat(it->path().c_str(), &held) == 0 && ::lstat(file.c_str(), &named) == 0 &&
+            S_ISREG(named.st_mode) && named.st_dev == held.st_dev && named.st_ino == held.st_ino &&
+            named.st_uid == ::geteuid())
+            ::unlink(file.c_str());
+    }
+}
+
+// In the program started anew by the handler: ends what the program left running (the bodies of
+// its tests in other processes, and what they started), removes what it made and ends by the
+// signal, without the core of a dump (SIGQUIT) that would show this start, not the tests.
 [[noreturn]] void RemoveAndEnd(const char* endedBy)
 {
     const int signal = std::atoi(endedBy);
+    EndChildrenSince({});
+    RemoveCaptureFiles();
     const char* folder = std::getenv(gcFolderToRemove);
     if (folder != nullptr && *folder == '/')
     {
+        // The mount table names the mount points by their real paths, whatever link the
+        // temporary folder was named through.
+        std::error_code unresolved;
+        const fs::path real = fs::canonical(folder, unresolved);
         if (std::getenv(gcOwnMounts) != nullptr)
-            for (const std::string& point : MountsBelow(folder))
+            for (const std::string& point : MountsBelow(unresolved ? fs::path(folder) : real))
                 ::umount2(point.c_str(), MNT_DETACH);
         RemoveAll(folder);
     }
     std::fflush(stderr);
+    const rlimit noCore = {0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
     DieBy(signal);
     std::_Exit(128 + signal);
 }
@@ -262,6 +309,9 @@ void SetUpPrivateFolder(bool ownMounts)
             Fail(pattern, "made");
         gFolder = pattern;
         gMaker = ::getpid();
+        // What its processes leave running when they end comes to the program, which ends it
+        // (EndChildrenSince) instead of leaving it to run on after the test and the program.
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
         std::atexit(Remove);
         const fs::path home = gFolder / "home";
         const fs::path temp = gFolder / "tmp";

@@ -12,9 +12,12 @@ namespace tst
 // the caches and every scratch folder of the run lie in it. The folder is removed with
 // everything in it when the process that made it exits, after the objects the tests made
 // (settings written at their end land in it too); a process forked from it leaves it alone,
-// and the program ends with status 1, naming the folder, when it cannot be removed. A SIGINT
-// or SIGTERM that ends the program removes the folder too (with the mounts of its own namespace
-// still standing in it), and the program then ends by that signal. Listing
+// and the program ends with status 1, naming the folder, when it cannot be removed. A SIGINT,
+// SIGTERM, SIGHUP or SIGQUIT that ends the program (one it was started to ignore stays ignored)
+// ends the processes it left running and removes the folder too (with the mounts of its own
+// namespace still standing in it) and what GoogleTest was capturing into /tmp, and the program
+// then ends by that signal. What a process of the program leaves running when it ends becomes
+// the program's child (a subreaper), for the helpers that run bodies elsewhere to end. Listing
 // the tests makes nothing; a death test's child, run anew, keeps what its parent made. Where
 // the folder cannot be made, the program ends with status 1, saying why.
 //

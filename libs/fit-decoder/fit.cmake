@@ -24,5 +24,6 @@ foreach(damage duplicate_field_number unknown_component_target)
       -DDATA=${CMAKE_CURRENT_LIST_DIR}/data -DDAMAGE=${damage}
       -DCMAKE_MODULE_PATH=${CMAKE_SOURCE_DIR}/cmake
       -P ${CMAKE_CURRENT_LIST_DIR}/gen/fit_ProfileDamaged.cmake)
-  set_tests_properties(fit_profile_gen_${damage} PROPERTIES LABELS fit-decoder)
+  set_tests_properties(fit_profile_gen_${damage} PROPERTIES LABELS fit-decoder
+    TIMEOUT ${KELVANE_TEST_TIME_LIMIT})
 endforeach()

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,7 +13,6 @@
 
 namespace
 {
-namespace fs = std::filesystem;
 
 // With a file for its temporary folder, in which nothing can be made, the program still lists
 // its tests: no object made before main writes there.
@@ -20,9 +20,9 @@ TEST(TestProgram, ListsItsTestsMakingNothing)
 {
     const tst::ScratchFolder_t scratch;
     scratch.Write("file", "x");
-    const std::string command = "TMPDIR='" + scratch.Path("file").string() + "' '" +
-                                fs::read_symlink("/proc/self/exe").string() +
-                                "' --gtest_list_tests 2>&1";
+    // Through the link itself: the path it reads may lie outside a chroot the program runs in.
+    const std::string command = "TMPDIR='" + scratch.Path("file").string() + "' /proc/" +
+                                std::to_string(::getpid()) + "/exe --gtest_list_tests 2>&1";
     FILE* const listing = ::popen(command.c_str(), "r");
     ASSERT_NE(listing, nullptr);
     std::string told;

@@ -90,6 +90,9 @@ TEST(Mount, WhatTheBodyMakesIsTheRunningUsers)
             scratch.Write("beside", "on the test tree");
             EXPECT_EQ(scratch.Read("tmpfs/file"), "on the volume");
         });
+    // Where nothing could be mounted, the body made nothing to look at.
+    if (::testing::Test::IsSkipped())
+        return;
     struct stat status = {};
     ASSERT_EQ(::stat(scratch.Path("beside").c_str(), &status), 0);
     EXPECT_EQ(status.st_uid, user);

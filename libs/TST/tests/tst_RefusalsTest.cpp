@@ -182,40 +182,47 @@ TEST(Refusals, TheOrdinaryUsersBodyTellsTheTestWhatItRecorded)
 }
 
 // A body that leaves a process running, which holds what the child was given, ends as its own
-// process ends: the call does not wait for the other.
+// process ends: the call does not wait for the other (which runs until it is ended, so that a
+// wait would outlast the limit), and ends it, in a session of its own too.
 TEST(Refusals, TheOrdinaryUsersBodyEndsWithItsProcessWhateverItLeftRunning)
 {
-    int ends[2];
-    ASSERT_EQ(::pipe(ends), 0);
-    ::testing::TestPartResultArray results;
-    const auto start = std::chrono::steady_clock::now();
+    for (const bool ownSession : {false, true})
     {
-        const ::testing::ScopedFakeTestPartResultReporter reporter(
-            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-        tst::AsOrdinaryUser(
-            [&]
-            {
-                const pid_t left = ::fork();
-                if (left == 0)
+        SCOPED_TRACE(ownSession ? "in a session of its own" : "in the body's session");
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        ::testing::TestPartResultArray results;
+        {
+            const ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                &results);
+            tst::AsOrdinaryUser(
+                [&]
                 {
-                    // Ended by the test, or at the latest by the alarm.
-                    ::alarm(30);
-                    for (;;)
-                        ::pause();
-                }
-                ASSERT_EQ(::write(ends[1], &left, sizeof left), static_cast<ssize_t>(sizeof left));
-            },
-            std::chrono::seconds(5));
+                    const pid_t left = ::fork();
+                    if (left == 0)
+                    {
+                        if (ownSession)
+                            ::setsid();
+                        for (;;)
+                            ::pause();
+                    }
+                    ASSERT_EQ(::write(ends[1], &left, sizeof left),
+                              static_cast<ssize_t>(sizeof left));
+                },
+                std::chrono::seconds(5));
+        }
+        pid_t left = 0;
+        ASSERT_EQ(::read(ends[0], &left, sizeof left), static_cast<ssize_t>(sizeof left));
+        ::close(ends[0]);
+        ::close(ends[1]);
+        ASSERT_GT(left, 0);
+        EXPECT_EQ(results.size(), 0) << results.GetTestPartResult(0).message();
+        const bool running = ::kill(left, 0) == 0;
+        EXPECT_FALSE(running) << "the process the body left stays";
+        if (running)
+            ::kill(left, SIGKILL);
     }
-    const auto took = std::chrono::steady_clock::now() - start;
-    pid_t left = 0;
-    ASSERT_EQ(::read(ends[0], &left, sizeof left), static_cast<ssize_t>(sizeof left));
-    ::close(ends[0]);
-    ::close(ends[1]);
-    ASSERT_GT(left, 0);
-    ::kill(left, SIGKILL);
-    EXPECT_EQ(results.size(), 0) << results.GetTestPartResult(0).message();
-    EXPECT_LT(took, std::chrono::seconds(4));
 }
 
 // The first folder on the ordinary user's way that stops it is named, the folder itself the

@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -41,6 +43,43 @@ int StatusOf(pid_t child)
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+// Starts a process that runs until it is ended, in the body's session or in a session of its
+// own (which no signal to the program's process group reaches), and names it in the file "left"
+// of the home, which a fresh process shares with the test that started it.
+pid_t LeaveAProcess(bool ownSession)
+{
+    const pid_t left = ::fork();
+    if (left == 0)
+    {
+        if (ownSession)
+            ::setsid();
+        for (;;)
+            ::pause();
+    }
+    std::ofstream(Variable("HOME") / "left") << left;
+    return left;
+}
+
+// Whether the process is gone, false where none is named; where it is not, it is ended here, so
+// that nothing is left.
+bool Gone(pid_t left)
+{
+    if (left <= 0)
+        return false;
+    if (::kill(left, 0) != 0)
+        return true;
+    ::kill(left, SIGKILL);
+    return false;
+}
+
+// Whether the process named in the file "left" of the home is gone.
+bool TheLeftProcessIsGone()
+{
+    pid_t left = 0;
+    std::ifstream(Variable("HOME") / "left") >> left;
+    return Gone(left);
 }
 
 // This program's own folder: every variable names a place in it, and scratch folders are made
@@ -201,10 +240,39 @@ TEST(TestProgram, DISABLED_FreshBodyHangs)
     EXPECT_TRUE(fs::is_empty(Variable("TMPDIR"), error)) << "the hung body's scratch folder stays";
 }
 
+// Bodies that leave a process running, holding the pipe GoogleTest waits at for the fresh
+// process's end, which the test ends once the body has ended.
+TEST(TestProgram, DISABLED_FreshBodyLeavesAProcess)
+{
+    tst::InFreshProcess([] { LeaveAProcess(false); });
+    EXPECT_TRUE(TheLeftProcessIsGone()) << "the process the body left stays";
+}
+
+TEST(TestProgram, DISABLED_FreshBodyLeavesASession)
+{
+    tst::InFreshProcess([] { LeaveAProcess(true); });
+    EXPECT_TRUE(TheLeftProcessIsGone()) << "the process the body left stays";
+}
+
+TEST(TestProgram, DISABLED_FreshBodyHangsLeavingASession)
+{
+    using namespace std::chrono_literals;
+    tst::InFreshProcess(
+        []
+        {
+            LeaveAProcess(true);
+            for (;;)
+                ::pause();
+        },
+        300ms);
+    EXPECT_TRUE(TheLeftProcessIsGone()) << "the process the body left stays";
+}
+
 // What the fresh process's body records comes back as it was recorded: a skip as a skip with
 // its reason, a failure as a failure, checks that pass as a pass. A body that ends the
 // process itself fails, whatever its status, showing what it recorded, and a body that runs
-// past the limit is ended, failing, and its scratch folder removed.
+// past the limit is ended, failing, and its scratch folder removed. What a body leaves running,
+// in a session of its own too, neither holds the test up nor outlives it.
 TEST(TestProgram, AFreshProcessTellsHowItsBodyEnded)
 {
     const struct
@@ -231,6 +299,13 @@ TEST(TestProgram, AFreshProcessTellsHowItsBodyEnded)
         {"DISABLED_FreshBodyHangs",
          {"[  FAILED  ] TestProgram.DISABLED_FreshBodyHangs",
           "the body in a fresh process ran longer than 300 ms and was ended"}},
+        {"DISABLED_FreshBodyLeavesAProcess",
+         {"[       OK ] TestProgram.DISABLED_FreshBodyLeavesAProcess"}},
+        {"DISABLED_FreshBodyLeavesASession",
+         {"[       OK ] TestProgram.DISABLED_FreshBodyLeavesASession"}},
+        {"DISABLED_FreshBodyHangsLeavingASession",
+         {"[  FAILED  ] TestProgram.DISABLED_FreshBodyHangsLeavingASession",
+          "the body in a fresh process ran longer than 300 ms and was ended"}},
     };
     const tst::ScratchFolder_t scratch;
     for (const auto& row : rows)
@@ -245,7 +320,7 @@ TEST(TestProgram, AFreshProcessTellsHowItsBodyEnded)
         const std::string printed = scratch.Read(row.test);
         for (const char* says : row.says)
             EXPECT_NE(printed.find(says), std::string::npos) << says << "\n" << printed;
-        EXPECT_EQ(printed.find("scratch folder stays"), std::string::npos) << printed;
+        EXPECT_EQ(printed.find(" stays"), std::string::npos) << printed;
     }
 }
 
@@ -281,7 +356,7 @@ TEST(TestProgram, RunsInItsOwnLanguage)
         << printed;
 }
 
-// Waits, in a program of its own, for the signal the test below sends, with a folder closed to
+// Waits, in a program of its own, for the signal the tests below send, with a folder closed to
 // its owner in its tree and, where it can mount, a volume mounted in it.
 TEST(TestProgram, DISABLED_WaitsForTheSignal)
 {
@@ -290,48 +365,151 @@ TEST(TestProgram, DISABLED_WaitsForTheSignal)
     fs::permissions(scratch.Path("closed"), fs::perms::none);
     const tst::Mount_t tmpfs(scratch.Path("tmpfs"), "mount -t tmpfs -o size=1m tmpfs " +
                                                         tst::Quoted(scratch.Path("tmpfs")));
-    std::printf("folder %s\n", Variable("HOME").parent_path().c_str());
+    std::printf("folder %s\nready\n", Variable("HOME").parent_path().c_str());
     std::fflush(stdout);
     for (;;)
         ::pause();
 }
 
-// A SIGINT or SIGTERM that ends a test program removes its folder, and the program ends by that
-// signal.
+// The same in a fresh process's body, whose standard error GoogleTest captures into a file of
+// /tmp meanwhile, having left a process in a session of its own.
+TEST(TestProgram, DISABLED_WaitsForTheSignalInAFreshProcess)
+{
+    tst::InFreshProcess(
+        []
+        {
+            const pid_t left = LeaveAProcess(true);
+            std::error_code error;
+            const fs::path captured = fs::read_symlink("/proc/self/fd/2", error);
+            std::printf("folder %s\ncaptured %s\nleft %d\nready\n",
+                        Variable("HOME").parent_path().c_str(), captured.c_str(), left);
+            std::fflush(stdout);
+            for (;;)
+                ::pause();
+        });
+}
+
+// This program started for one of the tests above, the signals that end a test program at their
+// default actions but the one it is started to ignore, with what it printed up to "ready" by the
+// first word of each line.
+struct Waiting_t
+{
+    pid_t pid = -1;
+    std::map<std::string, std::string> told;
+};
+
+Waiting_t StartWaiting(const char* test, int ignored)
+{
+    Waiting_t waiting;
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return waiting;
+    const std::string filter = std::string("--gtest_filter=TestProgram.") + test;
+    waiting.pid = ::fork();
+    if (waiting.pid == 0)
+    {
+        ::dup2(ends[1], STDOUT_FILENO);
+        ::close(ends[0]);
+        ::close(ends[1]);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            ::signal(signal, signal == ignored ? SIG_IGN : SIG_DFL);
+        // Named so too, as GoogleTest starts a fresh process by the program's name.
+        ::execl("/proc/self/exe", "/proc/self/exe", "--gtest_also_run_disabled_tests",
+                filter.c_str(), nullptr);
+        std::_Exit(127);
+    }
+    ::close(ends[1]);
+    FILE* printed = ::fdopen(ends[0], "r");
+    char* line = nullptr;
+    std::size_t size = 0;
+    while (printed != nullptr && ::getline(&line, &size, printed) > 0)
+    {
+        std::string_view text(line);
+        if (text.ends_with('\n'))
+            text.remove_suffix(1);
+        if (text == "ready")
+            break;
+        const std::size_t space = text.find(' ');
+        if (space != std::string_view::npos)
+            waiting.told[std::string(text.substr(0, space))] = text.substr(space + 1);
+    }
+    std::free(line);
+    if (printed != nullptr)
+        std::fclose(printed);
+    return waiting;
+}
+
+// Whether the signal is among those the process ignores, as the system tells.
+bool Ignores(pid_t process, int signal)
+{
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("SigIgn:"))
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1) != 0;
+    return false;
+}
+
+// A SIGINT, SIGTERM, SIGHUP or SIGQUIT that ends a test program removes its folder, and the
+// program ends by that signal; while a fresh process's body runs, the file of /tmp GoogleTest
+// captures the body's standard error into goes too, and so does what the body left running.
 TEST(TestProgram, ASignalThatEndsTheProgramRemovesItsFolder)
 {
-    for (const int signal : {SIGINT, SIGTERM})
-    {
-        SCOPED_TRACE(signal);
-        int ends[2];
-        ASSERT_EQ(::pipe(ends), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
+    for (const char* test :
+         {"DISABLED_WaitsForTheSignal", "DISABLED_WaitsForTheSignalInAFreshProcess"})
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
         {
-            ::dup2(ends[1], STDOUT_FILENO);
-            ::close(ends[0]);
-            ::close(ends[1]);
-            ::execl("/proc/self/exe", "tst_tests", "--gtest_also_run_disabled_tests",
-                    "--gtest_filter=TestProgram.DISABLED_WaitsForTheSignal", nullptr);
-            std::_Exit(127);
+            SCOPED_TRACE(std::string(test) + ", signal " + std::to_string(signal));
+            const Waiting_t waiting = StartWaiting(test, 0);
+            ASSERT_GT(waiting.pid, 0);
+            const fs::path folder =
+                waiting.told.contains("folder") ? waiting.told.at("folder") : "";
+            EXPECT_TRUE(fs::is_directory(folder)) << folder;
+            const bool fresh = waiting.told.contains("captured");
+            EXPECT_EQ(fresh, std::string_view(test).ends_with("FreshProcess"));
+            // By its name in /tmp: inside a chroot the link the body read it by may spell the
+            // path outside.
+            const fs::path captured =
+                fresh ? "/tmp" / fs::path(waiting.told.at("captured")).filename() : "";
+            if (fresh)
+            {
+                EXPECT_TRUE(captured.filename().string().starts_with("gtest_captured_stream."))
+                    << captured;
+                EXPECT_TRUE(fs::is_regular_file(captured)) << captured;
+            }
+            ::kill(waiting.pid, signal);
+            int status = 0;
+            ASSERT_EQ(::waitpid(waiting.pid, &status, 0), waiting.pid);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+            EXPECT_FALSE(WIFSIGNALED(status) && WCOREDUMP(status));
+            EXPECT_FALSE(folder.empty() || fs::exists(folder)) << folder;
+            if (fresh)
+            {
+                EXPECT_FALSE(fs::exists(captured)) << captured;
+                EXPECT_TRUE(Gone(std::atoi(waiting.told.at("left").c_str())))
+                    << "the process the body left stays";
+            }
         }
-        ::close(ends[1]);
-        FILE* printed = ::fdopen(ends[0], "r");
-        ASSERT_NE(printed, nullptr);
-        fs::path folder;
-        char* line = nullptr;
-        std::size_t size = 0;
-        while (folder.empty() && ::getline(&line, &size, printed) > 0)
-            if (std::string_view(line).starts_with("folder "))
-                folder = std::string(line + 7, std::strlen(line) - 8);
-        std::free(line);
-        std::fclose(printed);
+}
+
+// A signal the program was started to ignore stays ignored, and another that ends it still
+// removes its folder.
+TEST(TestProgram, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    for (const int ignored : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    {
+        SCOPED_TRACE(ignored);
+        const int ending = ignored == SIGTERM ? SIGINT : SIGTERM;
+        const Waiting_t waiting = StartWaiting("DISABLED_WaitsForTheSignal", ignored);
+        ASSERT_GT(waiting.pid, 0);
+        const fs::path folder = waiting.told.contains("folder") ? waiting.told.at("folder") : "";
         EXPECT_TRUE(fs::is_directory(folder)) << folder;
-        ::kill(child, signal);
+        EXPECT_TRUE(Ignores(waiting.pid, ignored));
+        EXPECT_FALSE(Ignores(waiting.pid, ending));
+        ::kill(waiting.pid, ignored);
+        ::kill(waiting.pid, ending);
         int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        ASSERT_EQ(::waitpid(waiting.pid, &status, 0), waiting.pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == ending) << status;
         EXPECT_FALSE(folder.empty() || fs::exists(folder)) << folder;
     }
 }
