@@ -195,9 +195,9 @@ TEST_F(QuitDuringWrite, TheNameHoldsTheOldFileOrTheNewOneWholeAndNoTemporaryFile
     for (const Quit_t& c : cases)
     {
         SCOPED_TRACE(c.what);
-        if (c.inPlace && tst::OnOverlay(mSave.Path()))
-            GTEST_SKIP() << "the test folder is on an overlay, where removing the old file "
-                            "counts as freeing nothing";
+        if (const std::string why = tst::WhyNoRemovalFreesRoom(mSave.Path());
+            c.inPlace && !why.empty())
+            GTEST_SKIP() << why;
         // The signals' handlers and a quit of the copies are the process's for good.
         tst::InFreshProcess([&] { QuitWhileSaving(c); });
     }

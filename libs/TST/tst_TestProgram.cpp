@@ -261,12 +261,8 @@ void RemoveCaptureFiles()
     const char* folder = std::getenv(gcFolderToRemove);
     if (folder != nullptr && *folder == '/')
     {
-        // The mount table names the mount points by their real paths, whatever link the
-        // temporary folder was named through.
-        std::error_code unresolved;
-        const fs::path real = fs::canonical(folder, unresolved);
         if (std::getenv(gcOwnMounts) != nullptr)
-            for (const std::string& point : MountsBelow(unresolved ? fs::path(folder) : real))
+            for (const std::string& point : MountsBelow(folder))
                 ::umount2(point.c_str(), MNT_DETACH);
         RemoveAll(folder);
     }

@@ -571,8 +571,9 @@ TEST_F(CopyFileTest, AQuitTakesACopyBesideBackAndFinishesOneInPlace)
     for (const bool inPlace : {false, true})
     {
         SCOPED_TRACE(inPlace);
-        if (inPlace && tst::OnOverlay(scratch.Path()))
-            GTEST_SKIP() << gcOverlay;
+        if (const std::string why = tst::WhyNoRemovalFreesRoom(scratch.Path());
+            inPlace && !why.empty())
+            GTEST_SKIP() << why;
         // The quit is the process's for good.
         tst::InFreshProcess(
             [&]
