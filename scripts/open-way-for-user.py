@@ -7,9 +7,11 @@ Each path is resolved to its real path (links followed), then walked from "/" on
 time, each opened without following a link, below the descriptor of the folder before it. A
 folder the user (with the group of the same number and no others) may not pass gets the
 execute bit of the class that user falls in (owner, group or others), through its descriptor,
-and is named on a line of its own on the standard error. Then the program writes "ready" on
-the standard output and waits for the end of its standard input, or for SIGINT, SIGTERM or
-SIGHUP, and takes each added bit away again through the same descriptor. A link or another
+and is named on a line of its own on the standard error; before the change, the standard output
+gets "opening MODE PATH" (the mode before, in octal), so that the caller can name what stays
+open should this program be killed. Then the program writes "ready" on the standard output and
+waits for the end of its standard input, or for SIGINT, SIGTERM or SIGHUP, and takes each added
+bit away again through the same descriptor. A link or another
 folder put at one of these paths meanwhile is therefore never touched. Exit status 1 when a
 folder on the way cannot be opened or changed, when a mode cannot be given back, or when a
 signal ended the wait.
@@ -88,6 +90,7 @@ def open_way(paths, uid, opened, stopping):
                         continue
                     mode = stat.S_IMODE(info.st_mode)
                     opened.append((os.dup(parent), bit, path))
+                    print("opening %04o %s" % (mode, shown(path)), flush=True)
                     os.fchmod(parent, mode | bit)
                 except OSError as error:
                     raise WayError("cannot open the way through %s: %s" %

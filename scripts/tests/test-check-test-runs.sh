@@ -1,57 +1,128 @@
 #!/usr/bin/env bash
-# Checks scripts/check-test-runs.sh itself, in seconds: the real script, copied with its helper
+# Checks scripts/check-test-runs.sh itself, in seconds: the real script, copied with its helpers
 # into a small checkout in a scratch folder, runs the real CTest over a build folder of a few
-# trivial tests. As root, the checkout is reached through a chain of links to a folder of mode
-# 0700 and lies below a folder of the ordinary user, whose test puts a link to a root file, or
-# another folder, where a folder on the way was; after each end (success, a failing test,
-# SIGTERM, SIGINT or SIGHUP to the check, SIGTERM or SIGKILL to its process group) every mode
-# must be as before and no test left running but after SIGKILL, which nothing can pass on. The
-# check must also fail on what a test leaves in /tmp, /var/tmp or /dev/shm, and name it.
-# Leaves nothing behind.
+# trivial tests. Each case makes a tree of its own. As root, the checkout is reached through a
+# chain of links to a folder of mode 0700 and lies below a folder of the ordinary user, whose
+# test puts a link to a root file, or another folder, where a folder on the way was; after each
+# end (success, a failing test, SIGTERM, SIGINT, SIGHUP or SIGKILL to the check, SIGTERM or
+# SIGKILL to its process group) every mode must be as before, no test left running and the
+# check's work folder gone; a killed way helper must be told, naming the folders it left open.
+# The check must fail on what the tests' own users leave in /tmp, /var/tmp or /dev/shm, and name
+# it, never on what another user makes there meanwhile; it must work in a checkout whose path
+# holds quotes and dollars (refusing a backslash, which CTest cannot read), and start the tests
+# with the umask and the language it was started with. The check starts with the default action
+# of every signal, however this test was started; this test ends the check it started on any end
+# it sees (SIGTERM to its process group among them, which a case proves), the kernel on any
+# other. Leaves nothing behind but after a SIGKILL to itself, which leaves its scratch folder.
 set -euo pipefail
 scripts=$(cd "$(dirname "$0")/.." && pwd -P)
+self=$(cd "$(dirname "$0")" && pwd -P)/$(basename "$0")
 user=65534
+stranger=65533 # neither root nor the tests' ordinary user
+umask 022
 failures=0
 fail() {
   echo "FAILED: $*" >&2
   failures=$((failures + 1))
 }
+root=false
+[ "$(id -u)" -eq 0 ] && root=true
 
-base=$(mktemp -d)
-base=$(cd "$base" && pwd -P)
-left=()
+base=      # the running case's tree
+check_pid= # the running check
+left=()    # what the cases made in the shared temporary folders
 cleanup() {
-  rm -rf "${left[@]}" "$base"
+  trap '' INT TERM HUP
+  if [ -n "$check_pid" ]; then
+    kill -TERM "$check_pid" 2>/dev/null || true
+    wait "$check_pid" 2>/dev/null || true
+  fi
+  rm -rf "${left[@]}" ${base:+"$base"}
 }
 trap cleanup EXIT
-
-# base (root, 0700) / data (root, 0700), reached as base/chain -> link -> data
-#   / other (the ordinary user's, 0755) / inner (root, 0700) / clone / scripts, build
-# base / secret (a root file, 0600), base / scratch (the ordinary user's, for the tests' notes)
-data=$base/data
-inner=$data/other/inner
-clone=$inner/clone
-mkdir -p "$clone/scripts" "$clone/build" "$base/scratch" "$base/tmp"
-cp "$scripts/check-test-runs.sh" "$scripts/open-way-for-user.py" "$clone/scripts/"
-: >"$clone/CMakeLists.txt"
-ln -s data "$base/link"
-ln -s link "$base/chain"
-: >"$base/secret"
-chmod 0600 "$base/secret"
-chmod 0700 "$data" "$inner"
-chmod 0755 "$clone" "$clone/build" "$base/scratch"
-root=false
-if [ "$(id -u)" -eq 0 ]; then
-  root=true
-  chown "$user:$user" "$data/other" "$base/scratch"
-fi
-chmod 0755 "$data/other"
-chmod 0777 "$base/scratch"
-via=$base/chain/other/inner/clone
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
 
 # Modes by inode, so that a folder moved away still counts; links left out.
 modes() {
   find "$base" ! -type l -printf '%i %m %U\n' | LC_ALL=C sort
+}
+# A case's own tree, the checkout in the folder named $1 (default "clone"):
+# base (root, 0700) / data (root, 0700), reached as base/chain -> link -> data
+#   / other (the ordinary user's, 0755) / inner (root, 0700) / clone / scripts, build
+# base / secret (a root file, 0600), base / scratch (the ordinary user's, for the tests' notes),
+# base / tmp (the check's temporary folder). Sets `before` to its modes.
+new_tree() {
+  local name=${1:-clone}
+  base=$(mktemp -d)
+  base=$(cd "$base" && pwd -P)
+  data=$base/data
+  inner=$data/other/inner
+  clone=$inner/$name
+  mkdir -p "$clone/scripts" "$clone/build" "$base/scratch" "$base/tmp"
+  cp "$scripts/check-test-runs.sh" "$scripts/open-way-for-user.py" "$scripts/watch-test-run.sh" \
+    "$clone/scripts/"
+  : >"$clone/CMakeLists.txt"
+  ln -s data "$base/link"
+  ln -s link "$base/chain"
+  : >"$base/secret"
+  chmod 0600 "$base/secret"
+  chmod 0700 "$data" "$inner"
+  chmod 0755 "$clone" "$clone/build" "$base/scratch"
+  if $root; then
+    chown "$user:$user" "$data/other" "$base/scratch"
+  fi
+  chmod 0755 "$data/other"
+  chmod 0777 "$base/scratch"
+  via=$base/chain/other/inner/$name
+  before=$(modes)
+}
+drop_tree() {
+  rm -rf "$base"
+  base=
+}
+tests() {
+  printf '%s\n' "$@" >"$clone/build/CTestTestfile.cmake"
+}
+# A test that writes its process number to scratch/pid and waits for a line on scratch/go.
+waiting_test() {
+  mkfifo -m 0666 "$base/scratch/go"
+  tests "add_test(waits sh -c \"echo \$\$ >'$base/scratch/pid' && read go <'$base/scratch/go'\")"
+}
+# Until the waiting test has started; its process in `pid`.
+await_test() {
+  pid=
+  for _ in {1..400}; do
+    [ -s "$base/scratch/pid" ] && pid=$(<"$base/scratch/pid") && return
+    sleep 0.05
+  done
+  fail "$1: the test did not start"
+  cat "$base/output" "$base/errors" >&2
+}
+release_test() {
+  timeout 5 sh -c 'echo go >"$1"' release "$base/scratch/go" || fail "$1: the test was not waiting"
+}
+
+# Starts the check with the given options in a process group of its own (so that it may take
+# SIGINT) and the default action of every signal; the kernel sends it SIGTERM should this test
+# end unseen. Its standard output and error go to $base/output and $base/errors.
+start_check() {
+  set -m
+  TMPDIR=$base/tmp setpriv --pdeathsig TERM env --default-signal \
+    "$via/scripts/check-test-runs.sh" "$@" >"$base/output" 2>"$base/errors" &
+  set +m
+  check_pid=$!
+}
+# Waits for the check to end; leaves its status in `status`.
+end_check() {
+  status=0
+  wait "$check_pid" 2>/dev/null || status=$?
+  check_pid=
+}
+check() {
+  start_check "$@"
+  end_check
 }
 # Whether a process runs, a zombie left unreaped not counted.
 running() {
@@ -60,17 +131,15 @@ running() {
   rest=${rest##*) }
   [ "${rest%% *}" != Z ]
 }
-tests() {
-  printf '%s\n' "$@" >"$clone/build/CTestTestfile.cmake"
-}
-# Runs the check in a process group of its own (so that it may take SIGINT) with the given
-# options; leaves its status in `status` and its standard error in $base/errors.
-check() {
-  status=0
-  set -m
-  TMPDIR=$base/tmp "$via/scripts/check-test-runs.sh" "$@" >"$base/output" 2>"$base/errors" &
-  set +m
-  wait $! || status=$?
+# The processes whose arguments hold $1.
+processes_holding() {
+  local cmdline arguments
+  for cmdline in /proc/[0-9]*/cmdline; do
+    mapfile -d '' arguments 2>/dev/null <"$cmdline" || continue
+    [[ "${arguments[*]}" == *"$1"* ]] || continue
+    cmdline=${cmdline#/proc/}
+    echo "${cmdline%/cmdline}"
+  done
 }
 # The status expected, or "failure" for any but 0.
 expect_status() {
@@ -95,17 +164,32 @@ expect_pass() {
   expect_status 0 "$1"
 }
 # The modes of what was there at the start, as they were then.
-expect_modes() {
-  local now
-  now=$(modes | awk 'NR == FNR { known[$1]; next } $1 in known' <(echo "$before") -)
-  [ "$now" = "$before" ] ||
-    fail "$1: modes changed: $(diff <(echo "$before") <(echo "$now") | tr '\n' ' ')"
+same_modes() {
+  [ "$(modes | awk 'NR == FNR { known[$1]; next } $1 in known' <(echo "$before") -)" = "$before" ]
 }
-before=$(modes)
+expect_modes() {
+  same_modes || fail "$1: modes changed: $(diff <(echo "$before") <(modes) | tr '\n' ' ')"
+}
+# Within seconds of the check's end, however it ended: the waiting test ended, the check's work
+# folder gone from its temporary folder, the modes as before.
+expect_all_ended() {
+  local what=$1
+  for _ in {1..200}; do
+    ! running "$pid" && [ -z "$(ls -A "$base/tmp")" ] && same_modes && break
+    sleep 0.05
+  done
+  if running "$pid"; then
+    fail "$what: the test $pid still runs"
+    kill -KILL "$pid"
+  fi
+  [ -z "$(ls -A "$base/tmp")" ] || fail "$what: the check left $(ls -A "$base/tmp")"
+  expect_modes "$what"
+}
 
 if $root; then
   # A passing run during which the ordinary user moves the opened folder away and puts a link
   # to the root file in its place: names exactly the folders it opens, on the real way.
+  new_tree
   tests "add_test(swap sh -c \"mv '$inner' '$inner.moved' && ln -s '$base/secret' '$inner'\")"
   check --as-ordinary-user "$via/build"
   expect_pass "a passing run as the ordinary user"
@@ -113,14 +197,11 @@ if $root; then
   [ "$opened" = "$(printf '%s\n' "$base" "$data" "$inner")" ] ||
     fail "the folders named as opened: $opened"
   expect_modes "a passing run as the ordinary user"
-  if [ -L "$inner" ]; then
-    rm "$inner"
-    mv "$inner.moved" "$inner"
-  else
-    fail "the test did not swap the folder"
-  fi
+  [ -L "$inner" ] || fail "the test did not swap the folder"
+  drop_tree
 
   # A failing run during which another folder takes the opened folder's place: left as made.
+  new_tree
   tests "add_test(fails sh -c \"mv '$inner' '$inner.moved' && mkdir -m 0750 '$inner' && exit 3\")"
   check --as-ordinary-user "$via/build"
   expect_status failure "a failing run as the ordinary user"
@@ -128,91 +209,178 @@ if $root; then
   if [ -d "$inner.moved" ]; then
     [ "$(stat -c %a "$inner")" = 750 ] ||
       fail "the folder put in the opened one's place is $(stat -c %a "$inner")"
-    rmdir "$inner"
-    mv "$inner.moved" "$inner"
   else
     fail "the failing test did not swap the folder"
   fi
+  drop_tree
 
-  # A signal to the script alone, or to its process group, ends the tests too, and the modes
-  # come back: "signal:status:whom". SIGKILL cannot end the tests, but the modes come back.
-  tests "add_test(waits sh -c \"echo \$\$ >'$base/scratch/pid' && exec sleep 60\")"
-  for case in TERM:143:script INT:130:script HUP:129:script TERM:143:group KILL:137:group; do
+  # A signal to the script alone, or to its process group, ends the tests too, the modes come
+  # back and the work folder goes: "signal:status:whom". What the script cannot see, a SIGKILL,
+  # its watcher sees.
+  for case in TERM:143:script INT:130:script HUP:129:script KILL:137:script TERM:143:group \
+    KILL:137:group; do
     signal=${case%%:*}
     whom=${case##*:}
     code=${case#*:}
     code=${code%:*}
-    rm -f "$base/scratch/pid"
-    set -m
-    TMPDIR=$base/tmp "$via/scripts/check-test-runs.sh" --as-ordinary-user "$via/build" \
-      >"$base/output" 2>"$base/errors" &
-    set +m
-    script=$!
-    for _ in {1..400}; do
-      [ -s "$base/scratch/pid" ] && break
-      sleep 0.05
-    done
-    target=$script
-    [ "$whom" = group ] && target=-$script
     what="SIG$signal to the check's $whom during a run as the ordinary user"
+    new_tree
+    waiting_test
+    start_check --as-ordinary-user "$via/build"
+    await_test "$what"
+    target=$check_pid
+    [ "$whom" = group ] && target=-$check_pid
     kill -"$signal" -- "$target" ||
       { fail "$what: the check ended before"; cat "$base/output" "$base/errors" >&2; }
-    status=0
-    wait "$script" 2>/dev/null || status=$?
+    end_check
     expect_status "$code" "$what"
-    if [ -s "$base/scratch/pid" ]; then
-      pid=$(<"$base/scratch/pid")
-      if [ "$signal" = KILL ]; then
-        # The helper gives the modes back once the script's end closes its input.
-        for _ in {1..100}; do
-          [ "$(modes | awk 'NR == FNR { known[$1]; next } $1 in known' <(echo "$before") -)" = \
-            "$before" ] && break
-          sleep 0.05
-        done
-        kill -KILL -- "-$(ps -o pgid= -p "$pid" | tr -d ' ')"
-      elif running "$pid"; then
-        fail "$what: the test $pid still runs"
-        kill -KILL "$pid"
-      fi
-    else
-      fail "$what: the test did not start"
-    fi
-    expect_modes "$what"
+    [ -z "$pid" ] || expect_all_ended "$what"
+    drop_tree
   done
 
-  # What the ordinary user leaves in /tmp, /var/tmp or /dev/shm, by any name, fails the run and
-  # is named.
-  shared=()
-  making=()
-  for folder in /tmp /var/tmp /dev/shm; do
-    [ -d "$folder" ] || continue
-    shared+=("$folder")
-    making+=("mktemp -d $folder/check-test-runs.XXXXXX >>'$base/scratch/left'")
+  # The way helper killed during the run: the check fails and names each folder left open.
+  what="a run as the ordinary user whose way helper is killed"
+  new_tree
+  waiting_test
+  start_check --as-ordinary-user "$via/build"
+  await_test "$what"
+  helpers=$(processes_holding "$clone/scripts/open-way-for-user.py")
+  [ -n "$helpers" ] || fail "$what: no helper found"
+  kill -KILL $helpers
+  release_test "$what"
+  end_check
+  expect_status 1 "$what"
+  grep -q '^scripts/open-way-for-user.py ended by signal 9 before it gave the modes back' \
+    "$base/errors" || fail "$what: not told"
+  for folder in "$base" "$data" "$inner"; do
+    grep -qxF "0700 $folder" "$base/errors" || fail "$what: $folder is not named"
   done
-  tests "add_test(leaves sh -c \"$(IFS=';'; echo "${making[*]}")\")"
-  check --as-ordinary-user "$via/build"
-  made=()
-  [ -f "$base/scratch/left" ] && mapfile -t made <"$base/scratch/left"
-  left+=("${made[@]}")
-  expect_status 1 "a run as the ordinary user that leaves folders in ${shared[*]}"
-  [ ${#made[@]} = ${#shared[@]} ] || fail "the test made ${made[*]}"
-  for entry in "${made[@]}"; do
-    grep -qxF "$entry" "$base/errors" || fail "$entry, left by the ordinary user, is not named"
-  done
-else
-  echo "Not root: the checks of a run as the ordinary user are left out." >&2
+  drop_tree
 fi
 
-# Any run fails on a new kelvane-* entry in /tmp, and names it; a clean run passes.
-tests "add_test(leaves sh -c \"mktemp /tmp/kelvane-check.XXXXXX >'$base/scratch/left'\")"
-check "$via/build"
-[ -s "$base/scratch/left" ] && left+=("$(<"$base/scratch/left")")
-expect_status 1 "a run that leaves a kelvane-* file in /tmp"
-grep -qxF "${left[-1]:-?}" "$base/errors" || fail "the file left in /tmp is not named"
-tests "add_test(passes true)"
-check "$via/build"
-expect_pass "a run that leaves nothing"
-expect_modes "the runs as the user running the check"
+# What the tests' own users leave in /tmp, /var/tmp or /dev/shm fails the run and is named, what
+# another user makes there meanwhile is not: "named|unnamed:user:folder:name" rows, made while
+# the run's test waits. The ordinary user's run watches all of that user's entries, the other
+# runs the kelvane-* entries of the user running the check and, as root, of the ordinary user.
+passes=(own)
+$root && passes=(ordinary own)
+for pass in "${passes[@]}"; do
+  options=()
+  if [ "$pass" = ordinary ]; then
+    options=(--as-ordinary-user)
+    rows=("unnamed:0:/tmp:kelvane-check" "unnamed:$stranger:/tmp:kelvane-check")
+    for folder in /tmp /var/tmp /dev/shm; do
+      [ -d "$folder" ] && rows+=("named:$user:$folder:check-test-runs")
+    done
+  elif $root; then
+    rows=("named:0:/tmp:kelvane-check" "named:$user:/tmp:kelvane-check"
+      "unnamed:$stranger:/tmp:kelvane-check")
+  else
+    rows=("named:$(id -u):/tmp:kelvane-check")
+  fi
+  what="a run as the $pass user during which entries are made in the shared folders"
+  new_tree
+  waiting_test
+  start_check "${options[@]}" "$via/build"
+  await_test "$what"
+  made=()
+  for row in "${rows[@]}"; do
+    IFS=: read -r named maker folder name <<<"$row"
+    as=()
+    [ "$maker" = "$(id -u)" ] || as=(setpriv "--reuid=$maker" "--regid=$maker" --clear-groups)
+    entry=$("${as[@]}" mktemp -p "$folder" "$name.XXXXXX")
+    left+=("$entry")
+    made+=("$named $maker $entry")
+  done
+  release_test "$what"
+  end_check
+  expect_status 1 "$what"
+  for row in "${made[@]}"; do
+    read -r named maker entry <<<"$row"
+    if grep -qxF "$entry" "$base/errors"; then
+      [ "$named" = named ] || fail "$what: $entry, made by user $maker, is named"
+    else
+      [ "$named" = unnamed ] || fail "$what: $entry, made by user $maker, is not named"
+    fi
+  done
+  drop_tree
+done
+
+# A clean run passes in a checkout whose path holds quotes, dollars and spaces; the tests start
+# with the umask and the language the check was started with, TMPDIR a link with
+# --linked-tmpdir; the check's own folders keep their modes. A backslash is refused, and said.
+for pass in "${passes[@]}"; do
+  options=()
+  [ "$pass" = ordinary ] && options=(--as-ordinary-user)
+  what="a run as the $pass user in a checkout named with quotes and dollars, under umask 077"
+  new_tree 'clone "$x" ${y}'
+  cat >"$base/scratch/sees" <<'EOF'
+#!/bin/sh
+{
+  umask
+  echo "$LANG"
+  if [ -L "$TMPDIR" ]; then echo link; else echo folder; fi
+  stat -L -c %a "$TMPDIR"
+} >"${0%/*}/seen"
+EOF
+  chmod 0755 "$base/scratch/sees"
+  tests "add_test(sees \"$base/scratch/sees\")"
+  umask 077
+  LANG=de_DE.UTF-8 start_check "${options[@]}" --linked-tmpdir "$via/build"
+  umask 022
+  end_check
+  expect_pass "$what"
+  seen=$(tr '\n' ' ' <"$base/scratch/seen" 2>/dev/null) || true
+  [ "$seen" = "0077 de_DE.UTF-8 link 755 " ] || fail "$what: the test saw $seen"
+  drop_tree
+
+  what="a run as the $pass user in a checkout named with a backslash"
+  new_tree 'clone\z'
+  tests "add_test(passes true)"
+  check "${options[@]}" "$via/build"
+  expect_status 2 "$what"
+  grep -qF "$clone/build: CTest reads a backslash" "$base/errors" || fail "$what: not told"
+  drop_tree
+done
+
+# Ended as a CI job is, SIGTERM to its process group, this test ends the check it started and
+# leaves nothing: run once more with a temporary folder of its own, until its first test waits.
+what="this test ended by SIGTERM to its process group"
+new_tree
+mkdir -m 0755 "$base/nested"
+set -m
+TMPDIR=$base/nested env --default-signal "$self" >"$base/output" 2>"$base/errors" &
+set +m
+nested=$!
+pid=
+for _ in {1..400}; do
+  for file in "$base"/nested/*/scratch/pid; do
+    [ -s "$file" ] && pid=$(<"$file")
+  done
+  [ -n "$pid" ] && break
+  sleep 0.05
+done
+[ -n "$pid" ] || fail "$what: its first test did not start"
+kill -TERM -- "-$nested"
+for _ in {1..200}; do
+  running "$nested" || break
+  sleep 0.05
+done
+if running "$nested"; then
+  fail "$what: it still runs"
+  kill -KILL -- "-$nested"
+fi
+status=0
+wait "$nested" || status=$?
+expect_status 143 "$what"
+left_running=$(processes_holding "$base/nested/")
+if [ -n "$left_running" ]; then
+  fail "$what: left running $(ps -o pid=,args= -p $left_running | tr '\n' ' ')"
+  kill -KILL $left_running 2>/dev/null || true
+fi
+[ -z "$(ls -A "$base/nested")" ] || fail "$what: it left $(ls -A "$base/nested")"
+expect_modes "$what"
+drop_tree
 
 if [ $failures -ne 0 ]; then
   echo "check-test-runs.sh: $failures checks failed" >&2
