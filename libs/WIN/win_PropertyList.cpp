@@ -352,12 +352,21 @@ private:
         return c;
     }
 
-    // The character data up to the next markup.
+    // The character data up to the next markup. A line break is read as XML reads it: "\r\n"
+    // and a lone "\r" are a line feed, so that a carriage return is only one a reference gives.
     std::wstring Text()
     {
         std::wstring text;
         while (mPos < mText.size() && mText[mPos] != '<')
+        {
+            if (mText[mPos] == '\r')
+            {
+                mPos += Ahead("\r\n") ? 2 : 1;
+                text += L'\n';
+                continue;
+            }
             text += static_cast<wchar_t>(mText[mPos] == '&' ? Reference() : Utf8Character());
+        }
         return text;
     }
 

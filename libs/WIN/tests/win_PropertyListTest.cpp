@@ -77,6 +77,18 @@ TEST(PropertyList, ReadsDocumentsWithTheirUsualProlog)
     EXPECT_EQ((PlistData_t{0, 1, 2, 3}), *dict->at(L"d").As<PlistData_t>());
 }
 
+TEST(PropertyList, ReadsLineBreaksAsXmlDoes)
+{
+    // A file edited with other line ends: "\r\n" and a lone "\r" are a line feed in every
+    // text, a carriage return only where a reference gives it.
+    const PlistValue_t value = ReadPropertyList(
+        "<plist><dict>\r\n<key>k\r\n</key><string>a\r\nb\rc\r\r\nd&#xD;&#13;\n</string>"
+        "<key>d</key><date>2026\r</date></dict></plist>");
+    EXPECT_EQ(value, PlistValue_t(PlistDict_t{{L"k\n", std::wstring(L"a\nb\nc\n\nd\r\r\n")},
+                                              {L"d", PlistDate_t{L"2026\n"}}}));
+    EXPECT_TRUE(IsWellFormedXml(WritePropertyList(value)));
+}
+
 TEST(PropertyList, DamagedDocumentsThrowAndNeverCrash)
 {
     const std::string deep = "<plist>" + std::string(300 * 7, ' ');
