@@ -1,18 +1,25 @@
 // A CSV or GPX source written over while the POI build reads it, at a moment the input picks:
 // the build must tell "changed while it was read" exactly when the bytes it read are not the
-// file's, keep the points of what it read otherwise, and never crash.
+// file's, keep the points of what it read otherwise, and never crash. The POI file it writes is
+// read back: a source told as changed gives it no point.
 //
 // The input: a byte of flags (bit 0: GPX, else CSV; bits 1-2: the change: 0 bytes written
 // over at the offset, 1 the file cut at the offset and the bytes written there, 2 another file
 // renamed over it, 3 none; bit 3: the file's times given back after the change), the progress
-// report of the build at which the change is made, where in the source it is made (16 bits,
-// little-endian: a fraction of the size plus one), how many times the body is repeated more (to
-// reach past the pieces the build reads in), the body's length (16 bits), the body, then the
-// bytes of the change. A GPX source is the body, repeated, within a root "gpx".
+// report of the build at which the change is made (its low four bits), where in the source it
+// is made (16 bits, little-endian: a fraction of the size plus one), how many times the body is
+// repeated more (to reach past the pieces the build reads in), the body's length (16 bits), the
+// body, then the bytes of the change. A CSV source is the body, repeated. A GPX source holds a
+// waypoint for each line of the body, repeated, named by the line's text, within a root "gpx":
+// well-formed whatever the bytes, so that its read reaches its progress reports (every few
+// thousand nodes and at the end) as a CSV file's does.
 #include "fuzz_Target.h"
 
+#include "POI/poi_Category.h"
 #include "POI/poi_FileInfo.h"
 #include "POI/poi_OpfBuild.h"
+#include "POI/poi_OpfFormat.h"
+#include "POI/poi_Point.h"
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_PhasedProgress.h"
 #include "TST/tst_ScratchFolder.h"
@@ -32,6 +39,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -90,6 +98,62 @@ long long ReadOffsetOf(const std::filesystem::path& path)
     return -1;
 }
 
+// The GPX source of the body's lines, each a waypoint named by its text: markup characters
+// and bytes outside ASCII as character references, controls as spaces.
+std::string GpxOf(const std::string& body, std::size_t repeats)
+{
+    std::string gpx = "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+    std::size_t number = 0;
+    for (std::size_t i = 0; i < repeats && gpx.size() + body.size() <= gcMaxSourceBytes; ++i)
+        for (std::size_t start = 0; start < body.size();)
+        {
+            const std::size_t end = std::min(body.find('\n', start), body.size());
+            std::string name;
+            for (const char c : std::string_view(body).substr(start, end - start))
+            {
+                const auto byte = static_cast<unsigned char>(c);
+                if (byte >= 0x80 || c == '&' || c == '<' || c == '>')
+                    name += "&#" + std::to_string(byte) + ";";
+                else
+                    name += byte < 0x20 ? ' ' : c;
+            }
+            gpx += "<wpt lat=\"" + std::to_string(number % 90) + "." + std::to_string(end - start) +
+                   "\" lon=\"" + std::to_string(number % 180) + "\"><name>" + name +
+                   "</name></wpt>\n";
+            ++number;
+            start = end + 1;
+        }
+    return gpx + "</gpx>\n";
+}
+
+// The points of each category of the POI file at the path, as the program reads the file, by
+// category name.
+std::vector<std::pair<std::wstring, std::vector<poi::Point_t>>>
+PointsOf(const std::filesystem::path& path)
+{
+    std::vector<std::pair<std::wstring, std::vector<poi::Point_t>>> categories;
+    for (const poi::Category_t& category : poi::ReadOpfFile(win::WidePath(path), false).mCategories)
+    {
+        std::vector<poi::Point_t> points;
+        category.mPoints->ForEach([&points](const poi::Point_t& point)
+                                  { points.push_back(point); });
+        categories.emplace_back(category.mName, std::move(points));
+    }
+    return categories;
+}
+
+bool SamePoints(const std::vector<poi::Point_t>& one, const std::vector<poi::Point_t>& other)
+{
+    const auto same = [](const poi::Point_t& a, const poi::Point_t& b)
+    {
+        return a.mPosition == b.mPosition && a.mName == b.mName && a.mComment == b.mComment &&
+               a.mProximity.IsKnown() == b.mProximity.IsKnown() &&
+               (!a.mProximity.IsKnown() || a.mProximity.Value() == b.mProximity.Value()) &&
+               a.mStreetAddress == b.mStreetAddress && a.mPhones == b.mPhones;
+    };
+    return std::equal(one.begin(), one.end(), other.begin(), other.end(), same);
+}
+
 void Fail(const char* what)
 {
     std::fprintf(stderr, "PoiChangingSource: %s\n", what);
@@ -138,7 +202,7 @@ KELVANE_FUZZ_TARGET(PoiChangingSource, data, size)
     const bool gpx = (data[0] & 1) != 0;
     const auto change = static_cast<Change_t>((data[0] >> 1) & 3);
     const bool keepTime = (data[0] & 8) != 0;
-    const unsigned at = data[1];
+    const unsigned at = data[1] & 15;
     const std::uint64_t where = data[2] | data[3] << 8;
     const std::size_t repeats = 1 + std::size_t{data[4]};
     const std::size_t bodyBytes =
@@ -146,11 +210,13 @@ KELVANE_FUZZ_TARGET(PoiChangingSource, data, size)
     const std::string body(reinterpret_cast<const char*>(data) + gcHeaderBytes, bodyBytes);
     const std::string patch(reinterpret_cast<const char*>(data) + gcHeaderBytes + bodyBytes,
                             size - gcHeaderBytes - bodyBytes);
-    std::string original = gpx ? "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n" : "";
-    for (std::size_t i = 0; i < repeats && original.size() + body.size() <= gcMaxSourceBytes; ++i)
-        original += body;
+    std::string original;
     if (gpx)
-        original += "</gpx>\n";
+        original = GpxOf(body, repeats);
+    else
+        for (std::size_t i = 0; i < repeats && original.size() + body.size() <= gcMaxSourceBytes;
+             ++i)
+            original += body;
     const auto offset = static_cast<std::size_t>(where * (original.size() + 1) >> 16);
 
     const std::filesystem::path source = Folder().Path(gpx ? "Source.gpx" : "Source.csv");
@@ -214,6 +280,13 @@ KELVANE_FUZZ_TARGET(PoiChangingSource, data, size)
     if (!told && mustTell)
         Fail("a source whose bytes read are not the file's was not told as changed");
 
+    // The file as the program reads it: a source told as changed gives it no point, the other
+    // source keeps its own.
+    const auto written = PointsOf(Folder().Path("out.opf"));
+    if (told && (written.size() != 1 || written[0].first != L"Kept" ||
+                 written[0].second.size() != 1 || result.mPoints != 1))
+        Fail("a source told as changed while it was read gave the POI file points");
+
     // What was not told was read as it is: the points are those of the bytes read.
     if (!told && changed && readAt >= 0)
     {
@@ -221,8 +294,11 @@ KELVANE_FUZZ_TARGET(PoiChangingSource, data, size)
         WriteFile(again, Contents(source));
         ChangingProgress_t still(0, nullptr);
         const poi::BuildResult_t reread = Build(again, still);
+        const auto rewritten = PointsOf(Folder().Path("out.opf"));
         if (reread.mPoints != result.mPoints || reread.mLeftOut.size() != result.mLeftOut.size() ||
-            reread.mLinesSkippedCount != result.mLinesSkippedCount)
+            reread.mLinesSkippedCount != result.mLinesSkippedCount ||
+            rewritten.size() != written.size() ||
+            !SamePoints(rewritten.front().second, written.front().second))
             Fail("the points of a source read while it changed are not those of the file");
     }
     std::error_code error;
