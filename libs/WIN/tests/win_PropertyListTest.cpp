@@ -57,6 +57,13 @@ TEST(PropertyList, TextsXmlCannotHoldAreWrittenAsMarkedBase64)
         "<string encoding='other'>YQ==</string></array></plist>");
     EXPECT_EQ(read, PlistValue_t(PlistArray_t{std::wstring(L"a"), std::wstring(L"YQ=="),
                                               std::wstring(L"YQ==")}));
+    // The mark in each form XML gives the same attribute; with another attribute it is none.
+    const PlistValue_t forms = ReadPropertyList(
+        "<plist><array><string encoding='base64'>YQ==</string>"
+        "<string\tencoding = \"base64\" >Yg==</string><string encoding=\"base&#54;4\">ZA==</string>"
+        "<string encoding=\"base64\" lang=\"en\">Yw==</string></array></plist>");
+    EXPECT_EQ(forms, PlistValue_t(PlistArray_t{std::wstring(L"a"), std::wstring(L"b"),
+                                               std::wstring(L"d"), std::wstring(L"Yw==")}));
 }
 
 TEST(PropertyList, ReadsDocumentsWithTheirUsualProlog)
