@@ -126,12 +126,13 @@ std::string GpxOf(const std::string& body, std::size_t repeats)
     return gpx + "</gpx>\n";
 }
 
-// The points of each category of the POI file at the path, as the program reads the file, by
-// category name.
-std::vector<std::pair<std::wstring, std::vector<poi::Point_t>>>
-PointsOf(const std::filesystem::path& path)
+using FilePoints_t = std::vector<std::pair<std::wstring, std::vector<poi::Point_t>>>;
+
+// The points of each category of the POI file at the path, as the program reads the file, with
+// the category's name.
+FilePoints_t PointsOf(const std::filesystem::path& path)
 {
-    std::vector<std::pair<std::wstring, std::vector<poi::Point_t>>> categories;
+    FilePoints_t categories;
     for (const poi::Category_t& category : poi::ReadOpfFile(win::WidePath(path), false).mCategories)
     {
         std::vector<poi::Point_t> points;
@@ -142,7 +143,8 @@ PointsOf(const std::filesystem::path& path)
     return categories;
 }
 
-bool SamePoints(const std::vector<poi::Point_t>& one, const std::vector<poi::Point_t>& other)
+// The same categories with the same points, field by field.
+bool SamePoints(const FilePoints_t& one, const FilePoints_t& other)
 {
     const auto same = [](const poi::Point_t& a, const poi::Point_t& b)
     {
@@ -151,7 +153,13 @@ bool SamePoints(const std::vector<poi::Point_t>& one, const std::vector<poi::Poi
                (!a.mProximity.IsKnown() || a.mProximity.Value() == b.mProximity.Value()) &&
                a.mStreetAddress == b.mStreetAddress && a.mPhones == b.mPhones;
     };
-    return std::equal(one.begin(), one.end(), other.begin(), other.end(), same);
+    return std::equal(one.begin(), one.end(), other.begin(), other.end(),
+                      [&same](const auto& a, const auto& b)
+                      {
+                          return a.first == b.first &&
+                                 std::equal(a.second.begin(), a.second.end(), b.second.begin(),
+                                            b.second.end(), same);
+                      });
 }
 
 void Fail(const char* what)
@@ -290,15 +298,16 @@ KELVANE_FUZZ_TARGET(PoiChangingSource, data, size)
     // What was not told was read as it is: the points are those of the bytes read.
     if (!told && changed && readAt >= 0)
     {
-        const std::filesystem::path again = Folder().Path(gpx ? "Again.gpx" : "Again.csv");
+        // Under the source's name, which a point without one is given.
+        const std::filesystem::path again = Folder().Path("again") / source.filename();
+        std::filesystem::create_directory(again.parent_path());
         WriteFile(again, Contents(source));
         ChangingProgress_t still(0, nullptr);
         const poi::BuildResult_t reread = Build(again, still);
         const auto rewritten = PointsOf(Folder().Path("out.opf"));
         if (reread.mPoints != result.mPoints || reread.mLeftOut.size() != result.mLeftOut.size() ||
             reread.mLinesSkippedCount != result.mLinesSkippedCount ||
-            rewritten.size() != written.size() ||
-            !SamePoints(rewritten.front().second, written.front().second))
+            !SamePoints(rewritten, written))
             Fail("the points of a source read while it changed are not those of the file");
     }
     std::error_code error;
