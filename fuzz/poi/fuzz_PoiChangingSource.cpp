@@ -104,8 +104,8 @@ std::string GpxOf(const std::string& body, std::size_t repeats)
 {
     std::string gpx = "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
     std::size_t number = 0;
-    for (std::size_t i = 0; i < repeats && gpx.size() + body.size() <= gcMaxSourceBytes; ++i)
-        for (std::size_t start = 0; start < body.size();)
+    for (std::size_t i = 0; i < repeats && gpx.size() <= gcMaxSourceBytes; ++i)
+        for (std::size_t start = 0; start < body.size() && gpx.size() <= gcMaxSourceBytes;)
         {
             const std::size_t end = std::min(body.find('\n', start), body.size());
             std::string name;
