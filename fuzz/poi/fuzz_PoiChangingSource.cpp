@@ -5,14 +5,16 @@
 //
 // The input: a byte of flags (bit 0: GPX, else CSV; bits 1-2: the change: 0 bytes written
 // over at the offset, 1 the file cut at the offset and the bytes written there, 2 another file
-// renamed over it, 3 none; bit 3: the file's times given back after the change), the progress
-// report of the build at which the change is made (its low four bits), where in the source it
-// is made (16 bits, little-endian: a fraction of the size plus one), how many times the body is
-// repeated more (to reach past the pieces the build reads in), the body's length (16 bits), the
-// body, then the bytes of the change. A CSV source is the body, repeated. A GPX source holds a
-// waypoint for each line of the body, repeated, named by the line's text, within a root "gpx":
-// well-formed whatever the bytes, so that its read reaches its progress reports (every few
-// thousand nodes and at the end) as a CSV file's does.
+// renamed over it, 3 none; bit 3: the file's times given back after the change), when the
+// change is made (0 to 239: at the build's first progress report once it has read that many
+// 239ths of the source, its last report of the source at the latest, while the source is still
+// open; 240 to 255: after the source's read, as the build begins the other source), where in
+// the source it is made (16 bits, little-endian: a fraction of the size plus one), how many
+// times the body is repeated more (to reach past the pieces the build reads in), the body's
+// length (16 bits), the body, then the bytes of the change. A CSV source is the body,
+// repeated. A GPX source holds a waypoint for each line of the body, repeated, named by the
+// line's text, within a root "gpx": well-formed whatever the bytes, so that its read reaches
+// its progress reports (every few thousand nodes and at its end) as a CSV file's does.
 #include "fuzz_Target.h"
 
 #include "POI/poi_Category.h"
@@ -38,6 +40,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -49,6 +52,8 @@ namespace
 // Sources past this are cut: a few of the build's pieces of 64 KiB.
 constexpr std::size_t gcMaxSourceBytes = 256 * 1024;
 constexpr std::size_t gcHeaderBytes = 7;
+// The moment byte from which the change is made after the source's read.
+constexpr unsigned gcAfterTheRead = 240;
 
 enum class Change_t : std::uint8_t
 {
@@ -168,12 +173,13 @@ void Fail(const char* what)
     std::abort();
 }
 
-// The build's progress, which makes the change at its report number at.
+// The build's progress, which makes the change at its first report once it has read kib of
+// the source (which it reads first), or, given none, as it begins to read the other source.
 class ChangingProgress_t : public thr::PhasedProgress_t<poi::BuildPhase_t>
 {
 public:
-    ChangingProgress_t(unsigned at, std::function<void()> change)
-        : mAt(at), mChange(std::move(change))
+    ChangingProgress_t(std::optional<std::uint32_t> kib, std::function<void()> change)
+        : mKib(kib), mChange(std::move(change))
     {
     }
 
@@ -181,13 +187,27 @@ public:
     void Completed(std::uint32_t kib) override
     {
         thr::PhasedProgress_t<poi::BuildPhase_t>::Completed(kib);
-        if (mChange && Phase() == poi::BuildPhase_t::eReading && mReports++ == mAt)
-            std::exchange(mChange, nullptr)();
+        if (mKib && Phase() == poi::BuildPhase_t::eReading && kib >= *mKib)
+            Change();
+    }
+
+    // Told each of the build's messages, one as it begins each source, one as it checks the
+    // file it wrote: the second is told as it begins the other source.
+    void Told()
+    {
+        if (++mMessages == 2 && !mKib)
+            Change();
     }
 
 private:
-    unsigned mAt;
-    unsigned mReports = 0;
+    void Change()
+    {
+        if (mChange)
+            std::exchange(mChange, nullptr)();
+    }
+
+    std::optional<std::uint32_t> mKib;
+    unsigned mMessages = 0;
     std::function<void()> mChange;
 };
 
@@ -199,7 +219,8 @@ poi::BuildResult_t Build(const std::filesystem::path& source, ChangingProgress_t
     const thr::CancelRequestedFunctor_t cancel(nullptr);
     return poi::BuildOpfFile(
         {poi::FileInfoFromName(win::WidePath(source)), poi::FileInfoFromName(win::WidePath(kept))},
-        win::WidePath(Folder().Path("out.opf")), progress, cancel, [](const std::wstring&) {});
+        win::WidePath(Folder().Path("out.opf")), progress, cancel,
+        [&progress](const std::wstring&) { progress.Told(); });
 }
 } // namespace
 
@@ -210,7 +231,7 @@ KELVANE_FUZZ_TARGET(PoiChangingSource, data, size)
     const bool gpx = (data[0] & 1) != 0;
     const auto change = static_cast<Change_t>((data[0] >> 1) & 3);
     const bool keepTime = (data[0] & 8) != 0;
-    const unsigned at = data[1] & 15;
+    const unsigned at = data[1];
     const std::uint64_t where = data[2] | data[3] << 8;
     const std::size_t repeats = 1 + std::size_t{data[4]};
     const std::size_t bodyBytes =
@@ -226,6 +247,10 @@ KELVANE_FUZZ_TARGET(PoiChangingSource, data, size)
              ++i)
             original += body;
     const auto offset = static_cast<std::size_t>(where * (original.size() + 1) >> 16);
+    const std::uint32_t sourceKib = static_cast<std::uint32_t>(original.size() / 1024);
+    const std::optional<std::uint32_t> changeKib =
+        at < gcAfterTheRead ? std::optional<std::uint32_t>(at * sourceKib / (gcAfterTheRead - 1))
+                            : std::nullopt;
 
     const std::filesystem::path source = Folder().Path(gpx ? "Source.gpx" : "Source.csv");
     WriteFile(source, original);
@@ -233,7 +258,7 @@ KELVANE_FUZZ_TARGET(PoiChangingSource, data, size)
     long long readAt = -1;
     bool changed = false;
     ChangingProgress_t progress(
-        at,
+        changeKib,
         [&]
         {
             readAt = ReadOffsetOf(source);
@@ -302,7 +327,7 @@ KELVANE_FUZZ_TARGET(PoiChangingSource, data, size)
         const std::filesystem::path again = Folder().Path("again") / source.filename();
         std::filesystem::create_directory(again.parent_path());
         WriteFile(again, Contents(source));
-        ChangingProgress_t still(0, nullptr);
+        ChangingProgress_t still(std::nullopt, nullptr);
         const poi::BuildResult_t reread = Build(again, still);
         const auto rewritten = PointsOf(Folder().Path("out.opf"));
         if (reread.mPoints != result.mPoints || reread.mLeftOut.size() != result.mLeftOut.size() ||
