@@ -2,6 +2,8 @@
 // decoded and not, against their written rules: a decoding is whole or nothing (never cut),
 // holds no NUL, and the wide form no control it does not keep; encoding and decoding again gives
 // the text back; an entry's name holds no control in any part and lands below the output folder.
+// Wide text that cannot be converted to UTF-8 (a surrogate, a value past U+10FFFF), with a NUL
+// in it or not, encodes and decodes to nothing.
 #include "fuzz_Target.h"
 
 #include "GLO/glo_String.h"
@@ -83,6 +85,75 @@ bool IsUtf8(const std::string& bytes)
     return true;
 }
 
+// The wide text's UTF-8, written apart from the program's conversion; none when it holds a
+// value that is no Unicode scalar value. A NUL is a byte 0.
+std::optional<std::string> Utf8Of(const std::wstring& text)
+{
+    std::string bytes;
+    for (const wchar_t w : text)
+    {
+        const auto c = static_cast<std::uint32_t>(w);
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return std::nullopt;
+        if (c < 0x80)
+            bytes += static_cast<char>(c);
+        else if (c < 0x800)
+            bytes += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+        else if (c < 0x10000)
+            bytes += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+                      static_cast<char>(0x80 | (c & 0x3F))};
+        else
+            bytes +=
+                {static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
+                 static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    return bytes;
+}
+
+// The input as wide text: each sequence of the UTF-8 form first written, which reaches 31 bits
+// (surrogates and values past U+10FFFF among them, which no conversion to UTF-8 takes), as its
+// value in its shortest form; any other byte as itself (U+0000 to U+00FF, C1 controls among
+// them).
+std::wstring WideOf(const std::string& text)
+{
+    std::wstring wide;
+    for (std::size_t i = 0; i < text.size();)
+    {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead >= 0xFC   ? 6
+                                   : lead >= 0xF8 ? 5
+                                   : lead >= 0xF0 ? 4
+                                   : lead >= 0xE0 ? 3
+                                   : lead >= 0xC0 ? 2
+                                                  : 1;
+        std::uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        bool whole = length <= text.size() - i && lead != 0xFE && lead != 0xFF;
+        for (std::size_t k = 1; whole && k < length; ++k)
+        {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            c = c << 6 | (next & 0x3F);
+        }
+        static constexpr std::uint32_t minimum[] = {0,       0,        0x80,     0x800,
+                                                    0x10000, 0x200000, 0x4000000};
+        if (length > 1 && (!whole || c < minimum[length]))
+        {
+            wide += static_cast<wchar_t>(lead);
+            ++i;
+            continue;
+        }
+        wide += static_cast<wchar_t>(c);
+        i += length;
+    }
+    return wide;
+}
+
+// ASCII text as wide text, character by character.
+std::wstring Widened(const std::string& ascii)
+{
+    return std::wstring(ascii.begin(), ascii.end());
+}
+
 bool IsControl(wchar_t c)
 {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
@@ -93,13 +164,15 @@ bool IsLineBreak(wchar_t c)
     return c == L'\n' || c == L'\r' || c == L'\t';
 }
 
-// The wide form's decoding as its rules say: the bytes read as UTF-8, none when they are not
-// or when they hold a control that is not kept, a NUL of the text itself among them.
+// The wide form's decoding as its rules say: the bytes read as UTF-8, none when they are not,
+// when the text cannot be converted or when it holds a control that is not kept, a NUL of the
+// text itself among them.
 std::wstring WideDecoded(const std::wstring& text, net::Controls_t controls)
 {
-    if (text.find(L'\0') != std::wstring::npos)
+    const std::optional<std::string> utf8 = Utf8Of(text);
+    if (!utf8 || text.find(L'\0') != std::wstring::npos)
         return std::wstring();
-    const std::optional<std::string> bytes = Decoded(glo::Utf8(text));
+    const std::optional<std::string> bytes = Decoded(*utf8);
     if (!bytes || !IsUtf8(*bytes))
         return std::wstring();
     const std::wstring wide = glo::FromUtf8(*bytes);
@@ -157,14 +230,12 @@ KELVANE_FUZZ_TARGET(PercentDecoding, data, size)
     Check(net::UriDecodeParam(net::UriEncodeParam(text)) == (hasNul ? std::string() : text),
           "the narrow encoding decodes back");
 
-    // The wide form, of the text read as UTF-8 when it is, else byte by byte (U+0000 to
-    // U+00FF, C1 controls among them).
-    std::wstring wide;
-    if (IsUtf8(text))
-        wide = glo::FromUtf8(text);
-    else
-        for (const unsigned char byte : text)
-            wide += static_cast<wchar_t>(byte);
+    // The wide form: the encoding is that of the text's UTF-8, nothing when it has none.
+    const std::wstring wide = WideOf(text);
+    const std::optional<std::string> utf8 = Utf8Of(wide);
+    Check(net::UriEncodeParam(wide) ==
+              (utf8 ? Widened(net::UriEncodeParam(*utf8)) : std::wstring()),
+          "the wide encoding is that of the text's UTF-8, none when it has none");
     for (const net::Controls_t controls :
          {net::Controls_t::eRefused, net::Controls_t::eLineBreaksKept})
     {
@@ -177,7 +248,7 @@ KELVANE_FUZZ_TARGET(PercentDecoding, data, size)
                                                     IsLineBreak(c));
                                        });
         Check(net::UriDecodeParam(net::UriEncodeParam(wide), controls) ==
-                  (kept ? wide : std::wstring()),
+                  (kept && utf8 ? wide : std::wstring()),
               "the wide encoding decodes back");
     }
 

@@ -1,18 +1,27 @@
 // A CSV or GPX source written over while the POI build reads it, at a moment the input picks:
 // the build must tell "changed while it was read" exactly when the bytes it read are not the
-// file's, keep the points of what it read otherwise, and never crash.
+// file's, keep the points of what it read otherwise, and never crash. The POI file it writes is
+// read back: a source told as changed gives it no point.
 //
 // The input: a byte of flags (bit 0: GPX, else CSV; bits 1-2: the change: 0 bytes written
 // over at the offset, 1 the file cut at the offset and the bytes written there, 2 another file
-// renamed over it, 3 none; bit 3: the file's times given back after the change), the progress
-// report of the build at which the change is made, where in the source it is made (16 bits,
-// little-endian: a fraction of the size plus one), how many times the body is repeated more (to
-// reach past the pieces the build reads in), the body's length (16 bits), the body, then the
-// bytes of the change. A GPX source is the body, repeated, within a root "gpx".
+// renamed over it, 3 none; bit 3: the file's times given back after the change), when the
+// change is made (0 to 239: at the build's first progress report once it has read that many
+// 239ths of the source, its last report of the source at the latest, while the source is still
+// open; 240 to 255: after the source's read, as the build begins the other source), where in
+// the source it is made (16 bits, little-endian: a fraction of the size plus one), how many
+// times the body is repeated more (to reach past the pieces the build reads in), the body's
+// length (16 bits), the body, then the bytes of the change. A CSV source is the body,
+// repeated. A GPX source holds a waypoint for each line of the body, repeated, named by the
+// line's text, within a root "gpx": well-formed whatever the bytes, so that its read reaches
+// its progress reports (every few thousand nodes and at its end) as a CSV file's does.
 #include "fuzz_Target.h"
 
+#include "POI/poi_Category.h"
 #include "POI/poi_FileInfo.h"
 #include "POI/poi_OpfBuild.h"
+#include "POI/poi_OpfFormat.h"
+#include "POI/poi_Point.h"
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_PhasedProgress.h"
 #include "TST/tst_ScratchFolder.h"
@@ -31,7 +40,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -41,6 +52,8 @@ namespace
 // Sources past this are cut: a few of the build's pieces of 64 KiB.
 constexpr std::size_t gcMaxSourceBytes = 256 * 1024;
 constexpr std::size_t gcHeaderBytes = 7;
+// The moment byte from which the change is made after the source's read.
+constexpr unsigned gcAfterTheRead = 240;
 
 enum class Change_t : std::uint8_t
 {
@@ -90,18 +103,83 @@ long long ReadOffsetOf(const std::filesystem::path& path)
     return -1;
 }
 
+// The GPX source of the body's lines, each a waypoint named by its text: markup characters
+// and bytes outside ASCII as character references, controls as spaces.
+std::string GpxOf(const std::string& body, std::size_t repeats)
+{
+    std::string gpx = "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+    std::size_t number = 0;
+    for (std::size_t i = 0; i < repeats && gpx.size() <= gcMaxSourceBytes; ++i)
+        for (std::size_t start = 0; start < body.size() && gpx.size() <= gcMaxSourceBytes;)
+        {
+            const std::size_t end = std::min(body.find('\n', start), body.size());
+            std::string name;
+            for (const char c : std::string_view(body).substr(start, end - start))
+            {
+                const auto byte = static_cast<unsigned char>(c);
+                if (byte >= 0x80 || c == '&' || c == '<' || c == '>')
+                    name += "&#" + std::to_string(byte) + ";";
+                else
+                    name += byte < 0x20 ? ' ' : c;
+            }
+            gpx += "<wpt lat=\"" + std::to_string(number % 90) + "." + std::to_string(end - start) +
+                   "\" lon=\"" + std::to_string(number % 180) + "\"><name>" + name +
+                   "</name></wpt>\n";
+            ++number;
+            start = end + 1;
+        }
+    return gpx + "</gpx>\n";
+}
+
+using FilePoints_t = std::vector<std::pair<std::wstring, std::vector<poi::Point_t>>>;
+
+// The points of each category of the POI file at the path, as the program reads the file, with
+// the category's name.
+FilePoints_t PointsOf(const std::filesystem::path& path)
+{
+    FilePoints_t categories;
+    for (const poi::Category_t& category : poi::ReadOpfFile(win::WidePath(path), false).mCategories)
+    {
+        std::vector<poi::Point_t> points;
+        category.mPoints->ForEach([&points](const poi::Point_t& point)
+                                  { points.push_back(point); });
+        categories.emplace_back(category.mName, std::move(points));
+    }
+    return categories;
+}
+
+// The same categories with the same points, field by field.
+bool SamePoints(const FilePoints_t& one, const FilePoints_t& other)
+{
+    const auto same = [](const poi::Point_t& a, const poi::Point_t& b)
+    {
+        return a.mPosition == b.mPosition && a.mName == b.mName && a.mComment == b.mComment &&
+               a.mProximity.IsKnown() == b.mProximity.IsKnown() &&
+               (!a.mProximity.IsKnown() || a.mProximity.Value() == b.mProximity.Value()) &&
+               a.mStreetAddress == b.mStreetAddress && a.mPhones == b.mPhones;
+    };
+    return std::equal(one.begin(), one.end(), other.begin(), other.end(),
+                      [&same](const auto& a, const auto& b)
+                      {
+                          return a.first == b.first &&
+                                 std::equal(a.second.begin(), a.second.end(), b.second.begin(),
+                                            b.second.end(), same);
+                      });
+}
+
 void Fail(const char* what)
 {
     std::fprintf(stderr, "PoiChangingSource: %s\n", what);
     std::abort();
 }
 
-// The build's progress, which makes the change at its report number at.
+// The build's progress, which makes the change at its first report once it has read kib of
+// the source (which it reads first), or, given none, as it begins to read the other source.
 class ChangingProgress_t : public thr::PhasedProgress_t<poi::BuildPhase_t>
 {
 public:
-    ChangingProgress_t(unsigned at, std::function<void()> change)
-        : mAt(at), mChange(std::move(change))
+    ChangingProgress_t(std::optional<std::uint32_t> kib, std::function<void()> change)
+        : mKib(kib), mChange(std::move(change))
     {
     }
 
@@ -109,13 +187,27 @@ public:
     void Completed(std::uint32_t kib) override
     {
         thr::PhasedProgress_t<poi::BuildPhase_t>::Completed(kib);
-        if (mChange && Phase() == poi::BuildPhase_t::eReading && mReports++ == mAt)
-            std::exchange(mChange, nullptr)();
+        if (mKib && Phase() == poi::BuildPhase_t::eReading && kib >= *mKib)
+            Change();
+    }
+
+    // Told each of the build's messages, one as it begins each source, one as it checks the
+    // file it wrote: the second is told as it begins the other source.
+    void Told()
+    {
+        if (++mMessages == 2 && !mKib)
+            Change();
     }
 
 private:
-    unsigned mAt;
-    unsigned mReports = 0;
+    void Change()
+    {
+        if (mChange)
+            std::exchange(mChange, nullptr)();
+    }
+
+    std::optional<std::uint32_t> mKib;
+    unsigned mMessages = 0;
     std::function<void()> mChange;
 };
 
@@ -127,7 +219,8 @@ poi::BuildResult_t Build(const std::filesystem::path& source, ChangingProgress_t
     const thr::CancelRequestedFunctor_t cancel(nullptr);
     return poi::BuildOpfFile(
         {poi::FileInfoFromName(win::WidePath(source)), poi::FileInfoFromName(win::WidePath(kept))},
-        win::WidePath(Folder().Path("out.opf")), progress, cancel, [](const std::wstring&) {});
+        win::WidePath(Folder().Path("out.opf")), progress, cancel,
+        [&progress](const std::wstring&) { progress.Told(); });
 }
 } // namespace
 
@@ -146,12 +239,18 @@ KELVANE_FUZZ_TARGET(PoiChangingSource, data, size)
     const std::string body(reinterpret_cast<const char*>(data) + gcHeaderBytes, bodyBytes);
     const std::string patch(reinterpret_cast<const char*>(data) + gcHeaderBytes + bodyBytes,
                             size - gcHeaderBytes - bodyBytes);
-    std::string original = gpx ? "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n" : "";
-    for (std::size_t i = 0; i < repeats && original.size() + body.size() <= gcMaxSourceBytes; ++i)
-        original += body;
+    std::string original;
     if (gpx)
-        original += "</gpx>\n";
+        original = GpxOf(body, repeats);
+    else
+        for (std::size_t i = 0; i < repeats && original.size() + body.size() <= gcMaxSourceBytes;
+             ++i)
+            original += body;
     const auto offset = static_cast<std::size_t>(where * (original.size() + 1) >> 16);
+    const std::uint32_t sourceKib = static_cast<std::uint32_t>(original.size() / 1024);
+    const std::optional<std::uint32_t> changeKib =
+        at < gcAfterTheRead ? std::optional<std::uint32_t>(at * sourceKib / (gcAfterTheRead - 1))
+                            : std::nullopt;
 
     const std::filesystem::path source = Folder().Path(gpx ? "Source.gpx" : "Source.csv");
     WriteFile(source, original);
@@ -159,7 +258,7 @@ KELVANE_FUZZ_TARGET(PoiChangingSource, data, size)
     long long readAt = -1;
     bool changed = false;
     ChangingProgress_t progress(
-        at,
+        changeKib,
         [&]
         {
             readAt = ReadOffsetOf(source);
@@ -214,15 +313,26 @@ KELVANE_FUZZ_TARGET(PoiChangingSource, data, size)
     if (!told && mustTell)
         Fail("a source whose bytes read are not the file's was not told as changed");
 
+    // The file as the program reads it: a source told as changed gives it no point, the other
+    // source keeps its own.
+    const auto written = PointsOf(Folder().Path("out.opf"));
+    if (told && (written.size() != 1 || written[0].first != L"Kept" ||
+                 written[0].second.size() != 1 || result.mPoints != 1))
+        Fail("a source told as changed while it was read gave the POI file points");
+
     // What was not told was read as it is: the points are those of the bytes read.
     if (!told && changed && readAt >= 0)
     {
-        const std::filesystem::path again = Folder().Path(gpx ? "Again.gpx" : "Again.csv");
+        // Under the source's name, which a point without one is given.
+        const std::filesystem::path again = Folder().Path("again") / source.filename();
+        std::filesystem::create_directory(again.parent_path());
         WriteFile(again, Contents(source));
-        ChangingProgress_t still(0, nullptr);
+        ChangingProgress_t still(std::nullopt, nullptr);
         const poi::BuildResult_t reread = Build(again, still);
+        const auto rewritten = PointsOf(Folder().Path("out.opf"));
         if (reread.mPoints != result.mPoints || reread.mLeftOut.size() != result.mLeftOut.size() ||
-            reread.mLinesSkippedCount != result.mLinesSkippedCount)
+            reread.mLinesSkippedCount != result.mLinesSkippedCount ||
+            !SamePoints(rewritten, written))
             Fail("the points of a source read while it changed are not those of the file");
     }
     std::error_code error;

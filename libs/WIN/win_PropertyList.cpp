@@ -15,8 +15,11 @@ namespace win
 namespace
 {
 constexpr char32_t gcReplacement = 0xFFFD;
-// Marks a text written as the Base64 of its UTF-8 form.
+// Marks a text written as the Base64 of its UTF-8 form: written as this attribute, read by its
+// name and value in any form XML gives them.
 constexpr std::string_view gcBase64Attribute = "encoding=\"base64\"";
+constexpr std::string_view gcBase64Name = "encoding";
+constexpr std::wstring_view gcBase64Value = L"base64";
 
 bool IsScalarValue(char32_t c)
 {
@@ -241,15 +244,38 @@ private:
                 tag.empty = mText[mPos - 1] == '/';
                 std::string_view attribute = mText.substr(attributes, mPos - attributes);
                 attribute.remove_suffix(tag.empty ? 1 : 0);
-                const std::size_t first = attribute.find_first_not_of(" \t\r\n");
-                const std::size_t last = attribute.find_last_not_of(" \t\r\n");
-                tag.base64 = first != std::string_view::npos &&
-                             attribute.substr(first, last + 1 - first) == gcBase64Attribute;
+                tag.base64 = Reader_t(attribute).Base64Mark();
                 ++mPos;
                 return tag;
             }
         }
         Fail(L"unterminated start tag");
+    }
+
+    // Read over a start tag's attributes: whether they are the mark of a Base64 text, the one
+    // attribute "encoding" of value "base64", in any form XML gives it (either quote, white
+    // space around the "=", references in the value).
+    bool Base64Mark()
+    {
+        SkipSpace();
+        if (!Ahead(gcBase64Name))
+            return false;
+        mPos += gcBase64Name.size();
+        SkipSpace();
+        if (!Ahead("="))
+            return false;
+        ++mPos;
+        SkipSpace();
+        if (!Ahead("\"") && !Ahead("'"))
+            return false;
+        const std::size_t close = mText.find(mText[mPos], mPos + 1);
+        if (close == std::string_view::npos)
+            return false;
+        Reader_t value(mText.substr(mPos + 1, close - mPos - 1));
+        mPos = close + 1;
+        SkipSpace();
+        return value.Text() == gcBase64Value && value.mPos == value.mText.size() &&
+               mPos == mText.size();
     }
 
     void EndTag(std::string_view name)
@@ -339,12 +365,21 @@ private:
         return c;
     }
 
-    // The character data up to the next markup.
+    // The character data up to the next markup. A line break is read as XML reads it: "\r\n"
+    // and a lone "\r" are a line feed, so that a carriage return is only one a reference gives.
     std::wstring Text()
     {
         std::wstring text;
         while (mPos < mText.size() && mText[mPos] != '<')
+        {
+            if (mText[mPos] == '\r')
+            {
+                mPos += Ahead("\r\n") ? 2 : 1;
+                text += L'\n';
+                continue;
+            }
             text += static_cast<wchar_t>(mText[mPos] == '&' ? Reference() : Utf8Character());
+        }
         return text;
     }
 

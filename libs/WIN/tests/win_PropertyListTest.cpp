@@ -57,6 +57,13 @@ TEST(PropertyList, TextsXmlCannotHoldAreWrittenAsMarkedBase64)
         "<string encoding='other'>YQ==</string></array></plist>");
     EXPECT_EQ(read, PlistValue_t(PlistArray_t{std::wstring(L"a"), std::wstring(L"YQ=="),
                                               std::wstring(L"YQ==")}));
+    // The mark in each form XML gives the same attribute; with another attribute it is none.
+    const PlistValue_t forms = ReadPropertyList(
+        "<plist><array><string encoding='base64'>YQ==</string>"
+        "<string\tencoding = \"base64\" >Yg==</string><string encoding=\"base&#54;4\">ZA==</string>"
+        "<string encoding=\"base64\" lang=\"en\">Yw==</string></array></plist>");
+    EXPECT_EQ(forms, PlistValue_t(PlistArray_t{std::wstring(L"a"), std::wstring(L"b"),
+                                               std::wstring(L"d"), std::wstring(L"Yw==")}));
 }
 
 TEST(PropertyList, ReadsDocumentsWithTheirUsualProlog)
@@ -75,6 +82,18 @@ TEST(PropertyList, ReadsDocumentsWithTheirUsualProlog)
     EXPECT_EQ(L"", *dict->at(L"s").As<std::wstring>());
     EXPECT_EQ(L"\U0001F600A\"'", *dict->at(L"e").As<std::wstring>());
     EXPECT_EQ((PlistData_t{0, 1, 2, 3}), *dict->at(L"d").As<PlistData_t>());
+}
+
+TEST(PropertyList, ReadsLineBreaksAsXmlDoes)
+{
+    // A file edited with other line ends: "\r\n" and a lone "\r" are a line feed in every
+    // text, a carriage return only where a reference gives it.
+    const PlistValue_t value = ReadPropertyList(
+        "<plist><dict>\r\n<key>k\r\n</key><string>a\r\nb\rc\r\r\nd&#xD;&#13;\n</string>"
+        "<key>d</key><date>2026\r</date></dict></plist>");
+    EXPECT_EQ(value, PlistValue_t(PlistDict_t{{L"k\n", std::wstring(L"a\nb\nc\n\nd\r\r\n")},
+                                              {L"d", PlistDate_t{L"2026\n"}}}));
+    EXPECT_TRUE(IsWellFormedXml(WritePropertyList(value)));
 }
 
 TEST(PropertyList, DamagedDocumentsThrowAndNeverCrash)
