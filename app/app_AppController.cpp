@@ -247,8 +247,10 @@ void AppController::Connect()
 
 bool AppController::eventFilter(QObject* watched, QEvent* event)
 {
-    // Closed while the sender writes, the window stays until the write has ended.
-    if (watched == mWidgets.mWindow && event->type() == QEvent::Close && mTransferring)
+    // Closed while the builder builds or the sender writes, the window stays until that has
+    // ended.
+    if (watched == mWidgets.mWindow && event->type() == QEvent::Close &&
+        (mBuilding || mTransferring))
     {
         event->ignore();
         quitRequested(false);
@@ -602,6 +604,8 @@ void AppController::createOpfFile()
     mWidgets.mPhaseMessage->setText(Q(Text(L"Creating POIs from selected files...")));
     SetIndeterminate(Text(L"Initializing..."));
     mOpfFileBuilder->CreateOpfFile();
+    // Started: its answer, queued through the bridge, comes after this.
+    mBuilding = true;
 }
 
 void AppController::sendOpfFile()
@@ -697,7 +701,7 @@ void AppController::RemoveListed(std::optional<poi::PoiListing_t> listing,
 
 void AppController::quitRequested(bool bySignal)
 {
-    if (!mTransferring)
+    if (!mBuilding && !mTransferring)
     {
         mServices.exit(0);
         return;
@@ -706,6 +710,17 @@ void AppController::quitRequested(bool bySignal)
     if (mQuitting)
         return;
     mQuitting = true;
+    if (mBuilding)
+    {
+        // Asked once: a second ask would answer at once, while the builder's thread may still
+        // write its file. After the user's Cancel the build is stopping already.
+        if (mWidgets.mCancel->isEnabled())
+            cancelCreateOpfFile();
+        mWidgets.mCancel->setEnabled(false);
+        mWidgets.mPhaseMessage->setText(
+            Q(Text(L"Kelvane quits as soon as it has stopped making the POI file...")));
+        return;
+    }
     mOpfFileSender->QuitRequest();
     // Cancel reaches the builder only, which is done by now.
     mWidgets.mCancel->setEnabled(false);
@@ -713,8 +728,9 @@ void AppController::quitRequested(bool bySignal)
         Q(Text(L"Kelvane quits as soon as the file it is writing is finished or taken back...")));
 }
 
-bool AppController::TransferEnded(bool failed)
+bool AppController::WorkEnded(bool failed)
 {
+    mBuilding = false;
     mTransferring = false;
     if (!mQuitting)
         return false;
@@ -743,6 +759,9 @@ void AppController::cancelClicked()
 
 void AppController::createOpfSucceeded(const std::vector<std::wstring>&)
 {
+    // Built at a quit: sent nowhere.
+    if (WorkEnded(false))
+        return;
     mCreateFinished = true;
     SetIndeterminate(Text(L"Initializing..."));
     if (!mLocalSaveDir.empty())
@@ -754,12 +773,14 @@ void AppController::createOpfSucceeded(const std::vector<std::wstring>&)
 // The page says first that nothing was made, then why.
 void AppController::createOpfFailed(const std::wstring& message)
 {
+    if (WorkEnded(false))
+        return;
     ShowFinish(Text(L"No POI file was made.") + L"\n\n" + message);
 }
 
 void AppController::sendOpfSucceeded()
 {
-    if (TransferEnded(false))
+    if (WorkEnded(false))
         return;
     const std::uint32_t points = mOpfFileBuilder->NumPointsTransferred();
     std::wstring base;
@@ -772,7 +793,7 @@ void AppController::sendOpfSucceeded()
 
 void AppController::sendOpfFailed(const std::wstring& message)
 {
-    if (TransferEnded(true))
+    if (WorkEnded(true))
         return;
     ShowFinish(message);
 }
@@ -790,14 +811,14 @@ std::wstring AppController::NotReachedAfterRemovalText() const
 
 void AppController::removeOpfSucceeded()
 {
-    if (TransferEnded(false))
+    if (WorkEnded(false))
         return;
     AfterRemoval(std::nullopt);
 }
 
 void AppController::removeOpfFailed(const std::wstring& message)
 {
-    if (TransferEnded(true))
+    if (WorkEnded(true))
         return;
     AfterRemoval(message);
 }
@@ -884,7 +905,8 @@ void AppController::progressPercentChange(int percent, const std::wstring& messa
     mWidgets.mProgress->setRange(0, 100);
     mWidgets.mProgress->setValue(std::min(percent, 100));
     mWidgets.mProgressMessage->setText(Q(BreakableAnywhere(message)));
-    if (percent == 100 && !mCreateFinished)
+    // A quit's word stays.
+    if (percent == 100 && !mCreateFinished && !mQuitting)
     {
         mWidgets.mPhaseMessage->setText(Q(Text(L"File validation...")));
         SetIndeterminate(Text(L"Initializing..."));
@@ -894,7 +916,7 @@ void AppController::progressPercentChange(int percent, const std::wstring& messa
 void AppController::cancelled()
 {
     // The builder's, the sender's (a copy a quit took back) or the user's at a box.
-    if (mTransferring && TransferEnded(false))
+    if (WorkEnded(false))
         return;
     ShowFinish(Text(L"Kelvane was cancelled."));
 }

@@ -89,10 +89,12 @@ public:
     void helpExitClicked();
     void msgExitClicked();
     void cancelClicked();
-    // The window's close or a quit signal: the program ends at once, or, while the sender
-    // writes, once the file written is finished or taken back (a removal stops between files),
-    // the window saying so meanwhile. Where that write fails after the window's close alone,
-    // the window stays on the last page, which tells the failure.
+    // The window's close or a quit signal: the program ends at once, or, while the builder
+    // builds, once it has answered the cancel it is asked (its file is gone by then, and a file
+    // built is sent nowhere), or, while the sender writes, once the file written is finished or
+    // taken back (a removal stops between files), the window saying so meanwhile. Where that
+    // write fails after the window's close alone, the window stays on the last page, which
+    // tells the failure.
     void quitRequested(bool bySignal);
     void alertClicked() { updateAlertGuiEnables(); }
     void ignoreClicked() { updateAlertGuiEnables(); }
@@ -153,9 +155,9 @@ protected:
 private:
     void Connect();
     void awakeFromNib();
-    // The sender's work has ended, failed or not: true where a quit waited for it, which now
-    // ends the program.
-    bool TransferEnded(bool failed);
+    // The builder's or the sender's work has ended, the sender's write failed or not: true
+    // where a quit waited for it, which now ends the program.
+    bool WorkEnded(bool failed);
     // Looks for the devices of the page's list anew before a box asks about the chosen one:
     // where it went since the list was filled, the sheet says so, the choice is cleared and
     // the answer is false.
@@ -265,8 +267,9 @@ private:
     double mSpeed = 0.0;
     bool mOpfSendStarted = false;
     bool mCreateFinished = false;
-    // From the sender's start to its callback; and a quit that waits for that, asked by a
-    // signal or by the window's close alone.
+    // From the builder's and the sender's start to their answers; and a quit that waits for
+    // them, asked by a signal or by the window's close alone.
+    bool mBuilding = false;
     bool mTransferring = false;
     bool mQuitting = false;
     bool mQuitBySignal = false;

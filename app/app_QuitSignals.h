@@ -3,8 +3,8 @@
 // closing its window does. Before the window takes them, the event loops quit, so that what
 // the program holds, a build's temporary file among it, is let go, and a second such signal
 // ends the process at once. Once the window takes them (QuitSignalsThrough), every such
-// signal, a second one too, goes its way: a file being written is finished or taken back
-// before the program ends.
+// signal, a second one too, goes its way: a build is stopped, a file being written is finished
+// or taken back, before the program ends.
 
 #include <functional>
 

@@ -136,7 +136,8 @@ int main(int argc, char** argv)
     err::InstallCrashHandler();
     std::wstring temp;
     const int status = RunWizard(argc, argv, temp);
-    // A build the window closed on, or a signal, left its files: the builder is gone now.
+    // What a build left: the builder is gone now, and a quit waited for its build's answer, so
+    // that its thread writes no file after this.
     if (!temp.empty())
         app::RemoveBuildLeftovers(temp, true);
     if (const int signal = app::QuitSignal(); signal != 0)

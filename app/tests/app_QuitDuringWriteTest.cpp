@@ -1,7 +1,7 @@
 // A quit while the real sender writes the saved POI file, by the window's close or by SIGTERM:
 // the write ends, or is taken back, before the program ends, so that the file's name holds the
 // old file whole or the new one whole, and no temporary file is left beside it. A removal stops
-// between two files.
+// between two files. A quit while the real builder builds stops the build first.
 
 #include "app_PoiBuilder.h"
 #include "app_PoiSender.h"
@@ -17,17 +17,21 @@
 #include "POI/poi_OpfFormat.h"
 #include "TST/tst_FreshProcess.h"
 #include "TST/tst_Mount.h"
+#include "WIN/win_FsPath.h"
+#include "WIN/win_SpecialFolders.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -45,12 +49,25 @@ constexpr std::uint32_t gcPoints = 200000;
 constexpr std::uintmax_t gcOldSize = 24u << 20;
 const std::wstring gcFinishing =
     L"Kelvane quits as soon as the file it is writing is finished or taken back...";
+const std::wstring gcStoppingBuild =
+    L"Kelvane quits as soon as it has stopped making the POI file...";
 
+// A CSV source of that many points.
+std::string ManyPoints(std::uint32_t count)
+{
+    std::string lines;
+    for (std::uint32_t i = 0; i < count; ++i)
+        lines += "13." + std::to_string(i) + ",52.5,Point " + std::to_string(i) + "\n";
+    return lines;
+}
+
+// In order, so that two listings compare.
 std::vector<std::string> Names(const std::filesystem::path& folder)
 {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
     return names;
 }
 } // namespace
@@ -82,10 +99,7 @@ protected:
     // it writes.
     void QuitWhileSaving(const Quit_t& quit)
     {
-        std::string lines;
-        for (std::uint32_t i = 0; i < gcPoints; ++i)
-            lines += "13." + std::to_string(i) + ",52.5,Point " + std::to_string(i) + "\n";
-        const std::wstring source = mSource.Write("Many.csv", lines);
+        const std::wstring source = mSource.Write("Many.csv", ManyPoints(gcPoints));
         RealVolumes_t volumes;
         const tst::ScratchFolder_t card;
         if (quit.install)
@@ -252,5 +266,74 @@ TEST_F(QuitDuringWrite, ARemovalStopsBetweenTwoFiles)
             EXPECT_EQ(Names(volume.Path("Orvelt/POI")).size(), 4u);
             mController.reset();
         });
+}
+
+// The window closed, or SIGTERM, while the builder reads a slowed source: the build is asked to
+// stop, the window stays saying so, and the program ends once the builder has answered, which
+// leaves nothing new in the temporary folder, where the build wrote, nor in the save folder.
+// After the user's Cancel the quit waits for that cancel's answer.
+TEST_F(QuitDuringWrite, AQuitDuringTheBuildEndsWhenTheBuildHasStoppedAndLeavesNoFile)
+{
+    const struct
+    {
+        const char* what;
+        bool term;
+        bool cancelFirst;
+    } cases[] = {
+        {"the window closed", false, false},
+        {"SIGTERM", true, false},
+        {"Cancel, then the window closed", false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // The signals' handlers are the process's for good.
+        tst::InFreshProcess(
+            [&]
+            {
+                const std::wstring source = mSource.Write("Many.csv", ManyPoints(gcPoints / 2));
+                const std::filesystem::path temp = win::FsPath(win::AppTempPath());
+                const std::vector<std::string> before = Names(temp);
+                if (c.term)
+                    QuitOnSignals();
+                Click("mForward");
+                Find<QLineEdit>("mDirectoryField")->setText(Q(source));
+                NextFromSource();
+                mDialogs.mFolder = mSave.W();
+                Click("mForward");
+                ASSERT_EQ(Page(), L"Mode");
+                Find<QComboBox>("mInputSelection")->setCurrentIndex(1);
+                // Each piece of the source read slowed, so that the quit lands in the build.
+                SlowReadsBelow(mSource.Path(), std::chrono::milliseconds(300));
+                Click("mForward");
+                auto* progress = Find<QProgressBar>("mProgress");
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&]
+                    {
+                        return TextOf("mPhaseMessage") == L"Creating POIs from selected files..." &&
+                               progress->maximum() == 100 && progress->value() > 0;
+                    },
+                    60000))
+                    << glo::Utf8(TextOf("mFinishMsg"));
+
+                // In one turn with the quit, before the cancel's answer could come.
+                if (c.cancelFirst)
+                    Find<QPushButton>("mCancel")->click();
+                if (c.term)
+                    ::raise(SIGTERM);
+                else
+                    Controller().Window().close();
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] { return TextOf("mPhaseMessage") == gcStoppingBuild; }, 5000));
+                EXPECT_TRUE(mExits.empty());
+                EXPECT_TRUE(Controller().Window().isVisible());
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !mExits.empty(); }, 60000));
+                EXPECT_EQ(mExits, std::vector<int>{0});
+                EXPECT_EQ(QuitSignal(), c.term ? SIGTERM : 0);
+                EXPECT_EQ(Names(temp), before);
+                EXPECT_TRUE(Names(mSave.Path()).empty());
+                mController.reset();
+            });
+    }
 }
 } // namespace app::test

@@ -207,6 +207,32 @@ TEST_F(Work, CancelDuringTheBuildEndsCancelled)
     EXPECT_EQ(TextOf("mFinishMsg"), L"Kelvane was cancelled.");
 }
 
+// The builder's answer already on its way when the window closes: a file built is sent nowhere,
+// a failure not told; the program ends with that answer, not before.
+TEST_F(Work, AQuitDuringTheBuildEndsWithTheBuildersAnswerAndSendsNothing)
+{
+    for (const bool built : {true, false})
+    {
+        SCOPED_TRACE(built ? "built" : "failed");
+        mController.reset();
+        mExits.clear();
+        StartSaving();
+        if (built)
+            mBuilder->Succeed(4);
+        else
+            mBuilder->Fail(L"broken");
+        Controller().Window().close();
+        EXPECT_TRUE(mExits.empty());
+        EXPECT_TRUE(Controller().Window().isVisible());
+        EXPECT_EQ(TextOf("mPhaseMessage"),
+                  L"Kelvane quits as soon as it has stopped making the POI file...");
+        Serve();
+        EXPECT_EQ(mExits, std::vector<int>{0});
+        EXPECT_TRUE(mSender->mCalls.empty());
+        EXPECT_EQ(Page(), L"Progress");
+    }
+}
+
 TEST_F(Work, CancelDuringTheSaveLetsItEnd)
 {
     StartSaving();
