@@ -290,7 +290,7 @@ TEST(BuildOpfFile, ASymbolOrSoundThatCannotServeIsLeftOutAndTheRestIsSaved)
               (std::vector<std::wstring>{
                   folder.W("Cams.bmp") + L": the symbol is not a bitmap",
                   folder.W("Big.bmp") + L": the file is larger than 1048576 bytes",
-                  folder.W("Pipe.wav") + L" is not a file",
+                  folder.W("Pipe.wav") + L": not a file",
                   folder.W("Linked.bmp") + L": the file is a link (links are not followed)"}));
 
     struct Expected_t
