@@ -24,13 +24,15 @@
 //   moving (the same step), and a file whose state moved may have been changed only where it
 //   was not yet read, or renamed over (which sets the change time of the file left): those
 //   are read a second time and compared.
-// What neither check sees: a system clock set back past the open's change time in the
-// course of a read; a write call that set the times before the open and was still copying
-// more than gcQuietSeconds later; a writer through a shared mapping whose pages were already
-// dirty before the open; a network file system whose attributes and pages are cached. The
-// second read hashes with XXH3-128, made for speed: two runs of bytes that differ pass for
-// the same only by a chance of 2^-128, unless made to on purpose, and whoever may write the
-// file could as well write what they want before it is opened.
+// Where the argument fails, a change that the second read might have caught goes untold: the
+// system clock set back, in the course of a read, to within a step of the open's change time;
+// a write call that set the times before the open and was still copying gcQuietSeconds later;
+// a writer through a shared mapping whose pages were already dirty at the open (it sets no
+// time until they are written back). Neither check sees a change made elsewhere to a network
+// file system whose attributes and pages this machine caches. The bytes are hashed with
+// XXH3-128, made for speed: two runs of bytes that differ pass for the same only by a chance
+// of 2^-128 unless made to on purpose, and whoever may write the file could as well write
+// what they want before it is opened.
 
 #include <sys/stat.h>
 
