@@ -4,10 +4,13 @@
 // many bytes as the POI file has. Each run reports its peak heap of operator new (peak_MB) and
 // the peak resident size of the process during the run (peak_rss_MB, which counts what the XML
 // parser allocates with malloc too, and the process's own size); after the runs the build time
-// is printed as a multiple of the reference's.
+// is printed as a multiple of the reference's. The sources are left alone for
+// poi::gcQuietSeconds before the first run, as a user's sources are written well before they
+// are built from: the check that they did not change while read then needs no second read.
 #include "GLO/glo_String.h"
 #include "GPXEX/gpxex_Constants.h"
 #include "POI/poi_OpfBuild.h"
+#include "POI/poi_RegularFile.h"
 #include "WIN/win_FsPath.h"
 #include "XML/xml_XercesString.h"
 
@@ -21,6 +24,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -88,6 +93,8 @@ public:
             mSources.push_back(poi::FileInfoFromName(win::WidePath(source)));
             mSourceBytes += static_cast<std::int64_t>(std::filesystem::file_size(source));
         }
+        std::this_thread::sleep_for(std::chrono::seconds(poi::gcQuietSeconds) +
+                                    std::chrono::milliseconds(100));
     }
     ~PoiBenchFiles_t() { std::filesystem::remove_all(mFolder); }
 

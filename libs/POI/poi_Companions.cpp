@@ -29,14 +29,18 @@ std::uint16_t Le16(const std::uint8_t* bytes)
 
 glo::Optional_t<Bytes_t> ReadCompanion(const std::wstring& path, std::uint64_t cap)
 {
+    namespace fs = std::filesystem;
     std::error_code error;
-    if (!std::filesystem::exists(win::FsPath(path), error))
+    // The name itself: a link to nothing stands there too.
+    if (!fs::exists(fs::symlink_status(win::FsPath(path), error)))
         return {};
-    std::filesystem::path folder = win::FsPath(path).parent_path();
+    fs::path folder = win::FsPath(path).parent_path();
     if (folder.empty())
         folder = ".";
-    if (!StaysInFolder(path, win::WidePath(folder)))
+    if (fs::exists(fs::status(win::FsPath(path), error)) &&
+        !StaysInFolder(path, win::WidePath(folder)))
         throw SourceError_t(__FILE__, __LINE__, path, 0, L"the file links outside its folder");
+    // Refuses a link inside the folder and a link to nothing as a source's.
     RegularFile_t file(path);
     if (file.Size() > cap)
         throw SourceError_t(__FILE__, __LINE__, path, 0,
@@ -45,10 +49,11 @@ glo::Optional_t<Bytes_t> ReadCompanion(const std::wstring& path, std::uint64_t c
     std::size_t got = 0;
     for (std::size_t n = 1; got < bytes.size() && n > 0; got += n)
         n = file.Read(reinterpret_cast<char*>(bytes.data()) + got, bytes.size() - got);
-    // A file cut, added to or written over while it was read is no file that ever was.
+    // A file cut, added to or written over while it was read is no file that ever was; one
+    // that ends before the size it was opened with was cut since.
     file.RequireUnchanged();
     if (got != bytes.size())
-        throw SourceError_t(__FILE__, __LINE__, path, 0, L"the file cannot be read");
+        throw ChangedWhileRead_t(__FILE__, __LINE__, path);
     return bytes;
 }
 

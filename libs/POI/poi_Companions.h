@@ -15,11 +15,11 @@ inline constexpr std::uint64_t gcMaxSoundBytes = 16 * 1024 * 1024;
 
 using Bytes_t = std::vector<std::uint8_t>;
 
-// The whole file, when it exists; nothing when it does not. Throws Exception_t "<path> is
-// not a file" for anything but a regular file (a pipe or a folder named like it),
-// SourceError_t naming the file when it is a link leading out of its folder, is larger than
-// the cap (checked before reading), cannot be read, or changed while it was read (as a
-// source, RegularFile_t::RequireUnchanged: "<path>: changed while it was read").
+// The whole file, when something stands at its name; nothing when nothing does. Throws
+// Exception_t "<path>: not a file" for anything but a regular file (a pipe or a folder named
+// like it), SourceError_t naming the file when it is a link (leading out of its folder, inside
+// it, or to nothing), is larger than the cap (checked before reading), cannot be read, or
+// changed while it was read (ChangedWhileRead_t, as a source's: cut after its open too).
 glo::Optional_t<Bytes_t> ReadCompanion(const std::wstring& path, std::uint64_t cap);
 
 // The symbol beside the source, its bytes checked as a bitmap (win::SplitBitmap) once they

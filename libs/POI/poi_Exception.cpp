@@ -1,5 +1,6 @@
 #include "POI/poi_Exception.h"
 
+#include "POI/poi_Localized.h"
 #include "WIN/win_FsPath.h"
 
 namespace poi
@@ -20,6 +21,12 @@ Exception_t::Exception_t(const char* file, std::uint16_t line, const std::wstrin
 SourceError_t::SourceError_t(const char* file, std::uint16_t line, const std::wstring& source,
                              std::uint64_t sourceLine, const std::wstring& what)
     : Exception_t(file, line, SourceLine(source, sourceLine, what))
+{
+}
+
+ChangedWhileRead_t::ChangedWhileRead_t(const char* file, std::uint16_t line,
+                                       const std::wstring& source)
+    : SourceError_t(file, line, source, 0, Localized(L"changed while it was read"))
 {
 }
 

@@ -28,6 +28,14 @@ public:
                   std::uint64_t sourceLine, const std::wstring& what);
 };
 
+// "<source>: changed while it was read": the bytes read from a source file or one of its
+// companion files are not the file's bytes at the end of the read.
+class ChangedWhileRead_t : public SourceError_t
+{
+public:
+    ChangedWhileRead_t(const char* file, std::uint16_t line, const std::wstring& source);
+};
+
 // "<source> is empty": a source file of no bytes, as the user reads it.
 std::wstring EmptySourceText(const std::wstring& source);
 

@@ -24,7 +24,7 @@ struct GpxSourceContents_t
 
 // Adds each waypoint (a "wpt" child of the root "gpx", GPX 1.0 or 1.1): position, name,
 // comment (its "cmt", else its "desc"), proximity (the waypoint extension v2, else v3),
-// street address and phone numbers (v3). Throws Exception_t "<path> is not a file" for
+// street address and phone numbers (v3). Throws Exception_t "<path>: not a file" for
 // anything but a regular file, "<path> is empty" for a file of no bytes, SourceError_t
 // "<path>:<line>: <reason>" for a file that cannot be opened or read, is not well-formed XML,
 // is no GPX, holds a waypoint without a valid position or a text longer than

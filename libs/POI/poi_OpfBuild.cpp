@@ -165,7 +165,8 @@ private:
 
 BuildResult_t BuildOpfFile(const std::vector<FileInfo_t>& files, const std::wstring& path,
                            thr::PhasedProgress_t<BuildPhase_t>& progress,
-                           const thr::CancelRequested_t& cancel, const BuildMessage_t& message)
+                           const thr::CancelRequested_t& cancel, const BuildMessage_t& message,
+                           std::uint64_t maxBytes)
 {
     if (files.empty())
         throw Exception_t(__FILE__, __LINE__, Localized(L"No CSV or GPX files were found."));
@@ -179,7 +180,7 @@ BuildResult_t BuildOpfFile(const std::vector<FileInfo_t>& files, const std::wstr
         [&](bin::ostream& out)
         {
             SourceReader_t reader(progress, cancel, result);
-            OpfWriter_t writer(out);
+            OpfWriter_t writer(out, maxBytes);
             for (const FileInfo_t& info : files)
             {
                 message(Localized(L"Reading %1$@", {FileName(info.mPath)}));

@@ -34,7 +34,7 @@ struct BuildResult_t
     // The sources left out of the file, each with its reason, naming the file (and the line
     // where one tells): "<file>: no points", "<file> is empty", "<file>: holds a route (3
     // points) but no waypoints", "<file>:<line>: <reason>" (a GPX file that cannot be read,
-    // or a CSV file none of whose lines can, with its first), "<file> is not a file",
+    // or a CSV file none of whose lines can, with its first), "<file>: not a file",
     // "<file>: changed while it was read" (nothing of it is in the file).
     std::vector<std::wstring> mLeftOut;
     // The symbols and sounds that the categories of their sources go without, each with its
@@ -59,11 +59,12 @@ using BuildMessage_t = std::function<void(const std::wstring&)>;
 // goes without it. Throws Exception_t when there is no file, no source gave a point (naming
 // each source's reason under "None of the source files holds a point:" when each was read
 // whole, else under "None of the source files can be used:") or the POI file cannot be
-// written or fails its check, glo::Terminate_t when cancelled. On any throw the file at path
-// is untouched.
+// written or fails its check, or as soon as it would pass maxBytes (OpfWriter_t),
+// glo::Terminate_t when cancelled. On any throw the file at path is untouched.
 BuildResult_t BuildOpfFile(const std::vector<FileInfo_t>& files, const std::wstring& path,
                            thr::PhasedProgress_t<BuildPhase_t>& progress,
-                           const thr::CancelRequested_t& cancel, const BuildMessage_t& message);
+                           const thr::CancelRequested_t& cancel, const BuildMessage_t& message,
+                           std::uint64_t maxBytes = gcMaxOpfBytes);
 
 // Writes what write puts in the stream (it returns what it wrote) to a new file beside path
 // through win::SafeReplace (mode 0600), reads that file back whole (SummarizeOpfFile, step

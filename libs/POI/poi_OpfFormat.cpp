@@ -7,16 +7,19 @@
 #include "DOC/doc_Output.h"
 #include "GLO/glo_String.h"
 #include "POI/poi_Exception.h"
+#include "POI/poi_Localized.h"
 #include "POI/poi_RegularFile.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace poi
 {
@@ -24,6 +27,8 @@ namespace
 {
 // Points written between two cancel polls and progress reports.
 const std::uint32_t gcPointsPerStep = 4096;
+// A record's length and type before its body.
+const std::uint64_t gcRecordFrameBytes = 5;
 
 void WriteText(bin::ostream& out, const std::wstring& text)
 {
@@ -280,9 +285,12 @@ OpfHeader_t ReadWhole(bin::istream& in, bool headerOnly, const ReadCategory_t& r
 class PointRecords_t
 {
 public:
-    // Room for about as many points at first.
-    PointRecords_t(bin::ostream& out, std::uint32_t points)
-        : mOut(out), mBlock(std::min<std::size_t>(gcBlockBytes, 64 * std::size_t{points} + 256))
+    // Room for about as many points at first; reserve is told the bytes of each block before
+    // it is written, and may throw.
+    PointRecords_t(bin::ostream& out, std::uint32_t points,
+                   std::function<void(std::uint64_t)> reserve)
+        : mOut(out), mReserve(std::move(reserve)),
+          mBlock(std::min<std::size_t>(gcBlockBytes, 64 * std::size_t{points} + 256))
     {
     }
     ~PointRecords_t() = default;
@@ -322,8 +330,10 @@ public:
 
     void Flush()
     {
-        if (mUsed > 0)
-            mOut.write(mBlock.data(), static_cast<std::uint32_t>(mUsed));
+        if (mUsed == 0)
+            return;
+        mReserve(mUsed);
+        mOut.write(mBlock.data(), static_cast<std::uint32_t>(mUsed));
         mUsed = 0;
     }
 
@@ -346,6 +356,7 @@ private:
     }
 
     bin::ostream& mOut;
+    std::function<void(std::uint64_t)> mReserve;
     std::vector<unsigned char> mBlock;
     std::size_t mUsed = 0;
     unsigned char* mAt = nullptr;
@@ -360,7 +371,7 @@ doc::Info_t OpfFileInfo()
                        doc::AppName_t(L"Kelvane"), doc::Version_t(doc::Info_t::gcHeaderVersion));
 }
 
-OpfWriter_t::OpfWriter_t(bin::ostream& out) : mOut(out)
+OpfWriter_t::OpfWriter_t(bin::ostream& out, std::uint64_t maxBytes) : mOut(out), mMaxBytes(maxBytes)
 {
     const doc::Output_t output(OpfFileInfo(), out);
     const std::uint32_t at = out.tellp();
@@ -370,6 +381,7 @@ OpfWriter_t::OpfWriter_t(bin::ostream& out) : mOut(out)
     mCountsAt = at + 5 + file.tellp();
     file << std::uint32_t{0} << std::uint32_t{0};
     out << file;
+    mBytes = out.tellp();
 }
 
 void OpfWriter_t::Add(const Category_t& category, const Step_t& step)
@@ -382,9 +394,10 @@ void OpfWriter_t::Add(const Category_t& category, const Step_t& step)
     head << static_cast<std::uint8_t>(category.mAlert.mProximity ? 1 : 0)
          << static_cast<std::uint8_t>(category.mAlert.mKind == eAlertBySpeed ? 0 : 1)
          << category.mAlert.mSpeed << category.mAlert.mDistance << count;
+    Reserve(gcRecordFrameBytes + head.Buffer().size());
     mOut << head;
     std::uint32_t done = 0;
-    PointRecords_t records(mOut, count);
+    PointRecords_t records(mOut, count, [this](std::uint64_t bytes) { Reserve(bytes); });
     category.mPoints->ForEach(
         [&](const PointView_t& point)
         {
@@ -402,14 +415,22 @@ void OpfWriter_t::Add(const Category_t& category, const Step_t& step)
     {
         if (!bytes->IsKnown())
             continue;
-        bin::record_t record(type);
-        record.write(bytes->Value().data(), static_cast<std::uint32_t>(bytes->Value().size()));
-        mOut << record;
+        Reserve(gcRecordFrameBytes + bytes->Value().size());
+        bin::WriteRecord(mOut, type, bytes->Value());
     }
-    bin::record_t end(gcEndRecord);
-    mOut << end;
+    Reserve(gcRecordFrameBytes);
+    bin::WriteRecord(mOut, gcEndRecord, {});
     ++mCategories;
     mPoints += count;
+}
+
+void OpfWriter_t::Reserve(std::uint64_t bytes)
+{
+    if (bytes > mMaxBytes - std::min(mBytes, mMaxBytes))
+        throw Exception_t(__FILE__, __LINE__,
+                          Localized(L"The POI file would be larger than the 4 GB a POI file can "
+                                    L"hold. Leave out some sources, symbols or sounds."));
+    mBytes += bytes;
 }
 
 void OpfWriter_t::Finish()

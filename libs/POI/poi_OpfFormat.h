@@ -19,6 +19,8 @@ namespace poi
 inline constexpr char gcOpfFormatId[] = "OPF0.0";
 inline constexpr char gcOpfCreator[] = "custom POI made by Kelvane";
 inline constexpr std::uint16_t gcOpfDataVersion = 100;
+// The largest POI file: its positions are of 32 bits.
+inline constexpr std::uint64_t gcMaxOpfBytes = 0xFFFFFFFF;
 // Phone numbers of one point, and what one point record may carry.
 inline constexpr std::uint16_t gcMaxPhones = 16;
 
@@ -57,11 +59,13 @@ public:
     // category); it may throw (glo::Terminate_t to stop).
     using Step_t = std::function<void(std::uint32_t points)>;
 
-    // Writes the document header and the file record.
-    explicit OpfWriter_t(bin::ostream& out);
+    // Writes the document header and the file record. The file may grow to maxBytes.
+    explicit OpfWriter_t(bin::ostream& out, std::uint64_t maxBytes = gcMaxOpfBytes);
 
     // Writes the category with its points, symbol and sound. Throws Exception_t when the
-    // file would hold more points than its count can tell.
+    // file would hold more points than its count can tell, and, before writing what would
+    // pass it, when the file would grow past maxBytes ("The POI file would be larger than the
+    // 4 GB a POI file can hold. ...").
     void Add(const Category_t& category, const Step_t& step);
     // Writes the counts into the file record and leaves the stream at the end.
     void Finish();
@@ -70,7 +74,12 @@ public:
     std::uint32_t Points() const { return mPoints; }
 
 private:
+    // Counts bytes about to be written; throws when they would pass the limit.
+    void Reserve(std::uint64_t bytes);
+
     bin::ostream& mOut;
+    std::uint64_t mMaxBytes;
+    std::uint64_t mBytes = 0;    // written so far
     std::uint32_t mCountsAt = 0; // stream position of the file record's counts
     std::uint32_t mCategories = 0;
     std::uint32_t mPoints = 0;

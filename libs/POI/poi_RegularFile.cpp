@@ -1,17 +1,14 @@
 #include "POI/poi_RegularFile.h"
 
-#include "GLO/glo_String.h"
 #include "POI/poi_Exception.h"
-#include "POI/poi_Localized.h"
 #include "WIN/win_FsPath.h"
 #include "WIN/win_RegularFile.h"
 
-#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xxhash.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <new>
@@ -23,7 +20,7 @@ namespace poi
 namespace
 {
 // The piece a file is read again in.
-constexpr std::size_t gcComparePieceBytes = 64 * 1024;
+constexpr std::uint64_t gcComparePieceBytes = 64 * 1024;
 
 std::wstring OpenFailure(int error)
 {
@@ -55,64 +52,79 @@ std::wstring LinkFailure(const std::wstring& path)
     return L"the file is a link (links are not followed)";
 }
 
-bool SameState(const struct stat& a, const struct stat& b)
+// The size and the modification time, which a second read must leave as they were.
+bool SameSizeAndTime(const struct stat& a, const struct stat& b)
 {
     return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
            a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
+
+bool SameState(const struct stat& a, const struct stat& b)
+{
+    return SameSizeAndTime(a, b) && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+           a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// Whether then lies at least gcQuietSeconds before now.
+bool QuietSince(const struct timespec& then, const struct timespec& now)
+{
+    const std::int64_t quietUntil = static_cast<std::int64_t>(now.tv_sec) - gcQuietSeconds;
+    return then.tv_sec < quietUntil || (then.tv_sec == quietUntil && then.tv_nsec <= now.tv_nsec);
+}
 } // namespace
 
-// SHA-256, so that two different runs of bytes never pass for the same.
+// XXH3-128 of the bytes added so far.
 class RegularFile_t::Digest_t
 {
 public:
-    Digest_t() : mContext(EVP_MD_CTX_new())
+    Digest_t() : mState(XXH3_createState())
     {
-        if (mContext == nullptr || EVP_DigestInit_ex(mContext, EVP_sha256(), nullptr) != 1)
+        if (mState == nullptr || XXH3_128bits_reset(mState) != XXH_OK)
         {
-            EVP_MD_CTX_free(mContext);
+            XXH3_freeState(mState);
             throw std::bad_alloc();
         }
     }
-    ~Digest_t() { EVP_MD_CTX_free(mContext); }
+    ~Digest_t() { XXH3_freeState(mState); }
     Digest_t(const Digest_t&) = delete;
     Digest_t& operator=(const Digest_t&) = delete;
 
     void Add(const char* bytes, std::size_t count)
     {
-        if (count > 0 && EVP_DigestUpdate(mContext, bytes, count) != 1)
+        if (count > 0 && XXH3_128bits_update(mState, bytes, count) != XXH_OK)
             throw std::bad_alloc();
     }
-    // Of the bytes added so far; more may be added after.
-    std::array<unsigned char, EVP_MAX_MD_SIZE> Value() const
+    // More may be added after.
+    bool operator==(const Digest_t& other) const
     {
-        Digest_t copy;
-        std::array<unsigned char, EVP_MAX_MD_SIZE> digest = {};
-        unsigned int length = 0;
-        if (EVP_MD_CTX_copy_ex(copy.mContext, mContext) != 1 ||
-            EVP_DigestFinal_ex(copy.mContext, digest.data(), &length) != 1)
-            throw std::bad_alloc();
-        return digest;
+        return XXH128_isEqual(XXH3_128bits_digest(mState), XXH3_128bits_digest(other.mState)) != 0;
     }
 
 private:
-    EVP_MD_CTX* mContext;
+    XXH3_state_t* mState;
 };
 
 RegularFile_t::RegularFile_t(const std::wstring& path) : mPath(path)
 {
-    mFd = win::OpenRegularFile(path, mSize);
+    // The size is taken again with the rest of the state, after the clock.
+    std::uint64_t size = 0;
+    mFd = win::OpenRegularFile(path, size);
     if (mFd == win::gcNotRegularFile)
     {
         const std::wstring link = LinkFailure(path);
         if (!link.empty())
             throw SourceError_t(__FILE__, __LINE__, path, 0, link);
-        throw Exception_t(__FILE__, __LINE__, win::NameForMessage(path) + L" is not a file");
+        throw Exception_t(__FILE__, __LINE__, SourceLine(path, 0, L"not a file"));
     }
     if (mFd < 0)
         throw SourceError_t(__FILE__, __LINE__, path, 0, OpenFailure(errno));
     try
     {
+        // The clock before the state: a change after the state was taken is no earlier.
+        struct timespec now = {};
+        if (::clock_gettime(CLOCK_REALTIME, &now) != 0 || ::fstat(mFd, &mOpened) != 0)
+            throw SourceError_t(__FILE__, __LINE__, path, 0, L"the file cannot be read");
+        mQuietAtOpen = QuietSince(mOpened.st_ctim, now);
         mDigest = std::make_unique<Digest_t>();
     }
     catch (...)
@@ -148,48 +160,51 @@ std::size_t RegularFile_t::Read(char* bytes, std::size_t count)
     }
 }
 
-void RegularFile_t::RequireUnchanged()
+std::uint64_t RegularFile_t::Digest(std::uint64_t offset, std::uint64_t count, Digest_t& digest)
 {
-    const auto changed = [this] {
-        return SourceError_t(__FILE__, __LINE__, mPath, 0, Localized(L"changed while it was read"));
-    };
-    // A reader may stop before the end (a GPX file's root closed): what it left counts too, as
-    // far as one byte past the size the file was opened with, which tells that it grew after
-    // the reader saw its end.
-    const bool readPastTheSize = mRead > mSize;
-    std::vector<char> piece(gcComparePieceBytes);
-    while (mRead <= mSize && Read(piece.data(), static_cast<std::size_t>(std::min<std::uint64_t>(
-                                                    piece.size(), mSize + 1 - mRead))) > 0)
+    std::vector<char> piece(static_cast<std::size_t>(std::min(count, gcComparePieceBytes)));
+    std::uint64_t done = 0;
+    while (done < count)
     {
-    }
-    if (!readPastTheSize && mRead > mSize)
-        throw changed();
-    // Of the descriptor, not the path: a file put in its place by a rename leaves the one
-    // read as it was. The file is read once more, whatever its size and times say: a write
-    // within one step of the file system's clock, or one that set the time back, keeps them.
-    struct stat before = {};
-    if (::fstat(mFd, &before) != 0 || static_cast<std::uint64_t>(before.st_size) != mRead)
-        throw changed();
-    Digest_t now;
-    std::uint64_t compared = 0;
-    while (compared <= mRead)
-    {
-        const ssize_t n = ::pread(
-            mFd, piece.data(),
-            static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), mRead + 1 - compared)),
-            static_cast<off_t>(compared));
+        const ssize_t n =
+            ::pread(mFd, piece.data(),
+                    static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), count - done)),
+                    static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             throw SourceError_t(__FILE__, __LINE__, mPath, 0, L"the file cannot be read");
         if (n == 0)
             break;
-        now.Add(piece.data(), static_cast<std::size_t>(n));
-        compared += static_cast<std::uint64_t>(n);
+        digest.Add(piece.data(), static_cast<std::size_t>(n));
+        done += static_cast<std::uint64_t>(n);
     }
+    return done;
+}
+
+void RegularFile_t::RequireUnchanged()
+{
+    // A reader may stop before the end (a GPX file's root closed): what it left counts too, as
+    // far as one byte past the size the file was opened with, which tells that it grew after
+    // the reader saw its end.
+    const std::uint64_t size = Size();
+    const bool readPastTheSize = mRead > size;
+    if (mRead <= size)
+        mRead += Digest(mRead, size + 1 - mRead, *mDigest);
+    if (!readPastTheSize && mRead > size)
+        throw ChangedWhileRead_t(__FILE__, __LINE__, mPath);
+    // Of the descriptor, not the path: a file put in its place by a rename leaves the one
+    // read as it was.
+    struct stat before = {};
+    if (::fstat(mFd, &before) != 0 || static_cast<std::uint64_t>(before.st_size) != mRead)
+        throw ChangedWhileRead_t(__FILE__, __LINE__, mPath);
+    if (mQuietAtOpen && SameState(mOpened, before))
+        return;
+    Digest_t now;
+    const std::uint64_t compared = Digest(0, mRead + 1, now);
     struct stat after = {};
-    if (compared != mRead || now.Value() != mDigest->Value() || ::fstat(mFd, &after) != 0 ||
-        !SameState(before, after))
-        throw changed();
+    if (compared != mRead || !(now == *mDigest) || ::fstat(mFd, &after) != 0 ||
+        !SameSizeAndTime(before, after))
+        throw ChangedWhileRead_t(__FILE__, __LINE__, mPath);
 }
 } // namespace poi

@@ -2,6 +2,39 @@
 // A file of the user's opened for reading only when it is a regular file, never through a
 // symbolic link: a named pipe, a device node, a folder or a link named like a source, symbol
 // or sound never blocks or feeds the build.
+//
+// A change while the file is read is told exactly when the bytes read are not the file's at
+// the end of the read. Reading the file a second time tells that in every case, but costs a
+// whole read; the descriptor's state tells it for nothing in the common case, by this
+// argument:
+// - Every change of a file's bytes or size through the system (write, truncate, a write
+//   through a mapping after the page was last cleaned) sets its change time (ctime) to the
+//   clock at that moment, as the file system keeps it: the kernel's coarse clock (a tick
+//   behind the system's), cut down to the file system's time step (nanoseconds on most,
+//   2 s on FAT). So do a new mode, owner or link count, which cost only the second read
+//   below. Nobody can set the change time back: a tool that keeps the modification time
+//   (utimensat) sets the change time all the same.
+// - The state is taken at the open, after the clock was read. A change after that sets a
+//   change time no earlier than that clock less a tick and a time step. So when the change
+//   time at the open lies more than a tick and a time step before that clock (gcQuietSeconds),
+//   any later change gives a later change time: a change time (and size and modification
+//   time) at the end that are still those of the open mean that nothing was changed since,
+//   and what was read is the file.
+// - A file changed within that while before its open may still be changed without its times
+//   moving (the same step), and a file whose state moved may have been changed only where it
+//   was not yet read, or renamed over (which sets the change time of the file left): those
+//   are read a second time and compared.
+// Where the argument fails, a change that the second read might have caught goes untold: the
+// system clock set back, in the course of a read, to within a step of the open's change time;
+// a write call that set the times before the open and was still copying gcQuietSeconds later;
+// a writer through a shared mapping whose pages were already dirty at the open (it sets no
+// time until they are written back). Neither check sees a change made elsewhere to a network
+// file system whose attributes and pages this machine caches. The bytes are hashed with
+// XXH3-128, made for speed: two runs of bytes that differ pass for the same only by a chance
+// of 2^-128 unless made to on purpose, and whoever may write the file could as well write
+// what they want before it is opened.
+
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -10,10 +43,15 @@
 
 namespace poi
 {
+// A tick of the kernel's coarse clock and the coarsest time step of a file system (FAT's
+// 2 s), with room for a write in flight at the open: a change time this long before the
+// open's clock tells that nothing was written since.
+inline constexpr std::int64_t gcQuietSeconds = 4;
+
 class RegularFile_t
 {
 public:
-    // Opens without blocking, then checks the kind. Throws Exception_t "<path> is not a file"
+    // Opens without blocking, then checks the kind. Throws Exception_t "<path>: not a file"
     // for anything but a regular file or a link, SourceError_t "<path>: <reason>" for a link
     // ("the file is a link (links are not followed)", or for a link to nothing "the file does
     // not exist (or is a link to nothing)") and when it cannot be opened (missing, no
@@ -25,27 +63,34 @@ public:
 
     int Descriptor() const { return mFd; }
     // The size when opened.
-    std::uint64_t Size() const { return mSize; }
+    std::uint64_t Size() const { return static_cast<std::uint64_t>(mOpened.st_size); }
     // The open file under a path of its own (/proc/self/fd/<n>), for readers that take a path:
     // they open this very file, whatever the user's path names meanwhile.
     std::wstring OpenPath() const;
     // Up to count bytes, read on from the last; 0 at the end. Throws SourceError_t "<path>:
     // the file cannot be read".
     std::size_t Read(char* bytes, std::size_t count);
-    // Reads on to the end of the file as it was opened (and one byte past it), then reads the
-    // file once more through the descriptor and throws SourceError_t "<path>: changed while it
-    // was read" unless the bytes Read gave from the start are the file's bytes now, every one
-    // (their digests compared), and its size and modification time held across that read.
-    // Throws so too when the file's state cannot be had, and "<path>: the file cannot be read".
+    // Reads on to the end of the file as it was opened (and one byte past it), then throws
+    // ChangedWhileRead_t unless the bytes Read gave from the start are the file's bytes now,
+    // every one: told by the descriptor's state where it can (above), else by reading the file
+    // once more through the descriptor, their hashes compared, its size and modification time
+    // held across that read. Throws so too when the file's state cannot be had, and "<path>:
+    // the file cannot be read".
     void RequireUnchanged();
 
 private:
     // Bytes from the start: what Read gave, or the file now.
     class Digest_t;
 
+    // Reads count bytes from offset into the digest, fewer at the end of the file; how many.
+    std::uint64_t Digest(std::uint64_t offset, std::uint64_t count, Digest_t& digest);
+
     std::wstring mPath;
     int mFd = -1;
-    std::uint64_t mSize = 0;
+    // The descriptor's state at the open.
+    struct stat mOpened = {};
+    // Nothing changed the file within gcQuietSeconds before its open.
+    bool mQuietAtOpen = false;
     std::uint64_t mRead = 0;
     std::unique_ptr<Digest_t> mDigest;
 };

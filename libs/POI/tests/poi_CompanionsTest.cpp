@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,73 +60,143 @@ TEST(Companions, SymbolAndSoundShareTheSourcesWholeBaseName)
     EXPECT_EQ(ReadSound(source).Value(), AsBytes(Wav(1, 2, 8)));
 }
 
-TEST(Companions, RefusesABadBitmapAFileOverItsCapAndALinkOutOfTheFolder)
+// Whatever stands at a companion's name and cannot serve is named with its reason, a link to
+// nothing too; only a name where nothing stands gives nothing.
+TEST(Companions, WhatCannotServeIsNamedWithItsReason)
 {
     const tst::ScratchFolder_t outside;
-    const tst::ScratchFolder_t folder;
-    const std::wstring source = folder.Write("a.csv", "");
-    const std::wstring bitmap = folder.Write("a.bmp", "BMnot a bitmap");
-    EXPECT_THROW(ReadSymbol(source), SourceError_t);
-    folder.Write("a.bmp", Bmp2x2() + std::string(gcMaxSymbolBytes, 'x'));
-    try
-    {
-        ReadSymbol(source);
-        ADD_FAILURE();
-    }
-    catch (const SourceError_t& error)
-    {
-        EXPECT_EQ(error.Reason(), bitmap + L": the file is larger than 1048576 bytes");
-    }
-    std::filesystem::create_symlink(outside.Path("secret.wav"), folder.Path("a.wav"));
     outside.Write("secret.wav", Wav(1, 1, 16));
-    EXPECT_THROW(ReadSound(source), SourceError_t);
-}
-
-// A symbol written over again and again while it is read: what comes back is a bitmap, the
-// very bytes that were checked, never the text that stood there a moment before.
-TEST(Companions, ASymbolWrittenOverWhileItIsReadGivesOnlyCheckedBytes)
-{
-    const tst::ScratchFolder_t folder;
-    const std::wstring source = folder.Write("a.csv", "");
-    const std::string bitmap = Bmp2x2();
-    const std::string text(bitmap.size(), 'x');
-    folder.Write("a.bmp", text);
-    const int fd = ::open(folder.Path("a.bmp").c_str(), O_WRONLY);
-    ASSERT_GE(fd, 0);
-    std::atomic<bool> stop{false};
-    std::thread writer(
-        [&]
-        {
-            for (unsigned i = 0; !stop; ++i)
-            {
-                const std::string& bytes = i % 2 == 0 ? bitmap : text;
-                if (::pwrite(fd, bytes.data(), bytes.size(), 0) !=
-                    static_cast<ssize_t>(bytes.size()))
-                    break;
-            }
-        });
-    const std::wstring path = folder.W("a.bmp");
-    const std::vector<std::wstring> refusals = {path + L": the symbol is not a bitmap",
-                                                path + L": changed while it was read"};
-    glo::Optional_t<Bytes_t> slipped;
-    std::wstring otherRefusal;
-    for (int i = 0; i < 3000 && !slipped.IsKnown() && otherRefusal.empty(); ++i)
+    struct Case_t
     {
+        const char* name;
+        const char* file; // beside a.csv
+        std::function<void(const tst::ScratchFolder_t&, const std::filesystem::path&)> make;
+        std::wstring reason;
+    };
+    const auto link = [](const std::filesystem::path& target)
+    {
+        return [target](const tst::ScratchFolder_t&, const std::filesystem::path& path)
+        { std::filesystem::create_symlink(target, path); };
+    };
+    const auto write = [](const std::string& bytes)
+    {
+        return [bytes](const tst::ScratchFolder_t& folder, const std::filesystem::path& path)
+        { folder.Write(path.filename().string(), bytes); };
+    };
+    const Case_t cases[] = {
+        {"not a bitmap", "a.bmp", write("BMnot a bitmap"), L"the symbol is not a bitmap"},
+        {"over its cap", "a.bmp", write(Bmp2x2() + std::string(gcMaxSymbolBytes, 'x')),
+         L"the file is larger than 1048576 bytes"},
+        {"a link out of the folder", "a.wav", link(outside.Path("secret.wav")),
+         L"the file links outside its folder"},
+        {"a link inside the folder", "a.wav", link("b.wav"),
+         L"the file is a link (links are not followed)"},
+        {"a link to nothing", "a.wav", link("missing.wav"),
+         L"the file does not exist (or is a link to nothing)"},
+        {"a link to nothing outside", "a.bmp", link(outside.Path("missing.bmp")),
+         L"the file does not exist (or is a link to nothing)"},
+        {"a pipe", "a.wav",
+         [](const tst::ScratchFolder_t&, const std::filesystem::path& path)
+         { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         L"not a file"},
+    };
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const tst::ScratchFolder_t folder;
+        const std::wstring source = folder.Write("a.csv", "");
+        folder.Write("b.wav", Wav(1, 1, 16));
+        c.make(folder, folder.Path(c.file));
+        const auto read = std::string(c.file).ends_with(".bmp") ? &ReadSymbol : &ReadSound;
         try
         {
-            if (const Bytes_t bytes = ReadSymbol(source).Value(); bytes != AsBytes(bitmap))
-                slipped = bytes;
+            read(source);
+            ADD_FAILURE();
         }
-        catch (const SourceError_t& error)
+        catch (const Exception_t& error)
         {
-            if (std::find(refusals.begin(), refusals.end(), error.Reason()) == refusals.end())
-                otherRefusal = error.Reason();
+            EXPECT_EQ(error.Reason(), folder.W(c.file) + L": " + c.reason);
         }
     }
-    stop = true;
-    writer.join();
-    ::close(fd);
-    EXPECT_FALSE(slipped.IsKnown());
-    EXPECT_EQ(otherRefusal, L"");
+}
+
+// A companion changed again and again while it is read: what comes back is bytes the file
+// held at one moment (for a symbol, the very bytes checked as a bitmap), or the file is told as
+// changed while it was read, never as a file that cannot be read.
+TEST(Companions, ACompanionChangedWhileItIsReadGivesOnlyBytesItHeldOrSaysSo)
+{
+    const std::string bitmap = Bmp2x2();
+    const std::string text(bitmap.size(), 'x');
+    const std::string sound = Wav(1, 1, 16) + std::string(64 * 1024, 's');
+    const Bytes_t soundBytes = AsBytes(sound);
+    const auto writeOver = [](int fd, const std::string& bytes)
+    { return ::pwrite(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()); };
+    struct Case_t
+    {
+        const char* name;
+        const char* file;
+        std::string first;                              // written before the reads
+        std::function<bool(int fd, unsigned i)> change; // the i-th change; false to stop
+        std::function<bool(const Bytes_t&)> held;       // whether the file held the bytes read
+        std::wstring otherReason;                       // besides "changed while it was read"
+    };
+    const Case_t cases[] = {
+        {"a symbol written over", "a.bmp", text,
+         [&](int fd, unsigned i) { return writeOver(fd, i % 2 == 0 ? bitmap : text); },
+         [&](const Bytes_t& bytes) { return bytes == AsBytes(bitmap); },
+         L"the symbol is not a bitmap"},
+        // Cut after its open, before or while it is read; a write that grows it again passes
+        // through every length between.
+        {"a sound cut and written again", "a.wav", sound,
+         [&](int fd, unsigned i)
+         { return i % 2 == 0 ? ::ftruncate(fd, 100) == 0 : writeOver(fd, sound); },
+         [&](const Bytes_t& bytes)
+         {
+             return bytes.size() >= 100 && bytes.size() <= sound.size() &&
+                    std::equal(bytes.begin(), bytes.end(), soundBytes.begin());
+         },
+         L""},
+    };
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const tst::ScratchFolder_t folder;
+        const std::wstring source = folder.Write("a.csv", "");
+        folder.Write(c.file, c.first);
+        const int fd = ::open(folder.Path(c.file).c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        std::atomic<bool> stop{false};
+        std::thread writer(
+            [&]
+            {
+                for (unsigned i = 0; !stop && c.change(fd, i); ++i)
+                {
+                }
+            });
+        const std::wstring path = folder.W(c.file);
+        const std::vector<std::wstring> refusals = {path + L": changed while it was read",
+                                                    path + L": " + c.otherReason};
+        const auto read = std::string(c.file).ends_with(".bmp") ? &ReadSymbol : &ReadSound;
+        glo::Optional_t<Bytes_t> slipped;
+        std::wstring otherRefusal;
+        for (int i = 0; i < 3000 && !slipped.IsKnown() && otherRefusal.empty(); ++i)
+        {
+            try
+            {
+                if (const Bytes_t bytes = read(source).Value(); !c.held(bytes))
+                    slipped = bytes;
+            }
+            catch (const Exception_t& error)
+            {
+                if (std::find(refusals.begin(), refusals.end(), error.Reason()) == refusals.end())
+                    otherRefusal = error.Reason();
+            }
+        }
+        stop = true;
+        writer.join();
+        ::close(fd);
+        EXPECT_FALSE(slipped.IsKnown());
+        EXPECT_EQ(otherRefusal, L"");
+    }
 }
 } // namespace

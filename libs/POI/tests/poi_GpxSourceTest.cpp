@@ -204,7 +204,7 @@ TEST(GpxSource, APipeNamedLikeASourceIsNoFile)
     }
     catch (const Exception_t& error)
     {
-        EXPECT_EQ(error.Reason(), path + L" is not a file");
+        EXPECT_EQ(error.Reason(), path + L": not a file");
     }
 }
 // What the reader keeps of the open elements grows with the depth, not with the length of

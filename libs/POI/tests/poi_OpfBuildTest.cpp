@@ -4,6 +4,7 @@
 
 #include "poi_TestFixtures.h"
 
+#include "BIN/bin_stringstream.h"
 #include "GLO/glo_String.h"
 #include "POI/poi_Exception.h"
 #include "TST/tst_ScratchFolder.h"
@@ -290,7 +291,7 @@ TEST(BuildOpfFile, ASymbolOrSoundThatCannotServeIsLeftOutAndTheRestIsSaved)
               (std::vector<std::wstring>{
                   folder.W("Cams.bmp") + L": the symbol is not a bitmap",
                   folder.W("Big.bmp") + L": the file is larger than 1048576 bytes",
-                  folder.W("Pipe.wav") + L" is not a file",
+                  folder.W("Pipe.wav") + L": not a file",
                   folder.W("Linked.bmp") + L": the file is a link (links are not followed)"}));
 
     struct Expected_t
@@ -343,5 +344,90 @@ TEST(BuildOpfFile, CountsEverySkippedLineAndListsTheFirst)
                                                std::to_wstring(gcMaxLinesSkippedListed + 1) +
                                                L": the latitude is not a number: \"x\"");
     EXPECT_TRUE(result.mLeftOut.empty());
+}
+// A POI file that would pass its limit stops the build before the writer passes it, with the
+// sources after it never read, and leaves nothing beside the destination; a file of just the
+// limit's size builds.
+TEST(BuildOpfFile, AFileThatWouldPassItsLimitStopsThereAndLeavesNothing)
+{
+    const tst::ScratchFolder_t folder;
+    const std::wstring cams = folder.Write("Sources/Cams.csv", "13.4,52.5,A\n13.5,52.6,B\n");
+    folder.Write("Sources/Cams.wav", test::Wav(1, 1, 16) + std::string(64 * 1024, 's'));
+    const std::vector<FileInfo_t> sources = {
+        FileInfoFromName(cams), FileInfoFromName(folder.Write("Sources/Parks.csv", "1,2,Q\n")),
+        FileInfoFromName(folder.Write("Sources/Shops.csv", "3,4,S\n"))};
+    const thr::CancelRequestedFunctor_t cancel(nullptr);
+    const auto build = [&](const std::vector<FileInfo_t>& files, std::uint64_t maxBytes,
+                           std::vector<std::wstring>& read)
+    {
+        thr::PhasedProgress_t<BuildPhase_t> progress;
+        BuildOpfFile(
+            files, folder.W("Out/out.opf"), progress, cancel,
+            [&](const std::wstring& message) { read.push_back(message); }, maxBytes);
+    };
+    std::filesystem::create_directory(folder.Path("Out"));
+    std::vector<std::wstring> read;
+    build({sources[0]}, gcMaxOpfBytes, read);
+    const std::uintmax_t first = std::filesystem::file_size(folder.Path("Out/out.opf"));
+    build(sources, gcMaxOpfBytes, read);
+    const std::uintmax_t all = std::filesystem::file_size(folder.Path("Out/out.opf"));
+    std::filesystem::remove(folder.Path("Out/out.opf"));
+
+    struct Case_t
+    {
+        const char* name;
+        std::uint64_t maxBytes;
+        std::vector<std::wstring> read; // the sources read
+    };
+    const Case_t cases[] = {
+        {"past it within the sound", first - 10, {L"Reading Cams.csv"}},
+        {"past it with the second source", first, {L"Reading Cams.csv", L"Reading Parks.csv"}},
+        {"past it by one byte",
+         all - 1,
+         {L"Reading Cams.csv", L"Reading Parks.csv", L"Reading Shops.csv"}},
+    };
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        read.clear();
+        try
+        {
+            build(sources, c.maxBytes, read);
+            ADD_FAILURE();
+        }
+        catch (const Exception_t& error)
+        {
+            EXPECT_EQ(error.Reason(), L"The POI file would be larger than the 4 GB a POI file can "
+                                      L"hold. Leave out some sources, symbols or sounds.");
+        }
+        EXPECT_EQ(read, c.read);
+        EXPECT_TRUE(std::filesystem::is_empty(folder.Path("Out")));
+    }
+    read.clear();
+    build(sources, all, read);
+    EXPECT_EQ(std::filesystem::file_size(folder.Path("Out/out.opf")), all);
+    EXPECT_EQ(ReadOpfFile(folder.W("Out/out.opf"), false).mHeader.mPointCount, 4u);
+}
+
+// The writer never writes what would pass its limit: what it wrote when it refused ends
+// before the record that would have passed it.
+TEST(OpfWriter, WritesNothingPastItsLimit)
+{
+    Category_t category;
+    category.mName = L"Cafes";
+    category.mPoints->Add(Point_t());
+    const std::string sound(1000, 's');
+    category.mSound = Bytes_t(sound.begin(), sound.end());
+    bin::stringstream whole;
+    OpfWriter_t(whole).Add(category, [](std::uint32_t) {});
+    const std::uint64_t size = whole.Buffer().size();
+    for (const std::uint64_t maxBytes : {size - 1, size - 5 - 1, size - 5 - 1005})
+    {
+        SCOPED_TRACE(maxBytes);
+        bin::stringstream out;
+        OpfWriter_t writer(out, maxBytes);
+        EXPECT_THROW(writer.Add(category, [](std::uint32_t) {}), Exception_t);
+        EXPECT_LE(out.Buffer().size(), maxBytes);
+    }
 }
 } // namespace

@@ -270,7 +270,7 @@ TEST_F(BuilderTest, OneBadFileDoesNotSinkTheFolder)
     EXPECT_EQ(leftOut[2], root + L"/Empty.gpx is empty");
     EXPECT_EQ(leftOut[3], root + L"/Gone.csv: the file does not exist (or is a link to nothing)");
     EXPECT_EQ(leftOut[4], root + L"/HeaderOnly.csv: no points");
-    EXPECT_EQ(leftOut[5], root + L"/Pipe.csv is not a file");
+    EXPECT_EQ(leftOut[5], root + L"/Pipe.csv: not a file");
     EXPECT_EQ(leftOut[6], root + L"/Route.gpx: holds a route (2 points) but no waypoints");
     EXPECT_EQ(leftOut[7], root + L"/Tracks.gpx: holds a track but no waypoints");
 
@@ -333,9 +333,8 @@ TEST_F(BuilderTest, APipeNamedLikeACompanionIsLeftOutAndNamed)
     builder.CreateOpfFile();
     Serve(builder);
     EXPECT_EQ(mClient.ends, std::vector<std::wstring>{L"succeeded"});
-    EXPECT_EQ(
-        builder.OpfFile().CompanionsLeftOut(),
-        std::vector<std::wstring>{win::WidePath(mFolder.Path()) + L"/Cafes.wav is not a file"});
+    EXPECT_EQ(builder.OpfFile().CompanionsLeftOut(),
+              std::vector<std::wstring>{win::WidePath(mFolder.Path()) + L"/Cafes.wav: not a file"});
     const OpfContents_t read = ReadOpfFile(builder.OpfFile().TempFileName(), false);
     ASSERT_EQ(read.mCategories.size(), 1u);
     EXPECT_FALSE(read.mCategories[0].mSound.IsKnown());

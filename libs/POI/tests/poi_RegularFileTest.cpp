@@ -1,5 +1,5 @@
 // A file of the user's read once: a change while it is read is told exactly when the bytes read
-// are not the file's at the end.
+// are not the file's at the end, whether it was written just before its open or long before.
 
 #include "POI/poi_RegularFile.h"
 
@@ -11,17 +11,57 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace
 {
 using namespace poi;
 using test::WriteOver;
+
+// Waits until the file's last change lies gcQuietSeconds in the past.
+void WaitUntilQuiet(const std::filesystem::path& path)
+{
+    struct stat status = {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    const std::chrono::system_clock::time_point changed{
+        std::chrono::seconds(status.st_ctim.tv_sec) +
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::nanoseconds(status.st_ctim.tv_nsec))};
+    std::this_thread::sleep_until(changed + std::chrono::seconds(gcQuietSeconds) +
+                                  std::chrono::milliseconds(100));
+}
+
+// Reads count bytes, as far as the end.
+void ReadBytes(RegularFile_t& file, std::size_t count)
+{
+    std::vector<char> bytes(count);
+    std::size_t got = 0;
+    for (std::size_t n = 1; got < bytes.size() && n > 0; got += n)
+        n = file.Read(bytes.data() + got, bytes.size() - got);
+    ASSERT_EQ(got, count);
+}
+
+// The bytes this thread has read through the system so far.
+std::uint64_t BytesReadByThisThread()
+{
+    std::ifstream io("/proc/thread-self/io");
+    for (std::string line; std::getline(io, line);)
+        if (line.rfind("rchar: ", 0) == 0)
+            return std::stoull(line.substr(7));
+    ADD_FAILURE() << "no rchar in /proc/thread-self/io";
+    return 0;
+}
 
 TEST(RegularFile, AChangeIsToldExactlyWhenTheBytesReadAreNotTheFiles)
 {
@@ -76,32 +116,63 @@ TEST(RegularFile, AChangeIsToldExactlyWhenTheBytesReadAreNotTheFiles)
         {"left as it was, the reader stopped", 1000,
          [](const tst::ScratchFolder_t&, const std::filesystem::path&) {}, false, false},
     };
-    for (const Case_t& c : cases)
+    // Each case on files written just before they are opened, then on files left alone long
+    // enough that their state at the open tells whether they were written since.
+    for (const bool quiet : {false, true})
     {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(quiet ? "written long before its open" : "written just before its open");
         const tst::ScratchFolder_t folder;
-        const std::wstring path = folder.Write("source.csv", text);
+        std::vector<std::wstring> paths;
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            paths.push_back(folder.Write(std::to_string(i) + ".csv", text));
+        if (quiet)
+            WaitUntilQuiet(folder.Path(std::to_string(std::size(cases) - 1) + ".csv"));
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+        {
+            const Case_t& c = cases[i];
+            SCOPED_TRACE(c.name);
+            RegularFile_t file(paths[i]);
+            ReadBytes(file, c.readBefore);
+            c.change(folder, folder.Path(std::to_string(i) + ".csv"));
+            std::vector<char> piece(64 * 1024);
+            while (c.readToEnd && file.Read(piece.data(), piece.size()) > 0)
+            {
+            }
+            try
+            {
+                file.RequireUnchanged();
+                EXPECT_FALSE(c.told);
+            }
+            catch (const SourceError_t& error)
+            {
+                EXPECT_TRUE(c.told) << glo::Utf8(error.Reason());
+                EXPECT_EQ(error.Reason(), paths[i] + L": changed while it was read");
+            }
+        }
+    }
+}
+
+// The check costs a second read only where the file's state cannot tell: a file read whole
+// and left alone since long before its open is not read again, one written just before is.
+TEST(RegularFile, OnlyAFileThatMayHaveChangedUnseenIsReadAgain)
+{
+    const tst::ScratchFolder_t folder;
+    const std::string text(200000, 'a');
+    const std::wstring old = folder.Write("old.csv", text);
+    WaitUntilQuiet(folder.Path("old.csv"));
+    const std::wstring fresh = folder.Write("fresh.csv", text);
+    for (const auto& [path, readAgain] : {std::pair{fresh, true}, std::pair{old, false}})
+    {
+        SCOPED_TRACE(glo::Utf8(path));
         RegularFile_t file(path);
-        std::vector<char> bytes(c.readBefore);
-        std::size_t got = 0;
-        for (std::size_t n = 1; got < bytes.size() && n > 0; got += n)
-            n = file.Read(bytes.data() + got, bytes.size() - got);
-        ASSERT_EQ(got, c.readBefore);
-        c.change(folder, folder.Path("source.csv"));
-        std::vector<char> piece(64 * 1024);
-        while (c.readToEnd && file.Read(piece.data(), piece.size()) > 0)
-        {
-        }
-        try
-        {
-            file.RequireUnchanged();
-            EXPECT_FALSE(c.told);
-        }
-        catch (const SourceError_t& error)
-        {
-            EXPECT_TRUE(c.told) << glo::Utf8(error.Reason());
-            EXPECT_EQ(error.Reason(), path + L": changed while it was read");
-        }
+        ReadBytes(file, text.size());
+        const std::uint64_t before = BytesReadByThisThread();
+        file.RequireUnchanged();
+        const std::uint64_t read = BytesReadByThisThread() - before;
+        if (readAgain)
+            EXPECT_GE(read, text.size());
+        else
+            EXPECT_LT(read, text.size() / 100);
     }
 }
 } // namespace
