@@ -141,9 +141,14 @@ std::wstring Quoted(std::string_view field)
     return L"\"" + shown + (at < field.size() ? L"...\"" : L"\"");
 }
 
+// Six decimals at most, with a decimal point whatever the process's language (the window sets
+// the user's, whose decimal comma std::to_wstring would take).
 std::wstring Number(double value)
 {
-    std::wstring text = std::to_wstring(value);
+    char digits[400];
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6).ptr;
+    std::wstring text(digits, end);
     text.erase(text.find_last_not_of(L'0') + 1);
     if (text.back() == L'.')
         text.pop_back();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,20 @@ TEST(CsvReader, NamesTheFirstBadRecordWithFileAndLine)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Failure(c.text), c.reason);
     }
+}
+
+// The window runs in the user's language, whose numbers may have a decimal comma: the reasons
+// keep the decimal point of the file.
+TEST(CsvReader, NamesNumbersWithADecimalPointInAnyLanguage)
+{
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "no language with a decimal comma (de_DE.UTF-8) is installed here";
+    const std::wstring whole = Failure("1,91,A\n");
+    const std::wstring part = Failure("-180.25,0,A\n");
+    std::setlocale(LC_NUMERIC, before.c_str());
+    EXPECT_EQ(whole, L"pois.csv:1: the latitude 91 is outside -90 to 90");
+    EXPECT_EQ(part, L"pois.csv:1: the longitude -180.25 is outside -180 to 180");
 }
 
 TEST(CsvReader, CapsTheLineLengthAndThePointCount)
