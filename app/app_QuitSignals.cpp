@@ -72,8 +72,12 @@ void QuitOnSignals()
     action.sa_handler = &OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
+    // A signal the program was started to ignore (nohup's SIGHUP, SIGINT in a script's
+    // background job) stays ignored.
     for (const int signal : gcSignals)
-        ::sigaction(signal, &action, nullptr);
+        if (struct sigaction before = {};
+            ::sigaction(signal, nullptr, &before) != 0 || before.sa_handler != SIG_IGN)
+            ::sigaction(signal, &action, nullptr);
 }
 
 void QuitSignalsThrough(std::function<void()> quit)

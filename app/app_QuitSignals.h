@@ -2,7 +2,8 @@
 // The signals that ask a program to end (SIGTERM, SIGINT, SIGHUP) end the application as
 // closing its window does. Before the window takes them, the event loops quit, so that what
 // the program holds, a build's temporary file among it, is let go, and a second such signal
-// ends the process at once. Once the window takes them (QuitSignalsThrough), every such
+// ends the process at once; one the program was started to ignore stays ignored. Once the
+// window takes them (QuitSignalsThrough), every such
 // signal, a second one too, goes its way: a build is stopped, a file being written is finished
 // or taken back, before the program ends.
 
