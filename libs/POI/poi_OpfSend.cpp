@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -68,8 +69,6 @@ public:
         mFolder.path = mRoot.substr(0, mRoot.find_last_not_of(L'/') + 1);
         if (mFolder.descriptor.Get() >= 0)
             mIdentity = odx::FolderIdentity(mFolder.descriptor.Get());
-        if (mIdentity)
-            mFolder.identity = *mIdentity;
     }
 
     const std::wstring& Root() const { return mRoot; }
@@ -105,17 +104,17 @@ public:
                 return Held_t::eNotHeld;
             try
             {
+                const std::wstring below = SendFolderOf(relative);
                 Folder_t held;
-                held.descriptor =
-                    win::VolumeEntry_t(mFolder.descriptor, mFolder.path, SendFolderOf(relative),
-                                       false, win::Spelling_t::eExact)
-                        .OpenFolder();
+                held.descriptor = win::VolumeEntry_t(mFolder.descriptor, mFolder.path, below, false,
+                                                     win::Spelling_t::eExact)
+                                      .OpenFolder();
                 const std::optional<odx::RootIdentity_t> identity =
                     odx::FolderIdentity(held.descriptor.Get());
                 if (!identity)
                     return Held_t::eNotHeld;
                 held.path = folder;
-                held.below = SendFolderOf(relative);
+                held.below = below;
                 held.identity = *identity;
                 found = mFolders.emplace(folder, std::move(held)).first;
             }
@@ -265,11 +264,16 @@ void CheckStillThere(const odx::Device_t& device, const ListedFolders_t& folders
                      const ListedFolders_t::Folder_t* folder = nullptr)
 {
     const std::wstring& root = folders.Root();
-    if (!device.MountedVolumeRoot().empty())
+    // On a volume, the check of the mount compares the identity too.
+    const bool mounted = !device.MountedVolumeRoot().empty();
+    if (mounted)
         odx::CheckVolume(root, folders.Identity());
-    if (const std::optional<odx::RootIdentity_t> now = odx::RootIdentityOf(root);
-        !now || !folders.Identity() || !odx::SameRoot(*now, *folders.Identity()))
+    if (!folders.Identity())
         ThrowNoLongerThere(device, root, __LINE__);
+    if (!mounted)
+        if (const std::optional<odx::RootIdentity_t> now = odx::RootIdentityOf(root);
+            !now || !odx::SameRoot(*now, *folders.Identity()))
+            ThrowNoLongerThere(device, root, __LINE__);
     if (folder == nullptr)
         return;
     std::optional<odx::RootIdentity_t> now;
@@ -514,8 +518,8 @@ std::wstring RemoveIfOurs(const odx::Device_t& device, const odx::DeviceXferIntf
         return OutsideLine(path);
     std::uint64_t size = 0;
     const std::string name = ListedFolders_t::NamePart(path);
-    const win::VolumeEntry_t entry(held.descriptor, held.path, glo::FromUtf8(name), false,
-                                   win::Spelling_t::eExact);
+    const win::VolumeEntry_t entry(held.descriptor, held.path, path.substr(path.rfind(L'/') + 1),
+                                   false, win::Spelling_t::eExact);
     struct stat read = {};
     try
     {

@@ -190,7 +190,7 @@ VolumeEntry_t::VolumeEntry_t(const std::wstring& root, const std::wstring& path,
 
 VolumeEntry_t::VolumeEntry_t(const Descriptor_t& folder, const std::wstring& folderPath,
                              const std::wstring& path, bool makeFolders, Spelling_t spelling)
-    : mFolder(::openat(folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)), mPath(folderPath)
+    : mFolder(::openat(folder.Get(), ".", gcFolderFlags)), mPath(folderPath)
 {
     if (mFolder.Get() < 0)
         detail::ThrowFileError(__FILE__, __LINE__, errno, folderPath, FileAction_t::eOpen);
