@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <string>
 #include <thread>
@@ -41,7 +40,7 @@ struct Slowed_t
         char target[4096];
         std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
         const ssize_t length = ::readlink(link, target, sizeof target);
-        if (length <= 0 || static_cast<std::size_t>(length) <= below->size() ||
+        if (length <= 0 ||
             !std::string(target, static_cast<std::size_t>(length)).starts_with(*below + "/"))
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs.load()));
@@ -56,15 +55,6 @@ std::atomic<bool> gFail{false};
 template <class Function_t> Function_t System(const char* name)
 {
     return reinterpret_cast<Function_t>(::dlsym(RTLD_NEXT, name));
-}
-
-// For the library preloaded into the program.
-[[gnu::constructor]] void FromTheEnvironment()
-{
-    const char* folder = std::getenv("KELVANE_SLOW_WRITES_BELOW");
-    const char* delay = std::getenv("KELVANE_SLOW_WRITES_MS");
-    if (folder != nullptr && delay != nullptr)
-        SlowWritesBelow(folder, std::chrono::milliseconds(std::atol(delay)));
 }
 } // namespace
 

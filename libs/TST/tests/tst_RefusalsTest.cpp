@@ -2,6 +2,7 @@
 #include "TST/tst_Refusals.h"
 #include "TST/tst_ForkedBody.h"
 
+#include "TST/tests/tst_LeftProcess.h"
 #include "TST/tst_Mount.h"
 #include "TST/tst_ScratchFolder.h"
 
@@ -199,14 +200,7 @@ TEST(Refusals, TheOrdinaryUsersBodyEndsWithItsProcessWhateverItLeftRunning)
             tst::AsOrdinaryUser(
                 [&]
                 {
-                    const pid_t left = ::fork();
-                    if (left == 0)
-                    {
-                        if (ownSession)
-                            ::setsid();
-                        for (;;)
-                            ::pause();
-                    }
+                    const pid_t left = tst::test::RunUntilEnded(ownSession);
                     ASSERT_EQ(::write(ends[1], &left, sizeof left),
                               static_cast<ssize_t>(sizeof left));
                 },
@@ -218,10 +212,7 @@ TEST(Refusals, TheOrdinaryUsersBodyEndsWithItsProcessWhateverItLeftRunning)
         ::close(ends[1]);
         ASSERT_GT(left, 0);
         EXPECT_EQ(results.size(), 0) << results.GetTestPartResult(0).message();
-        const bool running = ::kill(left, 0) == 0;
-        EXPECT_FALSE(running) << "the process the body left stays";
-        if (running)
-            ::kill(left, SIGKILL);
+        EXPECT_TRUE(tst::test::Gone(left)) << "the process the body left stays";
     }
 }
 

@@ -1,6 +1,7 @@
 // The home and temporary folder of a test program's own.
 #include "TST/tst_TestProgram.h"
 
+#include "TST/tests/tst_LeftProcess.h"
 #include "TST/tst_FreshProcess.h"
 #include "TST/tst_Mount.h"
 #include "TST/tst_ScratchFolder.h"
@@ -50,28 +51,9 @@ int StatusOf(pid_t child)
 // of the home, which a fresh process shares with the test that started it.
 pid_t LeaveAProcess(bool ownSession)
 {
-    const pid_t left = ::fork();
-    if (left == 0)
-    {
-        if (ownSession)
-            ::setsid();
-        for (;;)
-            ::pause();
-    }
+    const pid_t left = tst::test::RunUntilEnded(ownSession);
     std::ofstream(Variable("HOME") / "left") << left;
     return left;
-}
-
-// Whether the process is gone, false where none is named; where it is not, it is ended here, so
-// that nothing is left.
-bool Gone(pid_t left)
-{
-    if (left <= 0)
-        return false;
-    if (::kill(left, 0) != 0)
-        return true;
-    ::kill(left, SIGKILL);
-    return false;
 }
 
 // Whether the process named in the file "left" of the home is gone.
@@ -79,7 +61,7 @@ bool TheLeftProcessIsGone()
 {
     pid_t left = 0;
     std::ifstream(Variable("HOME") / "left") >> left;
-    return Gone(left);
+    return tst::test::Gone(left);
 }
 
 // This program's own folder: every variable names a place in it, and scratch folders are made
@@ -485,7 +467,7 @@ TEST(TestProgram, ASignalThatEndsTheProgramRemovesItsFolder)
             if (fresh)
             {
                 EXPECT_FALSE(fs::exists(captured)) << captured;
-                EXPECT_TRUE(Gone(std::atoi(waiting.told.at("left").c_str())))
+                EXPECT_TRUE(tst::test::Gone(std::atoi(waiting.told.at("left").c_str())))
                     << "the process the body left stays";
             }
         }
