@@ -2,16 +2,26 @@
 // Replacing a file safely ("write beside, rename over"). Every writer that replaces a file, or
 // makes one whose half-written form must never be seen, goes through here:
 //
-// - the new contents go to a temporary file in the target's folder, made with O_CREAT, O_EXCL
-//   and O_NOFOLLOW and mode 0600 while it is written;
+// - the new contents go to a hidden file in the target's folder, ".<name>.<8 letters or
+//   digits>", made with O_CREAT, O_EXCL and O_NOFOLLOW and mode 0600 while it is written, and
+//   locked (flock) by its writer until it is renamed or removed;
 // - the new file then gets the permission bits of the file it replaces (a new file: 0666
 //   less the umask) unless the caller fixes them, and the old owner and group where the
 //   system allows it (else set-user-id and set-group-id are dropped);
 // - it is synced, renamed over the target, and the folder is synced (a failure of that last
 //   sync is not reported: the replacement already stands);
-// - on any failure the temporary file is removed, the target is untouched and the error is
+// - on any failure the hidden file is removed, the target is untouched and the error is
 //   thrown: the writer's own exception as it stands, else win::FileError_t naming the target
 //   (win::FileWriteProtectError_t on a read-only volume).
+//
+// So the target holds the old file whole or the new one whole, whatever ends the write. What
+// no removal follows (SIGKILL, a crash, a power cut) can leave only the hidden file beside it,
+// and the next write of that name into that folder removes it: each write first lists the
+// folder once and removes the hidden files of the target's name that are regular files of the
+// process's user and that no writer holds (a live writer's lock is what tells, not the file's
+// age). What else of that pattern it meets (another user's, a link, a folder) it leaves, with
+// a line in the log (win::Log). Where the file system has no flock (some network file systems),
+// writes go on unlocked and their hidden files are never removed by another write.
 //
 // The target's folder must exist. A symbolic link at the target is refused with
 // win::LinkRefused_t: it is neither followed (the write would land wherever the link points)
@@ -43,6 +53,12 @@ void SafeReplace(const std::wstring& target, const FileWriter_t& writer,
 // folder replaced in is the one the caller opened and checked. `target` names it in errors.
 void SafeReplaceAt(int folder, const std::string& name, const std::wstring& target,
                    const FileWriter_t& writer, ReplaceMode_t mode = std::nullopt);
+// Removes what writes of the target that ended without their end left beside it, as every
+// replacement does before it writes (above): for a caller that counts the room in the folder
+// before it writes. Does nothing where the folder cannot be opened.
+void RemoveLeftovers(const std::wstring& target);
+// As RemoveLeftovers, for the entry `name` of the open folder; `target` names it in the log.
+void RemoveLeftoversAt(int folder, const std::string& name, const std::wstring& target);
 void SafeReplaceStream(const std::wstring& target, const StreamWriter_t& writer,
                        ReplaceMode_t mode = std::nullopt);
 void SafeReplaceBytes(const std::wstring& target, std::string_view bytes,

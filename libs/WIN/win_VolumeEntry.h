@@ -101,6 +101,9 @@ public:
     // Replaces the regular file there, or makes it, as SafeReplace does (win_SafeReplace.h),
     // in the folder this entry walked to.
     void Replace(const FileWriter_t& writer, ReplaceMode_t mode = std::nullopt) const;
+    // Removes what replacements of the entry that ended without their end left beside it
+    // (win::RemoveLeftoversAt), in the folder this entry walked to.
+    void RemoveLeftovers() const;
     // A new regular file where nothing is, open for writing.
     Descriptor_t CreateFile() const;
     // Removes a file, or a link itself; false when nothing is there. A folder is refused.

@@ -1,6 +1,7 @@
 #include "WIN/win_SafeReplace.h"
 
 #include "GLO/glo_String.h"
+#include "WIN/linux/win_HiddenBeside.h"
 #include "WIN/linux/win_PosixFile.h"
 #include "WIN/win_Descriptor.h"
 #include "WIN/win_FileException.h"
@@ -9,14 +10,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
-#include <random>
 #include <streambuf>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace win
@@ -24,8 +25,6 @@ namespace win
 namespace
 {
 constexpr int gcNameAttempts = 100;
-// Keeps the temporary name within NAME_MAX however long the target's name is.
-constexpr std::size_t gcMaxNameBytes = 200;
 constexpr mode_t gcSetIdBits = S_ISUID | S_ISGID;
 constexpr std::size_t gcCopyBlock = 1 << 16;
 
@@ -42,39 +41,29 @@ mode_t Umask()
     return 022;
 }
 
-std::string RandomSuffix()
-{
-    static constexpr std::string_view gcLetters =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937_64 generator{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, gcLetters.size() - 1);
-    std::string suffix(8, ' ');
-    for (char& c : suffix)
-        c = gcLetters[pick(generator)];
-    return suffix;
-}
-
-// The temporary file beside the target, in the target's open folder: closed and removed
-// unless Commit() renamed it.
+// The hidden file beside the target, in the target's open folder (win_HiddenBeside.h), held
+// as its writer's: closed and removed unless Commit() renamed it.
 class TemporaryFile_t
 {
 public:
-    // Members are ready before mFd, which CreateBeside opens.
     TemporaryFile_t(int folder, const std::string& name, const std::wstring& wideTarget)
-        : mFolder(folder), mFd(CreateBeside(name, wideTarget))
+        : mFolder(folder)
     {
+        CreateBeside(name, wideTarget);
     }
     TemporaryFile_t(const TemporaryFile_t&) = delete;
     TemporaryFile_t& operator=(const TemporaryFile_t&) = delete;
     ~TemporaryFile_t()
     {
+        // Removed while still held, so that no sweep takes it for a leftover meanwhile.
         if (!mCommitted)
             ::unlinkat(mFolder, mName.c_str(), 0);
     }
 
     int Fd() const { return mFd.Get(); }
 
-    // Closes the file, renames it over the target and syncs the folder.
+    // Closes the file, renames it over the target and syncs the folder; the lock, held
+    // through a descriptor of its own, lasts until the rename is done.
     void Commit(const std::string& name, const std::wstring& wideTarget)
     {
         int error = mFd.Close();
@@ -92,28 +81,40 @@ public:
     }
 
 private:
-    int CreateBeside(const std::string& name, const std::wstring& wideTarget)
+    void CreateBeside(const std::string& name, const std::wstring& wideTarget)
     {
-        // Cut before a UTF-8 continuation byte, so that a character is kept whole or left out.
-        std::size_t kept = std::min(name.size(), gcMaxNameBytes);
-        while (kept > 0 && kept < name.size() &&
-               (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80)
-            --kept;
-        const std::string prefix = "." + name.substr(0, kept) + ".";
+        const std::string prefix = detail::HiddenPrefix(name);
+        int error = 0;
         for (int attempt = 0; attempt < gcNameAttempts; ++attempt)
         {
-            mName = prefix + RandomSuffix();
+            mName = detail::HiddenName(prefix);
             // Read-write: a writer that patches bits of what it wrote reads them back.
-            const int fd = ::openat(mFolder, mName.c_str(),
-                                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                                    S_IRUSR | S_IWUSR);
-            if (fd >= 0)
-                return fd;
-            if (errno != EEXIST)
+            Descriptor_t file(::openat(
+                mFolder, mName.c_str(),
+                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, S_IRUSR | S_IWUSR));
+            error = errno;
+            if (file.Get() < 0 && error == EEXIST)
+                continue;
+            if (file.Get() < 0)
                 break;
+            Descriptor_t held(::fcntl(file.Get(), F_DUPFD_CLOEXEC, 0));
+            if (held.Get() < 0)
+            {
+                error = errno;
+                ::unlinkat(mFolder, mName.c_str(), 0);
+                detail::ThrowFileError(__FILE__, __LINE__, error, wideTarget, FileAction_t::eWrite);
+            }
+            // A sweep that took the file for a leftover before the lock was had removed it.
+            if (!detail::HoldAsWriter(mFolder, mName, held.Get()))
+            {
+                error = EEXIST;
+                continue;
+            }
+            mFd = std::move(file);
+            mHeld = std::move(held);
+            return;
         }
         // What refused a new name in the folder, not the target it is to replace.
-        const int error = errno;
         detail::ThrowFileError(
             __FILE__, __LINE__, error, wideTarget,
             detail::SeenRefusalAt(FileAction_t::eWrite, error, mFolder, mName, wideTarget));
@@ -123,6 +124,8 @@ private:
     std::string mName;
     bool mCommitted = false;
     Descriptor_t mFd;
+    // The same open file as mFd, which holds the writer's lock.
+    Descriptor_t mHeld;
 };
 
 // What is at the target now: nothing, or a regular file whose mode and owner carry over.
@@ -174,6 +177,24 @@ void Finish(int fd, const std::optional<struct stat>& old, ReplaceMode_t mode,
     if (::fsync(fd) != 0)
         detail::ThrowFileError(__FILE__, __LINE__, errno, wide, FileAction_t::eWrite);
 }
+
+// The target path's folder, opened (a negative descriptor, errno telling why, when it cannot
+// be), and the target's name in it.
+struct PathInFolder_t
+{
+    explicit PathInFolder_t(const std::wstring& target)
+    {
+        const std::string path = detail::Utf8(target);
+        const auto slash = path.rfind('/');
+        folderPath = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+        name = slash == std::string::npos ? path : path.substr(slash + 1);
+        folder = Descriptor_t(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+
+    std::string folderPath;
+    std::string name;
+    Descriptor_t folder;
+};
 
 // A stream buffer writing through to a descriptor; the first failure ends all writing.
 class DescriptorBuffer_t : public std::streambuf
@@ -229,20 +250,21 @@ private:
 
 void SafeReplace(const std::wstring& target, const FileWriter_t& writer, ReplaceMode_t mode)
 {
-    const std::string path = detail::Utf8(target);
-    const auto slash = path.rfind('/');
-    const std::string folderPath =
-        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    const Descriptor_t folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() < 0)
+    const PathInFolder_t place(target);
+    if (place.folder.Get() < 0)
     {
         const int error = errno;
         detail::ThrowFileError(
             __FILE__, __LINE__, error, target,
-            detail::SeenRefusal(FileAction_t::eOpen, error, glo::FromUtf8(folderPath)));
+            detail::SeenRefusal(FileAction_t::eOpen, error, glo::FromUtf8(place.folderPath)));
     }
-    SafeReplaceAt(folder.Get(), slash == std::string::npos ? path : path.substr(slash + 1), target,
-                  writer, mode);
+    SafeReplaceAt(place.folder.Get(), place.name, target, writer, mode);
+}
+
+void RemoveLeftovers(const std::wstring& target)
+{
+    if (const PathInFolder_t place(target); place.folder.Get() >= 0)
+        RemoveLeftoversAt(place.folder.Get(), place.name, target);
 }
 
 void SafeReplaceAt(int folder, const std::string& name, const std::wstring& target,
@@ -250,6 +272,7 @@ void SafeReplaceAt(int folder, const std::string& name, const std::wstring& targ
 {
     const std::optional<struct stat> old = ReplacedFile(folder, name, target);
     RefuseAppendOnlyFolder(folder, name, target);
+    RemoveLeftoversAt(folder, name, target);
     TemporaryFile_t temporary(folder, name, target);
     writer(temporary.Fd());
     Finish(temporary.Fd(), old, mode, target);

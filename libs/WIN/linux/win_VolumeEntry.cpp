@@ -330,6 +330,12 @@ void VolumeEntry_t::Replace(const FileWriter_t& writer, ReplaceMode_t mode) cons
     SafeReplaceAt(mFolder.Get(), mName, mPath, writer, mode);
 }
 
+void VolumeEntry_t::RemoveLeftovers() const
+{
+    if (!IsRoot())
+        RemoveLeftoversAt(mFolder.Get(), mName, mPath);
+}
+
 Descriptor_t VolumeEntry_t::CreateFile() const
 {
     if (IsRoot())

@@ -1,10 +1,15 @@
 #include "WIN/win_SafeReplace.h"
 
 #include "GLO/glo_String.h"
+#include "TST/tst_Child.h"
+#include "TST/tst_FreshProcess.h"
 #include "WIN/tests/win_TestTree.h"
+#include "WIN/win_DebugServer.h"
+#include "WIN/win_Descriptor.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_FsPath.h"
+#include "WIN/win_Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +19,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
+#include <iterator>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -290,5 +300,186 @@ TEST(SafeReplace, ACopyFromANamedPipeIsRefusedWithoutWaiting)
     EXPECT_FALSE(seen.copied);
     EXPECT_EQ("old", scratch.Read("target"));
     EXPECT_EQ("pipe target ", scratch.Listing());
+}
+
+// A write of the target in a process forked from this one, halted in its writer once the bytes
+// are written: alive until it is ended by SIGKILL (End, or the end of the scope). Meant for a
+// process of the test's own, which runs no other thread (InFreshProcess).
+class HaltedWriter_t
+{
+public:
+    HaltedWriter_t(const std::wstring& target, const std::string& bytes)
+    {
+        int ends[2] = {-1, -1};
+        EXPECT_EQ(0, ::pipe2(ends, O_CLOEXEC));
+        const win::Descriptor_t ready(ends[0]);
+        win::Descriptor_t told(ends[1]);
+        mWriter.emplace(
+            [&]
+            {
+                try
+                {
+                    win::SafeReplace(target,
+                                     [&](int fd)
+                                     {
+                                         win::WriteAll(fd, bytes, target);
+                                         win::WriteAll(told.Get(), "w", L"pipe");
+                                         for (;;)
+                                             ::pause();
+                                     });
+                }
+                catch (...)
+                {
+                }
+            });
+        told.Close();
+        char seen = 0;
+        mHalted = ::read(ready.Get(), &seen, 1) == 1;
+    }
+
+    bool Halted() const { return mHalted; }
+    void End() { mWriter.reset(); }
+
+private:
+    std::optional<tst::Child_t> mWriter;
+    bool mHalted = false;
+};
+
+// The names in the folder that begin with the text.
+std::vector<std::string> NamesBeginning(const fs::path& folder, const std::string& begin)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(begin))
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// What writes that ended in their middle leave beside a target (their hidden file), the next
+// write of that name removes: only a regular file of the process's user, named exactly as that
+// target's hidden files are, that no writer holds, whatever its age. Anything else of that
+// pattern stays and is named in the log; a live writer's file stays unnamed until the writer
+// is gone, and names of another pattern stay unnamed.
+TEST(SafeReplace, TheNextWriteOfANameRemovesOnlyTheHiddenFilesThatEndedWritesOfItLeft)
+{
+    tst::InFreshProcess(
+        []
+        {
+            ScratchFolder_t scratch;
+            const std::wstring target = scratch.Write("target", "old");
+            {
+                HaltedWriter_t killed(target, std::string(4096, 'k'));
+                ASSERT_TRUE(killed.Halted());
+            }
+            const std::vector<std::string> left = NamesBeginning(scratch.Path(), ".target.");
+            ASSERT_EQ(1u, left.size());
+            EXPECT_EQ("old", scratch.Read("target"));
+            HaltedWriter_t live(target, "live");
+            ASSERT_TRUE(live.Halted());
+            std::vector<std::string> hidden = NamesBeginning(scratch.Path(), ".target.");
+            std::erase(hidden, left.front());
+            ASSERT_EQ(1u, hidden.size());
+            const std::string held = hidden.front();
+
+            win::Registry().mShowDebug.Set(true);
+            ASSERT_TRUE(win::DebugServer().Enabled());
+            const bool root = ::geteuid() == 0;
+            const struct
+            {
+                const char* what;
+                std::string name;
+                bool named;
+                std::function<void(const fs::path&)> make;
+            } rows[] = {
+                {"another user's", ".target.Others00", true,
+                 [&](const fs::path& path)
+                 {
+                     scratch.Write(path.filename().string(), "theirs");
+                     EXPECT_EQ(0, ::chown(path.c_str(), 65534, 65534));
+                 }},
+                {"a link", ".target.LinkLink", true,
+                 [&](const fs::path& path) { fs::create_symlink(scratch.Path("linked"), path); }},
+                {"a folder", ".target.Folder00", true,
+                 [&](const fs::path& path)
+                 { scratch.Write(path.filename().string() + "/inside", "kept"); }},
+                {"a named pipe", ".target.PipePipe", true,
+                 [&](const fs::path& path) { EXPECT_EQ(0, ::mkfifo(path.c_str(), 0600)); }},
+                {"another target's", ".other.Leftover", false,
+                 [&](const fs::path& path) { scratch.Write(path.filename().string(), "x"); }},
+                {"one letter longer", ".target.Leftover9", false,
+                 [&](const fs::path& path) { scratch.Write(path.filename().string(), "x"); }},
+            };
+            scratch.Write("linked", "kept");
+            for (const auto& row : rows)
+                if (root || row.what != std::string("another user's"))
+                    row.make(scratch.Path(row.name));
+
+            win::SafeReplaceBytes(target, "new");
+            EXPECT_EQ("new", scratch.Read("target"));
+            EXPECT_FALSE(fs::exists(fs::symlink_status(scratch.Path(left.front()))));
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(scratch.Path(held))));
+            std::ifstream in(win::FsPath(win::DebugServer().Path()), std::ios::binary);
+            const std::string log{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+            for (const auto& row : rows)
+            {
+                SCOPED_TRACE(row.what);
+                if (!root && row.what == std::string("another user's"))
+                    continue;
+                EXPECT_TRUE(fs::exists(fs::symlink_status(scratch.Path(row.name))));
+                EXPECT_EQ(row.named, log.find("Left the hidden file " + row.name +
+                                              " of an earlier write "
+                                              "beside " +
+                                              glo::Utf8(target) + ": ") != std::string::npos)
+                    << log;
+            }
+            EXPECT_EQ(std::string::npos, log.find(held));
+            EXPECT_EQ(std::string::npos, log.find(left.front()));
+            EXPECT_EQ("kept", scratch.Read("linked"));
+            EXPECT_EQ("kept", scratch.Read(".target.Folder00/inside"));
+
+            // Once its writer is gone, the live writer's file is a leftover too.
+            live.End();
+            win::SafeReplaceBytes(target, "newer");
+            EXPECT_EQ("newer", scratch.Read("target"));
+            EXPECT_FALSE(fs::exists(fs::symlink_status(scratch.Path(held))));
+            EXPECT_EQ(std::string(".other.Leftover .target.Folder00 .target.Leftover9 "
+                                  ".target.LinkLink ") +
+                          (root ? ".target.Others00 " : "") + ".target.PipePipe linked target ",
+                      scratch.Listing());
+            if (!root)
+                GTEST_SKIP() << "only root may give a file to another user: the other rows "
+                                "passed, the row of another user's file was left out";
+        });
+}
+
+// Writes of one name at once, each listing the folder for leftovers while the others make
+// their hidden files: a sweep that takes a file its writer has just made, before the writer
+// holds it, must not fail that write. Every write succeeds and none leaves a file beside.
+TEST(SafeReplace, WritesOfOneNameAtOnceNeverTakeEachOthersHiddenFile)
+{
+    ScratchFolder_t scratch;
+    const std::wstring target = scratch.Write("target", "old");
+    std::atomic<int> failed{0};
+    {
+        std::vector<std::jthread> writers;
+        for (int i = 0; i < 4; ++i)
+            writers.emplace_back(
+                [&]
+                {
+                    for (int write = 0; write < 150; ++write)
+                        try
+                        {
+                            win::SafeReplaceBytes(target, "new");
+                        }
+                        catch (const win::FileError_t&)
+                        {
+                            ++failed;
+                        }
+                });
+    }
+    EXPECT_EQ(0, failed.load());
+    EXPECT_EQ("new", scratch.Read("target"));
+    EXPECT_EQ("target ", scratch.Listing());
 }
 } // namespace
