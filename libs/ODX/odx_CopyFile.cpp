@@ -2,7 +2,7 @@
 
 #include "FIL/fil_Exception.h"
 #include "FIL/fil_File.h"
-#include "GLO/glo_String.h"
+#include "GLO/glo_Exception.h"
 #include "ODX/linux/iom_MountInfo.h"
 #include "ODX/odx_Exception.h"
 #include "THR/thr_CancelRequested.h"
@@ -18,9 +18,7 @@
 #include "WIN/win_SafeReplace.h"
 #include "WIN/win_VolumeEntry.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -218,35 +216,20 @@ public:
         else
             win::SafeReplace(mPath, writer);
     }
+    // What copies of the name that ended without their end left beside it.
+    void RemoveLeftovers() const
+    {
+        if (mEntry)
+            mEntry->RemoveLeftovers();
+        else
+            win::RemoveLeftovers(mPath);
+    }
     void Remove() const
     {
         if (mEntry)
             mEntry->Remove();
         else
             win::RemoveFile(mPath);
-    }
-    // A new file where the old one was, open for writing.
-    win::Descriptor_t Create() const
-    {
-        if (mEntry)
-            return mEntry->CreateFile();
-        win::Descriptor_t file(
-            ::open(glo::Utf8(mPath).c_str(),
-                   O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666));
-        if (file.Get() < 0)
-            throw win::FileError_t(__FILE__, __LINE__, mPath, errno, win::FileAction_t::eWrite);
-        return file;
-    }
-    // Takes back a partial file; errors are not reported.
-    void Discard() const noexcept
-    {
-        try
-        {
-            Remove();
-        }
-        catch (const glo::Exception_t&)
-        {
-        }
     }
     const std::wstring& Path() const { return mPath; }
 
@@ -308,9 +291,11 @@ void CopyBeside(fil::File_t& source, const Destination_t& destination, const Wor
         });
 }
 
-// Space only after the old file is gone: delete it, write in place, and take back a partial
-// file. Once the old file is gone, whatever stops the copy (a cancel included) is told as its
-// loss, with the cause; a quit no longer stops it, since stopping could only lose the file.
+// Space only after the old file is gone: delete it, then write the new file as a copy beside
+// does (a hidden file renamed over the name when whole), with no old file left to keep. Once
+// the old file is gone, whatever stops the copy (a cancel included) is told as its loss, with
+// the cause; a quit no longer stops it, since stopping could only lose the file. A failure
+// removes what was written.
 void CopyInPlace(fil::File_t& source, const Destination_t& destination, bool replaces,
                  const Words_t& words, XferProgress_t& progress,
                  const thr::CancelRequested_t& cancel)
@@ -330,51 +315,32 @@ void CopyInPlace(fil::File_t& source, const Destination_t& destination, bool rep
             throw Failure(__LINE__, words.cannotDelete, path, win::CauseOf(error));
         }
     }
-    const wchar_t* failure = replaces ? words.oldFileGone : words.cannotCreate;
-    win::Descriptor_t target;
+    // Until the writer runs, what fails is the making of the new file.
+    bool writing = false;
     try
     {
-        target = destination.Create();
-    }
-    catch (const glo::Exception_t& error)
-    {
-        throw Failure(__LINE__, failure, path, win::CauseOf(error));
-    }
-    if (!replaces)
-        failure = words.cannotCopy;
-    try
-    {
-        CopyChunks(
-            source,
-            [&](const char* data, std::size_t count)
-            { win::WriteAll(target.Get(), std::string_view(data, count), path); },
-            progress, cancel, AtQuit_t::eFinish);
-        int error = ::fsync(target.Get()) != 0 ? errno : 0;
-        if (error == 0)
-            error = target.Close();
-        if (error != 0)
-            throw win::FileError_t(__FILE__, __LINE__, path, error, win::FileAction_t::eWrite);
+        destination.Replace(
+            [&](int target)
+            {
+                writing = true;
+                CopyChunks(
+                    source,
+                    [&](const char* data, std::size_t count)
+                    { win::WriteAll(target, std::string_view(data, count), path); },
+                    progress, cancel, AtQuit_t::eFinish);
+            });
     }
     catch (const glo::Terminate_t&)
     {
-        target.Close();
-        destination.Discard();
         if (!replaces)
             throw;
-        throw Failure(__LINE__, failure, path);
+        throw Failure(__LINE__, words.oldFileGone, path);
     }
     catch (const glo::Exception_t& error)
     {
-        // The first failure is the one to report; the partial file goes in any case.
-        target.Close();
-        destination.Discard();
+        const wchar_t* failure =
+            replaces ? words.oldFileGone : (writing ? words.cannotCopy : words.cannotCreate);
         throw Failure(__LINE__, failure, path, win::CauseOf(error));
-    }
-    catch (...)
-    {
-        target.Close();
-        destination.Discard();
-        throw;
     }
 }
 } // namespace
@@ -403,7 +369,14 @@ void CopyFile(const std::wstring& source, const std::wstring& destination, XferP
     if (kind == win::EntryKind_t::eLink)
         throw win::LinkRefused_t(__FILE__, __LINE__, destination);
     const bool replaces = kind != win::EntryKind_t::eMissing;
-    const std::uint64_t free = FreeSpace(FolderOf(destination));
+    std::uint64_t free = FreeSpace(FolderOf(destination));
+    // A copy ended in its middle may have left the room beside the name; the write would
+    // remove that, but the room is counted first.
+    if (size > free)
+    {
+        target.RemoveLeftovers();
+        free = FreeSpace(FolderOf(destination));
+    }
     // What removing the old file gives back is asked only when it is needed.
     if (size > free && free + target.Freed() < size)
         throw Failure(__LINE__, words.noSpace, FolderOf(destination));

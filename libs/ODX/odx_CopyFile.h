@@ -8,12 +8,15 @@
 // links (win_VolumeEntry.h), and every step writes in the folder so reached. Every refusal
 // comes before the old destination is touched; too little space is one, the free space counted
 // with what removing the old file surely gives back (the blocks nothing else keeps,
-// win::FreedByRemoving, asked only when the new file does not fit the free space alone). When
-// the free space holds the new file beside the old one, the copy goes to a temporary file in
-// the destination's folder that replaces the old file only when complete (win_SafeReplace.h);
-// otherwise the old file is deleted first and the new one written in place, and a failed or
-// cancelled copy removes what it wrote, told as the loss of the old file. Either way a failure
-// never leaves a partial file under the destination's name.
+// win::FreedByRemoving, asked only when the new file does not fit the free space alone). The
+// copy goes to a hidden file in the destination's folder that is renamed over the name only
+// when complete (win_SafeReplace.h). When the free space holds the new file beside the old
+// one, the old file stays until then; otherwise it is deleted first (the copy in place), and a
+// failed or cancelled copy removes what it wrote, told as the loss of the old file. Whatever
+// ends the copy, SIGKILL and a power cut included, the name holds the old file whole, the new
+// one whole, or nothing, never a part; a hidden file such an end leaves beside it goes with
+// the next copy of that name (before the room is counted, where the new file does not fit the
+// free space alone).
 
 #include "ODX/odx_DeviceXferIntf.h"
 #include "ODX/odx_RootIdentity.h"

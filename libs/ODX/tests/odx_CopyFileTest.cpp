@@ -603,6 +603,111 @@ TEST_F(CopyFileTest, AQuitTakesACopyBesideBackAndFinishesOneInPlace)
     }
 }
 
+// Its first pass written, the copy halts there, telling the descriptor so.
+class HaltAfterFirstPass_t : public IncrementLog_t
+{
+public:
+    explicit HaltAfterFirstPass_t(int told) : mTold(told) {}
+    void Increment(std::uint32_t n) override
+    {
+        IncrementLog_t::Increment(n);
+        [[maybe_unused]] const ssize_t written = ::write(mTold, "h", 1);
+        for (;;)
+            ::pause();
+    }
+
+private:
+    int mTold;
+};
+
+// A copy in a process forked from this one, halted after its first pass: alive until it is
+// ended by SIGKILL at the end of the scope. Meant for a process of the test's own, which runs
+// no other thread (InFreshProcess).
+class HaltedCopy_t
+{
+public:
+    explicit HaltedCopy_t(const std::function<void(XferProgress_t&)>& copy)
+    {
+        int ends[2] = {-1, -1};
+        EXPECT_EQ(0, ::pipe2(ends, O_CLOEXEC));
+        const win::Descriptor_t ready(ends[0]);
+        win::Descriptor_t told(ends[1]);
+        mCopy.emplace(
+            [&]
+            {
+                HaltAfterFirstPass_t halting(told.Get());
+                try
+                {
+                    copy(halting);
+                }
+                catch (...)
+                {
+                }
+            });
+        told.Close();
+        char seen = 0;
+        mHalted = ::read(ready.Get(), &seen, 1) == 1;
+    }
+    bool Halted() const { return mHalted; }
+
+private:
+    std::optional<tst::Child_t> mCopy;
+    bool mHalted = false;
+};
+
+// A copy ended by SIGKILL in its middle (as a crash or a power cut ends it), beside the old
+// file or in its place, on a volume or in a folder of the computer: the name then holds the old
+// file whole or nothing, never a part of the new one. The next copy of that name, in a process
+// that never ran the killed one, leaves only the new file, also where what the killed copy
+// left holds the room.
+TEST_F(CopyFileTest, ACopyKilledInItsMiddleLeavesTheOldFileOrNothingAndTheNextCopyNoHiddenFile)
+{
+    const std::string bytes(3 * gcCopyChunk, 'n');
+    // Room for the new file in place of the old one.
+    const std::string old(4 * gcCopyChunk, 'o');
+    const std::wstring source = scratch.Write("source.opf", bytes);
+    const std::wstring destination = scratch.W("volume/POI/poi.opf");
+    for (const bool inPlace : {false, true})
+        for (const bool onVolume : {true, false})
+        {
+            SCOPED_TRACE(std::string(inPlace ? "in place" : "beside") +
+                         (onVolume ? " on a volume" : " in a folder"));
+            if (const std::string why = tst::WhyNoRemovalFreesRoom(scratch.Path());
+                inPlace && !why.empty())
+                GTEST_SKIP() << why << gcInPlaceSkipped;
+            const std::optional<std::wstring> root =
+                onVolume ? std::optional<std::wstring>(scratch.W("volume")) : std::nullopt;
+            const auto copy = [&](XferProgress_t& told)
+            { CopyFile(source, destination, told, cancel, root); };
+            tst::InFreshProcess(
+                [&]
+                {
+                    free = inPlace ? 0 : 100 * gcMB;
+                    scratch.Write("volume/POI/poi.opf", old);
+                    {
+                        const HaltedCopy_t killed(copy);
+                        ASSERT_TRUE(killed.Halted());
+                    }
+                    std::vector<std::string> names = Names("volume/POI");
+                    const bool kept = std::erase(names, "poi.opf") == 1;
+                    EXPECT_EQ(kept, !inPlace);
+                    EXPECT_TRUE(!kept || scratch.Read("volume/POI/poi.opf") == old);
+                    // What the killed copy left beside the name.
+                    ASSERT_EQ(names.size(), 1u);
+                    EXPECT_TRUE(names.front().starts_with(".poi.opf.")) << names.front();
+
+                    // Where the room was only in place, what the killed copy left holds it.
+                    if (inPlace)
+                        SetFreeSpaceQuery(
+                            [&](const std::wstring&) -> std::uint64_t
+                            { return Names("volume/POI").empty() ? bytes.size() : 0; });
+                    copy(progress);
+                    EXPECT_TRUE(scratch.Read("volume/POI/poi.opf") == bytes);
+                    EXPECT_EQ(Names("volume/POI"), std::vector<std::string>{"poi.opf"});
+                });
+        }
+}
+
 // A write that runs out of room after the old file had to go for it: the loss is told in the
 // words of the destination, with the cause, and no partial file stays.
 TEST_F(CopyFileTest, AWriteFailingAfterTheOldFileWentTellsItsLossAndCause)
