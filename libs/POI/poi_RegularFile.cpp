@@ -48,7 +48,10 @@ std::wstring LinkFailure(const std::wstring& path)
     const fs::path file = win::FsPath(path);
     if (!fs::is_symlink(fs::symlink_status(file, error)))
         return std::wstring();
-    if (!fs::exists(fs::status(file, error)))
+    const fs::file_status target = fs::status(file, error);
+    if (error == std::errc::too_many_symbolic_link_levels)
+        return OpenFailure(ELOOP);
+    if (!fs::exists(target))
         return OpenFailure(ENOENT);
     return L"the file is a link (links are not followed)";
 }

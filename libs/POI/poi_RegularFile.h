@@ -53,9 +53,9 @@ class RegularFile_t
 public:
     // Opens without blocking, then checks the kind. Throws Exception_t "<path>: not a file"
     // for anything but a regular file or a link, SourceError_t "<path>: <reason>" for a link
-    // ("the file is a link (links are not followed)", or for a link to nothing "the file does
-    // not exist (or is a link to nothing)") and when it cannot be opened (missing, no
-    // permission).
+    // ("the file is a link (links are not followed)", for a link to nothing "the file does
+    // not exist (or is a link to nothing)", for a link in or into a loop of links "the file is
+    // a loop of links") and when it cannot be opened (missing, no permission).
     explicit RegularFile_t(const std::wstring& path);
     ~RegularFile_t();
     RegularFile_t(const RegularFile_t&) = delete;
