@@ -4,7 +4,9 @@
 #include "WIN/win_FsPath.h"
 #include "WIN/win_RegularFile.h"
 
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <xxhash.h>
 
@@ -69,6 +71,25 @@ bool SameState(const struct stat& a, const struct stat& b)
            a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
+// Whether the change time of a file on the descriptor's file system tells every write since:
+// not on one that never writes its pages back (tmpfs, ramfs), nor on an overlay, whose upper
+// layer may be one (poi_RegularFile.h).
+bool ChangeTimeTellsEveryWrite(int fd)
+{
+    struct statfs fileSystem = {};
+    if (::fstatfs(fd, &fileSystem) != 0)
+        return false;
+    switch (fileSystem.f_type)
+    {
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+        return false;
+    default:
+        return true;
+    }
+}
+
 // Whether then lies at least gcQuietSeconds before now.
 bool QuietSince(const struct timespec& then, const struct timespec& now)
 {
@@ -128,7 +149,7 @@ RegularFile_t::RegularFile_t(const std::wstring& path) : mPath(path)
         struct timespec now = {};
         if (::clock_gettime(CLOCK_REALTIME, &now) != 0 || ::fstat(mFd, &mOpened) != 0)
             throw SourceError_t(__FILE__, __LINE__, path, 0, L"the file cannot be read");
-        mQuietAtOpen = QuietSince(mOpened.st_ctim, now);
+        mQuietAtOpen = ChangeTimeTellsEveryWrite(mFd) && QuietSince(mOpened.st_ctim, now);
         mDigest = std::make_unique<Digest_t>();
     }
     catch (...)
