@@ -11,6 +11,7 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
@@ -90,6 +91,8 @@ bool ChangeTimeTellsEveryWrite(int fd)
     }
 }
 
+std::atomic<OpenClock_t> gOpenClock = nullptr;
+
 // Whether then lies at least gcQuietSeconds before now.
 bool QuietSince(const struct timespec& then, const struct timespec& now)
 {
@@ -97,6 +100,11 @@ bool QuietSince(const struct timespec& then, const struct timespec& now)
     return then.tv_sec < quietUntil || (then.tv_sec == quietUntil && then.tv_nsec <= now.tv_nsec);
 }
 } // namespace
+
+void SetOpenClock(OpenClock_t clock)
+{
+    gOpenClock = clock;
+}
 
 // XXH3-128 of the bytes added so far.
 class RegularFile_t::Digest_t
@@ -146,10 +154,16 @@ RegularFile_t::RegularFile_t(const std::wstring& path) : mPath(path)
     try
     {
         // The clock before the state: a change after the state was taken is no earlier.
+        const OpenClock_t clock = gOpenClock.load();
         struct timespec now = {};
-        if (::clock_gettime(CLOCK_REALTIME, &now) != 0 || ::fstat(mFd, &mOpened) != 0)
+        if (clock != nullptr)
+            now = clock();
+        else if (::clock_gettime(CLOCK_REALTIME, &now) != 0)
             throw SourceError_t(__FILE__, __LINE__, path, 0, L"the file cannot be read");
-        mQuietAtOpen = ChangeTimeTellsEveryWrite(mFd) && QuietSince(mOpened.st_ctim, now);
+        if (::fstat(mFd, &mOpened) != 0)
+            throw SourceError_t(__FILE__, __LINE__, path, 0, L"the file cannot be read");
+        mQuietAtOpen = (clock != nullptr || ChangeTimeTellsEveryWrite(mFd)) &&
+                       QuietSince(mOpened.st_ctim, now);
         mDigest = std::make_unique<Digest_t>();
     }
     catch (...)

@@ -47,6 +47,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -56,6 +57,18 @@ namespace poi
 // 2 s), with room for a write in flight at the open: a change time this long before the
 // open's clock tells that nothing was written since.
 inline constexpr std::int64_t gcQuietSeconds = 4;
+
+// The clock an open reads to tell a file left alone gcQuietSeconds before it: the system's
+// real-time clock, or one set for a fuzz target, which must reach the road of such a file
+// without waiting that long for each file it writes (nothing sets a change time back). Set a
+// minute ahead of the system's, a file just written counts as left alone, on any file system
+// (a tmpfs too: the file system is not asked). Whoever sets it answers for the rest of the
+// argument above: that each change it makes after an open sets a change time past the file's
+// at the open, as a write, a cut or a rename over the file does once the system's coarse
+// clock has passed that time (a write through a mapping may not). nullptr, the default:
+// the system's clock.
+using OpenClock_t = struct timespec (*)();
+void SetOpenClock(OpenClock_t clock);
 
 class RegularFile_t
 {
