@@ -5,7 +5,9 @@
 //
 // The input: a byte of flags (bit 0: GPX, else CSV; bits 1-2: the change: 0 bytes written
 // over at the offset, 1 the file cut at the offset and the bytes written there, 2 another file
-// renamed over it, 3 none; bit 3: the file's times given back after the change), when the
+// renamed over it, 3 none; bit 3: the file's times given back after the change; bit 4: the
+// source taken as left alone since long before its open, so that the build trusts its state
+// and reads it only once where nothing moved it), when the
 // change is made (0 to 239: at the build's first progress report once it has read that many
 // 239ths of the source, its last report of the source at the latest, while the source is still
 // open; 240 to 255: after the source's read, as the build begins the other source), where in
@@ -15,6 +17,13 @@
 // repeated. A GPX source holds a waypoint for each line of the body, repeated, named by the
 // line's text, within a root "gpx": well-formed whatever the bytes, so that its read reaches
 // its progress reports (every few thousand nodes and at its end) as a CSV file's does.
+//
+// A source is written just before its build, and nothing sets a change time back: the build
+// takes one left alone (poi_RegularFile.h) only by its open's clock, which this target sets a
+// minute ahead of the system's for an input of bit 4, wherever its files lie (a tmpfs too). It
+// keeps the rest of that road's argument itself: it waits until the system's coarse clock has
+// passed the source's change time before the build opens it, and changes the source only by
+// writes, cuts and renames, each of which then sets a later change time.
 #include "fuzz_Target.h"
 
 #include "POI/poi_Category.h"
@@ -22,6 +31,7 @@
 #include "POI/poi_OpfBuild.h"
 #include "POI/poi_OpfFormat.h"
 #include "POI/poi_Point.h"
+#include "POI/poi_RegularFile.h"
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_PhasedProgress.h"
 #include "TST/tst_ScratchFolder.h"
@@ -32,10 +42,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -44,6 +56,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -61,6 +74,29 @@ enum class Change_t : std::uint8_t
     eCutAndWrite,
     eRenameOver,
     eNone
+};
+
+// A minute ahead of the system's real-time clock.
+struct timespec ClockAhead()
+{
+    struct timespec now = {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    now.tv_sec += 60;
+    return now;
+}
+
+// The build's opens read ClockAhead while it lives, where asked; the system's clock after.
+class OpenClockAhead_t
+{
+public:
+    explicit OpenClockAhead_t(bool ahead)
+    {
+        if (ahead)
+            poi::SetOpenClock(ClockAhead);
+    }
+    ~OpenClockAhead_t() { poi::SetOpenClock(nullptr); }
+    OpenClockAhead_t(const OpenClockAhead_t&) = delete;
+    OpenClockAhead_t& operator=(const OpenClockAhead_t&) = delete;
 };
 
 const tst::ScratchFolder_t& Folder()
@@ -173,6 +209,24 @@ void Fail(const char* what)
     std::abort();
 }
 
+// Waits until the system's coarse clock, which a change's time is no earlier than, lies past
+// the file's change time.
+void WaitPastChangeTime(const std::filesystem::path& path)
+{
+    struct stat status = {};
+    if (::stat(path.c_str(), &status) != 0)
+        Fail("the source cannot be looked at");
+    for (;;)
+    {
+        struct timespec now = {};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (now.tv_sec > status.st_ctim.tv_sec ||
+            (now.tv_sec == status.st_ctim.tv_sec && now.tv_nsec > status.st_ctim.tv_nsec))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 // The build's progress, which makes the change at its first report once it has read kib of
 // the source (which it reads first), or, given none, as it begins to read the other source.
 class ChangingProgress_t : public thr::PhasedProgress_t<poi::BuildPhase_t>
@@ -231,6 +285,7 @@ KELVANE_FUZZ_TARGET(PoiChangingSource, data, size)
     const bool gpx = (data[0] & 1) != 0;
     const auto change = static_cast<Change_t>((data[0] >> 1) & 3);
     const bool keepTime = (data[0] & 8) != 0;
+    const bool quiet = (data[0] & 16) != 0;
     const unsigned at = data[1];
     const std::uint64_t where = data[2] | data[3] << 8;
     const std::size_t repeats = 1 + std::size_t{data[4]};
@@ -254,6 +309,9 @@ KELVANE_FUZZ_TARGET(PoiChangingSource, data, size)
 
     const std::filesystem::path source = Folder().Path(gpx ? "Source.gpx" : "Source.csv");
     WriteFile(source, original);
+    const OpenClockAhead_t clock(quiet);
+    if (quiet)
+        WaitPastChangeTime(source);
     // The bytes the build has read when the change is made, and whether its read still went on.
     long long readAt = -1;
     bool changed = false;

@@ -100,6 +100,30 @@ char* Stamp(char* out, long seconds)
     return Digits(out, rest % 60, 2);
 }
 
+// Names the first folder on the way to the crash folder, the crash folder itself the last,
+// that may not be passed, where one refuses; false where each may be.
+bool PutClosedFolder()
+{
+    char way[gcMaxPath];
+    std::memcpy(way, gPathPrefix, gFolderLength);
+    for (std::size_t end = 1; end < gFolderLength; ++end)
+    {
+        if (way[end] != '/')
+            continue;
+        way[end] = '\0';
+        if (faccessat(AT_FDCWD, way, X_OK, AT_EACCESS) != 0 && errno == EACCES)
+        {
+            Put(STDERR_FILENO, "the folder ");
+            Put(STDERR_FILENO, way, end);
+            Put(STDERR_FILENO, " may not be opened: ");
+            Put(STDERR_FILENO, strerrordesc_np(EACCES));
+            return true;
+        }
+        way[end] = '/';
+    }
+    return false;
+}
+
 void OnCrash(int signal)
 {
     const int savedErrno = errno;
@@ -122,16 +146,19 @@ void OnCrash(int signal)
     }
     else
     {
+        const int error = errno;
         // strerrordesc_np reads a fixed table, unlike strerror, which may translate.
-        const char* why = strerrordesc_np(errno);
+        const char* why = strerrordesc_np(error);
         // Still missing, the folder is told by what refused it.
-        const bool refused = gRefusalLength > 0 && (errno == ENOENT || errno == ENOTDIR);
+        const bool refused = gRefusalLength > 0 && (error == ENOENT || error == ENOTDIR);
         Put(STDERR_FILENO, "The crash log cannot be kept in ");
         Put(STDERR_FILENO, gPathPrefix, gFolderLength);
         Put(STDERR_FILENO, ": ");
         if (refused)
             Put(STDERR_FILENO, gRefusal, gRefusalLength);
-        else
+        // A folder on the way that may not be passed is the one that refused, whether it was
+        // so when the folder was made or became so since.
+        else if (error != EACCES || !PutClosedFolder())
             Put(STDERR_FILENO, why != nullptr ? why : "unknown error");
         Put(STDERR_FILENO, ".\n");
     }

@@ -4,11 +4,14 @@
 #include "WIN/win_FsPath.h"
 #include "WIN/win_RegularFile.h"
 
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <xxhash.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
@@ -48,7 +51,10 @@ std::wstring LinkFailure(const std::wstring& path)
     const fs::path file = win::FsPath(path);
     if (!fs::is_symlink(fs::symlink_status(file, error)))
         return std::wstring();
-    if (!fs::exists(fs::status(file, error)))
+    const fs::file_status target = fs::status(file, error);
+    if (error == std::errc::too_many_symbolic_link_levels)
+        return OpenFailure(ELOOP);
+    if (!fs::exists(target))
         return OpenFailure(ENOENT);
     return L"the file is a link (links are not followed)";
 }
@@ -66,6 +72,27 @@ bool SameState(const struct stat& a, const struct stat& b)
            a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
+// Whether the change time of a file on the descriptor's file system tells every write since:
+// not on one that never writes its pages back (tmpfs, ramfs), nor on an overlay, whose upper
+// layer may be one (poi_RegularFile.h).
+bool ChangeTimeTellsEveryWrite(int fd)
+{
+    struct statfs fileSystem = {};
+    if (::fstatfs(fd, &fileSystem) != 0)
+        return false;
+    switch (fileSystem.f_type)
+    {
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+        return false;
+    default:
+        return true;
+    }
+}
+
+std::atomic<OpenClock_t> gOpenClock = nullptr;
+
 // Whether then lies at least gcQuietSeconds before now.
 bool QuietSince(const struct timespec& then, const struct timespec& now)
 {
@@ -73,6 +100,11 @@ bool QuietSince(const struct timespec& then, const struct timespec& now)
     return then.tv_sec < quietUntil || (then.tv_sec == quietUntil && then.tv_nsec <= now.tv_nsec);
 }
 } // namespace
+
+void SetOpenClock(OpenClock_t clock)
+{
+    gOpenClock = clock;
+}
 
 // XXH3-128 of the bytes added so far.
 class RegularFile_t::Digest_t
@@ -122,10 +154,16 @@ RegularFile_t::RegularFile_t(const std::wstring& path) : mPath(path)
     try
     {
         // The clock before the state: a change after the state was taken is no earlier.
+        const OpenClock_t clock = gOpenClock.load();
         struct timespec now = {};
-        if (::clock_gettime(CLOCK_REALTIME, &now) != 0 || ::fstat(mFd, &mOpened) != 0)
+        if (clock != nullptr)
+            now = clock();
+        else if (::clock_gettime(CLOCK_REALTIME, &now) != 0)
             throw SourceError_t(__FILE__, __LINE__, path, 0, L"the file cannot be read");
-        mQuietAtOpen = QuietSince(mOpened.st_ctim, now);
+        if (::fstat(mFd, &mOpened) != 0)
+            throw SourceError_t(__FILE__, __LINE__, path, 0, L"the file cannot be read");
+        mQuietAtOpen = (clock != nullptr || ChangeTimeTellsEveryWrite(mFd)) &&
+                       QuietSince(mOpened.st_ctim, now);
         mDigest = std::make_unique<Digest_t>();
     }
     catch (...)

@@ -24,20 +24,30 @@
 //   moving (the same step), and a file whose state moved may have been changed only where it
 //   was not yet read, or renamed over (which sets the change time of the file left): those
 //   are read a second time and compared.
+// - A file on tmpfs or ramfs is always read a second time, which costs only reads from memory
+//   there: those never write a page back, and only writing a page back makes a shared mapping
+//   ask again before its next write to the page. So a write through a mapping sets the times
+//   only at its first write to each page; every later write to that page through that mapping,
+//   a second later or a day, sets none. The change time there tells every write and cut
+//   through the system, and the first write of each page through each mapping, but not a
+//   page rewritten through a mapping that wrote it before, however long before the open.
+//   A file on an overlay is read a second time too: its upper layer, where it is written, may
+//   be a tmpfs (as on a live system), which the descriptor does not tell.
 // Where the argument fails, a change that the second read might have caught goes untold: the
 // system clock set back, in the course of a read, to within a step of the open's change time;
 // a write call that set the times before the open and was still copying gcQuietSeconds later;
-// a writer through a shared mapping whose pages were already dirty at the open (it sets no
-// time until they are written back). Neither check sees a change made elsewhere to a network
-// file system whose attributes and pages this machine caches. The bytes are hashed with
-// XXH3-128, made for speed: two runs of bytes that differ pass for the same only by a chance
-// of 2^-128 unless made to on purpose, and whoever may write the file could as well write
-// what they want before it is opened.
+// a writer through a shared mapping whose pages were already dirty at the open (on a file
+// system that writes pages back, it sets no time until they are). Neither check sees a
+// change made elsewhere to a network file system whose attributes and pages this machine
+// caches. The bytes are hashed with XXH3-128, made for speed: two runs of bytes that differ
+// pass for the same only by a chance of 2^-128 unless made to on purpose, and whoever may
+// write the file could as well write what they want before it is opened.
 
 #include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -48,14 +58,26 @@ namespace poi
 // open's clock tells that nothing was written since.
 inline constexpr std::int64_t gcQuietSeconds = 4;
 
+// The clock an open reads to tell a file left alone gcQuietSeconds before it: the system's
+// real-time clock, or one set for a fuzz target, which must reach the road of such a file
+// without waiting that long for each file it writes (nothing sets a change time back). Set a
+// minute ahead of the system's, a file just written counts as left alone, on any file system
+// (a tmpfs too: the file system is not asked). Whoever sets it answers for the rest of the
+// argument above: that each change it makes after an open sets a change time past the file's
+// at the open, as a write, a cut or a rename over the file does once the system's coarse
+// clock has passed that time (a write through a mapping may not). nullptr, the default:
+// the system's clock.
+using OpenClock_t = struct timespec (*)();
+void SetOpenClock(OpenClock_t clock);
+
 class RegularFile_t
 {
 public:
     // Opens without blocking, then checks the kind. Throws Exception_t "<path>: not a file"
     // for anything but a regular file or a link, SourceError_t "<path>: <reason>" for a link
-    // ("the file is a link (links are not followed)", or for a link to nothing "the file does
-    // not exist (or is a link to nothing)") and when it cannot be opened (missing, no
-    // permission).
+    // ("the file is a link (links are not followed)", for a link to nothing "the file does
+    // not exist (or is a link to nothing)", for a link in or into a loop of links "the file is
+    // a loop of links") and when it cannot be opened (missing, no permission).
     explicit RegularFile_t(const std::wstring& path);
     ~RegularFile_t();
     RegularFile_t(const RegularFile_t&) = delete;

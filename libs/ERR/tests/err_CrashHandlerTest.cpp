@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -118,5 +119,52 @@ TEST(CrashHandlerDeathTest, AFolderThatRefusesTheLogsFolderIsNamedWithWhy)
                                testing::HasSubstr(told + "Operation not permitted.\n")));
         });
     EXPECT_FALSE(std::filesystem::exists(cache / "Orvelt"));
+}
+
+// The user's own caches' folder closed to its owner (mode 0000), before the handler makes the
+// log's folders or after: the folder that may not be passed is named. Root passes every folder
+// whatever its mode, so the crashes run as the ordinary user, whose folder it is.
+TEST(CrashHandlerDeathTest, AFolderThatMayNotBePassedIsNamed)
+{
+    namespace fs = std::filesystem;
+    const Sandbox_t sandbox;
+    const fs::path cache = sandbox.Folder().Path("home/.cache");
+    fs::create_directories(cache);
+    fs::permissions(sandbox.Folder().Path(), fs::perms::owner_all | fs::perms::others_exec);
+    if (::geteuid() == 0)
+    {
+        for (const fs::path& folder : {cache.parent_path(), cache})
+        {
+            ASSERT_EQ(::chown(folder.c_str(), tst::gcOrdinaryUserId, tst::gcOrdinaryUserId), 0);
+        }
+    }
+    if (const std::string why = tst::WhyTheOrdinaryUserCannotReach(cache); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string told = "The crash log cannot be kept in " + cache.string() +
+                             "/Orvelt/DiagnosticReports/: the folder " + cache.string() +
+                             " may not be opened: Permission denied.\n";
+    tst::AsOrdinaryUser(
+        [&]
+        {
+            ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+            for (const bool closedFirst : {true, false})
+            {
+                SCOPED_TRACE(closedFirst ? "closed before the handler is installed"
+                                         : "closed after the log's folders were made");
+                EXPECT_EXIT(
+                    {
+                        if (closedFirst)
+                            fs::permissions(cache, fs::perms::none);
+                        if (err::InstallCrashHandler())
+                        {
+                            fs::permissions(cache, fs::perms::none);
+                            std::raise(SIGSEGV);
+                        }
+                    },
+                    testing::KilledBySignal(SIGSEGV), testing::HasSubstr(told));
+                fs::permissions(cache, fs::perms::owner_all);
+                EXPECT_EQ(fs::exists(cache / "Orvelt/DiagnosticReports"), !closedFirst);
+            }
+        });
 }
 } // namespace

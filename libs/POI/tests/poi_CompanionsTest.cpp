@@ -95,6 +95,14 @@ TEST(Companions, WhatCannotServeIsNamedWithItsReason)
          L"the file does not exist (or is a link to nothing)"},
         {"a link to nothing outside", "a.bmp", link(outside.Path("missing.bmp")),
          L"the file does not exist (or is a link to nothing)"},
+        {"a link to itself", "a.bmp", link("a.bmp"), L"the file is a loop of links"},
+        {"a loop of two links", "a.wav",
+         [](const tst::ScratchFolder_t& folder, const std::filesystem::path& path)
+         {
+             std::filesystem::create_symlink("c.wav", path);
+             std::filesystem::create_symlink(path.filename(), folder.Path("c.wav"));
+         },
+         L"the file is a loop of links"},
         {"a pipe", "a.wav",
          [](const tst::ScratchFolder_t&, const std::filesystem::path& path)
          { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },

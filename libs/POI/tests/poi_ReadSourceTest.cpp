@@ -47,6 +47,7 @@ TEST(ReadSource, TheCheckAndTheReadGiveTheSameReasons)
         {link("Link.csv", "Good.csv"), L": the file is a link (links are not followed)", true},
         {link("Gone.csv", "Missing.csv"), L": the file does not exist (or is a link to nothing)",
          true},
+        {link("Loop.csv", "Loop.csv"), L": the file is a loop of links", true},
         {folder.Write("Good.csv", "3,91,C\n1,2,A\n"), L"", false},
     };
     for (const Case_t& c : cases)

@@ -7,18 +7,26 @@
 
 #include "GLO/glo_String.h"
 #include "POI/poi_Exception.h"
+#include "TST/tst_Mount.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -152,11 +160,111 @@ TEST(RegularFile, AChangeIsToldExactlyWhenTheBytesReadAreNotTheFiles)
     }
 }
 
+// A file's bytes through a shared mapping of it, written once at the start, as a program
+// that keeps the file mapped writes it.
+class Mapped_t
+{
+public:
+    explicit Mapped_t(const std::filesystem::path& path, std::size_t size)
+        : mFd(::open(path.c_str(), O_RDWR | O_CLOEXEC)), mSize(size)
+    {
+        EXPECT_GE(mFd, 0) << path;
+        void* bytes = ::mmap(nullptr, mSize, PROT_READ | PROT_WRITE, MAP_SHARED, mFd, 0);
+        EXPECT_NE(bytes, MAP_FAILED) << path;
+        mBytes = bytes == MAP_FAILED ? nullptr : static_cast<char*>(bytes);
+        Write(0, 'a');
+    }
+    ~Mapped_t()
+    {
+        if (mBytes != nullptr)
+            ::munmap(mBytes, mSize);
+        ::close(mFd);
+    }
+    Mapped_t(const Mapped_t&) = delete;
+    Mapped_t& operator=(const Mapped_t&) = delete;
+
+    void Write(std::size_t offset, char byte)
+    {
+        if (mBytes != nullptr)
+            mBytes[offset] = byte;
+    }
+
+private:
+    int mFd;
+    std::size_t mSize;
+    char* mBytes = nullptr;
+};
+
+// A file system that writes no page back (tmpfs, ramfs, an overlay upon a tmpfs) leaves a page
+// once written through a shared mapping open to that mapping: written again, however long
+// after, it sets no time. A file there rewritten so while it is read, or after its read, is
+// told all the same.
+TEST(RegularFile, ARewriteThroughAMappingIsToldWhereItSetsNoTime)
+{
+    const tst::ScratchFolder_t scratch;
+    const std::string text(200000, 'a');
+    tst::WhereItMayMount(
+        [&]
+        {
+            const tst::Mount_t tmpfs(scratch.Path("tmpfs"),
+                                     "mount -t tmpfs tmpfs " + tst::Quoted(scratch.Path("tmpfs")));
+            const tst::Mount_t ramfs(scratch.Path("ramfs"),
+                                     "mount -t ramfs ramfs " + tst::Quoted(scratch.Path("ramfs")));
+            if (!tmpfs.Mounted())
+                GTEST_SKIP() << "no tmpfs can be mounted here";
+            std::filesystem::create_directories(scratch.Path("tmpfs/upper"));
+            std::filesystem::create_directories(scratch.Path("tmpfs/work"));
+            std::filesystem::create_directories(scratch.Path("lower"));
+            const tst::Mount_t overlay(
+                scratch.Path("overlay"),
+                "mount -t overlay overlay -o lowerdir=" + tst::Quoted(scratch.Path("lower")) +
+                    ",upperdir=" + tst::Quoted(scratch.Path("tmpfs/upper")) +
+                    ",workdir=" + tst::Quoted(scratch.Path("tmpfs/work")) + " " +
+                    tst::Quoted(scratch.Path("overlay")));
+            // Where each moment's file lies; ramfs and the overlay where they could be had.
+            std::vector<std::string> places = {"tmpfs"};
+            for (const auto& [place, mount] :
+                 {std::pair{"ramfs", &ramfs}, std::pair{"overlay", &overlay}})
+                if (mount->Mounted())
+                    places.push_back(place);
+                else
+                    std::cout << "No " << place << " can be mounted here: not tried.\n";
+            const std::size_t rewritten = 10;
+            std::vector<std::pair<std::string, std::unique_ptr<Mapped_t>>> files;
+            for (const std::string& place : places)
+                for (const char* moment : {"while", "after"})
+                {
+                    const std::string name = place + "/" + moment + ".csv";
+                    scratch.Write(name, text);
+                    files.emplace_back(name,
+                                       std::make_unique<Mapped_t>(scratch.Path(name), text.size()));
+                }
+            // The first writes' times lie long before the opens.
+            WaitUntilQuiet(scratch.Path(files.back().first));
+            for (auto& [name, mapped] : files)
+            {
+                SCOPED_TRACE(name);
+                RegularFile_t file(scratch.W(name));
+                const bool whileRead = name.ends_with("while.csv");
+                ReadBytes(file, whileRead ? 1000 : text.size());
+                mapped->Write(rewritten, 'b');
+                ReadBytes(file, whileRead ? text.size() - 1000 : 0);
+                EXPECT_THROW(file.RequireUnchanged(), ChangedWhileRead_t);
+            }
+        });
+}
+
 // The check costs a second read only where the file's state cannot tell: a file read whole
 // and left alone since long before its open is not read again, one written just before is.
 TEST(RegularFile, OnlyAFileThatMayHaveChangedUnseenIsReadAgain)
 {
     const tst::ScratchFolder_t folder;
+    struct statfs fileSystem = {};
+    ASSERT_EQ(::statfs(folder.Path().c_str(), &fileSystem), 0);
+    if (fileSystem.f_type == TMPFS_MAGIC || fileSystem.f_type == RAMFS_MAGIC ||
+        fileSystem.f_type == OVERLAYFS_SUPER_MAGIC)
+        GTEST_SKIP() << "the temporary folder lies on a tmpfs, a ramfs or an overlay, where every "
+                        "file is read again";
     const std::string text(200000, 'a');
     const std::wstring old = folder.Write("old.csv", text);
     WaitUntilQuiet(folder.Path("old.csv"));
