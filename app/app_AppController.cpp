@@ -1,6 +1,8 @@
 #include "app_AppController.h"
 
 #include "app_Dialogs.h"
+#include "app_FailureNote.h"
+#include "app_QuitAtExit.h"
 #include "app_QuitSignals.h"
 #include "app_Texts.h"
 
@@ -20,6 +22,7 @@
 #include "POI/poi_Localized.h"
 #include "POI/poi_Registry.h"
 #include "Pentavel/pv_PVSandboxBookmarks.h"
+#include "THR/thr_RunLoop.h"
 #include "TUI/tui_MessageBox.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
@@ -31,6 +34,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
@@ -205,12 +209,14 @@ AppController::AppController(AppServices_t services)
     Connect();
     awakeFromNib();
     QuitSignalsThrough([this] { quitRequested(true); });
+    QuitAtExitThrough([this] { QuitAtExit(); });
 }
 
 // The window goes before the bridges' queued calls could reach it: they are dropped with
 // this object.
 AppController::~AppController()
 {
+    QuitAtExitThrough(nullptr);
     QuitSignalsThrough(nullptr);
 }
 
@@ -606,12 +612,14 @@ void AppController::createOpfFile()
     mOpfFileBuilder->CreateOpfFile();
     // Started: its answer, queued through the bridge, comes after this.
     mBuilding = true;
+    ArmQuitAtExit();
 }
 
 void AppController::sendOpfFile()
 {
     mWidgets.mPhaseMessage->setText(Q(Text(L"Loading POIs onto device...")));
     mTransferring = true;
+    ArmQuitAtExit();
     mOpfFileSender->SendNamedOpf(mOpfFileBuilder->TempFileName(), mDeviceChosen,
                                  W(mWidgets.mDestinationFilename->text()));
 }
@@ -620,6 +628,7 @@ void AppController::saveOpfFile()
 {
     mWidgets.mPhaseMessage->setText(Q(Text(L"Saving OPF file to computer...")));
     mTransferring = true;
+    ArmQuitAtExit();
     mOpfFileSender->SaveOpf(mOpfFileBuilder->TempFileName(),
                             JoinPath(mLocalSaveDir, W(mWidgets.mDestinationFilename->text())));
 }
@@ -696,6 +705,8 @@ void AppController::RemoveListed(std::optional<poi::PoiListing_t> listing,
     }
     // The removal keeps to the folders listed, wherever their paths lead by then.
     mTransferring = true;
+    mRemoving = true;
+    ArmQuitAtExit();
     mOpfFileSender->RemoveOpf(mOpfFileBuilder->TempFileName(), mDeviceChosen, *mFilesBeforeRemoval);
 }
 
@@ -709,6 +720,18 @@ void AppController::quitRequested(bool bySignal)
     mQuitBySignal = mQuitBySignal || bySignal;
     if (mQuitting)
         return;
+    AskWorkToEnd();
+    // Cancel reaches the builder only, which has been asked already or is done by now.
+    mWidgets.mCancel->setEnabled(false);
+    mWidgets.mPhaseMessage->setText(
+        Q(mBuilding   ? Text(L"Kelvane quits as soon as it has stopped making the POI file...")
+          : mRemoving ? Text(L"Kelvane quits as soon as it has stopped removing files...")
+                      : Text(L"Kelvane quits as soon as the file it is writing is finished or "
+                             L"taken back...")));
+}
+
+void AppController::AskWorkToEnd()
+{
     mQuitting = true;
     if (mBuilding)
     {
@@ -716,25 +739,43 @@ void AppController::quitRequested(bool bySignal)
         // write its file. After the user's Cancel the build is stopping already.
         if (mWidgets.mCancel->isEnabled())
             cancelCreateOpfFile();
-        mWidgets.mCancel->setEnabled(false);
-        mWidgets.mPhaseMessage->setText(
-            Q(Text(L"Kelvane quits as soon as it has stopped making the POI file...")));
         return;
     }
     mOpfFileSender->QuitRequest();
-    // Cancel reaches the builder only, which is done by now.
-    mWidgets.mCancel->setEnabled(false);
-    mWidgets.mPhaseMessage->setText(
-        Q(Text(L"Kelvane quits as soon as the file it is writing is finished or taken back...")));
+}
+
+void AppController::QuitAtExit()
+{
+    if (mBuilding || mTransferring)
+    {
+        // No one reads the window from now on: a failure is told as after a signal.
+        mAtExit = true;
+        mQuitBySignal = true;
+        if (!mQuitting)
+            AskWorkToEnd();
+        // The answers come as ever, from the worker through the main run loop to the owner,
+        // then through the bridge to this object, but no event loop runs any more: both are
+        // served here, nothing else of the window's.
+        const std::shared_ptr<thr::RunLoop_t>& loop = thr::RunLoop_t::Main();
+        while (mBuilding || mTransferring)
+        {
+            loop->ServeOne(thr::RunLoop_t::Clock_t::now() + std::chrono::milliseconds(50));
+            QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        }
+    }
+    if (mServices.endAtExit)
+        mServices.endAtExit();
 }
 
 bool AppController::WorkEnded(bool failed)
 {
     mBuilding = false;
     mTransferring = false;
+    mRemoving = false;
     if (!mQuitting)
         return false;
-    // A failure is told where someone is there to read it: after a signal, only the log has it.
+    // A failure is told where someone is there to read it: after a signal or the display's
+    // end, on standard error and at the next start (sendOpfFailed).
     if (failed && !mQuitBySignal)
     {
         mQuitting = false;
@@ -793,6 +834,10 @@ void AppController::sendOpfSucceeded()
 
 void AppController::sendOpfFailed(const std::wstring& message)
 {
+    // After a signal or the display's end no one reads the last page: what it would say is
+    // told on standard error, and at the next start.
+    if (mQuitting && mQuitBySignal)
+        KeepFailureForNextStart(message);
     if (WorkEnded(true))
         return;
     ShowFinish(message);
@@ -900,7 +945,8 @@ void AppController::progressPhaseChange(const std::wstring&) {}
 
 void AppController::progressPercentChange(int percent, const std::wstring& message)
 {
-    if (percent <= 0)
+    // At exit the window is drawn no more.
+    if (percent <= 0 || mAtExit)
         return;
     mWidgets.mProgress->setRange(0, 100);
     mWidgets.mProgress->setValue(std::min(percent, 100));

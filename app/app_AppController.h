@@ -2,7 +2,8 @@
 // The controller of the wizard window: the page flow behind Back and Next, the work of each
 // page, and the client of the POI file builder and sender, whose callbacks arrive through
 // the bridges on the GUI thread. Every operation runs on the GUI thread. It takes the
-// program's end, the window's close and the quit signals (app_QuitSignals.h), while it lives.
+// program's end, the window's close, the quit signals (app_QuitSignals.h) and the end through
+// exit() that the display's end brings (app_QuitAtExit.h), while it lives.
 
 #include "app_Background.h"
 #include "app_DeviceLists.h"
@@ -70,6 +71,9 @@ struct AppServices_t
     // A failed Next step: the exception is reported, then the exit hook gets status 1.
     std::function<void(const glo::Exception_t&)> reportException;
     std::function<void(int)> exit;
+    // The program ends through exit() (the display's end: app_QuitAtExit.h) while the window
+    // is up: called last, once the work has answered; what main does after its event loop.
+    std::function<void()> endAtExit;
 };
 
 class AppController : public QObject
@@ -155,6 +159,12 @@ protected:
 private:
     void Connect();
     void awakeFromNib();
+    // The quit reaches the work: the builder's cancel (once: not after the user's Cancel) or
+    // the sender's quit.
+    void AskWorkToEnd();
+    // exit() came while the window is up (the display's end): a quit as by a signal, the
+    // work's answer waited for without the event loop, then endAtExit.
+    void QuitAtExit();
     // The builder's or the sender's work has ended, the sender's write failed or not: true
     // where a quit waited for it, which now ends the program.
     bool WorkEnded(bool failed);
@@ -273,6 +283,10 @@ private:
     bool mTransferring = false;
     bool mQuitting = false;
     bool mQuitBySignal = false;
+    // The sender's work is a removal.
+    bool mRemoving = false;
+    // In exit(), waiting for the work: the window is drawn no more.
+    bool mAtExit = false;
     // Last: they go first, so no device change reaches a controller being destroyed.
     struct DeviceFolderWatch_t;
     std::unique_ptr<DeviceFolderWatch_t> mDeviceFolderWatch;

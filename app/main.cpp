@@ -6,6 +6,7 @@
 #include "app_BuildLeftovers.h"
 #include "app_Dialogs.h"
 #include "app_Display.h"
+#include "app_FailureNote.h"
 #include "app_Launch.h"
 #include "app_MapProducts.h"
 #include "app_PoiBuilder.h"
@@ -45,6 +46,16 @@
 
 namespace
 {
+// Where a quit signal came: ended as that signal ends a program, for the one that sent it.
+void EndOnQuitSignal()
+{
+    if (const int signal = app::QuitSignal(); signal != 0)
+    {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+}
+
 // The wizard from the opening of the display to the end of its event loop; temp receives the
 // application's temporary folder, which the wizard does not open without.
 int RunWizard(int& argc, char** argv, std::wstring& temp)
@@ -63,6 +74,8 @@ int RunWizard(int& argc, char** argv, std::wstring& temp)
     temp = *usable;
     // The settings go on in memory when they cannot be written; the user is told once.
     const app::UnsavedSettingsBox_t unsavedSettings(win::LinuxRegistryStore(), dialogs);
+    // What failed after the last run's quit, when no one could read its last page.
+    app::TellFailureOfLastRun(dialogs);
     // What the builds of runs that were killed left behind.
     app::RemoveBuildLeftovers(temp, false);
     // A broken map installation is told in a box before the program ends.
@@ -97,6 +110,13 @@ int RunWizard(int& argc, char** argv, std::wstring& temp)
     services.dialogs = &dialogs;
     services.reportException = app::ReportStepException;
     services.exit = [](int status) { QApplication::exit(status); };
+    // The display's end ends the program inside the event loop (app_QuitAtExit.h): once the
+    // work has answered, the end main gives below; without a signal, exit's own status (1).
+    services.endAtExit = [&temp]
+    {
+        app::RemoveBuildLeftovers(temp, true);
+        EndOnQuitSignal();
+    };
     app::AppController controller(std::move(services));
     // Mounted and unmounted volumes refresh the shown device list.
     iom::VolumeNotifier_t volumes([&controller] { controller.updateConnectedDevices(); });
@@ -140,11 +160,6 @@ int main(int argc, char** argv)
     // that its thread writes no file after this.
     if (!temp.empty())
         app::RemoveBuildLeftovers(temp, true);
-    if (const int signal = app::QuitSignal(); signal != 0)
-    {
-        // Ended as the signal ends a program, for the one that sent it.
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-    }
+    EndOnQuitSignal();
     return status;
 }

@@ -1,20 +1,26 @@
-// A quit while the real sender writes the saved POI file, by the window's close or by SIGTERM:
-// the write ends, or is taken back, before the program ends, so that the file's name holds the
-// old file whole or the new one whole, and no temporary file is left beside it. A removal stops
-// between two files. A quit while the real builder builds stops the build first.
+// A quit while the real sender writes the saved POI file, by the window's close, by SIGTERM or
+// by the display's end: the write ends, or is taken back, before the program ends, so that the
+// file's name holds the old file whole or the new one whole, and no temporary file is left
+// beside it. A removal stops between two files. A quit while the real builder builds stops the
+// build first.
 
+#include "app_BuildLeftovers.h"
+#include "app_FailureNote.h"
 #include "app_PoiBuilder.h"
 #include "app_PoiSender.h"
 #include "app_QuitSignals.h"
 #include "app_RealVolumes.h"
 #include "app_SlowWrites.h"
 #include "app_WizardFixture.h"
+#include "app_XServer.h"
 
+#include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "ODX/odx_CopyFile.h"
 #include "ODX/odx_WriteAccess.h"
 #include "ODX/tests/odx_DescriptionFixtures.h"
 #include "POI/poi_OpfFormat.h"
+#include "TST/tst_ForkedBody.h"
 #include "TST/tst_FreshProcess.h"
 #include "TST/tst_Mount.h"
 #include "WIN/win_FsPath.h"
@@ -29,13 +35,20 @@
 #include <QTest>
 #include <QWidget>
 
+#include <gmock/gmock.h>
+
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,6 +64,7 @@ const std::wstring gcFinishing =
     L"Kelvane quits as soon as the file it is writing is finished or taken back...";
 const std::wstring gcStoppingBuild =
     L"Kelvane quits as soon as it has stopped making the POI file...";
+const std::wstring gcStoppingRemoval = L"Kelvane quits as soon as it has stopped removing files...";
 
 // A CSV source of that many points.
 std::string ManyPoints(std::uint32_t count)
@@ -60,6 +74,54 @@ std::string ManyPoints(std::uint32_t count)
         lines += "13." + std::to_string(i) + ",52.5,Point " + std::to_string(i) + "\n";
     return lines;
 }
+
+// The points of the POI file; none where it is no whole POI file.
+std::uint32_t PointsIn(const std::filesystem::path& file)
+{
+    try
+    {
+        return poi::ReadOpfFile(win::WidePath(file), false).mHeader.mPointCount;
+    }
+    catch (const glo::Exception_t&)
+    {
+        return 0;
+    }
+}
+
+// What the process writes on its standard error while it lives, kept in a file.
+class StandardError_t
+{
+public:
+    StandardError_t() : mFile(std::tmpfile()), mSaved(::dup(STDERR_FILENO))
+    {
+        std::fflush(stderr);
+        ::dup2(::fileno(mFile), STDERR_FILENO);
+    }
+    ~StandardError_t()
+    {
+        std::fflush(stderr);
+        ::dup2(mSaved, STDERR_FILENO);
+        ::close(mSaved);
+        std::fclose(mFile);
+    }
+    StandardError_t(const StandardError_t&) = delete;
+    StandardError_t& operator=(const StandardError_t&) = delete;
+
+    std::string Text() const
+    {
+        std::fflush(stderr);
+        std::string text;
+        char buffer[4096];
+        for (ssize_t count = 0; (count = ::pread(::fileno(mFile), buffer, sizeof buffer,
+                                                 static_cast<off_t>(text.size()))) > 0;)
+            text.append(buffer, static_cast<std::size_t>(count));
+        return text;
+    }
+
+private:
+    std::FILE* mFile;
+    int mSaved;
+};
 
 // In order, so that two listings compare.
 std::vector<std::string> Names(const std::filesystem::path& folder)
@@ -143,6 +205,11 @@ protected:
             60000))
             << glo::Utf8(TextOf("mFinishMsg"));
 
+        // Where no one reads the last page, its words go to standard error, read until the
+        // checks.
+        std::optional<StandardError_t> told;
+        if (quit.full && quit.terms != 0)
+            told.emplace();
         if (quit.terms == 0)
             Controller().Window().close();
         for (int i = 0; i < quit.terms; ++i)
@@ -155,22 +222,40 @@ protected:
         EXPECT_TRUE(Controller().Window().isVisible());
         EXPECT_EQ(QuitSignal(), quit.terms != 0 ? SIGTERM : 0);
 
+        const std::wstring lost = L"The POI file could not be saved.\n\nThe file " +
+                                  win::WidePath(saved) +
+                                  L" could not be written. There was room for it only in place "
+                                  L"of the file of that name, which had to be removed first: "
+                                  L"that file is gone.\n\n";
         if (quit.full && quit.terms == 0)
         {
             // The file is lost: the window stays on the last page, which says so.
             ASSERT_TRUE(QTest::qWaitFor([&] { return Page() == L"Finish"; }, 60000));
             EXPECT_TRUE(mExits.empty());
-            const std::wstring lost = L"The POI file could not be saved.\n\nThe file " +
-                                      win::WidePath(saved) +
-                                      L" could not be written. There was room for it only in "
-                                      L"place of the file of that name, which had to be "
-                                      L"removed first: that file is gone.\n\n";
             EXPECT_EQ(TextOf("mFinishMsg").substr(0, lost.size()), lost);
         }
         else
         {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !mExits.empty(); }, 60000));
             EXPECT_EQ(mExits, std::vector<int>{0});
+        }
+        if (told)
+        {
+            // On one line at once, and once at the next start in the words of the last page.
+            std::wstring line = lost;
+            line.replace(line.find(L"\n\n"), 2, L" ");
+            line.replace(line.find(L"\n\n"), 2, L" ");
+            const std::string said = told->Text();
+            // The failures of the body go to standard error too.
+            told.reset();
+            EXPECT_THAT(said, testing::HasSubstr(glo::Utf8(line)));
+            FakeDialogs_t nextStart;
+            TellFailureOfLastRun(nextStart);
+            ASSERT_EQ(nextStart.mTold.size(), 1u);
+            EXPECT_THAT(glo::Utf8(nextStart.mTold[0]), testing::HasSubstr(glo::Utf8(lost)));
+            FakeDialogs_t startAfterIt;
+            TellFailureOfLastRun(startAfterIt);
+            EXPECT_TRUE(startAfterIt.mTold.empty());
         }
 
         // The old file whole, the new one whole, or nothing; never a temporary file.
@@ -217,8 +302,9 @@ TEST_F(QuitDuringWrite, TheNameHoldsTheOldFileOrTheNewOneWholeAndNoTemporaryFile
     }
 }
 
-// The window closed while the first of five files of ours is removed: that one goes, the
-// removal stops before the next, the others stay, and the program ends then.
+// The window closed while the first of five files of ours is removed: the window says that the
+// removal stops (it writes no file), that one goes, the removal stops before the next, the
+// others stay, and the program ends then.
 TEST_F(QuitDuringWrite, ARemovalStopsBetweenTwoFiles)
 {
     // A quit of the copies is the process's for good.
@@ -256,8 +342,9 @@ TEST_F(QuitDuringWrite, ARemovalStopsBetweenTwoFiles)
             Choose("mRemoveDeviceSelection", L"My Trail");
             mDialogs.mAnswers = {L"Remove"};
             Click("mForward");
-            EXPECT_TRUE(
-                QTest::qWaitFor([&] { return TextOf("mPhaseMessage") == gcFinishing; }, 30000));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return TextOf("mPhaseMessage") == gcStoppingRemoval; }, 30000))
+                << glo::Utf8(TextOf("mPhaseMessage"));
             taken = true;
             EXPECT_TRUE(window->isVisible());
             ASSERT_TRUE(QTest::qWaitFor([&] { return !mExits.empty(); }, 30000));
@@ -334,6 +421,142 @@ TEST_F(QuitDuringWrite, AQuitDuringTheBuildEndsWhenTheBuildHasStoppedAndLeavesNo
                 EXPECT_TRUE(Names(mSave.Path()).empty());
                 mController.reset();
             });
+    }
+}
+} // namespace app::test
+
+namespace app::test
+{
+namespace
+{
+// How the display's end comes, and to what work.
+struct DisplayEnd_t
+{
+    const char* what;
+    // Room only in the old file's place.
+    bool inPlace;
+    // SIGTERM first, the quitting page up when the display ends.
+    bool term;
+    // The display ends during the build instead of the save.
+    bool build = false;
+};
+} // namespace
+
+class DisplaysEnd : public QuitDuringWrite
+{
+protected:
+    // In the run of the test program that shows the window on the server: the save of many
+    // points over the old file in the folder, slowed, or the build before it, ended by the
+    // display's end once it works. Qt ends the process then.
+    void EndTheDisplayWhileWorking(const DisplayEnd_t& c, const XServer_t& display,
+                                   const std::filesystem::path& folder)
+    {
+        const std::wstring source =
+            mSource.Write("Many.csv", ManyPoints(c.build ? gcPoints / 2 : gcPoints));
+        if (c.inPlace)
+            odx::SetFreeSpaceQuery([](const std::wstring&) { return 0; });
+        if (c.term)
+        {
+            // Heard however the test program was started (a runner that ignores it): this run
+            // of it ends with the row.
+            ::signal(SIGTERM, SIG_DFL);
+            QuitOnSignals();
+        }
+        Click("mForward");
+        Find<QLineEdit>("mDirectoryField")->setText(Q(source));
+        NextFromSource();
+        mDialogs.mFolder = win::WidePath(folder);
+        mDialogs.mAnswers = {L"Overwrite"};
+        Click("mForward");
+        ASSERT_EQ(Page(), L"Mode");
+        Find<QComboBox>("mInputSelection")->setCurrentIndex(1);
+        if (c.build)
+            SlowReadsBelow(mSource.Path(), std::chrono::milliseconds(300));
+        else
+            SlowWritesBelow(folder, std::chrono::milliseconds(400));
+        Click("mForward");
+        auto* progress = Find<QProgressBar>("mProgress");
+        const std::wstring phase =
+            c.build ? L"Creating POIs from selected files..." : L"Saving OPF file to computer...";
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return TextOf("mPhaseMessage") == phase && progress->maximum() == 100 &&
+                       progress->value() > 0;
+            },
+            60000));
+        if (c.term)
+        {
+            ::raise(SIGTERM);
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return TextOf("mPhaseMessage") == gcFinishing; }, 5000));
+        }
+        // A process that would wait at its end for good is ended, and fails the row.
+        ::signal(SIGALRM, SIG_DFL);
+        ::alarm(60);
+        display.End();
+        QTest::qWait(60000);
+    }
+};
+
+// The display's end (its server gone, as at a logout) is a quit: Qt's platform ends the program,
+// but only once the write in place has been finished, the one beside the old file taken back,
+// or the build stopped, with SIGTERM before it too; Qt's status stays. The window shows in a
+// run of the test program of its own, on an X server the test starts and that run ends.
+TEST_F(DisplaysEnd, TheNameHoldsTheOldFileOrTheNewOneWholeAndNoTemporaryFileStays)
+{
+    const DisplayEnd_t cases[] = {
+        {"in place", true, false},
+        {"in place, SIGTERM first", true, true},
+        {"beside", false, false},
+        {"during the build", false, false, true},
+    };
+    for (const DisplayEnd_t& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // Where both runs of the test find it.
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "DisplaysEnd";
+        if (const std::string why = tst::WhyNoRemovalFreesRoom(folder.parent_path());
+            c.inPlace && !why.empty())
+            GTEST_SKIP() << why;
+        const XServer_t display;
+        if (!display.WhyNot().empty())
+            GTEST_SKIP() << display.WhyNot();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        const std::filesystem::path saved = folder / "Many.opf";
+        std::ofstream(saved, std::ios::binary) << std::string(gcOldSize, 'o');
+        const std::filesystem::path temp = win::FsPath(win::AppTempPath());
+        const std::vector<std::string> before = Names(temp);
+        const std::set<std::filesystem::path> names = tst::TemporaryNames();
+
+        const std::string style = GTEST_FLAG_GET(death_test_style);
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(EndTheDisplayWhileWorking(c, display, folder), testing::ExitedWithCode(1),
+                    testing::HasSubstr("The X11 connection broke"));
+        GTEST_FLAG_SET(death_test_style, style);
+        // The run that shows the window goes on to the next row's window.
+        if (!display.Started())
+            continue;
+
+        EXPECT_EQ(Names(folder), std::vector<std::string>{"Many.opf"});
+        if (c.inPlace)
+        {
+            EXPECT_EQ(PointsIn(saved), gcPoints);
+        }
+        else
+        {
+            EXPECT_EQ(std::filesystem::file_size(saved), gcOldSize);
+        }
+        // The build stopped leaves no file; the save's file is main's to remove.
+        if (c.build)
+        {
+            EXPECT_EQ(Names(temp), before);
+        }
+        // What the run of the program left: it ended before its build file and its scratch
+        // folders went.
+        RemoveBuildLeftovers(win::WidePath(temp), false);
+        tst::RemoveTemporaryNamesSince(names);
+        std::filesystem::remove_all(folder);
     }
 }
 } // namespace app::test
