@@ -2,22 +2,23 @@
 # Checks scripts/check-test-runs.sh itself, in seconds: the real script, copied with its helpers
 # into a small checkout in a scratch folder, runs the real CTest over a build folder of a few
 # trivial tests. Each case makes a tree of its own. As root, the checkout is reached through a
-# chain of links to a folder of mode 0700 and lies below a folder of the ordinary user, whose
-# test puts a link to a root file, or another folder, where a folder on the way was; after each
-# end (success, a failing test, SIGTERM, SIGINT, SIGHUP or SIGKILL to the check, SIGTERM or
-# SIGKILL to its process group) every mode must be as before, no test left running (nor what a
-# test left in a session of its own) and the check's work folder gone; nothing of the run may
-# go on when the watcher and then the check are killed; a killed way helper must be told,
-# naming the folders it left open, and a killed watcher too, the checks after the tests still
-# run and the work folder gone. The check must fail on what the tests leave in /tmp, /var/tmp or
+# chain of links to a folder of mode 0700 and lies below a folder of the ordinary user, whose test
+# puts a link to a root file, or another folder, where a folder on the way was; after each end
+# (success, a failing test, SIGTERM, SIGINT, SIGHUP or SIGKILL to the check, SIGTERM or SIGKILL to
+# its process group) every mode must be as before, no test left running (nor what a test left in a
+# session of its own) and the check's work folder gone; nothing of the run may go on when the
+# watcher and then the check are killed; a killed way helper must be told, naming the folders it
+# left open, and a killed watcher too, the checks after the tests still run and the work folder
+# gone; as root without CAP_SYS_ADMIN, which the namespaces of its runs need, the check must
+# refuse at once, saying so. The check must fail on what the tests leave in /tmp, /var/tmp or
 # /dev/shm, and name it, as root never on what another process makes in the machine's folders
 # meanwhile (not as root, only a kelvane-* entry of the running user counts); it must work in a
 # checkout whose path holds quotes and dollars (refusing a backslash, which CTest cannot read),
-# and start the tests with the umask and the language it was started with. The check starts
-# with the default action of every signal, however this test was started; this test ends the
-# check it started on any end it sees (SIGTERM to its process group among them, which a case
-# proves), the kernel on any other. Leaves nothing behind but after a SIGKILL to itself, which
-# leaves its scratch folder.
+# and start the tests with the umask and the language it was started with. The check starts with
+# the default action of every signal, however this test was started; this test ends the check it
+# started on any end it sees (SIGTERM to its process group among them, which a case proves), the
+# kernel on any other. Leaves nothing behind but after a SIGKILL to itself, which leaves its
+# scratch folder.
 set -euo pipefail
 scripts=$(cd "$(dirname "$0")/.." && pwd -P)
 self=$(cd "$(dirname "$0")" && pwd -P)/$(basename "$0")
@@ -35,12 +36,20 @@ root=false
 base=      # the running case's tree
 check_pid= # the running check
 left=()    # what the cases made in the shared temporary folders
+# Not run as root, the entries a case's test made in the machine's shared folders, listed in its
+# tree, join those to remove at the end.
+note_made() {
+  if ! $root && [ -n "$base" ] && [ -f "$base/scratch/made" ]; then
+    mapfile -t -O "${#left[@]}" left <"$base/scratch/made"
+  fi
+}
 cleanup() {
   trap '' INT TERM HUP
   if [ -n "$check_pid" ]; then
     kill -TERM "$check_pid" 2>/dev/null || true
     wait "$check_pid" 2>/dev/null || true
   fi
+  note_made
   rm -rf "${left[@]}" ${base:+"$base"}
 }
 trap cleanup EXIT
@@ -83,6 +92,7 @@ new_tree() {
   before=$(modes)
 }
 drop_tree() {
+  note_made
   rm -rf "$base"
   base=
 }
@@ -274,6 +284,19 @@ if $root; then
   expect_all_ended "$what" kept
   drop_tree
 
+  # Where root may not have the namespaces, the check fails at once, saying so, and runs nothing.
+  what="a run as root without CAP_SYS_ADMIN"
+  new_tree
+  tests "add_test(passes true)"
+  status=0
+  TMPDIR=$base/tmp setpriv --inh-caps=-all --bounding-set=-sys_admin env --default-signal \
+    "$via/scripts/check-test-runs.sh" "$via/build" >"$base/output" 2>"$base/errors" || status=$?
+  expect_status 1 "$what"
+  grep -q '^The tests cannot have PID and mount namespaces of their own here' "$base/errors" &&
+    ! grep -q 'tests passed' "$base/output" || fail "$what: not told, or the tests ran"
+  expect_all_ended "$what"
+  drop_tree
+
   # The way helper killed during the run: the check fails and names each folder left open.
   what="a run as the ordinary user whose way helper is killed"
   new_tree
@@ -342,7 +365,6 @@ for pass in "${passes[@]}"; do
   mapfile -t entries <"$base/scratch/made"
   [ ${#entries[@]} -gt 0 ] || fail "$what: the test made no entries"
   for entry in "${entries[@]}"; do
-    left+=("$entry")
     grep -qxF "$entry" "$base/errors" || fail "$what: $entry, left by the test, is not named"
   done
   drop_tree
