@@ -1,28 +1,73 @@
 #!/usr/bin/env bash
 # Runs every benchmark of a build folder once, each of its rows at its smallest size for a
-# single iteration where the row does not ask for more, and fails when a benchmark fails or
-# leaves something in the temporary folders. As root, where a mount namespace can be had,
-# each benchmark runs with /tmp, /var/tmp and /dev/shm fresh and empty (TMPDIR=/tmp), which
-# must be empty again after it, whatever else runs on the machine. Elsewhere its TMPDIR is a
-# folder of the script's own, which must be empty after it, and nothing new of the running
-# user's may appear in /tmp, /var/tmp or /dev/shm meanwhile (another run of that user's beside
-# would count too). It needs a build with KELVANE_BENCH=ON (make build BENCH=ON
+# single iteration where the row does not ask for more, and fails when a benchmark fails,
+# leaves something in the temporary folders or leaves a process running. Each run is the first
+# process of a PID namespace of its own (in a user namespace that maps the running user to
+# itself, when not run as root): what is left of the benchmark there when it ends, in a session
+# of its own too, is named, then ends with the namespace, so that its output is never waited
+# for. As root, each benchmark also runs with /tmp, /var/tmp and /dev/shm fresh (TMPDIR=/tmp),
+# holding only the entries of the machine's folders that the build, this script and its work
+# folder lie in, and must leave nothing else in them, whatever else runs on the machine. Elsewhere its TMPDIR is a folder of the script's own, which
+# must be empty after it, and nothing new of the running user's may appear in /tmp, /var/tmp or
+# /dev/shm meanwhile (another run of that user's beside would count too). Where no PID
+# namespace can be had, the benchmarks run without one, and the check says that processes they
+# leave are not looked for. It needs a build with KELVANE_BENCH=ON (make build BENCH=ON
 # BUILD_DIR=build-bench), whose programs bench/bench_<name> it runs: bench_check, of a build with
 # KELVANE_BENCH=CHECK, runs none.
 #   scripts/check-bench-runs.sh <build folder> [name...]
 #       every benchmark program of the build, or the ones named.
 set -euo pipefail
-shared=(/tmp /var/tmp /dev/shm)
-if [ "${1:-}" = --isolated ]; then
-  # In the mount namespace of one run: the command with fresh shared folders, then on
-  # descriptor 3 what they hold after it.
-  shift
-  for folder in "${shared[@]}"; do
-    mount -t tmpfs -o mode=1777 kelvane-bench "$folder"
+shared=()
+for folder in /tmp /var/tmp /dev/shm; do
+  [ -d "$folder" ] && shared+=("$(cd "$folder" && pwd -P)")
+done
+if [ "${1:-}" = --in-namespaces ]; then
+  # The first process of the namespaces of one run: the command, then on descriptor 4 the
+  # processes it left ("<number>: <arguments>", numbers of the namespace). Given a free folder
+  # (as root), the command runs with fresh shared folders, each holding only the entries of the
+  # machine's folder that the paths given lie in, bound in and left out of the look, and what
+  # the folders hold after it goes to descriptor 3.
+  #   --in-namespaces <free folder, or ""> <path>... -- <command>...
+  stage=$2
+  shift 2
+  paths=()
+  while [ "$1" != -- ]; do
+    paths+=("$1")
+    shift
   done
+  shift
+  kept=()
+  if [ -n "$stage" ]; then
+    for folder in "${shared[@]}"; do
+      mount -t tmpfs -o mode=1777 kelvane-bench "$stage"
+      for path in "${paths[@]}"; do
+        case $path/ in "$folder"/?*) ;; *) continue ;; esac
+        top=${path#"$folder"/}
+        top=${top%%/*}
+        [ -e "$stage/$top" ] && continue
+        mkdir "$stage/$top"
+        mount --bind "$folder/$top" "$stage/$top"
+        kept+=(-path "$folder/$top" -prune -o)
+      done
+      mount --move "$stage" "$folder"
+    done
+    export TMPDIR=/tmp
+  fi
   status=0
-  TMPDIR=/tmp "$@" || status=$?
-  find "${shared[@]}" -mindepth 1 | sort >&3
+  "$@" 3>&- 4>&- || status=$?
+  # Builtins only, so that each process found is one the command left.
+  for stat in /proc/[0-9]*/stat; do
+    number=${stat#/proc/}
+    number=${number%/stat}
+    [ "$number" != $$ ] && read -r rest 2>/dev/null <"$stat" || continue
+    rest=${rest##*) }
+    [ "${rest%% *}" != Z ] && mapfile -d '' arguments 2>/dev/null <"/proc/$number/cmdline" ||
+      continue
+    # A process that is changing its program, or ending, shows no arguments: its name then.
+    [ ${#arguments[@]} -gt 0 ] || read -r arguments 2>/dev/null <"/proc/$number/comm" || true
+    echo "$number: ${arguments[*]}" >&4
+  done
+  [ -z "$stage" ] || find "${shared[@]}" -mindepth 1 "${kept[@]}" -print | sort >&3
   exit $status
 fi
 build=$(cd "${1:?usage: $0 <build folder with KELVANE_BENCH=ON> [name...]}" && pwd -P)
@@ -36,18 +81,17 @@ trap 'rm -rf "$work"' EXIT
 temp=$work/tmp
 mkdir "$temp"
 
-# Below a shared folder, the build or the script would be hidden by the fresh ones.
-below_shared() {
-  local folder
-  for folder in "${shared[@]}"; do
-    case "$1/" in "$(cd "$folder" && pwd -P)"/*) return 0 ;; esac
-  done
-  return 1
-}
+namespaces=(unshare --pid --fork --kill-child --mount-proc)
+[ "$(id -u)" -eq 0 ] || namespaces+=(--map-current-user)
+if ! refused=$("${namespaces[@]}" true 2>&1); then
+  echo "Benchmark check: no PID namespace here ($refused): processes a benchmark leaves" \
+    "running are not looked for, and its output is read until they end."
+  namespaces=()
+fi
 isolated=false
-if [ "$(id -u)" -eq 0 ] && ! below_shared "$build" && ! below_shared "$self" &&
-  unshare --mount --propagation private true 2>/dev/null; then
+if [ ${#namespaces[@]} -gt 0 ] && [ "$(id -u)" -eq 0 ]; then
   isolated=true
+  mkdir "$work/stage"
 fi
 
 names=("$@")
@@ -76,18 +120,23 @@ outside() {
 }
 
 # Runs the benchmark with the arguments; adds what it left in the temporary folders to
-# $work/left.
+# $work/left, the processes it left running to $work/running.
 run_bench() {
   local name=$1 status=0 before
   shift
   local command=(timeout -k 10 "$limit" "$build/bench/bench_$name" "$@")
   if $isolated; then
-    unshare --mount --propagation private "$self" --isolated "${command[@]}" 3>>"$work/left" ||
-      status=$?
+    "${namespaces[@]}" "$self" --in-namespaces "$work/stage" "$build" "$self" "$work" -- \
+      "${command[@]}" 3>>"$work/left" 4>>"$work/running" || status=$?
     return $status
   fi
   before=$(outside)
-  TMPDIR=$temp "${command[@]}" || status=$?
+  if [ ${#namespaces[@]} -gt 0 ]; then
+    TMPDIR=$temp "${namespaces[@]}" "$self" --in-namespaces "" -- "${command[@]}" \
+      4>>"$work/running" || status=$?
+  else
+    TMPDIR=$temp "${command[@]}" || status=$?
+  fi
   {
     find "$temp" -mindepth 1 | sort | sed "s|^$temp|\$TMPDIR|"
     comm -13 <(echo "$before") <(outside)
@@ -142,6 +191,7 @@ failed=0
 for name in "${names[@]}"; do
   start=$SECONDS
   : >"$work/left"
+  : >"$work/running"
   status=0
   listed=$(run_bench "$name" --benchmark_list_tests=true 2>&1) || status=$?
   filter=$(smallest_rows <<<"$listed")
@@ -153,10 +203,12 @@ for name in "${names[@]}"; do
     [ $status -eq 0 ] || fail "$name ended with status $status:" "$output"
   fi
   [ ! -s "$work/left" ] || fail "$name left in the temporary folders:" "$(cat "$work/left")"
+  [ ! -s "$work/running" ] || fail "$name left running, ended now:" "$(cat "$work/running")"
   echo "$name: $((SECONDS - start)) s"
 done
 if [ $failed -ne 0 ]; then
   echo "Benchmark check: FAILED (above)" >&2
   exit 1
 fi
-echo "Benchmark check: ${#names[@]} benchmarks ran and left the temporary folders as they were"
+echo "Benchmark check: ${#names[@]} benchmarks ran, left no process running and the temporary" \
+  "folders as they were"

@@ -2,9 +2,13 @@
 # Runs the tests of a build folder with a home that already holds a user's settings and caches
 # and a temporary folder of the run's own, and fails when a test fails, when the home is not
 # byte for byte as before, when the temporary folder holds anything afterwards, or when the run
-# left something new of the tests' own users in /tmp, /var/tmp or /dev/shm: an entry named
-# kelvane-* of the user running the check (and, run as root, of the ordinary user its tests
-# become), and in the ordinary user's run anything of that user.
+# left anything in /tmp, /var/tmp or /dev/shm. Run as root, CTest runs in PID and mount
+# namespaces of the run's own: those three folders are fresh there (mode 1777), so that nothing
+# another run on the machine makes counts, and everything the tests leave in them does; when
+# the run ends, however it ends, the kernel ends every process of it. Run by another user, the
+# tests share the machine's folders, where only a new entry named kelvane-* of that user counts
+# (another run of the same user's beside counts too), and a process a test leaves outside
+# CTest's process group may outlive a killed check; the check says so.
 #   scripts/check-test-runs.sh [option...] <build folder> [ctest option...]
 #       as the user running it;
 #   --as-ordinary-user
@@ -18,8 +22,47 @@
 # CTest reads it as a slash and finds no tests. CTest runs in a process group of its own, which
 # SIGINT, SIGTERM or SIGHUP to this script ends as a whole before the script ends; a watcher in
 # a session of its own (scripts/watch-test-run.sh) ends it and removes the run's work folder
-# when the script is killed.
+# when the script is killed, and the namespaces, which end with the script, end the rest.
 set -euo pipefail
+shared=()
+for folder in /tmp /var/tmp /dev/shm; do
+  [ -d "$folder" ] && shared+=("$(cd "$folder" && pwd -P)")
+done
+if [ "${1:-}" = --in-namespaces ]; then
+  # The first process of the run's namespaces, as root: makes each of the shared folders fresh,
+  # holding only the entries of the machine's folder that the paths given lie in, bound in and
+  # left out of the look; runs the command under the umask, then writes on descriptor 3 what
+  # the folders hold, one entry a line. The free folder serves to make each fresh one.
+  #   --in-namespaces <umask> <free folder> <path>... -- <command>...
+  umask=$2
+  stage=$3
+  shift 3
+  paths=()
+  while [ "$1" != -- ]; do
+    paths+=("$1")
+    shift
+  done
+  shift
+  kept=()
+  for folder in "${shared[@]}"; do
+    mount -t tmpfs -o mode=1777 kelvane-tests "$stage"
+    for path in "${paths[@]}"; do
+      case $path/ in "$folder"/?*) ;; *) continue ;; esac
+      top=${path#"$folder"/}
+      top=${top%%/*}
+      [ -e "$stage/$top" ] && continue
+      mkdir "$stage/$top"
+      mount --bind "$folder/$top" "$stage/$top"
+      kept+=(! -path "$folder/$top")
+    done
+    mount --move "$stage" "$folder"
+  done
+  umask "$umask"
+  status=0
+  "$@" 3>&- || status=$?
+  LC_ALL=C find "${shared[@]}" -mindepth 1 -maxdepth 1 "${kept[@]}" | LC_ALL=C sort >&3
+  exit $status
+fi
 ordinary=false
 linked=false
 while [ $# -gt 0 ]; do
@@ -40,9 +83,28 @@ case $build in
     ;;
 esac
 source=$(cd "$(dirname "$0")/.." && pwd -P)
+self=$source/scripts/$(basename "$0")
 user=65534
 umask=$(umask)
 umask 022
+isolated=false
+if [ "$(id -u)" -eq 0 ]; then
+  isolated=true
+  namespaces=(unshare --mount --propagation private --pid --fork --kill-child --mount-proc)
+  refused=$("${namespaces[@]}" true 2>&1) || {
+    echo "The tests cannot have PID and mount namespaces of their own here ($refused): as root" \
+      "they never share /tmp, /var/tmp or /dev/shm with the machine; run with CAP_SYS_ADMIN," \
+      "or as another user." >&2
+    exit 1
+  }
+elif $ordinary; then
+  echo "--as-ordinary-user: run as root" >&2
+  exit 2
+else
+  echo "Not run as root: the tests share /tmp, /var/tmp and /dev/shm with the machine, where" \
+    "what another run of user $(id -u) makes meanwhile counts too, and a process a test leaves" \
+    "outside CTest's process group may outlive this check if it is killed."
+fi
 
 work=$(mktemp -d)
 work=$(cd "$work" && pwd -P)
@@ -50,17 +112,28 @@ work=$(cd "$work" && pwd -P)
 # they still run and to remove the work folder. No program that may outlive the script keeps it.
 exec {watch}> >(exec setsid -w "$source/scripts/watch-test-run.sh" "$work")
 watcher=$!
-run=     # the process group of the running tests
-way=     # the helper that holds the ordinary user's way open
-opened=  # the folders the helper opened ("mode path" lines)
+run=             # the process group of the running tests
+watched_end=true # whether the watcher was there to hear that the tests ended
+way=             # the helper that holds the ordinary user's way open
+opened=          # the folders the helper opened ("mode path" lines)
 finish() {
-  local status=$? way_status=0
+  local status=$? watcher_status=0 way_status=0
   trap '' INT TERM HUP
   exec {watch}>&-
-  wait "$watcher" || [ "$status" -ne 0 ] || status=1
+  wait "$watcher" || watcher_status=$?
+  if [ $watcher_status -gt 128 ]; then
+    local before="it removed the work folder"
+    { [ -n "$run" ] || ! $watched_end; } && before="the tests did"
+    echo "scripts/watch-test-run.sh ended by signal $((watcher_status - 128)) before $before:" \
+      "had this check been killed meanwhile, its work folder would have stayed; the check ends" \
+      "the tests and removes the folder itself." >&2
+    [ -z "$run" ] || kill -KILL -- "-$run" 2>/dev/null || true
+  fi
+  [ $watcher_status -eq 0 ] || [ "$status" -ne 0 ] || status=1
   if [ -n "$run" ]; then
     wait "$run" 2>/dev/null || true
   fi
+  [ $watcher_status -le 128 ] || rm -rf "$work"
   if [ -n "$way" ]; then
     # The end of its input tells the helper to give the modes back. Ended otherwise, as by
     # SIGKILL, it gave none back: the folders it opened stay open until mended by hand.
@@ -107,36 +180,22 @@ snapshot() {
     find . -type f -print0 | LC_ALL=C sort -z | xargs -0r sha256sum' snapshot "$1"
 }
 
-# The entries of the shared temporary folders that the tests must not leave behind ("inode path").
-shared=()
-for folder in /tmp /var/tmp /dev/shm; do
-  [ -d "$folder" ] && shared+=("$folder")
-done
-# An entry that another program removes while it is listed is none left: find's word on it
-# (which its -ignore_readdir_race does not always keep back) is no failure.
+# Not run as root, the new entries of the shared folders named kelvane-* of the running user
+# ("inode path"). An entry that another program removes while it is listed is none left: find's
+# word on it (which its -ignore_readdir_race does not always keep back) is no failure.
 shared_entries() {
   local listed status=0
-  listed=$(LC_ALL=C find "${shared[@]}" -mindepth 1 -maxdepth 1 ! -path "$work" \( "$@" \) \
-    -printf '%i %p\n' 2>"$work/find-errors") || status=$?
+  listed=$(LC_ALL=C find "${shared[@]}" -mindepth 1 -maxdepth 1 ! -path "$work" \
+    -name 'kelvane-*' -user "$(id -u)" -printf '%i %p\n' 2>"$work/find-errors") || status=$?
   if [ $status -ne 0 ] && grep -v ': No such file or directory$' "$work/find-errors" >&2; then
     return 1
   fi
   LC_ALL=C sort <<<"$listed"
 }
-# What the tests' own users leave: the user running the check, and the ordinary user that root's
-# tests become for some bodies; never what another user's run makes meanwhile.
-if $ordinary; then
-  watched=(-user "$user")
-elif [ "$(id -u)" -eq 0 ]; then
-  watched=(-name 'kelvane-*' \( -user 0 -o -user "$user" \))
-else
-  watched=(-name 'kelvane-*' -user "$(id -u)")
-fi
 
 as=()
 tests=$build
 if $ordinary; then
-  [ "$(id -u)" -eq 0 ] || { echo "--as-ordinary-user: run as root" >&2; exit 2; }
   as=(setpriv "--reuid=$user" "--regid=$user" --clear-groups)
   # The checkout may lie below a folder others may not pass (one made by mktemp, a home): the
   # helper opens each such folder on the real way to the checkout, the build and the work
@@ -169,28 +228,41 @@ if $ordinary; then
 fi
 
 before=$(snapshot "$home")
-shared_before=$(shared_entries "${watched[@]}")
+$isolated || shared_before=$(shared_entries)
 tmpdir=$temp
 if $linked; then
   tmpdir=$work/linked-tmp
   ln -s "$temp" "$tmpdir"
+fi
+command=("${as[@]}" env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME
+  HOME="$home" TMPDIR="$tmpdir" ctest --test-dir "$tests" --output-on-failure
+  -j "${JOBS:-$(nproc)}" "$@")
+if $isolated; then
+  # The namespaces end when this script ends, a SIGKILL too: the kernel ends the first process
+  # of the PID namespace as the one that made it ends, and with it every other process there.
+  mkdir "$work/stage"
+  command=(setpriv --pdeathsig KILL "${namespaces[@]}" "$self" --in-namespaces "$umask"
+    "$work/stage" "$source" "$build" "$work" -- "${command[@]}")
 fi
 status=0
 # The tests' group is told to the watcher before CTest starts, and CTest keeps no end of the
 # watcher's pipe: a SIGKILL to this script ends it.
 set -m
 (
-  umask "$umask"
+  if $isolated; then
+    exec 3>"$work/left-shared"
+  else
+    umask "$umask"
+  fi
   echo "started $BASHPID" >&"$watch"
-  exec {watch}>&- "${as[@]}" env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME \
-    HOME="$home" TMPDIR="$tmpdir" \
-    ctest --test-dir "$tests" --output-on-failure -j "${JOBS:-$(nproc)}" "$@" </dev/null
+  exec {watch}>&- "${command[@]}" </dev/null
 ) &
 run=$!
 set +m
 wait "$run" || status=$?
 run=
-echo ended >&"$watch"
+# A watcher that is gone already takes no word: the check is told in the end.
+(trap '' PIPE && echo ended >&"$watch") 2>/dev/null || watched_end=false
 after=$(snapshot "$home")
 if [ "$before" != "$after" ]; then
   echo "The tests changed the home they ran in:" >&2
@@ -203,8 +275,11 @@ if [ -n "$left" ]; then
   echo "$left" >&2
   status=1
 fi
-shared_after=$(shared_entries "${watched[@]}")
-left=$(LC_ALL=C comm -13 <(echo "$shared_before") <(echo "$shared_after") | cut -d' ' -f2-)
+if $isolated; then
+  left=$(cat "$work/left-shared")
+else
+  left=$(LC_ALL=C comm -13 <(echo "$shared_before") <(shared_entries) | cut -d' ' -f2-)
+fi
 if [ -n "$left" ]; then
   echo "The tests left in ${shared[*]}:" >&2
   echo "$left" >&2

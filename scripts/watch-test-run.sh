@@ -3,7 +3,8 @@
 # SIGKILL too: the check starts it in a session of its own with a pipe on its standard input, on
 # which the check writes "started <process group>" when the tests start and "ended" once they
 # have ended. When that input ends, the watcher ends the tests' process group if it still runs
-# (SIGTERM, SIGKILL to what is left after 5 seconds), then removes the check's work folder.
+# (SIGTERM, SIGKILL to what is left after 5 seconds), then removes the check's work folder. A
+# check that outlives its watcher says so, and does both itself.
 #   scripts/watch-test-run.sh <work folder>
 set -uo pipefail
 work=$1

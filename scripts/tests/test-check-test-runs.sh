@@ -2,18 +2,23 @@
 # Checks scripts/check-test-runs.sh itself, in seconds: the real script, copied with its helpers
 # into a small checkout in a scratch folder, runs the real CTest over a build folder of a few
 # trivial tests. Each case makes a tree of its own. As root, the checkout is reached through a
-# chain of links to a folder of mode 0700 and lies below a folder of the ordinary user, whose
-# test puts a link to a root file, or another folder, where a folder on the way was; after each
-# end (success, a failing test, SIGTERM, SIGINT, SIGHUP or SIGKILL to the check, SIGTERM or
-# SIGKILL to its process group) every mode must be as before, no test left running and the
-# check's work folder gone; a killed way helper must be told, naming the folders it left open.
-# The check must fail on what the tests' own users leave in /tmp, /var/tmp or /dev/shm, and name
-# it, never on what another user makes there meanwhile; it must work in a checkout whose path
-# holds quotes and dollars (refusing a backslash, which CTest cannot read), and start the tests
-# with the umask and the language it was started with. The check starts with the default action
-# of every signal, however this test was started; this test ends the check it started on any end
-# it sees (SIGTERM to its process group among them, which a case proves), the kernel on any
-# other. Leaves nothing behind but after a SIGKILL to itself, which leaves its scratch folder.
+# chain of links to a folder of mode 0700 and lies below a folder of the ordinary user, whose test
+# puts a link to a root file, or another folder, where a folder on the way was; after each end
+# (success, a failing test, SIGTERM, SIGINT, SIGHUP or SIGKILL to the check, SIGTERM or SIGKILL to
+# its process group) every mode must be as before, no test left running (nor what a test left in a
+# session of its own) and the check's work folder gone; nothing of the run may go on when the
+# watcher and then the check are killed; a killed way helper must be told, naming the folders it
+# left open, and a killed watcher too, the checks after the tests still run and the work folder
+# gone; as root without CAP_SYS_ADMIN, which the namespaces of its runs need, the check must
+# refuse at once, saying so. The check must fail on what the tests leave in /tmp, /var/tmp or
+# /dev/shm, and name it, as root never on what another process makes in the machine's folders
+# meanwhile (not as root, only a kelvane-* entry of the running user counts); it must work in a
+# checkout whose path holds quotes and dollars (refusing a backslash, which CTest cannot read),
+# and start the tests with the umask and the language it was started with. The check starts with
+# the default action of every signal, however this test was started; this test ends the check it
+# started on any end it sees (SIGTERM to its process group among them, which a case proves), the
+# kernel on any other. Leaves nothing behind but after a SIGKILL to itself, which leaves its
+# scratch folder.
 set -euo pipefail
 scripts=$(cd "$(dirname "$0")/.." && pwd -P)
 self=$(cd "$(dirname "$0")" && pwd -P)/$(basename "$0")
@@ -31,12 +36,20 @@ root=false
 base=      # the running case's tree
 check_pid= # the running check
 left=()    # what the cases made in the shared temporary folders
+# Not run as root, the entries a case's test made in the machine's shared folders, listed in its
+# tree, join those to remove at the end.
+note_made() {
+  if ! $root && [ -n "$base" ] && [ -f "$base/scratch/made" ]; then
+    mapfile -t -O "${#left[@]}" left <"$base/scratch/made"
+  fi
+}
 cleanup() {
   trap '' INT TERM HUP
   if [ -n "$check_pid" ]; then
     kill -TERM "$check_pid" 2>/dev/null || true
     wait "$check_pid" 2>/dev/null || true
   fi
+  note_made
   rm -rf "${left[@]}" ${base:+"$base"}
 }
 trap cleanup EXIT
@@ -79,22 +92,35 @@ new_tree() {
   before=$(modes)
 }
 drop_tree() {
+  note_made
   rm -rf "$base"
   base=
 }
 tests() {
   printf '%s\n' "$@" >"$clone/build/CTestTestfile.cmake"
 }
-# A test that writes its process number to scratch/pid and waits for a line on scratch/go.
+# A test that runs the shell lines given, then writes its process number to scratch/pid and
+# waits for a line on scratch/go.
 waiting_test() {
-  mkfifo -m 0666 "$base/scratch/go"
-  tests "add_test(waits sh -c \"echo \$\$ >'$base/scratch/pid' && read go <'$base/scratch/go'\")"
+  mkfifo -m 0666 "$base/scratch/go" "$base/scratch/stays"
+  {
+    echo '#!/bin/sh'
+    printf '%s\n' "$@"
+    echo "echo \$\$ >'$base/scratch/pid'"
+    echo "read go <'$base/scratch/go'"
+  } >"$base/scratch/waits"
+  chmod 0755 "$base/scratch/waits"
+  tests "add_test(waits \"$base/scratch/waits\")"
 }
-# Until the waiting test has started; its process in `pid`.
+# A line for the waiting test that leaves a process in a session of its own, which waits for ever.
+leaving() {
+  echo "setsid sh -c 'read line <\"\$0\"' '$base/scratch/stays' </dev/null >/dev/null 2>&1 &"
+}
+# Until the waiting test has started: the process number it wrote is the one it has in the check's
+# PID namespace, if any.
 await_test() {
-  pid=
   for _ in {1..400}; do
-    [ -s "$base/scratch/pid" ] && pid=$(<"$base/scratch/pid") && return
+    [ -s "$base/scratch/pid" ] && return
     sleep 0.05
   done
   fail "$1: the test did not start"
@@ -131,7 +157,8 @@ running() {
   rest=${rest##*) }
   [ "${rest%% *}" != Z ]
 }
-# The processes whose arguments hold $1.
+# The processes whose arguments hold $1 (those of a case's run: CTest, the tests, the check's
+# helpers, all name a path of its tree).
 processes_holding() {
   local cmdline arguments
   for cmdline in /proc/[0-9]*/cmdline; do
@@ -150,10 +177,11 @@ expect_status() {
   fail "$what: status $status, expected $want"
   cat "$base/output" "$base/errors" >&2
 }
-# A run whose tests make nothing outside: it must pass, but on a machine where other test runs
-# go on, one may make a kelvane-* entry in /tmp meanwhile, which the check rightly names.
+# A run whose tests make nothing outside: it must pass, but not run as root, where the tests share
+# the machine's /tmp, another run of the same user's may make a kelvane-* entry there meanwhile,
+# which the check rightly names.
 expect_pass() {
-  if [ "$status" = 1 ] && grep -q '^100% tests passed' "$base/output" &&
+  if ! $root && [ "$status" = 1 ] && grep -q '^100% tests passed' "$base/output" &&
     grep -q '^The tests left in /tmp' "$base/errors" &&
     ! grep -q -e 'changed the home' -e 'in the temporary folder' -e '^open-way-for-user: c' \
       "$base/errors"; then
@@ -170,19 +198,23 @@ same_modes() {
 expect_modes() {
   same_modes || fail "$1: modes changed: $(diff <(echo "$before") <(modes) | tr '\n' ' ')"
 }
-# Within seconds of the check's end, however it ended: the waiting test ended, the check's work
-# folder gone from its temporary folder, the modes as before.
+# Within seconds of the check's end, however it ended: nothing of its run running, the check's
+# work folder gone from its temporary folder (unless "kept": nothing is left to remove it), the
+# modes as before.
 expect_all_ended() {
-  local what=$1
+  local what=$1 work_goes=true still
+  [ "${2:-}" = kept ] && work_goes=false
   for _ in {1..200}; do
-    ! running "$pid" && [ -z "$(ls -A "$base/tmp")" ] && same_modes && break
+    [ -z "$(processes_holding "$base/")" ] && { ! $work_goes || [ -z "$(ls -A "$base/tmp")" ]; } &&
+      same_modes && break
     sleep 0.05
   done
-  if running "$pid"; then
-    fail "$what: the test $pid still runs"
-    kill -KILL "$pid"
+  still=$(processes_holding "$base/")
+  if [ -n "$still" ]; then
+    fail "$what: left running $(ps -o pid=,user=,args= -p "${still//$'\n'/,}" | tr '\n' ' ')"
+    kill -KILL $still 2>/dev/null || true
   fi
-  [ -z "$(ls -A "$base/tmp")" ] || fail "$what: the check left $(ls -A "$base/tmp")"
+  ! $work_goes || [ -z "$(ls -A "$base/tmp")" ] || fail "$what: the check left $(ls -A "$base/tmp")"
   expect_modes "$what"
 }
 
@@ -214,9 +246,10 @@ if $root; then
   fi
   drop_tree
 
-  # A signal to the script alone, or to its process group, ends the tests too, the modes come
-  # back and the work folder goes: "signal:status:whom". What the script cannot see, a SIGKILL,
-  # its watcher sees.
+  # A signal to the script alone, or to its process group, ends the tests too, and the process a
+  # test left in a session of its own, the modes come back and the work folder goes:
+  # "signal:status:whom". What the script cannot see, a SIGKILL, its watcher sees, and the
+  # kernel ends its PID namespace.
   for case in TERM:143:script INT:130:script HUP:129:script KILL:137:script TERM:143:group \
     KILL:137:group; do
     signal=${case%%:*}
@@ -225,7 +258,7 @@ if $root; then
     code=${code%:*}
     what="SIG$signal to the check's $whom during a run as the ordinary user"
     new_tree
-    waiting_test
+    waiting_test "$(leaving)"
     start_check --as-ordinary-user "$via/build"
     await_test "$what"
     target=$check_pid
@@ -234,9 +267,35 @@ if $root; then
       { fail "$what: the check ended before"; cat "$base/output" "$base/errors" >&2; }
     end_check
     expect_status "$code" "$what"
-    [ -z "$pid" ] || expect_all_ended "$what"
+    expect_all_ended "$what"
     drop_tree
   done
+
+  # The watcher killed, then the check: no one removes the work folder, but nothing of the run
+  # goes on, CTest and the tests as the ordinary user, the process left in a session of its own.
+  what="a run as the ordinary user killed by SIGKILL after its watcher"
+  new_tree
+  waiting_test "$(leaving)"
+  start_check --as-ordinary-user "$via/build"
+  await_test "$what"
+  kill -KILL $(processes_holding "$clone/scripts/watch-test-run.sh") "$check_pid"
+  end_check
+  expect_status 137 "$what"
+  expect_all_ended "$what" kept
+  drop_tree
+
+  # Where root may not have the namespaces, the check fails at once, saying so, and runs nothing.
+  what="a run as root without CAP_SYS_ADMIN"
+  new_tree
+  tests "add_test(passes true)"
+  status=0
+  TMPDIR=$base/tmp setpriv --inh-caps=-all --bounding-set=-sys_admin env --default-signal \
+    "$via/scripts/check-test-runs.sh" "$via/build" >"$base/output" 2>"$base/errors" || status=$?
+  expect_status 1 "$what"
+  grep -q '^The tests cannot have PID and mount namespaces of their own here' "$base/errors" &&
+    ! grep -q 'tests passed' "$base/output" || fail "$what: not told, or the tests ran"
+  expect_all_ended "$what"
+  drop_tree
 
   # The way helper killed during the run: the check fails and names each folder left open.
   what="a run as the ordinary user whose way helper is killed"
@@ -258,37 +317,37 @@ if $root; then
   drop_tree
 fi
 
-# What the tests' own users leave in /tmp, /var/tmp or /dev/shm fails the run and is named, what
-# another user makes there meanwhile is not: "named|unnamed:user:folder:name" rows, made while
-# the run's test waits. The ordinary user's run watches all of that user's entries, the other
-# runs the kelvane-* entries of the user running the check and, as root, of the ordinary user.
 passes=(own)
 $root && passes=(ordinary own)
 for pass in "${passes[@]}"; do
   options=()
-  if [ "$pass" = ordinary ]; then
-    options=(--as-ordinary-user)
-    rows=("unnamed:0:/tmp:kelvane-check" "unnamed:$stranger:/tmp:kelvane-check")
-    for folder in /tmp /var/tmp /dev/shm; do
-      [ -d "$folder" ] && rows+=("named:$user:$folder:check-test-runs")
+  [ "$pass" = ordinary ] && options=(--as-ordinary-user)
+
+  # What the tests leave in /tmp, /var/tmp or /dev/shm fails the run and is named. Run as root,
+  # where the tests have fresh folders of their own, nothing another process makes in the
+  # machine's folders meanwhile counts, whoever makes it; not run as root, the tests share
+  # those, where only a new kelvane-* entry of the running user counts: "named|unnamed:user:
+  # folder" rows, made in the machine's folders while the run's test waits.
+  if $root; then
+    rows=("unnamed:0:/tmp" "unnamed:$user:/tmp" "unnamed:$stranger:/tmp")
+    for folder in /var/tmp /dev/shm; do
+      [ -d "$folder" ] && rows+=("unnamed:$user:$folder")
     done
-  elif $root; then
-    rows=("named:0:/tmp:kelvane-check" "named:$user:/tmp:kelvane-check"
-      "unnamed:$stranger:/tmp:kelvane-check")
   else
-    rows=("named:$(id -u):/tmp:kelvane-check")
+    rows=("named:$(id -u):/tmp")
   fi
   what="a run as the $pass user during which entries are made in the shared folders"
   new_tree
-  waiting_test
+  waiting_test "for folder in /tmp /var/tmp /dev/shm; do [ ! -d \"\$folder\" ] ||
+    mktemp -p \"\$folder\" kelvane-left.XXXXXX; done >'$base/scratch/made'"
   start_check "${options[@]}" "$via/build"
   await_test "$what"
   made=()
   for row in "${rows[@]}"; do
-    IFS=: read -r named maker folder name <<<"$row"
+    IFS=: read -r named maker folder <<<"$row"
     as=()
     [ "$maker" = "$(id -u)" ] || as=(setpriv "--reuid=$maker" "--regid=$maker" --clear-groups)
-    entry=$("${as[@]}" mktemp -p "$folder" "$name.XXXXXX")
+    entry=$("${as[@]}" mktemp -p "$folder" kelvane-check.XXXXXX)
     left+=("$entry")
     made+=("$named $maker $entry")
   done
@@ -298,11 +357,35 @@ for pass in "${passes[@]}"; do
   for row in "${made[@]}"; do
     read -r named maker entry <<<"$row"
     if grep -qxF "$entry" "$base/errors"; then
-      [ "$named" = named ] || fail "$what: $entry, made by user $maker, is named"
+      [ "$named" = named ] || fail "$what: $entry, made by user $maker outside the run, is named"
     else
       [ "$named" = unnamed ] || fail "$what: $entry, made by user $maker, is not named"
     fi
   done
+  mapfile -t entries <"$base/scratch/made"
+  [ ${#entries[@]} -gt 0 ] || fail "$what: the test made no entries"
+  for entry in "${entries[@]}"; do
+    grep -qxF "$entry" "$base/errors" || fail "$what: $entry, left by the test, is not named"
+  done
+  drop_tree
+
+  # The watcher killed during the run: the check says so and fails, still checks what the tests
+  # left, and removes its work folder itself.
+  what="a run as the $pass user whose watcher is killed"
+  new_tree
+  waiting_test ": >\"\$TMPDIR/left-by-the-test\""
+  start_check "${options[@]}" "$via/build"
+  await_test "$what"
+  kill -KILL $(processes_holding "$clone/scripts/watch-test-run.sh") ||
+    fail "$what: no watcher found"
+  release_test "$what"
+  end_check
+  expect_status 1 "$what"
+  grep -q '^scripts/watch-test-run.sh ended by signal 9 before the tests did' "$base/errors" ||
+    fail "$what: not told"
+  grep -qx "$base/tmp/tmp\..*/tmp/left-by-the-test" "$base/errors" ||
+    fail "$what: the test's file is not named"
+  expect_all_ended "$what"
   drop_tree
 done
 
