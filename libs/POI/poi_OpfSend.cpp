@@ -279,9 +279,8 @@ void CheckStillThere(const odx::Device_t& device, const ListedFolders_t& folders
     std::optional<odx::RootIdentity_t> now;
     try
     {
-        const win::Descriptor_t there = win::VolumeEntry_t(win::NormalizePath(root), folder->below,
-                                                           false, win::Spelling_t::eExact)
-                                            .OpenFolder();
+        const win::Descriptor_t there =
+            win::VolumeEntry_t(root, folder->below, false, win::Spelling_t::eExact).OpenFolder();
         now = odx::FolderIdentity(there.Get());
     }
     catch (const glo::Exception_t&)

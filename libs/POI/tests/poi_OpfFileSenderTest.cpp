@@ -239,6 +239,55 @@ TEST_F(SenderTest, InstallsOnAPlainCardAndWhereADescriptionSays)
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("shouting/Orvelt")));
 }
 
+// A card mounted where a backslash stands in a name (an ext4 label may hold one), beside the
+// folder that the name gives with slashes for backslashes: the listing, the install and the
+// removal reach the card alone, and nothing is written beside it, the card's Id.txt neither;
+// so too on a volume whose description names the POI folder.
+TEST_F(SenderTest, ACardMountedAtAPathHoldingABackslashIsThatFolderAlone)
+{
+    const struct
+    {
+        std::string card;
+        std::string beside;
+        std::string poi;
+    } cases[] = {{"a/x\\y", "a/x/y", ""},
+                 {"b/x\\", "b/x", ""},
+                 {"c/x\\\\y", "c/x/y", ""},
+                 {"d/x\\y\\z", "d/x/y/z", ""},
+                 {"e/x\\y", "e/x/y", "Custom/POI"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.card);
+        client.ends.clear();
+        const std::string poi = c.poi.empty() ? "Orvelt/POI" : c.poi;
+        scratch.Write(c.beside + "/" + poi + "/A.opf", ours);
+        const std::vector<std::string> beside = Names(c.beside);
+        const DevicePtr_t card = c.poi.empty() ? Card(c.card) : Described(c.card, c.poi);
+        scratch.Write(c.card + "/" + poi + "/A.opf", ours);
+        scratch.Write(c.card + "/" + poi + "/deep/B.opf", ours);
+        const std::vector<std::string> before = Names(c.card);
+        PoiListing_t listing = CustomPoiFiles(*card);
+        std::sort(listing.files.begin(), listing.files.end());
+        EXPECT_EQ(listing.files,
+                  (std::vector<std::wstring>{scratch.W(c.card + "/" + poi + "/A.opf"),
+                                             scratch.W(c.card + "/" + poi + "/deep/B.opf")}));
+        sender.SendNamedOpf(temp, card, L"Mine");
+        Serve();
+        sender.RemoveOpf(temp, card, listing);
+        Serve();
+        EXPECT_EQ(client.ends, (std::vector<std::wstring>{L"sent", L"removed"}));
+        std::vector<std::string> after = before;
+        after.erase(std::find(after.begin(), after.end(), poi + "/A.opf"));
+        after.erase(std::find(after.begin(), after.end(), poi + "/deep/B.opf"));
+        after.push_back(poi + "/Mine.opf");
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(Names(c.card), after);
+        EXPECT_EQ(scratch.Read(c.card + "/" + poi + "/Mine.opf"), ours);
+        EXPECT_EQ(Names(c.beside), beside);
+    }
+    EXPECT_TRUE(std::filesystem::exists(scratch.Path("a/x\\y/Id.txt")));
+}
+
 TEST_F(SenderTest, ANameWithWildcardCharactersLandsOnlyOnItsOwnFile)
 {
     const std::string other = OpfBytes("custom POI made by Othersss");
