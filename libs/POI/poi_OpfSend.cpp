@@ -22,6 +22,7 @@
 #include "WIN/win_VolumeEntry.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -62,7 +63,7 @@ public:
 
     // Opens the folder at the path (a link at the root itself followed, as RootIdentityOf
     // does): none held where it cannot be opened.
-    explicit ListedFolders_t(std::wstring root) : mRoot(std::move(root))
+    explicit ListedFolders_t(std::wstring root) : mRoot(std::move(root)), mMaxFolders(MaxFolders())
     {
         mFolder.descriptor =
             win::Descriptor_t(::open(glo::Utf8(mRoot).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -93,14 +94,14 @@ public:
     // Holds the folder of the file, an absolute path and its part below the root, walked to
     // from the root held without links, exactly as spelled: held where the file is in it
     // (anything but a folder), not there where it is not, not held where its folder cannot
-    // be opened or as many as gcMaxFolders are held already.
+    // be opened or as many as MaxFolders gives are held already.
     Held_t Hold(const std::wstring& file, const std::wstring& relative)
     {
         const std::wstring folder = SendFolderOf(file);
         auto found = mFolders.find(folder);
         if (found == mFolders.end())
         {
-            if (mFolders.size() >= gcMaxFolders || !mIdentity)
+            if (mFolders.size() >= mMaxFolders || !mIdentity)
                 return Held_t::eNotHeld;
             try
             {
@@ -141,11 +142,23 @@ public:
     }
 
     // Folders held at most, besides the root: files in others are listed without a folder, so
-    // that a tree of many folders never takes all the descriptors the process may open.
-    static constexpr std::size_t gcMaxFolders = 256;
+    // that a tree of many folders never takes all the descriptors the process may open. 256,
+    // and no more than the process's limit of descriptors less a margin for the rest of the
+    // program and for what the removal opens besides: 64, or half the limit where that is
+    // less, so that a low limit still leaves some folders to hold.
+    static std::size_t MaxFolders()
+    {
+        constexpr rlim_t most = 256;
+        struct rlimit limit = {};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+            return most;
+        const rlim_t margin = std::min<rlim_t>(64, limit.rlim_cur / 2);
+        return static_cast<std::size_t>(std::min(most, limit.rlim_cur - margin));
+    }
 
 private:
     std::wstring mRoot;
+    std::size_t mMaxFolders;
     Folder_t mFolder;
     std::optional<odx::RootIdentity_t> mIdentity;
     std::unordered_map<std::wstring, Folder_t> mFolders;
@@ -283,9 +296,16 @@ void CheckStillThere(const odx::Device_t& device, const ListedFolders_t& folders
             win::VolumeEntry_t(root, folder->below, false, win::Spelling_t::eExact).OpenFolder();
         now = odx::FolderIdentity(there.Get());
     }
-    catch (const glo::Exception_t&)
+    catch (const win::FileError_t& error)
     {
-        // Missing, a link, or no folder: not the one listed.
+        // A link, or no folder, is not the one listed; a walk that failed otherwise (no
+        // descriptor left, no access) tells nothing of which folder is there, and says why.
+        if (dynamic_cast<const win::LinkRefused_t*>(&error) == nullptr && error.Errno() != ENOTDIR)
+            throw Exception_t(__FILE__, __LINE__, win::FailureCause(error));
+    }
+    catch (const win::FileNotFound_t&)
+    {
+        // Missing: not the one listed.
     }
     if (!now || !odx::SameRoot(*now, folder->identity))
         ThrowNoLongerThere(device, folder->path, __LINE__);

@@ -66,7 +66,9 @@ void SendOpfFile(const std::wstring& temp, odx::Device_t& device, const std::wst
 // folders held; where another folder stands at either place (another folder made at the name,
 // another volume mounted at the point, a folder bind-mounted over it), or none, it throws as
 // odx::CheckVolume or with poi::Exception_t naming the folder, and nothing is read or removed
-// in the other folder; so too after the last file for the root.
+// in the other folder; so too after the last file for the root. A walk to the file's folder
+// that fails otherwise (no descriptor left, no access) throws poi::Exception_t with its cause
+// (win::FailureCause).
 // Throws poi::Exception_t for a device without file access, the device layer's exceptions,
 // and glo::Terminate_t when cancelled.
 std::wstring RemoveOpfFiles(odx::Device_t& device, odx::XferProgress_t& progress,
@@ -75,8 +77,8 @@ std::wstring RemoveOpfFiles(odx::Device_t& device, odx::XferProgress_t& progress
 
 // The files the device holds where custom POI files go, made by us or not, as absolute paths
 // spelled as on the disk (none on a device without file access), with the folders they lie in
-// held open (up to a bound; a file past it is listed without its folder, and no removal takes
-// it). Throws as RemoveOpfFiles where the device's volume or folder is gone, or another stands
+// held open (up to a bound, within the process's limit of descriptors; a file past it is
+// listed without its folder, and no removal takes it). Throws as RemoveOpfFiles where the device's volume or folder is gone, or another stands
 // at its place by the listing's end.
 PoiListing_t CustomPoiFiles(odx::Device_t& device);
 

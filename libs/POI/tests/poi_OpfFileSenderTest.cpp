@@ -3,6 +3,7 @@
 
 #include "POI/poi_OpfFileSender.h"
 #include "BIN/bin_stringstream.h"
+#include "GLO/glo_String.h"
 #include "GLO/tests/glo_ReportedErrors.h"
 #include "ODX/odx_CopyFile.h"
 #include "ODX/odx_MtpDeviceFinder.h"
@@ -19,6 +20,7 @@
 #include "POI/poi_OpfFormat.h"
 #include "POI/poi_OpfSend.h"
 #include "THR/thr_RunLoop.h"
+#include "TST/tst_ForkedBody.h"
 #include "TST/tst_Mount.h"
 #include "TST/tst_Refusals.h"
 #include "TST/tst_ScratchFolder.h"
@@ -28,7 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unicode/locid.h>
 #include <unistd.h>
@@ -38,6 +42,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -937,6 +942,81 @@ TEST_F(SenderTest, FilesInMoreFoldersThanAreHeldAreNamedAsLeftAndTakenByTheNextR
     EXPECT_EQ(FilesSeenGone(*card, listing), gone);
     for (const std::wstring& file : listing.files)
         EXPECT_FALSE(fs::exists(win::FsPath(file)));
+}
+
+// Under a low limit of descriptors the listing holds no more folders than the limit leaves
+// room for: the files in the folders held go, the others are named as left, and no folder
+// reads as gone for want of a descriptor; with none left at all, the removal stops, saying so,
+// and removes nothing.
+TEST_F(SenderTest, ALowLimitOfDescriptorsBoundsTheFoldersHeldAndAFailedOpenSaysWhy)
+{
+    namespace fs = std::filesystem;
+    const DevicePtr_t card = Card("card");
+    const std::size_t folders = 60;
+    for (std::size_t i = 0; i < folders; ++i)
+        scratch.Write("card/Orvelt/POI/D" + std::to_string(i) + "/P.opf", ours);
+    tst::RunForked(
+        [] { return true; },
+        [&]
+        {
+            struct rlimit limit = {};
+            ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+            limit.rlim_cur = 40;
+            ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+            odx::XferProgress_t progress;
+            thr::CancelRequestedFunctor_t cancel(nullptr);
+            const PoiListing_t listing = CustomPoiFiles(*card);
+            ASSERT_EQ(listing.files.size(), folders);
+
+            std::vector<int> taken;
+            for (int file = 0; (file = ::open("/", O_PATH | O_CLOEXEC)) >= 0;)
+                taken.push_back(file);
+            ASSERT_EQ(errno, EMFILE);
+            std::wstring stopped;
+            try
+            {
+                RemoveOpfFiles(*card, progress, cancel, listing);
+            }
+            catch (const glo::Exception_t& error)
+            {
+                stopped = error.Reason();
+            }
+            for (const int file : taken)
+                ::close(file);
+            EXPECT_NE(stopped.find(glo::FromUtf8(std::generic_category().message(EMFILE))),
+                      std::wstring::npos)
+                << stopped;
+            EXPECT_EQ(stopped.find(L"no longer there"), std::wstring::npos) << stopped;
+            EXPECT_EQ(FilesSeenGone(*card, listing), std::vector<std::wstring>());
+
+            const std::wstring told = RemoveOpfFiles(*card, progress, cancel, listing);
+            const std::vector<std::wstring> gone = FilesSeenGone(*card, listing);
+            EXPECT_FALSE(gone.empty());
+            // Ten named, the rest counted.
+            std::wistringstream lines(told);
+            std::size_t left = 0;
+            for (std::wstring line; std::getline(lines, line);)
+            {
+                std::size_t more = 0;
+                if (std::swscanf(line.c_str(),
+                                 L"%zu more were left, in folders that could not be held either.",
+                                 &more) == 1)
+                {
+                    left += more;
+                    continue;
+                }
+                EXPECT_TRUE(line.ends_with(L"/P.opf was left on the device: more folders than can "
+                                           L"be held at once hold custom POI files; run the "
+                                           L"removal again, or remove it by hand."))
+                    << line;
+                ++left;
+            }
+            EXPECT_EQ(left, folders - gone.size());
+            for (const std::wstring& file : listing.files)
+                EXPECT_EQ(fs::exists(win::FsPath(file)),
+                          std::find(gone.begin(), gone.end(), file) == gone.end());
+        },
+        tst::gcBodyTimeLimit, "the body under a limit of 40 descriptors");
 }
 
 // Names that are not UTF-8 text reach no removal: each found below the POI folder is named as
