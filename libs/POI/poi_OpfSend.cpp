@@ -17,6 +17,7 @@
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_FilenamesOnDisk.h"
+#include "WIN/win_Guid.h"
 #include "WIN/win_PathContainment.h"
 #include "WIN/win_PathNames.h"
 #include "WIN/win_VolumeEntry.h"
@@ -522,10 +523,81 @@ std::wstring LeftUnheld(const odx::DeviceXferIntf_t& xfer, const ListedFolders_t
                      {path});
 }
 
+RemovalHook_t& RemovalHook()
+{
+    static RemovalHook_t hook = [](RemovalStep_t, const std::wstring&) {};
+    return hook;
+}
+
+// Whether the name in the folder held is the file read: the same device and inode.
+bool IsFileRead(const ListedFolders_t::Folder_t& held, const std::string& name,
+                const struct stat& read)
+{
+    struct stat now = {};
+    return ::fstatat(held.descriptor.Get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+           now.st_dev == read.st_dev && now.st_ino == read.st_ino;
+}
+
+// Removes the file of ours at the entry (its name in the folder held), once more the file
+// read: moved first to a name of its own in that folder, compared there, then removed, so that
+// a file renamed over the name after the comparison is never taken. Another file found at the
+// name of its own goes back to its name, or, where that was taken meanwhile, stays where it
+// is, told by the line returned (else empty). The name of its own ends in ".opf", so that a
+// file of ours left there by a stop between the two steps is found by the next removal.
+// Throws as the file layer does.
+std::wstring RemoveAside(const ListedFolders_t::Folder_t& held, const win::VolumeEntry_t& entry,
+                         const std::string& name, const struct stat& read, const std::wstring& path)
+{
+    const std::wstring aside = L".Kelvane-removing-" + glo::FromUtf8(win::CreateGUID()) + L".opf";
+    try
+    {
+        entry.Rename(aside);
+    }
+    catch (const win::FileNotFound_t&)
+    {
+        return std::wstring();
+    }
+    catch (const win::FileError_t& error)
+    {
+        if (error.Errno() != EINVAL)
+            throw;
+        // The file system cannot rename without replacing (some network and FUSE file
+        // systems): the name is removed where it is still the file read, which leaves the
+        // moment between that look and the removal, where a file renamed over the name
+        // would be taken.
+        if (IsFileRead(held, name, read))
+            entry.Remove();
+        return std::wstring();
+    }
+    RemovalHook()(RemovalStep_t::eMovedAside, path);
+    const win::VolumeEntry_t moved(held.descriptor, held.path, aside, false,
+                                   win::Spelling_t::eExact);
+    if (IsFileRead(held, glo::Utf8(aside), read))
+    {
+        moved.Remove();
+        return std::wstring();
+    }
+    try
+    {
+        moved.Rename(glo::FromUtf8(name));
+        return std::wstring();
+    }
+    catch (const win::FileError_t& error)
+    {
+        if (error.Errno() != EEXIST)
+            throw;
+    }
+    return Localized(L"%1$@ was put in place of a file of ours while that was removed, and was "
+                     L"left as %2$@, since another file took its name meanwhile; rename it by "
+                     L"hand.",
+                     {path, moved.Path()});
+}
+
 // On a mounted volume or a device folder kept on disk: removes the listed file when it is
 // ours, reading and removing it in the folder held that it was listed in, once the device's
 // root and that folder are still where they were listed (CheckStillThere throws otherwise),
-// and only while the name there is still the file read; the failure text, or empty.
+// and only while the name there is still the file read (RemoveAside); the failure text, or
+// empty.
 std::wstring RemoveIfOurs(const odx::Device_t& device, const odx::DeviceXferIntf_t& xfer,
                           const ListedFolders_t& listed, const ListedFolders_t::Folder_t& held,
                           const std::vector<std::wstring>& folders, const std::wstring& path)
@@ -553,19 +625,20 @@ std::wstring RemoveIfOurs(const odx::Device_t& device, const odx::DeviceXferIntf
     }
     // Nor from one that came while the file was read.
     CheckStillThere(device, listed, &held);
-    struct stat now = {};
-    if (::fstatat(held.descriptor.Get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
-        now.st_dev != read.st_dev || now.st_ino != read.st_ino)
+    if (!IsFileRead(held, name, read))
         return std::wstring();
+    RemovalHook()(RemovalStep_t::eChecked, path);
+    std::wstring left;
     try
     {
-        odx::WriteOnVolume(path, xfer.DisplayName(), [&] { entry.Remove(); });
+        odx::WriteOnVolume(path, xfer.DisplayName(),
+                           [&] { left = RemoveAside(held, entry, name, read, path); });
     }
     catch (const glo::Exception_t& error)
     {
         return RemovalFailure(path, error);
     }
-    return std::wstring();
+    return left;
 }
 } // namespace
 
@@ -652,6 +725,13 @@ std::wstring RemoveOpfFiles(odx::Device_t& device, odx::XferProgress_t& progress
     if (held != nullptr)
         CheckStillThere(device, *held);
     return failures;
+}
+
+RemovalHook_t SetRemovalHook(RemovalHook_t hook)
+{
+    if (!hook)
+        hook = [](RemovalStep_t, const std::wstring&) {};
+    return std::exchange(RemovalHook(), std::move(hook));
 }
 
 PoiListing_t CustomPoiFiles(odx::Device_t& device)

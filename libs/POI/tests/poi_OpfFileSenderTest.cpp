@@ -1019,6 +1019,66 @@ TEST_F(SenderTest, ALowLimitOfDescriptorsBoundsTheFoldersHeldAndAFailedOpenSaysW
         tst::gcBodyTimeLimit, "the body under a limit of 40 descriptors");
 }
 
+// A foreign file renamed over a listed file of ours in its own folder, just after the removal
+// saw the name to be the file it read, is neither removed nor counted: it goes back to its
+// name, or, where another file took the name meanwhile, stays at the removal's own name,
+// which the removal tells. The other file of ours goes.
+TEST_F(SenderTest, AForeignFileRenamedOverOneOfOursMidRemovalIsNeitherRemovedNorCounted)
+{
+    namespace fs = std::filesystem;
+    const std::string foreign = OpfBytes("custom POI made by Othersss");
+    struct Hook_t
+    {
+        explicit Hook_t(RemovalHook_t hook) : old(SetRemovalHook(std::move(hook))) {}
+        ~Hook_t() { SetRemovalHook(old); }
+        RemovalHook_t old;
+    };
+    for (const bool taken : {false, true})
+    {
+        SCOPED_TRACE(taken ? "the name taken meanwhile" : "the name free");
+        const std::string folder = taken ? "taken/Orvelt/POI/" : "free/Orvelt/POI/";
+        const DevicePtr_t card = Card(taken ? "taken" : "free");
+        scratch.Write(folder + "A.opf", ours);
+        scratch.Write(folder + "B.opf", ours);
+        const PoiListing_t listing = CustomPoiFiles(*card);
+        const Hook_t hook(
+            [&](RemovalStep_t step, const std::wstring& path)
+            {
+                if (!path.ends_with(L"/A.opf"))
+                    return;
+                if (step == RemovalStep_t::eChecked)
+                    fs::rename(scratch.Path(folder + "theirs"), scratch.Path(folder + "A.opf"));
+                else if (taken)
+                    scratch.Write(folder + "A.opf", "newcomer");
+            });
+        scratch.Write(folder + "theirs", foreign);
+        odx::XferProgress_t progress;
+        thr::CancelRequestedFunctor_t cancel(nullptr);
+        const std::wstring told = RemoveOpfFiles(*card, progress, cancel, listing);
+        EXPECT_EQ(FilesSeenGone(*card, listing),
+                  std::vector<std::wstring>{scratch.W(folder + "B.opf")});
+        std::vector<std::string> names = Names(folder);
+        if (!taken)
+        {
+            EXPECT_EQ(told, L"");
+            EXPECT_EQ(names, std::vector<std::string>{"A.opf"});
+            EXPECT_EQ(scratch.Read(folder + "A.opf"), foreign);
+            continue;
+        }
+        ASSERT_EQ(names.size(), 2u);
+        const std::string aside = names.front();
+        EXPECT_TRUE(aside.starts_with(".") && aside.ends_with(".opf")) << aside;
+        EXPECT_EQ(names.back(), "A.opf");
+        EXPECT_EQ(scratch.Read(folder + "A.opf"), "newcomer");
+        EXPECT_EQ(scratch.Read(folder + aside), foreign);
+        EXPECT_EQ(told, scratch.W(folder + "A.opf") +
+                            L" was put in place of a file of ours while that was removed, and was "
+                            L"left as " +
+                            scratch.W(folder + aside) +
+                            L", since another file took its name meanwhile; rename it by hand.");
+    }
+}
+
 // Names that are not UTF-8 text reach no removal: each found below the POI folder is named as
 // left, the first ten of them, and the rest counted; what can be removed still goes.
 TEST_F(SenderTest, FilesNamedOutsideUtf8AreToldAsLeftTheFirstTenByName)
