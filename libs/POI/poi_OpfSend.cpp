@@ -29,8 +29,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <set>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -144,17 +146,24 @@ public:
 
     // Folders held at most, besides the root: files in others are listed without a folder, so
     // that a tree of many folders never takes all the descriptors the process may open. 256,
-    // and no more than the process's limit of descriptors less a margin for the rest of the
-    // program and for what the removal opens besides: 64, or half the limit where that is
-    // less, so that a low limit still leaves some folders to hold.
+    // and no more than the descriptors the process's limit leaves free now less a margin for
+    // the rest of the program and for what the removal opens besides: 64, or half of those
+    // free where that is less, so that a low limit still leaves some folders to hold.
     static std::size_t MaxFolders()
     {
-        constexpr rlim_t most = 256;
+        constexpr std::size_t most = 256;
         struct rlimit limit = {};
         if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
             return most;
-        const rlim_t margin = std::min<rlim_t>(64, limit.rlim_cur / 2);
-        return static_cast<std::size_t>(std::min(most, limit.rlim_cur - margin));
+        // Open now, as the system lists them (this listing's own among them); none where the
+        // list cannot be read, when the folders' own opens tell.
+        std::size_t open = 0;
+        std::error_code error;
+        for (std::filesystem::directory_iterator file("/proc/self/fd", error), end;
+             !error && file != end; file.increment(error))
+            ++open;
+        const std::size_t free = limit.rlim_cur > open ? limit.rlim_cur - open : 0;
+        return std::min(most, free - std::min<std::size_t>(64, free / 2));
     }
 
 private:

@@ -944,10 +944,10 @@ TEST_F(SenderTest, FilesInMoreFoldersThanAreHeldAreNamedAsLeftAndTakenByTheNextR
         EXPECT_FALSE(fs::exists(win::FsPath(file)));
 }
 
-// Under a low limit of descriptors the listing holds no more folders than the limit leaves
-// room for: the files in the folders held go, the others are named as left, and no folder
-// reads as gone for want of a descriptor; with none left at all, the removal stops, saying so,
-// and removes nothing.
+// Under a low limit of descriptors, of which the rest of the program holds many, the listing
+// holds no more folders than the limit leaves room for: the files in the folders held go, the
+// others are named as left, and no folder reads as gone for want of a descriptor; with none
+// left at all, the removal stops, saying so, and removes nothing.
 TEST_F(SenderTest, ALowLimitOfDescriptorsBoundsTheFoldersHeldAndAFailedOpenSaysWhy)
 {
     namespace fs = std::filesystem;
@@ -963,6 +963,10 @@ TEST_F(SenderTest, ALowLimitOfDescriptorsBoundsTheFoldersHeldAndAFailedOpenSaysW
             ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
             limit.rlim_cur = 40;
             ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+            std::vector<int> others;
+            for (int i = 0; i < 15; ++i)
+                others.push_back(::open("/", O_PATH | O_CLOEXEC));
+            ASSERT_GE(*std::min_element(others.begin(), others.end()), 0);
             odx::XferProgress_t progress;
             thr::CancelRequestedFunctor_t cancel(nullptr);
             const PoiListing_t listing = CustomPoiFiles(*card);
