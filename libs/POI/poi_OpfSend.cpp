@@ -550,32 +550,35 @@ bool IsFileRead(const ListedFolders_t::Folder_t& held, const std::string& name,
 // Removes the file of ours at the entry (its name in the folder held), once more the file
 // read: moved first to a name of its own in that folder, compared there, then removed, so that
 // a file renamed over the name after the comparison is never taken. Another file found at the
-// name of its own goes back to its name, or, where that was taken meanwhile, stays where it
-// is, told by the line returned (else empty). The name of its own ends in ".opf", so that a
-// file of ours left there by a stop between the two steps is found by the next removal.
-// Throws as the file layer does.
+// name of its own goes back to its name, or, where that was taken meanwhile or the file system
+// could replace what took it, stays where it is, told by the line returned (else empty). The
+// name of its own ends in ".opf", so that a file of ours left there by a stop between the two
+// steps is found by the next removal. Throws as the file layer does.
 std::wstring RemoveAside(const ListedFolders_t::Folder_t& held, const win::VolumeEntry_t& entry,
                          const std::string& name, const struct stat& read, const std::wstring& path)
 {
     const std::wstring aside = L".Kelvane-removing-" + glo::FromUtf8(win::CreateGUID()) + L".opf";
+    // Where the file system cannot rename without replacing (EINVAL: some FUSE file systems),
+    // the move aside replaces nothing all the same, since no other program knows a name made
+    // of a new GUID; the move back could, and is not made.
+    bool replacing = false;
     try
     {
-        entry.Rename(aside);
+        try
+        {
+            entry.Rename(aside);
+        }
+        catch (const win::FileError_t& error)
+        {
+            if (error.Errno() != EINVAL)
+                throw;
+            replacing = true;
+            entry.Rename(aside, true);
+        }
     }
     catch (const win::FileNotFound_t&)
     {
-        return std::wstring();
-    }
-    catch (const win::FileError_t& error)
-    {
-        if (error.Errno() != EINVAL)
-            throw;
-        // The file system cannot rename without replacing (some network and FUSE file
-        // systems): the name is removed where it is still the file read, which leaves the
-        // moment between that look and the removal, where a file renamed over the name
-        // would be taken.
-        if (IsFileRead(held, name, read))
-            entry.Remove();
+        // Gone meanwhile: nothing to remove.
         return std::wstring();
     }
     RemovalHook()(RemovalStep_t::eMovedAside, path);
@@ -586,19 +589,22 @@ std::wstring RemoveAside(const ListedFolders_t::Folder_t& held, const win::Volum
         moved.Remove();
         return std::wstring();
     }
-    try
+    if (!replacing)
     {
-        moved.Rename(glo::FromUtf8(name));
-        return std::wstring();
-    }
-    catch (const win::FileError_t& error)
-    {
-        if (error.Errno() != EEXIST)
-            throw;
+        try
+        {
+            moved.Rename(glo::FromUtf8(name));
+            return std::wstring();
+        }
+        catch (const win::FileError_t& error)
+        {
+            if (error.Errno() != EEXIST)
+                throw;
+        }
     }
     return Localized(L"%1$@ was put in place of a file of ours while that was removed, and was "
-                     L"left as %2$@, since another file took its name meanwhile; rename it by "
-                     L"hand.",
+                     L"left as %2$@, since it could not go back under its name without the risk "
+                     L"of taking another file's place; rename it by hand.",
                      {path, moved.Path()});
 }
 

@@ -31,17 +31,23 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unicode/locid.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
@@ -1023,10 +1029,28 @@ TEST_F(SenderTest, ALowLimitOfDescriptorsBoundsTheFoldersHeldAndAFailedOpenSaysW
         tst::gcBodyTimeLimit, "the body under a limit of 40 descriptors");
 }
 
+// Makes renameat2 with flags fail in this process with EINVAL, as a file system that cannot
+// rename without replacing answers (some FUSE file systems); false where that cannot be had.
+bool RefuseRenameFlags()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[4])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
 // A foreign file renamed over a listed file of ours in its own folder, just after the removal
 // saw the name to be the file it read, is neither removed nor counted: it goes back to its
-// name, or, where another file took the name meanwhile, stays at the removal's own name,
-// which the removal tells. The other file of ours goes.
+// name, or, where another file took the name meanwhile, or where the file system cannot
+// rename without replacing (which might take another's place), stays at the removal's own
+// name, which the removal tells. The other file of ours goes.
 TEST_F(SenderTest, AForeignFileRenamedOverOneOfOursMidRemovalIsNeitherRemovedNorCounted)
 {
     namespace fs = std::filesystem;
@@ -1037,11 +1061,17 @@ TEST_F(SenderTest, AForeignFileRenamedOverOneOfOursMidRemovalIsNeitherRemovedNor
         ~Hook_t() { SetRemovalHook(old); }
         RemovalHook_t old;
     };
-    for (const bool taken : {false, true})
+    const struct
     {
-        SCOPED_TRACE(taken ? "the name taken meanwhile" : "the name free");
-        const std::string folder = taken ? "taken/Orvelt/POI/" : "free/Orvelt/POI/";
-        const DevicePtr_t card = Card(taken ? "taken" : "free");
+        std::string card;
+        bool taken;
+        bool replacing;
+    } cases[] = {{"free", false, false}, {"taken", true, false}, {"fuse", false, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.card);
+        const std::string folder = c.card + "/Orvelt/POI/";
+        const DevicePtr_t card = Card(c.card);
         scratch.Write(folder + "A.opf", ours);
         scratch.Write(folder + "B.opf", ours);
         const PoiListing_t listing = CustomPoiFiles(*card);
@@ -1052,34 +1082,60 @@ TEST_F(SenderTest, AForeignFileRenamedOverOneOfOursMidRemovalIsNeitherRemovedNor
                     return;
                 if (step == RemovalStep_t::eChecked)
                     fs::rename(scratch.Path(folder + "theirs"), scratch.Path(folder + "A.opf"));
-                else if (taken)
+                else if (c.taken)
                     scratch.Write(folder + "A.opf", "newcomer");
             });
         scratch.Write(folder + "theirs", foreign);
-        odx::XferProgress_t progress;
-        thr::CancelRequestedFunctor_t cancel(nullptr);
-        const std::wstring told = RemoveOpfFiles(*card, progress, cancel, listing);
-        EXPECT_EQ(FilesSeenGone(*card, listing),
-                  std::vector<std::wstring>{scratch.W(folder + "B.opf")});
-        std::vector<std::string> names = Names(folder);
-        if (!taken)
+        const auto remove = [&]
         {
-            EXPECT_EQ(told, L"");
-            EXPECT_EQ(names, std::vector<std::string>{"A.opf"});
-            EXPECT_EQ(scratch.Read(folder + "A.opf"), foreign);
+            odx::XferProgress_t progress;
+            thr::CancelRequestedFunctor_t cancel(nullptr);
+            const std::wstring told = RemoveOpfFiles(*card, progress, cancel, listing);
+            // Where the foreign file stayed aside, the name listed holds nothing: that file
+            // of ours went, put out of place by the other program.
+            std::vector<std::wstring> gone = {scratch.W(folder + "B.opf")};
+            if (c.replacing)
+                gone.insert(gone.begin(), scratch.W(folder + "A.opf"));
+            std::vector<std::wstring> seen = FilesSeenGone(*card, listing);
+            std::sort(seen.begin(), seen.end());
+            EXPECT_EQ(seen, gone);
+            const std::vector<std::string> names = Names(folder);
+            if (!c.taken && !c.replacing)
+            {
+                EXPECT_EQ(told, L"");
+                EXPECT_EQ(names, std::vector<std::string>{"A.opf"});
+                EXPECT_EQ(scratch.Read(folder + "A.opf"), foreign);
+                return;
+            }
+            ASSERT_EQ(names.size(), c.taken ? 2u : 1u);
+            const std::string aside = names.front();
+            EXPECT_TRUE(aside.starts_with(".") && aside.ends_with(".opf")) << aside;
+            EXPECT_EQ(scratch.Read(folder + aside), foreign);
+            if (c.taken)
+            {
+                EXPECT_EQ(scratch.Read(folder + "A.opf"), "newcomer");
+            }
+            EXPECT_EQ(told, scratch.W(folder + "A.opf") +
+                                L" was put in place of a file of ours while that was removed, and "
+                                L"was left as " +
+                                scratch.W(folder + aside) +
+                                L", since it could not go back under its name without the risk "
+                                L"of taking another file's place; rename it by hand.");
+        };
+        if (!c.replacing)
+        {
+            remove();
             continue;
         }
-        ASSERT_EQ(names.size(), 2u);
-        const std::string aside = names.front();
-        EXPECT_TRUE(aside.starts_with(".") && aside.ends_with(".opf")) << aside;
-        EXPECT_EQ(names.back(), "A.opf");
-        EXPECT_EQ(scratch.Read(folder + "A.opf"), "newcomer");
-        EXPECT_EQ(scratch.Read(folder + aside), foreign);
-        EXPECT_EQ(told, scratch.W(folder + "A.opf") +
-                            L" was put in place of a file of ours while that was removed, and was "
-                            L"left as " +
-                            scratch.W(folder + aside) +
-                            L", since another file took its name meanwhile; rename it by hand.");
+        tst::RunForked(
+            []
+            {
+                const bool refused = RefuseRenameFlags();
+                if (!refused)
+                    ADD_FAILURE() << "no seccomp filter could be set: " << std::strerror(errno);
+                return refused;
+            },
+            remove, tst::gcBodyTimeLimit, "the body whose renames cannot refuse to replace");
     }
 }
 

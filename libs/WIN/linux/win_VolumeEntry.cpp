@@ -360,13 +360,14 @@ bool VolumeEntry_t::Remove() const
         detail::SeenRefusalAt(FileAction_t::eRemove, error, mFolder.Get(), mName, mPath));
 }
 
-void VolumeEntry_t::Rename(const std::wstring& name) const
+void VolumeEntry_t::Rename(const std::wstring& name, bool replace) const
 {
     const std::string to = glo::Utf8(name);
     if (IsRoot() || to.empty() || to == "." || to == ".." || to.find('/') != std::string::npos)
         throw FileError_t(__FILE__, __LINE__, Joined(mPath, name), 0,
                           FileRefusal_t(FileAction_t::eRename));
-    if (::renameat2(mFolder.Get(), mName.c_str(), mFolder.Get(), to.c_str(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(mFolder.Get(), mName.c_str(), mFolder.Get(), to.c_str(),
+                    replace ? 0 : RENAME_NOREPLACE) == 0)
         return;
     const int error = errno;
     if (error == EEXIST || error == EINVAL)

@@ -98,7 +98,7 @@ TEST_F(VolumeEntry, TheFolderWalkedToIsTheOneWrittenEvenWhenItsNameIsSwappedForA
     EXPECT_FALSE(fs::exists(scratch.Path("outside/b.gpx")));
 }
 
-// A rename stays in the entry's folder and never takes the place of what is there.
+// A rename stays in the entry's folder and takes the place of what is there only when asked.
 TEST_F(VolumeEntry, ARenameKeepsToItsFolderAndReplacesNothing)
 {
     scratch.Write("card/Orvelt/GPX/b.gpx", "b");
@@ -124,6 +124,10 @@ TEST_F(VolumeEntry, ARenameKeepsToItsFolderAndReplacesNothing)
     EXPECT_EQ(scratch.Read("card/Orvelt/GPX/c.gpx"), "a");
     EXPECT_FALSE(fs::exists(scratch.Path("card/Orvelt/GPX/a.gpx")));
     EXPECT_THROW(a.Rename(L"d.gpx"), win::FileNotFound_t);
+    // Asked to, it replaces.
+    VolumeEntry_t(root, L"Orvelt/GPX/c.gpx").Rename(L"b.gpx", true);
+    EXPECT_EQ(scratch.Read("card/Orvelt/GPX/b.gpx"), "a");
+    EXPECT_FALSE(fs::exists(scratch.Path("card/Orvelt/GPX/c.gpx")));
 }
 
 TEST_F(VolumeEntry, ListingsSkipLinksAndKeepToTheirDepth)
