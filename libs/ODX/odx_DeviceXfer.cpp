@@ -139,21 +139,46 @@ bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix)
     return AsciiNoCaseEqual(text, 0, prefix);
 }
 
+namespace
+{
+// Whether the path begins with the root as the system mounted it (ASCII letter case ignored).
+bool BeginsWithRoot(const std::wstring& path, const std::wstring& root)
+{
+    return path.size() >= root.size() && StartsWithNoCase(path, root);
+}
+
+// What follows the root in a path below it, backslashes read as separators ("/./" and "//"
+// collapsed); one "/" at the start is dropped where the root ends in one, which it joins.
+std::wstring RestAfterRoot(const std::wstring& root, std::wstring rest)
+{
+    std::replace(rest.begin(), rest.end(), L'\\', L'/');
+    rest = win::NormalizePath(rest);
+    if (root.ends_with(L'/') && rest.starts_with(L'/'))
+        rest.erase(0, 1);
+    return rest;
+}
+} // namespace
+
 std::wstring JoinedBelowRoot(const std::wstring& root, const std::wstring& path,
                              const std::wstring& device)
 {
-    const std::wstring normalRoot = win::NormalizePath(root);
-    const std::wstring normal = win::NormalizePath(path);
-    const bool below = StartsWithNoCase(normal, normalRoot);
+    // The root is the folder the system mounted the volume at, taken as it stands: a
+    // backslash in it is a character of its names (an ext4 label may hold one), never a
+    // separator that would lead to another folder.
+    const bool below = BeginsWithRoot(path, root);
     std::wstring rest;
     if (below)
-        rest = normal.substr(normalRoot.size());
+        rest = RestAfterRoot(root, path.substr(root.size()));
     else
-        rest = !path.empty() && (path[0] == L'/' || path[0] == L'\\') ? normal.substr(1) : normal;
+    {
+        rest = win::NormalizePath(path);
+        if (!path.empty() && (path[0] == L'/' || path[0] == L'\\'))
+            rest.erase(0, 1);
+    }
     const glo::Optional_t<std::wstring> inside = ResolvedBelowRoot(rest);
     if (!inside.IsKnown())
         throw OutsideRootError(__FILE__, __LINE__, path, device);
-    return (below ? normal.substr(0, normalRoot.size()) : normalRoot) + inside.Value();
+    return (below ? path.substr(0, root.size()) : root) + inside.Value();
 }
 
 CommunicationsError_t OutsideRootError(const char* file, std::uint16_t line,
@@ -189,9 +214,8 @@ std::wstring DeviceXfer_t::AbsolutePath(const std::wstring& path) const
 
 std::wstring DeviceXfer_t::RelativePath(const std::wstring& absolute) const
 {
-    const std::wstring root = win::NormalizePath(mRoot);
-    const std::wstring normal = win::NormalizePath(absolute);
-    return StartsWithNoCase(normal, root) ? normal.substr(root.size()) : normal;
+    return BeginsWithRoot(absolute, mRoot) ? RestAfterRoot(mRoot, absolute.substr(mRoot.size()))
+                                           : win::NormalizePath(absolute);
 }
 
 CommunicationsError_t LinkRefusedError(const char* file, std::uint16_t line,
@@ -207,10 +231,8 @@ CommunicationsError_t LinkRefusedError(const char* file, std::uint16_t line,
 
 win::VolumeEntry_t DeviceXfer_t::Entry(const std::wstring& path, bool makeFolders) const
 {
-    const std::wstring absolute = AbsolutePath(path);
-    const std::wstring root = win::NormalizePath(mRoot);
-    return win::VolumeEntry_t(root, absolute.substr(std::min(root.size(), absolute.size())),
-                              makeFolders);
+    // The absolute path begins with the root as given.
+    return win::VolumeEntry_t(mRoot, AbsolutePath(path).substr(mRoot.size()), makeFolders);
 }
 
 std::optional<win::VolumeEntry_t> DeviceXfer_t::Reachable(const std::wstring& path) const
@@ -307,10 +329,19 @@ void WriteOnVolume(const std::wstring& absolute, const std::wstring& device,
     {
         throw CommunicationsError_t(__FILE__, __LINE__, win::FailureCause(error));
     }
-    catch (const win::FileNotFound_t&)
+    catch (const win::FileNotFound_t& error)
     {
-        // The volume's root is gone: nothing is made in its place.
-        throw CommunicationsError_t(__FILE__, __LINE__, std::wstring());
+        // The volume's root is gone: nothing is made in its place, and the folder missing is
+        // told.
+        std::wstring folder = error.Path();
+        while (folder.size() > 1 && folder.ends_with(L'/'))
+            folder.pop_back();
+        throw CommunicationsError_t(
+            __FILE__, __LINE__,
+            win::FailureCause(win::FileError_t(
+                __FILE__, __LINE__, error.Path(), ENOENT,
+                win::FileRefusal_t(win::FileAction_t::eOpen, win::RefusedPlace_t::eFolder,
+                                   win::RefusalWhy_t::eNotKnown, folder))));
     }
     catch (const fil::FileError_t& error)
     {
@@ -388,7 +419,7 @@ void DeviceXfer_t::Find(const std::wstring& pattern, unsigned depth,
                         std::vector<std::wstring>& found) const
 {
     const std::wstring absolute = AbsolutePath(pattern);
-    const std::wstring root = win::NormalizePath(mRoot);
+    const std::wstring& root = mRoot;
     const std::size_t star = absolute.find(L'*', root.size());
     if (star == std::wstring::npos)
     {

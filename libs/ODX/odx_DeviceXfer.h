@@ -30,9 +30,12 @@ glo::Optional_t<std::wstring> ResolvedBelowRoot(const std::wstring& rest);
 // True when the text begins with the prefix, ASCII letter case ignored.
 bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix);
 
-// The normalised root and path joined (one leading "/" or "\" of the path dropped), or the
-// path itself when it already lies below the root (ASCII letter case ignored), with "." and
-// ".." taken out. OutsideRootError naming the device when a ".." would leave the root.
+// The root as given and the normalised path joined (one leading "/" or "\" of the path
+// dropped), or the path itself when it already begins with the root as given (ASCII letter
+// case ignored), its rest normalised, with "." and ".." taken out. The root is the folder the
+// system mounted the volume at: a backslash in it is part of a name, where one in the path
+// below it is a separator. OutsideRootError naming the device when a ".." would leave the
+// root.
 std::wstring JoinedBelowRoot(const std::wstring& root, const std::wstring& path,
                              const std::wstring& device);
 
@@ -52,7 +55,8 @@ CommunicationsError_t WriteProtectedError(const char* file, std::uint16_t line,
 // Runs a write to the volume of the device of that name after the write-access check
 // (IsWritable); file errors become CommunicationsError_t (the write-protected text, the link
 // text, the cause of another file error (win::FailureCause), the reason of a file error of
-// the foundation library, or an empty reason when the volume's root is gone).
+// the foundation library, or, when the volume's root is gone, that its folder does not
+// exist).
 void WriteOnVolume(const std::wstring& absolute, const std::wstring& device,
                    const std::function<void()>& write);
 
@@ -68,8 +72,7 @@ public:
     // Volume roots from the finders end in "/"; a root without one joins paths directly.
     DeviceXfer_t(const std::wstring& root, const std::wstring& displayName);
 
-    // The normalised root and path joined (one leading "/" or "\" of the path dropped), or
-    // the path itself when it already lies below the root (letter case ignored, ASCII).
+    // JoinedBelowRoot with the root and the display name.
     std::wstring AbsolutePath(const std::wstring& path) const override;
     std::wstring LocalRoot() const override { return AbsolutePath(L""); }
     // Throws CommunicationsError_t: the write-protected text, the link text or the cause of
@@ -122,7 +125,8 @@ public:
     // The cancel test is not consulted.
     void RecursiveFindFiles(const std::wstring& pattern, const thr::CancelRequested_t& cancel,
                             std::vector<std::wstring>& found) const override;
-    // The rest after the root, or the normalised path itself when it is not below the root.
+    // The normalised rest after the root as given (a "/" that the root ends in not repeated),
+    // or the normalised path itself when it does not begin with the root.
     std::wstring RelativePath(const std::wstring& absolute) const override;
     // Nothing when no file is there. Throws as CreateDirectory.
     void RemoveFile(const std::wstring& path) const override;

@@ -7,7 +7,6 @@
 #include "ODX/odx_DeviceXfer.h"
 #include "ODX/odx_Identifiers.h"
 #include "WIN/win_FsPath.h"
-#include "WIN/win_PathNames.h"
 #include "WIN/win_ResourceString.h"
 #include "WIN/win_WPath.h"
 
@@ -165,7 +164,7 @@ std::set<std::wstring> OrveltXmlDevice_t::AllLocationsForReceiving() const
 {
     std::set<std::wstring> locations;
     for (const std::wstring& pattern : Description().AllLocationsForReceiving())
-        locations.insert(win::NormalizePath(Xfer().AbsolutePath(pattern)));
+        locations.insert(Xfer().AbsolutePath(pattern));
     return locations;
 }
 
@@ -251,12 +250,11 @@ bool OrveltXmlDevice_t::IsReadableFilePath(const std::wstring& path) const
     const std::set<std::wstring> locations = AllLocationsForReceiving();
     if (locations.empty())
         return false;
+    // The root as it stands, the rest normalised: "Orvelt/GPX/../../a.gpx" is no file of the
+    // GPX folder.
     const std::wstring prefix = VolumePrefix();
-    const std::wstring full = win::NormalizePath(path.starts_with(prefix) ? path : prefix + path);
-    // "Orvelt/GPX/../../a.gpx" is no file of the GPX folder.
-    const glo::Optional_t<std::wstring> below = full.starts_with(prefix)
-                                                    ? ResolvedBelowRoot(full.substr(prefix.size()))
-                                                    : glo::Optional_t<std::wstring>();
+    const glo::Optional_t<std::wstring> below =
+        ResolvedBelowRoot(Xfer().RelativePath(path.starts_with(prefix) ? path : prefix + path));
     if (!below.IsKnown())
         return false;
     const win::WPath_t file(prefix + below.Value());

@@ -196,7 +196,8 @@ public:
                              XferProgress_t& progress, Cancel_t& cancel) const;
     virtual void SendFile(fil::File_t& source, const std::wstring& devicePath,
                           XferProgress_t& progress, Cancel_t& cancel) const;
-    // The description's receiving patterns, absolute and normalised.
+    // The description's receiving patterns made absolute: the root as it stands, the rest
+    // normalised.
     virtual std::set<std::wstring> AllLocationsForReceiving() const;
     // After a user-data file was sent: makes the device take it as unread. False when that
     // failed.

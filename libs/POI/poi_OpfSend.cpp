@@ -17,18 +17,22 @@
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_FilenamesOnDisk.h"
+#include "WIN/win_Guid.h"
 #include "WIN/win_PathContainment.h"
 #include "WIN/win_PathNames.h"
 #include "WIN/win_VolumeEntry.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <set>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -62,7 +66,7 @@ public:
 
     // Opens the folder at the path (a link at the root itself followed, as RootIdentityOf
     // does): none held where it cannot be opened.
-    explicit ListedFolders_t(std::wstring root) : mRoot(std::move(root))
+    explicit ListedFolders_t(std::wstring root) : mRoot(std::move(root)), mMaxFolders(MaxFolders())
     {
         mFolder.descriptor =
             win::Descriptor_t(::open(glo::Utf8(mRoot).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -93,14 +97,14 @@ public:
     // Holds the folder of the file, an absolute path and its part below the root, walked to
     // from the root held without links, exactly as spelled: held where the file is in it
     // (anything but a folder), not there where it is not, not held where its folder cannot
-    // be opened or as many as gcMaxFolders are held already.
+    // be opened or as many as MaxFolders gives are held already.
     Held_t Hold(const std::wstring& file, const std::wstring& relative)
     {
         const std::wstring folder = SendFolderOf(file);
         auto found = mFolders.find(folder);
         if (found == mFolders.end())
         {
-            if (mFolders.size() >= gcMaxFolders || !mIdentity)
+            if (mFolders.size() >= mMaxFolders || !mIdentity)
                 return Held_t::eNotHeld;
             try
             {
@@ -141,11 +145,30 @@ public:
     }
 
     // Folders held at most, besides the root: files in others are listed without a folder, so
-    // that a tree of many folders never takes all the descriptors the process may open.
-    static constexpr std::size_t gcMaxFolders = 256;
+    // that a tree of many folders never takes all the descriptors the process may open. 256,
+    // and no more than the descriptors the process's limit leaves free now less a margin for
+    // the rest of the program and for what the removal opens besides: 64, or half of those
+    // free where that is less, so that a low limit still leaves some folders to hold.
+    static std::size_t MaxFolders()
+    {
+        constexpr std::size_t most = 256;
+        struct rlimit limit = {};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+            return most;
+        // Open now, as the system lists them (this listing's own among them); none where the
+        // list cannot be read, when the folders' own opens tell.
+        std::size_t open = 0;
+        std::error_code error;
+        for (std::filesystem::directory_iterator file("/proc/self/fd", error), end;
+             !error && file != end; file.increment(error))
+            ++open;
+        const std::size_t free = limit.rlim_cur > open ? limit.rlim_cur - open : 0;
+        return std::min(most, free - std::min<std::size_t>(64, free / 2));
+    }
 
 private:
     std::wstring mRoot;
+    std::size_t mMaxFolders;
     Folder_t mFolder;
     std::optional<odx::RootIdentity_t> mIdentity;
     std::unordered_map<std::wstring, Folder_t> mFolders;
@@ -279,14 +302,20 @@ void CheckStillThere(const odx::Device_t& device, const ListedFolders_t& folders
     std::optional<odx::RootIdentity_t> now;
     try
     {
-        const win::Descriptor_t there = win::VolumeEntry_t(win::NormalizePath(root), folder->below,
-                                                           false, win::Spelling_t::eExact)
-                                            .OpenFolder();
+        const win::Descriptor_t there =
+            win::VolumeEntry_t(root, folder->below, false, win::Spelling_t::eExact).OpenFolder();
         now = odx::FolderIdentity(there.Get());
     }
-    catch (const glo::Exception_t&)
+    catch (const win::FileError_t& error)
     {
-        // Missing, a link, or no folder: not the one listed.
+        // A link, or no folder, is not the one listed; a walk that failed otherwise (no
+        // descriptor left, no access) tells nothing of which folder is there, and says why.
+        if (dynamic_cast<const win::LinkRefused_t*>(&error) == nullptr && error.Errno() != ENOTDIR)
+            throw Exception_t(__FILE__, __LINE__, win::FailureCause(error));
+    }
+    catch (const win::FileNotFound_t&)
+    {
+        // Missing: not the one listed.
     }
     if (!now || !odx::SameRoot(*now, folder->identity))
         ThrowNoLongerThere(device, folder->path, __LINE__);
@@ -503,10 +532,87 @@ std::wstring LeftUnheld(const odx::DeviceXferIntf_t& xfer, const ListedFolders_t
                      {path});
 }
 
+RemovalHook_t& RemovalHook()
+{
+    static RemovalHook_t hook = [](RemovalStep_t, const std::wstring&) {};
+    return hook;
+}
+
+// Whether the name in the folder held is the file read: the same device and inode.
+bool IsFileRead(const ListedFolders_t::Folder_t& held, const std::string& name,
+                const struct stat& read)
+{
+    struct stat now = {};
+    return ::fstatat(held.descriptor.Get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+           now.st_dev == read.st_dev && now.st_ino == read.st_ino;
+}
+
+// Removes the file of ours at the entry (its name in the folder held), once more the file
+// read: moved first to a name of its own in that folder, compared there, then removed, so that
+// a file renamed over the name after the comparison is never taken. Another file found at the
+// name of its own goes back to its name, or, where that was taken meanwhile or the file system
+// could replace what took it, stays where it is, told by the line returned (else empty). The
+// name of its own ends in ".opf", so that a file of ours left there by a stop between the two
+// steps is found by the next removal. Throws as the file layer does.
+std::wstring RemoveAside(const ListedFolders_t::Folder_t& held, const win::VolumeEntry_t& entry,
+                         const std::string& name, const struct stat& read, const std::wstring& path)
+{
+    const std::wstring aside = L".Kelvane-removing-" + glo::FromUtf8(win::CreateGUID()) + L".opf";
+    // Where the file system cannot rename without replacing (EINVAL: some FUSE file systems),
+    // the move aside replaces nothing all the same, since no other program knows a name made
+    // of a new GUID; the move back could, and is not made.
+    bool replacing = false;
+    try
+    {
+        try
+        {
+            entry.Rename(aside);
+        }
+        catch (const win::FileError_t& error)
+        {
+            if (error.Errno() != EINVAL)
+                throw;
+            replacing = true;
+            entry.Rename(aside, true);
+        }
+    }
+    catch (const win::FileNotFound_t&)
+    {
+        // Gone meanwhile: nothing to remove.
+        return std::wstring();
+    }
+    RemovalHook()(RemovalStep_t::eMovedAside, path);
+    const win::VolumeEntry_t moved(held.descriptor, held.path, aside, false,
+                                   win::Spelling_t::eExact);
+    if (IsFileRead(held, glo::Utf8(aside), read))
+    {
+        moved.Remove();
+        return std::wstring();
+    }
+    if (!replacing)
+    {
+        try
+        {
+            moved.Rename(glo::FromUtf8(name));
+            return std::wstring();
+        }
+        catch (const win::FileError_t& error)
+        {
+            if (error.Errno() != EEXIST)
+                throw;
+        }
+    }
+    return Localized(L"%1$@ was put in place of a file of ours while that was removed, and was "
+                     L"left as %2$@, since it could not go back under its name without the risk "
+                     L"of taking another file's place; rename it by hand.",
+                     {path, moved.Path()});
+}
+
 // On a mounted volume or a device folder kept on disk: removes the listed file when it is
 // ours, reading and removing it in the folder held that it was listed in, once the device's
 // root and that folder are still where they were listed (CheckStillThere throws otherwise),
-// and only while the name there is still the file read; the failure text, or empty.
+// and only while the name there is still the file read (RemoveAside); the failure text, or
+// empty.
 std::wstring RemoveIfOurs(const odx::Device_t& device, const odx::DeviceXferIntf_t& xfer,
                           const ListedFolders_t& listed, const ListedFolders_t::Folder_t& held,
                           const std::vector<std::wstring>& folders, const std::wstring& path)
@@ -534,19 +640,20 @@ std::wstring RemoveIfOurs(const odx::Device_t& device, const odx::DeviceXferIntf
     }
     // Nor from one that came while the file was read.
     CheckStillThere(device, listed, &held);
-    struct stat now = {};
-    if (::fstatat(held.descriptor.Get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
-        now.st_dev != read.st_dev || now.st_ino != read.st_ino)
+    if (!IsFileRead(held, name, read))
         return std::wstring();
+    RemovalHook()(RemovalStep_t::eChecked, path);
+    std::wstring left;
     try
     {
-        odx::WriteOnVolume(path, xfer.DisplayName(), [&] { entry.Remove(); });
+        odx::WriteOnVolume(path, xfer.DisplayName(),
+                           [&] { left = RemoveAside(held, entry, name, read, path); });
     }
     catch (const glo::Exception_t& error)
     {
         return RemovalFailure(path, error);
     }
-    return std::wstring();
+    return left;
 }
 } // namespace
 
@@ -633,6 +740,13 @@ std::wstring RemoveOpfFiles(odx::Device_t& device, odx::XferProgress_t& progress
     if (held != nullptr)
         CheckStillThere(device, *held);
     return failures;
+}
+
+RemovalHook_t SetRemovalHook(RemovalHook_t hook)
+{
+    if (!hook)
+        hook = [](RemovalStep_t, const std::wstring&) {};
+    return std::exchange(RemovalHook(), std::move(hook));
 }
 
 PoiListing_t CustomPoiFiles(odx::Device_t& device)

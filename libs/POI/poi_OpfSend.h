@@ -9,6 +9,7 @@
 #include "ODX/odx_Device.h"
 #include "THR/thr_CancelRequested.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,18 +67,35 @@ void SendOpfFile(const std::wstring& temp, odx::Device_t& device, const std::wst
 // folders held; where another folder stands at either place (another folder made at the name,
 // another volume mounted at the point, a folder bind-mounted over it), or none, it throws as
 // odx::CheckVolume or with poi::Exception_t naming the folder, and nothing is read or removed
-// in the other folder; so too after the last file for the root.
+// in the other folder; so too after the last file for the root. A walk to the file's folder
+// that fails otherwise (no descriptor left, no access) throws poi::Exception_t with its cause
+// (win::FailureCause).
 // Throws poi::Exception_t for a device without file access, the device layer's exceptions,
 // and glo::Terminate_t when cancelled.
 std::wstring RemoveOpfFiles(odx::Device_t& device, odx::XferProgress_t& progress,
                             thr::CancelRequested_t& cancel,
                             const std::optional<PoiListing_t>& listing = std::nullopt);
 
+// Where a removal on a mounted volume or a device folder kept on disk stands with a file of
+// ours: its name just seen to be the file read, and the file moved aside to a name of its own,
+// to be compared and removed there.
+enum class RemovalStep_t
+{
+    eChecked,
+    eMovedAside
+};
+// Called at each step with the file's listed path.
+using RemovalHook_t = std::function<void(RemovalStep_t step, const std::wstring& path)>;
+// Replaces the hook the removals call (by default one that does nothing; an empty function
+// restores it), returning the one it replaces. For tests, which act there as another program
+// would; not while removals run.
+RemovalHook_t SetRemovalHook(RemovalHook_t hook);
+
 // The files the device holds where custom POI files go, made by us or not, as absolute paths
 // spelled as on the disk (none on a device without file access), with the folders they lie in
-// held open (up to a bound; a file past it is listed without its folder, and no removal takes
-// it). Throws as RemoveOpfFiles where the device's volume or folder is gone, or another stands
-// at its place by the listing's end.
+// held open (up to a bound, within the process's limit of descriptors; a file past it is
+// listed without its folder, and no removal takes it). Throws as RemoveOpfFiles where the device's
+// volume or folder is gone, or another stands at its place by the listing's end.
 PoiListing_t CustomPoiFiles(odx::Device_t& device);
 
 // Of the listed files, those seen gone from the device: on a mounted volume or a device

@@ -108,6 +108,12 @@ public:
     Descriptor_t CreateFile() const;
     // Removes a file, or a link itself; false when nothing is there. A folder is refused.
     bool Remove() const;
+    // Gives the entry another name (one name) in the folder it lies in, never in place of
+    // something there: win::FileError_t with EEXIST where something is, or with EINVAL where
+    // the file system cannot rename without replacing; win::FileNotFound_t where the entry is
+    // gone; otherwise as Remove. With replace, a plain rename, which takes the place of
+    // what is at the name.
+    void Rename(const std::wstring& name, bool replace = false) const;
     // Removes a folder with everything in it, or a file or a link; links inside are removed,
     // never followed. The root keeps its folder and loses its contents. False when nothing
     // is there.

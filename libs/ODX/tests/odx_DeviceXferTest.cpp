@@ -10,6 +10,7 @@
 #include "TST/tst_Mount.h"
 #include "WIN/win_Descriptor.h"
 #include "WIN/win_FsPath.h"
+#include "WIN/win_PathNames.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,28 @@ TEST(DeviceXferPaths, RelativePathStripsTheRootOrNormalisesAPathOutsideIt)
     EXPECT_EQ(card.RelativePath(L"/Volumes/CARD/Orvelt//POI/a.opf"), L"Orvelt/POI/a.opf");
     EXPECT_EQ(card.RelativePath(L"/VOLUMES/card/x"), L"x");
     EXPECT_EQ(card.RelativePath(L"/tmp//other\\y"), L"/tmp/other/y");
+}
+
+// A card mounted where a backslash stands in a name (an ext4 label may hold one): the root is
+// that folder as it stands, while a backslash below it still reads as a separator; the root's
+// spelling with slashes is no path on the card but a name below its root.
+TEST(DeviceXferPaths, TheRootIsTakenAsMountedBackslashesAndAll)
+{
+    for (const std::wstring root :
+         {L"/media/u/back\\slash/", L"/media/u/x\\/", L"/media/u/x\\\\y/", L"/media/u/x\\y\\z/"})
+    {
+        SCOPED_TRACE(glo::Utf8(root));
+        const DeviceXfer_t card(root, L"CARD");
+        const std::wstring slashed = win::NormalizePath(root);
+        EXPECT_EQ(card.AbsolutePath(L""), root);
+        EXPECT_EQ(card.LocalRoot(), root);
+        EXPECT_EQ(card.AbsolutePath(L"Orvelt\\POI\\a.opf"), root + L"Orvelt/POI/a.opf");
+        EXPECT_EQ(card.AbsolutePath(root + L"Orvelt//POI\\.\\a.opf"), root + L"Orvelt/POI/a.opf");
+        EXPECT_EQ(card.RelativePath(root + L"Orvelt\\POI//a.opf"), L"Orvelt/POI/a.opf");
+        EXPECT_EQ(card.AbsolutePath(slashed + L"a.opf"), root + slashed.substr(1) + L"a.opf");
+        EXPECT_EQ(card.RelativePath(slashed + L"a.opf"), slashed + L"a.opf");
+        EXPECT_THROW(card.AbsolutePath(root + L"Orvelt\\..\\.."), CommunicationsError_t);
+    }
 }
 
 TEST_F(Card, APathLeavingTheRootIsRefusedAndNothingOutsideIsTouched)
@@ -728,6 +751,31 @@ TEST_F(Card, NamedPipesAndLinksAreNoFiles)
     EXPECT_NO_THROW(xfer.RemoveFolderAndContents(L"Orvelt/POI/linked/"));
     EXPECT_EQ(scratch.Read("outside/o.opf"), "o");
     EXPECT_EQ(scratch.Read("victim.txt"), "keep");
+}
+
+// A volume whose root went is not made again; the failure says which folder is missing.
+TEST_F(Card, AWriteToAVolumeWhoseRootIsGoneNamesTheMissingFolder)
+{
+    const DeviceXfer_t gone(scratch.W("gone/card/"), L"X");
+    fil::File_t source(scratch.Write("source.bin", "new"), fil::File_t::eRead,
+                       fil::File_t::eShareRead);
+    const std::wstring told = L"The folder " + scratch.W("gone/card") + L" does not exist.";
+    for (const std::function<void()>& write :
+         {std::function<void()>([&] { gone.CreateDirectory(L"Orvelt/POI/a.opf"); }),
+          std::function<void()>([&]
+                                { gone.SendFile(source, L"Orvelt/POI/a.opf", progress, never); })})
+    {
+        try
+        {
+            write();
+            ADD_FAILURE() << "no failure";
+        }
+        catch (const CommunicationsError_t& error)
+        {
+            EXPECT_EQ(error.Reason(), told);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path("gone")));
 }
 
 TEST_F(Card, FreeSpaceOfAMissingVolumeIsZero)

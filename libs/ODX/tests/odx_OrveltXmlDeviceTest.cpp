@@ -130,6 +130,8 @@ TEST_F(XmlDevice, UpdateLocationWithoutAPlaceIsTheRoot)
     EXPECT_EQ(device.VolumePrefix(), Root());
 }
 
+// So too on a volume mounted where a backslash stands in a name, which is the root as it
+// stands.
 TEST_F(XmlDevice, ReadableFilePaths)
 {
     struct Case_t
@@ -138,26 +140,31 @@ TEST_F(XmlDevice, ReadableFilePaths)
         std::wstring path;
         bool readable;
     };
-    const std::wstring root = Root();
-    const std::vector<Case_t> cases = {
-        {L"Orvelt/GPX/*.gpx", L"Orvelt/GPX/Day/a.GPX", true},
-        {L"Orvelt/GPX/*.gpx", root + L"Orvelt/GPX/b.gpx", true},
-        {L"Orvelt/GPX/*.gpx", L"Orvelt/a.gpx", false},
-        {L"Orvelt/GPX/*.gpx", L"Orvelt/GPX/a.txt", false},
-        {L"Orvelt/GPX/*.gpx", L"Orvelt/GPX/../a.gpx", false},
-        {L"Orvelt/GPX/*.gpx", L"Orvelt/GPX/../../../a.gpx", false},
-        {L"Orvelt/GPX/Current.gpx", L"Orvelt/GPX/Current.gpx", true},
-        {L"Orvelt/GPX/Current.gpx", L"Orvelt/GPX/current.gpx", false},
-        {L"Orvelt/GPX/Current.gpx", L"Orvelt/GPX/Day/Current.gpx", false},
-        {L"", L"Orvelt/GPX/Current.gpx", false},
-    };
-    for (const Case_t& test : cases)
+    for (const std::wstring& root : {Root(), Root("x\\y/")})
     {
-        description->receiving.clear();
-        if (!test.pattern.empty())
-            description->receiving.insert(test.pattern);
-        EXPECT_EQ(device.IsReadableFilePath(test.path), test.readable)
-            << test.pattern << " " << test.path;
+        auto* described = new Description_t;
+        TestDevice_t on(described, new CountingXfer_t(root));
+        const std::vector<Case_t> cases = {
+            {L"Orvelt/GPX/*.gpx", L"Orvelt/GPX/Day/a.GPX", true},
+            {L"Orvelt/GPX/*.gpx", root + L"Orvelt/GPX/b.gpx", true},
+            {L"Orvelt/GPX/*.gpx", root + L"Orvelt\\GPX//b.gpx", true},
+            {L"Orvelt/GPX/*.gpx", L"Orvelt/a.gpx", false},
+            {L"Orvelt/GPX/*.gpx", L"Orvelt/GPX/a.txt", false},
+            {L"Orvelt/GPX/*.gpx", L"Orvelt/GPX/../a.gpx", false},
+            {L"Orvelt/GPX/*.gpx", L"Orvelt/GPX/../../../a.gpx", false},
+            {L"Orvelt/GPX/Current.gpx", L"Orvelt/GPX/Current.gpx", true},
+            {L"Orvelt/GPX/Current.gpx", L"Orvelt/GPX/current.gpx", false},
+            {L"Orvelt/GPX/Current.gpx", L"Orvelt/GPX/Day/Current.gpx", false},
+            {L"", L"Orvelt/GPX/Current.gpx", false},
+        };
+        for (const Case_t& test : cases)
+        {
+            described->receiving.clear();
+            if (!test.pattern.empty())
+                described->receiving.insert(test.pattern);
+            EXPECT_EQ(on.IsReadableFilePath(test.path), test.readable)
+                << root << " " << test.pattern << " " << test.path;
+        }
     }
 }
 

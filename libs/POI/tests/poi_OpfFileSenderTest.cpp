@@ -3,6 +3,7 @@
 
 #include "POI/poi_OpfFileSender.h"
 #include "BIN/bin_stringstream.h"
+#include "GLO/glo_String.h"
 #include "GLO/tests/glo_ReportedErrors.h"
 #include "ODX/odx_CopyFile.h"
 #include "ODX/odx_MtpDeviceFinder.h"
@@ -19,6 +20,7 @@
 #include "POI/poi_OpfFormat.h"
 #include "POI/poi_OpfSend.h"
 #include "THR/thr_RunLoop.h"
+#include "TST/tst_ForkedBody.h"
 #include "TST/tst_Mount.h"
 #include "TST/tst_Refusals.h"
 #include "TST/tst_ScratchFolder.h"
@@ -28,16 +30,25 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unicode/locid.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -237,6 +248,55 @@ TEST_F(SenderTest, InstallsOnAPlainCardAndWhereADescriptionSays)
     Serve();
     EXPECT_EQ(scratch.Read("shouting/ORVELT/poi/Cameras.opf"), ours);
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("shouting/Orvelt")));
+}
+
+// A card mounted where a backslash stands in a name (an ext4 label may hold one), beside the
+// folder that the name gives with slashes for backslashes: the listing, the install and the
+// removal reach the card alone, and nothing is written beside it, the card's Id.txt neither;
+// so too on a volume whose description names the POI folder.
+TEST_F(SenderTest, ACardMountedAtAPathHoldingABackslashIsThatFolderAlone)
+{
+    const struct
+    {
+        std::string card;
+        std::string beside;
+        std::string poi;
+    } cases[] = {{"a/x\\y", "a/x/y", ""},
+                 {"b/x\\", "b/x", ""},
+                 {"c/x\\\\y", "c/x/y", ""},
+                 {"d/x\\y\\z", "d/x/y/z", ""},
+                 {"e/x\\y", "e/x/y", "Custom/POI"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.card);
+        client.ends.clear();
+        const std::string poi = c.poi.empty() ? "Orvelt/POI" : c.poi;
+        scratch.Write(c.beside + "/" + poi + "/A.opf", ours);
+        const std::vector<std::string> beside = Names(c.beside);
+        const DevicePtr_t card = c.poi.empty() ? Card(c.card) : Described(c.card, c.poi);
+        scratch.Write(c.card + "/" + poi + "/A.opf", ours);
+        scratch.Write(c.card + "/" + poi + "/deep/B.opf", ours);
+        const std::vector<std::string> before = Names(c.card);
+        PoiListing_t listing = CustomPoiFiles(*card);
+        std::sort(listing.files.begin(), listing.files.end());
+        EXPECT_EQ(listing.files,
+                  (std::vector<std::wstring>{scratch.W(c.card + "/" + poi + "/A.opf"),
+                                             scratch.W(c.card + "/" + poi + "/deep/B.opf")}));
+        sender.SendNamedOpf(temp, card, L"Mine");
+        Serve();
+        sender.RemoveOpf(temp, card, listing);
+        Serve();
+        EXPECT_EQ(client.ends, (std::vector<std::wstring>{L"sent", L"removed"}));
+        std::vector<std::string> after = before;
+        after.erase(std::find(after.begin(), after.end(), poi + "/A.opf"));
+        after.erase(std::find(after.begin(), after.end(), poi + "/deep/B.opf"));
+        after.push_back(poi + "/Mine.opf");
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(Names(c.card), after);
+        EXPECT_EQ(scratch.Read(c.card + "/" + poi + "/Mine.opf"), ours);
+        EXPECT_EQ(Names(c.beside), beside);
+    }
+    EXPECT_TRUE(std::filesystem::exists(scratch.Path("a/x\\y/Id.txt")));
 }
 
 TEST_F(SenderTest, ANameWithWildcardCharactersLandsOnlyOnItsOwnFile)
@@ -888,6 +948,195 @@ TEST_F(SenderTest, FilesInMoreFoldersThanAreHeldAreNamedAsLeftAndTakenByTheNextR
     EXPECT_EQ(FilesSeenGone(*card, listing), gone);
     for (const std::wstring& file : listing.files)
         EXPECT_FALSE(fs::exists(win::FsPath(file)));
+}
+
+// Under a low limit of descriptors, of which the rest of the program holds many, the listing
+// holds no more folders than the limit leaves room for: the files in the folders held go, the
+// others are named as left, and no folder reads as gone for want of a descriptor; with none
+// left at all, the removal stops, saying so, and removes nothing.
+TEST_F(SenderTest, ALowLimitOfDescriptorsBoundsTheFoldersHeldAndAFailedOpenSaysWhy)
+{
+    namespace fs = std::filesystem;
+    const DevicePtr_t card = Card("card");
+    const std::size_t folders = 60;
+    for (std::size_t i = 0; i < folders; ++i)
+        scratch.Write("card/Orvelt/POI/D" + std::to_string(i) + "/P.opf", ours);
+    tst::RunForked(
+        [] { return true; },
+        [&]
+        {
+            struct rlimit limit = {};
+            ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+            limit.rlim_cur = 40;
+            ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+            std::vector<int> others;
+            for (int i = 0; i < 15; ++i)
+                others.push_back(::open("/", O_PATH | O_CLOEXEC));
+            ASSERT_GE(*std::min_element(others.begin(), others.end()), 0);
+            odx::XferProgress_t progress;
+            thr::CancelRequestedFunctor_t cancel(nullptr);
+            const PoiListing_t listing = CustomPoiFiles(*card);
+            ASSERT_EQ(listing.files.size(), folders);
+
+            std::vector<int> taken;
+            for (int file = 0; (file = ::open("/", O_PATH | O_CLOEXEC)) >= 0;)
+                taken.push_back(file);
+            ASSERT_EQ(errno, EMFILE);
+            std::wstring stopped;
+            try
+            {
+                RemoveOpfFiles(*card, progress, cancel, listing);
+            }
+            catch (const glo::Exception_t& error)
+            {
+                stopped = error.Reason();
+            }
+            for (const int file : taken)
+                ::close(file);
+            EXPECT_NE(stopped.find(glo::FromUtf8(std::generic_category().message(EMFILE))),
+                      std::wstring::npos)
+                << stopped;
+            EXPECT_EQ(stopped.find(L"no longer there"), std::wstring::npos) << stopped;
+            EXPECT_EQ(FilesSeenGone(*card, listing), std::vector<std::wstring>());
+
+            const std::wstring told = RemoveOpfFiles(*card, progress, cancel, listing);
+            const std::vector<std::wstring> gone = FilesSeenGone(*card, listing);
+            EXPECT_FALSE(gone.empty());
+            // Ten named, the rest counted.
+            std::wistringstream lines(told);
+            std::size_t left = 0;
+            for (std::wstring line; std::getline(lines, line);)
+            {
+                std::size_t more = 0;
+                if (std::swscanf(line.c_str(),
+                                 L"%zu more were left, in folders that could not be held either.",
+                                 &more) == 1)
+                {
+                    left += more;
+                    continue;
+                }
+                EXPECT_TRUE(line.ends_with(L"/P.opf was left on the device: more folders than can "
+                                           L"be held at once hold custom POI files; run the "
+                                           L"removal again, or remove it by hand."))
+                    << line;
+                ++left;
+            }
+            EXPECT_EQ(left, folders - gone.size());
+            for (const std::wstring& file : listing.files)
+                EXPECT_EQ(fs::exists(win::FsPath(file)),
+                          std::find(gone.begin(), gone.end(), file) == gone.end());
+        },
+        tst::gcBodyTimeLimit, "the body under a limit of 40 descriptors");
+}
+
+// Makes renameat2 with flags fail in this process with EINVAL, as a file system that cannot
+// rename without replacing answers (some FUSE file systems); false where that cannot be had.
+bool RefuseRenameFlags()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[4])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// A foreign file renamed over a listed file of ours in its own folder, just after the removal
+// saw the name to be the file it read, is neither removed nor counted: it goes back to its
+// name, or, where another file took the name meanwhile, or where the file system cannot
+// rename without replacing (which might take another's place), stays at the removal's own
+// name, which the removal tells. The other file of ours goes.
+TEST_F(SenderTest, AForeignFileRenamedOverOneOfOursMidRemovalIsNeitherRemovedNorCounted)
+{
+    namespace fs = std::filesystem;
+    const std::string foreign = OpfBytes("custom POI made by Othersss");
+    struct Hook_t
+    {
+        explicit Hook_t(RemovalHook_t hook) : old(SetRemovalHook(std::move(hook))) {}
+        ~Hook_t() { SetRemovalHook(old); }
+        RemovalHook_t old;
+    };
+    const struct
+    {
+        std::string card;
+        bool taken;
+        bool replacing;
+    } cases[] = {{"free", false, false}, {"taken", true, false}, {"fuse", false, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.card);
+        const std::string folder = c.card + "/Orvelt/POI/";
+        const DevicePtr_t card = Card(c.card);
+        scratch.Write(folder + "A.opf", ours);
+        scratch.Write(folder + "B.opf", ours);
+        const PoiListing_t listing = CustomPoiFiles(*card);
+        const Hook_t hook(
+            [&](RemovalStep_t step, const std::wstring& path)
+            {
+                if (!path.ends_with(L"/A.opf"))
+                    return;
+                if (step == RemovalStep_t::eChecked)
+                    fs::rename(scratch.Path(folder + "theirs"), scratch.Path(folder + "A.opf"));
+                else if (c.taken)
+                    scratch.Write(folder + "A.opf", "newcomer");
+            });
+        scratch.Write(folder + "theirs", foreign);
+        const auto remove = [&]
+        {
+            odx::XferProgress_t progress;
+            thr::CancelRequestedFunctor_t cancel(nullptr);
+            const std::wstring told = RemoveOpfFiles(*card, progress, cancel, listing);
+            // Where the foreign file stayed aside, the name listed holds nothing: that file
+            // of ours went, put out of place by the other program.
+            std::vector<std::wstring> gone = {scratch.W(folder + "B.opf")};
+            if (c.replacing)
+                gone.insert(gone.begin(), scratch.W(folder + "A.opf"));
+            std::vector<std::wstring> seen = FilesSeenGone(*card, listing);
+            std::sort(seen.begin(), seen.end());
+            EXPECT_EQ(seen, gone);
+            const std::vector<std::string> names = Names(folder);
+            if (!c.taken && !c.replacing)
+            {
+                EXPECT_EQ(told, L"");
+                EXPECT_EQ(names, std::vector<std::string>{"A.opf"});
+                EXPECT_EQ(scratch.Read(folder + "A.opf"), foreign);
+                return;
+            }
+            ASSERT_EQ(names.size(), c.taken ? 2u : 1u);
+            const std::string aside = names.front();
+            EXPECT_TRUE(aside.starts_with(".") && aside.ends_with(".opf")) << aside;
+            EXPECT_EQ(scratch.Read(folder + aside), foreign);
+            if (c.taken)
+            {
+                EXPECT_EQ(scratch.Read(folder + "A.opf"), "newcomer");
+            }
+            EXPECT_EQ(told, scratch.W(folder + "A.opf") +
+                                L" was put in place of a file of ours while that was removed, and "
+                                L"was left as " +
+                                scratch.W(folder + aside) +
+                                L", since it could not go back under its name without the risk "
+                                L"of taking another file's place; rename it by hand.");
+        };
+        if (!c.replacing)
+        {
+            remove();
+            continue;
+        }
+        tst::RunForked(
+            []
+            {
+                const bool refused = RefuseRenameFlags();
+                if (!refused)
+                    ADD_FAILURE() << "no seccomp filter could be set: " << std::strerror(errno);
+                return refused;
+            },
+            remove, tst::gcBodyTimeLimit, "the body whose renames cannot refuse to replace");
+    }
 }
 
 // Names that are not UTF-8 text reach no removal: each found below the POI folder is named as

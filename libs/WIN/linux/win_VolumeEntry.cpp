@@ -9,6 +9,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -363,6 +364,21 @@ bool VolumeEntry_t::Remove() const
     detail::ThrowFileError(
         __FILE__, __LINE__, error, mPath,
         detail::SeenRefusalAt(FileAction_t::eRemove, error, mFolder.Get(), mName, mPath));
+}
+
+void VolumeEntry_t::Rename(const std::wstring& name, bool replace) const
+{
+    const std::string to = glo::Utf8(name);
+    if (IsRoot() || to.empty() || to == "." || to == ".." || to.find('/') != std::string::npos)
+        throw FileError_t(__FILE__, __LINE__, Joined(mPath, name), 0,
+                          FileRefusal_t(FileAction_t::eRename));
+    if (::renameat2(mFolder.Get(), mName.c_str(), mFolder.Get(), to.c_str(),
+                    replace ? 0 : RENAME_NOREPLACE) == 0)
+        return;
+    const int error = errno;
+    if (error == EEXIST || error == EINVAL)
+        throw FileError_t(__FILE__, __LINE__, mPath, error, FileRefusal_t(FileAction_t::eRename));
+    ThrowEntryError(__FILE__, __LINE__, error, mFolder.Get(), mName, mPath, FileAction_t::eRename);
 }
 
 bool VolumeEntry_t::RemoveWithContents() const

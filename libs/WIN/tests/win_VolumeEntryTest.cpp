@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -95,6 +96,38 @@ TEST_F(VolumeEntry, TheFolderWalkedToIsTheOneWrittenEvenWhenItsNameIsSwappedForA
     entry.Replace([](int fd) { Write(fd, "b"); });
     EXPECT_EQ(scratch.Read("card/Orvelt/Moved/b.gpx"), "b");
     EXPECT_FALSE(fs::exists(scratch.Path("outside/b.gpx")));
+}
+
+// A rename stays in the entry's folder and takes the place of what is there only when asked.
+TEST_F(VolumeEntry, ARenameKeepsToItsFolderAndReplacesNothing)
+{
+    scratch.Write("card/Orvelt/GPX/b.gpx", "b");
+    const auto errorOf = [](const std::function<void()>& call)
+    {
+        try
+        {
+            call();
+        }
+        catch (const win::FileError_t& error)
+        {
+            return error.Errno();
+        }
+        return -1;
+    };
+    const VolumeEntry_t a(root, L"Orvelt/GPX/a.gpx");
+    EXPECT_EQ(errorOf([&] { a.Rename(L"b.gpx"); }), EEXIST);
+    for (const wchar_t* name : {L"", L".", L"..", L"../a.gpx", L"Sub/a.gpx"})
+        EXPECT_EQ(errorOf([&] { a.Rename(name); }), 0) << name;
+    EXPECT_EQ(scratch.Read("card/Orvelt/GPX/a.gpx"), "a");
+    EXPECT_EQ(scratch.Read("card/Orvelt/GPX/b.gpx"), "b");
+    a.Rename(L"c.gpx");
+    EXPECT_EQ(scratch.Read("card/Orvelt/GPX/c.gpx"), "a");
+    EXPECT_FALSE(fs::exists(scratch.Path("card/Orvelt/GPX/a.gpx")));
+    EXPECT_THROW(a.Rename(L"d.gpx"), win::FileNotFound_t);
+    // Asked to, it replaces.
+    VolumeEntry_t(root, L"Orvelt/GPX/c.gpx").Rename(L"b.gpx", true);
+    EXPECT_EQ(scratch.Read("card/Orvelt/GPX/b.gpx"), "a");
+    EXPECT_FALSE(fs::exists(scratch.Path("card/Orvelt/GPX/c.gpx")));
 }
 
 TEST_F(VolumeEntry, ListingsSkipLinksAndKeepToTheirDepth)
