@@ -20,10 +20,7 @@
 #include "WIN/win_SafeReplace.h"
 #include "WIN/win_VolumeEntry.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -606,7 +603,15 @@ void DeviceXfer_t::SendFile(fil::File_t& source, const std::wstring& path, XferP
           [&]
           {
               const win::VolumeEntry_t entry = Entry(path, true);
-              const std::uint64_t free = FreeSpace();
+              std::uint64_t free = FreeSpace();
+              // A send ended in its middle may have left its hidden file beside the name,
+              // holding the room the new file needs: the write would remove it, but the room
+              // is counted first.
+              if (size > free)
+              {
+                  entry.RemoveLeftovers();
+                  free = FreeSpace();
+              }
               // What removing the old file gives back is asked only when it is needed.
               if (size > free && size > free + entry.Freed())
                   throw NoSpaceError(__FILE__, __LINE__, mDisplayName);
@@ -623,32 +628,21 @@ void DeviceXfer_t::SendInPlace(fil::File_t& source, const win::VolumeEntry_t& en
 {
     // The new file fits only where the old one is: the old one goes first, and whatever
     // stops the copy after that is told as the loss of the old file, never as a plain
-    // cancel or an empty failure.
+    // cancel or an empty failure. The new file is written as a replacement with nothing left
+    // to replace (a hidden file renamed over the name when whole), so that no end, SIGKILL
+    // included, leaves a cut file under the name.
     entry.Remove();
     try
     {
-        win::Descriptor_t target = entry.CreateFile();
-        CopyBlocks(source, target.Get(), entry.Path(), progress, cancel);
-        int error = ::fsync(target.Get()) != 0 ? errno : 0;
-        if (error == 0)
-            error = target.Close();
-        if (error != 0)
-            throw win::FileError_t(__FILE__, __LINE__, entry.Path(), error,
-                                   win::FileAction_t::eWrite);
+        entry.Replace([&](int target)
+                      { CopyBlocks(source, target, entry.Path(), progress, cancel); });
     }
     catch (const glo::Exception_t& error)
     {
-        // The partial file goes whatever happens; the loss of the old one is what to tell,
+        // The hidden file is gone whatever happened; the loss of the old one is what to tell,
         // then what stopped the copy unless the user did.
         const bool cancelled = dynamic_cast<const glo::Terminate_t*>(&error) != nullptr;
         const std::wstring cause = cancelled ? std::wstring() : win::CauseOf(error);
-        try
-        {
-            entry.Remove();
-        }
-        catch (const glo::Exception_t&)
-        {
-        }
         throw ReplacedFileLostError(__FILE__, __LINE__, entry.Path(), mDisplayName, cause);
     }
 }

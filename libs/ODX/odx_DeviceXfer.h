@@ -141,8 +141,10 @@ public:
     // the old one only when complete: a cancel throws glo::Terminate_t, a failure
     // CommunicationsError_t (the write-protected text, the link text, or the file error's
     // reason), and either leaves the old file byte for byte. When it fits only in the old
-    // file's place, the old file is removed and the new one written under its name; then
-    // a cancel or a failure removes the partial file and throws CommunicationsError_t saying
+    // file's place, the old file is removed and the new one written to a hidden file that is
+    // renamed over the name when complete (so that no end leaves a cut file under the name),
+    // what ended sends of that name left beside it removed before the room is counted; then
+    // a cancel or a failure removes the hidden file and throws CommunicationsError_t saying
     // that the old file is gone, with the failure's cause.
     void SendFile(fil::File_t& source, const std::wstring& path, XferProgress_t& progress,
                   thr::CancelRequested_t& cancel) const override;

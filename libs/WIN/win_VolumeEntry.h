@@ -104,8 +104,6 @@ public:
     // Removes what replacements of the entry that ended without their end left beside it
     // (win::RemoveLeftoversAt), in the folder this entry walked to.
     void RemoveLeftovers() const;
-    // A new regular file where nothing is, open for writing.
-    Descriptor_t CreateFile() const;
     // Removes a file, or a link itself; false when nothing is there. A folder is refused.
     bool Remove() const;
     // Gives the entry another name (one name) in the folder it lies in, never in place of

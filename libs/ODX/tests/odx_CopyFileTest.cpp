@@ -38,6 +38,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -706,6 +707,68 @@ TEST_F(CopyFileTest, ACopyKilledInItsMiddleLeavesTheOldFileOrNothingAndTheNextCo
                     EXPECT_EQ(Names("volume/POI"), std::vector<std::string>{"poi.opf"});
                 });
         }
+}
+
+// A card whose free space the test tells.
+class ToldFreeSpace_t : public DeviceXfer_t
+{
+public:
+    ToldFreeSpace_t(const std::wstring& root, std::function<std::uint64_t()> free)
+        : DeviceXfer_t(root, L"CARD"), mFree(std::move(free))
+    {
+    }
+    using DeviceXfer_t::FreeSpace;
+    std::uint64_t FreeSpace() const override { return mFree(); }
+
+private:
+    std::function<std::uint64_t()> mFree;
+};
+
+// The same for a file sent to a card through the device layer, beside the old file or in its
+// place: the name holds the old file whole or nothing, and the next send of that name leaves
+// only the new file.
+TEST_F(CopyFileTest, ASendKilledInItsMiddleLeavesTheOldFileOrNothingAndTheNextSendNoHiddenFile)
+{
+    const std::string bytes(3 * DeviceXfer_t::gcBlockSize, 'n');
+    const std::string old(4 * DeviceXfer_t::gcBlockSize, 'o');
+    const std::wstring source = scratch.Write("source.opf", bytes);
+    for (const bool inPlace : {false, true})
+    {
+        SCOPED_TRACE(inPlace ? "in place" : "beside");
+        if (const std::string why = tst::WhyNoRemovalFreesRoom(scratch.Path());
+            inPlace && !why.empty())
+            GTEST_SKIP() << why << gcInPlaceSkipped;
+        std::function<std::uint64_t()> cardFree = [&] { return inPlace ? 0 : 100 * gcMB; };
+        const ToldFreeSpace_t card(scratch.W("volume/"), [&] { return cardFree(); });
+        const auto send = [&](XferProgress_t& told)
+        {
+            fil::File_t input(source, fil::File_t::eRead, fil::File_t::eShareRead);
+            card.SendFile(input, L"POI/poi.opf", told, cancel);
+        };
+        tst::InFreshProcess(
+            [&]
+            {
+                scratch.Write("volume/POI/poi.opf", old);
+                {
+                    const HaltedCopy_t killed(send);
+                    ASSERT_TRUE(killed.Halted());
+                }
+                std::vector<std::string> names = Names("volume/POI");
+                const bool kept = std::erase(names, "poi.opf") == 1;
+                EXPECT_EQ(kept, !inPlace);
+                EXPECT_TRUE(!kept || scratch.Read("volume/POI/poi.opf") == old);
+                ASSERT_EQ(names.size(), 1u);
+                EXPECT_TRUE(names.front().starts_with(".poi.opf.")) << names.front();
+
+                // Where the room was only in place, what the killed send left holds it.
+                if (inPlace)
+                    cardFree = [&]() -> std::uint64_t
+                    { return Names("volume/POI").empty() ? bytes.size() : 0; };
+                send(progress);
+                EXPECT_TRUE(scratch.Read("volume/POI/poi.opf") == bytes);
+                EXPECT_EQ(Names("volume/POI"), std::vector<std::string>{"poi.opf"});
+            });
+    }
 }
 
 // A write that runs out of room after the old file had to go for it: the loss is told in the

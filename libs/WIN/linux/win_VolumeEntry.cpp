@@ -26,7 +26,6 @@ namespace
 {
 constexpr int gcFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 constexpr mode_t gcNewFolderMode = 0777;
-constexpr mode_t gcNewFileMode = 0666;
 
 // The names in the open folder, "." and ".." left out, in listing order; none when it
 // cannot be listed. Read through a description of its own, so the folder's stays unmoved.
@@ -335,20 +334,6 @@ void VolumeEntry_t::RemoveLeftovers() const
 {
     if (!IsRoot())
         RemoveLeftoversAt(mFolder.Get(), mName, mPath);
-}
-
-Descriptor_t VolumeEntry_t::CreateFile() const
-{
-    if (IsRoot())
-        throw FileError_t(__FILE__, __LINE__, mPath, 0,
-                          {FileAction_t::eWrite, RefusedPlace_t::eNotFile});
-    Descriptor_t file(::openat(mFolder.Get(), mName.c_str(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                               gcNewFileMode));
-    if (file.Get() < 0)
-        ThrowEntryError(__FILE__, __LINE__, errno, mFolder.Get(), mName, mPath,
-                        FileAction_t::eWrite);
-    return file;
 }
 
 bool VolumeEntry_t::Remove() const

@@ -171,7 +171,7 @@ TEST(FileException, EachCauseIsWordedFromWhatRefusedTheOperation)
          [&] { win::SafeReplaceBytes(scratch.W("open/unpassed/New.txt"), "new"); },
          mayNotOpen("open/unpassed")},
         {"a file made on a volume in a folder of mode 0600",
-         [&] { Entry(scratch.W("open/unpassed/New.txt")).CreateFile(); },
+         [&] { Entry(scratch.W("open/unpassed/New.txt")).Replace([](int) {}); },
          mayNotOpen("open/unpassed")},
         {"a folder entered but not listed",
          [&] { win::VolumeEntry_t(scratch.W("open/"), L"unlisted/").OpenFolder(); },

@@ -74,7 +74,7 @@ TEST_F(VolumeEntry, ALinkOnTheWayOrAtTheEndIsRefusedAndNothingOutsideChanges)
         [&] { VolumeEntry_t(root, L"Orvelt/GPX/l.gpx").Replace([](int fd) { Write(fd, "x"); }); },
         [&] { VolumeEntry_t(root, L"Orvelt/Linked").OpenFolder(); },
         [&] { VolumeEntry_t(root, L"Orvelt/Linked").MakeFolder(); },
-        [&] { VolumeEntry_t(root, L"Orvelt/Linked").CreateFile(); },
+        [&] { VolumeEntry_t(root, L"Orvelt/Linked").Replace([](int) {}); },
     };
     for (const auto& call : refused)
         EXPECT_THROW(call(), win::LinkRefused_t);
