@@ -258,9 +258,24 @@ TEST(Refusals, TheFirstFolderThatStopsTheOrdinaryUserOnItsWayIsNamed)
                 ::testing::EndsWith(" on the way to " + scratch.Path("a/b").string()));
 }
 
-// Whether the process has the capability, from its effective set.
+// Whether the process lives in the machine's own user namespace, whose ids are mapped onto
+// themselves whole: in one made below it, its capabilities count for nothing outside, and the
+// ordinary user has no id.
+bool InTheMachinesUserNamespace()
+{
+    std::ifstream map("/proc/self/uid_map");
+    unsigned long long inside = 1, outside = 1, count = 0;
+    std::string more;
+    return map >> inside >> outside >> count && inside == 0 && outside == 0 &&
+           count == 4294967295ULL && !(map >> more);
+}
+
+// Whether the process has the capability where it counts: in its effective set, in the
+// machine's own user namespace.
 bool HasCapability(int capability)
 {
+    if (!InTheMachinesUserNamespace())
+        return false;
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
         if (line.starts_with("CapEff:"))
@@ -310,7 +325,7 @@ TEST(Refusals, WithoutFileFlagsTheMissingCapabilityIsToldFirst)
                       root && HasCapability(gcLinuxImmutable)
                           ? "the file system keeps no immutable flag"
                           : lacks);
-            if (root && reached)
+            if (root && reached && InTheMachinesUserNamespace())
                 tst::AsOrdinaryUser(
                     [&]
                     {
