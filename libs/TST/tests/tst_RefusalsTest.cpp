@@ -335,18 +335,22 @@ TEST(Refusals, WithoutFileFlagsTheMissingCapabilityIsToldFirst)
         });
 }
 
-// The tree of a refused write takes back the modes its folders had, whichever way the write was
-// refused.
+// The work of a refused write reads what the tree holds, a file private to its maker (as under
+// umask 077) too, and the tree takes back the modes its folders and files had, whichever way
+// the write was refused.
 TEST(Refusals, ARefusedWriteGivesItsTreeItsModesBack)
 {
     const tst::ScratchFolder_t scratch;
     fs::create_directories(scratch.Path("folder/deeper"));
     fs::permissions(scratch.Path("folder/deeper"), fs::perms::owner_all);
+    std::ofstream(scratch.Path("folder/deeper/private")) << "kept";
+    fs::permissions(scratch.Path("folder/deeper/private"),
+                    fs::perms::owner_read | fs::perms::owner_write);
     const auto modes = [&]
     {
         std::vector<fs::perms> each;
-        for (const char* folder : {"", "folder", "folder/deeper"})
-            each.push_back(fs::status(scratch.Path(folder)).permissions());
+        for (const char* name : {"", "folder", "folder/deeper", "folder/deeper/private"})
+            each.push_back(fs::status(scratch.Path(name)).permissions());
         return each;
     };
     const std::vector<fs::perms> before = modes();
@@ -354,7 +358,12 @@ TEST(Refusals, ARefusedWriteGivesItsTreeItsModesBack)
         // Nothing to pin: the folder's bits or the ordinary user refuse the write.
         const tst::RefusedWrite_t refused(scratch.Path(), scratch.Path("folder"),
                                           scratch.Path("missing"));
-        refused.Run([&] { EXPECT_FALSE(CanWrite(scratch.Path("folder/new"))); });
+        refused.Run(
+            [&]
+            {
+                EXPECT_FALSE(CanWrite(scratch.Path("folder/new")));
+                EXPECT_EQ(scratch.Read("folder/deeper/private"), "kept");
+            });
     }
     EXPECT_EQ(modes(), before);
     EXPECT_TRUE(CanWrite(scratch.Path("folder/new")));
