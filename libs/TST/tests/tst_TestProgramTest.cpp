@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <langinfo.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -535,13 +538,27 @@ TEST(TestProgram, TheQuitKeyLeavesNoCore)
     EXPECT_EQ(left, "");
 }
 
-// Starts this program for a test that ends at once, as the next test program of a run starts.
-void StartAnother()
+// Starts this program for a test that ends at once, as the next test program of a run starts,
+// and answers what it printed; `before` runs in the new process before the program starts, with
+// only the calls that are safe after a fork.
+std::string StartAnother(const std::function<void()>& before = {})
 {
-    const std::string command = "/proc/" + std::to_string(::getpid()) +
-                                "/exe --gtest_also_run_disabled_tests "
-                                "--gtest_filter=TestProgram.DISABLED_TellsItsLanguage >/dev/null";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    const tst::ScratchFolder_t scratch;
+    const std::string output = scratch.Path("printed").string();
+    const pid_t another = ::fork();
+    if (another == 0)
+    {
+        const int printed = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (printed < 0 || ::dup2(printed, STDOUT_FILENO) < 0 || ::dup2(printed, STDERR_FILENO) < 0)
+            std::_Exit(127);
+        if (before)
+            before();
+        ::execl("/proc/self/exe", "/proc/self/exe", "--gtest_also_run_disabled_tests",
+                "--gtest_filter=TestProgram.DISABLED_TellsItsLanguage", nullptr);
+        std::_Exit(127);
+    }
+    EXPECT_EQ(StatusOf(another), 0);
+    return scratch.Read("printed");
 }
 
 // A folder named as a program's, whose lock (where it has one) nobody holds.
@@ -628,5 +645,30 @@ TEST(TestProgram, AFolderStaysWhileAProcessOfItsProgramRuns)
     EXPECT_FALSE(fs::exists(killed.Told("folder")));
     if (captured.filename().string().starts_with("gtest_captured_stream."))
         fs::remove(captured);
+}
+// A folder left by a program that is gone which the next start cannot remove (an immutable file
+// in it, the start lacking CAP_LINUX_IMMUTABLE) is named, and the program runs on.
+TEST(TestProgram, ALeftFolderThatCannotBeRemovedIsNamed)
+{
+    const fs::path left = Variable("TMPDIR") / "kelvane-tests-Pinned";
+    MakeFolder(left, true);
+    std::ofstream(left / "pinned") << "kept";
+    {
+        const tst::Immutable_t pinned(left / "pinned");
+        if (!pinned.Held())
+        {
+            tst::RemoveTree(left);
+            GTEST_SKIP() << pinned.WhyNotHeld();
+        }
+        const std::string told =
+            StartAnother([] { ::prctl(PR_CAPBSET_DROP, CAP_LINUX_IMMUTABLE, 0, 0, 0); });
+        EXPECT_NE(told.find("The folder " + left.string() +
+                            ", which a test program that is gone left, stays: pinned cannot be "
+                            "removed: Operation not permitted\n"),
+                  std::string::npos)
+            << told;
+        EXPECT_TRUE(fs::exists(left / "pinned"));
+    }
+    tst::RemoveTree(left);
 }
 } // namespace
