@@ -4,6 +4,8 @@
 #include "app_BuildLeftovers.h"
 #include "app_QuitSignals.h"
 
+#include "TST/tests/tst_WaitingProgram.h"
+#include "TST/tst_FreshProcess.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <QApplication>
@@ -16,6 +18,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -78,18 +82,51 @@ TEST(BuildLeftovers, OnlyTheFilesOfBuildsWhoseProcessIsGoneAreRemoved)
     }
 }
 
-// SIGTERM quits the event loop as closing the window does; the program then ends on it.
+// SIGTERM quits the event loop as closing the window does; the program then ends on it. The
+// handlers and the quit it records are the process's for good: the row has one of its own, where
+// SIGTERM has its default action first, as a program started with it ignored would not.
 TEST(QuitSignals, TerminationQuitsTheEventLoop)
 {
-    QuitOnSignals();
-    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
-    // Unheard, the signal would leave the loop to end here with 2.
-    QTimer unheard;
-    unheard.setSingleShot(true);
-    QObject::connect(&unheard, &QTimer::timeout, [] { QApplication::exit(2); });
-    unheard.start(10000);
-    EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_EQ(QuitSignal(), SIGTERM);
-    ::signal(SIGTERM, SIG_DFL);
+    tst::InFreshProcess(
+        []
+        {
+            ::signal(SIGTERM, SIG_DFL);
+            QuitOnSignals();
+            QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+            // Unheard, the signal would leave the loop to end here with 2.
+            QTimer unheard;
+            unheard.setSingleShot(true);
+            QObject::connect(&unheard, &QTimer::timeout, [] { QApplication::exit(2); });
+            unheard.start(10000);
+            EXPECT_EQ(QApplication::exec(), 0);
+            EXPECT_EQ(QuitSignal(), SIGTERM);
+        });
+}
+
+// Waits, in a program of its own, for the signal the test below sends.
+TEST(QuitSignals, DISABLED_WaitsForTheSignal)
+{
+    std::printf("folder %s\nready\n",
+                std::filesystem::path(std::getenv("HOME")).parent_path().c_str());
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+
+// After the rows of the signals, a signal that ends the test program still removes its folder.
+TEST(QuitSignals, AfterTheRowsASignalStillRemovesTheTestProgramsFolder)
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+    {
+        SCOPED_TRACE(signal);
+        const tst::test::Waiting_t waiting = tst::test::StartWaiting(
+            "QuitSignals.TerminationQuitsTheEventLoop:QuitSignals.DISABLED_WaitsForTheSignal");
+        ASSERT_GT(waiting.pid, 0);
+        const std::filesystem::path folder = waiting.Told("folder");
+        EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
+        ::kill(waiting.pid, signal);
+        EXPECT_EQ(tst::test::SignalThatEnded(waiting.pid), signal);
+        EXPECT_FALSE(folder.empty() || std::filesystem::exists(folder)) << folder;
+    }
 }
 } // namespace app::test

@@ -178,8 +178,13 @@ protected:
         // A nearly full folder: the new file fits only in the old one's place.
         if (quit.inPlace)
             odx::SetFreeSpaceQuery([](const std::wstring&) { return 0; });
+        // SIGTERM at its default action first: one the program was started to ignore stays
+        // ignored by the window.
         if (quit.terms != 0)
+        {
+            ::signal(SIGTERM, SIG_DFL);
             QuitOnSignals();
+        }
 
         Click("mForward");
         Find<QLineEdit>("mDirectoryField")->setText(Q(source));
@@ -381,8 +386,12 @@ TEST_F(QuitDuringWrite, AQuitDuringTheBuildEndsWhenTheBuildHasStoppedAndLeavesNo
                 const std::wstring source = mSource.Write("Many.csv", ManyPoints(gcPoints / 2));
                 const std::filesystem::path temp = win::FsPath(win::AppTempPath());
                 const std::vector<std::string> before = Names(temp);
+                // SIGTERM at its default action first, as in QuitWhileSaving.
                 if (c.term)
+                {
+                    ::signal(SIGTERM, SIG_DFL);
                     QuitOnSignals();
+                }
                 Click("mForward");
                 Find<QLineEdit>("mDirectoryField")->setText(Q(source));
                 NextFromSource();

@@ -207,24 +207,33 @@ RefusedWrite_t::RefusedWrite_t(const std::filesystem::path& tree,
                           fs::perms::others_read | fs::perms::others_exec;
     const auto change = [this](const fs::path& changed, fs::perms mode)
     {
-        // Through no link: what the tree holds is the test's own.
-        if (fs::symlink_status(changed).type() != fs::file_type::directory)
-            return;
         mChanged.emplace_back(changed, fs::symlink_status(changed).permissions());
         fs::permissions(changed, mode);
+    };
+    // Each folder opened to all, and each file made readable by all, whatever the umask it was
+    // made under; through no link: what the tree holds is the test's own.
+    const auto open = [&](const fs::path& opened)
+    {
+        const fs::file_status status = fs::symlink_status(opened);
+        if (status.type() == fs::file_type::directory)
+            change(opened, all);
+        else if (status.type() == fs::file_type::regular)
+            change(opened, status.permissions() | fs::perms::owner_read | fs::perms::group_read |
+                               fs::perms::others_read);
     };
     if (mPinned.Held())
         return;
     if (::geteuid() != 0)
     {
-        change(mFolder, all & ~fs::perms::owner_write);
+        if (fs::symlink_status(mFolder).type() == fs::file_type::directory)
+            change(mFolder, all & ~fs::perms::owner_write);
         return;
     }
     try
     {
-        change(tree, all);
+        open(tree);
         for (const auto& entry : fs::recursive_directory_iterator(tree))
-            change(entry.path(), all);
+            open(entry.path());
     }
     catch (...)
     {

@@ -86,9 +86,10 @@ std::string WhyTheOrdinaryUserCannotReachTheTemporaryFolder();
 // in the first way the running user has: the pinned file or folder made immutable; else, for
 // an ordinary user, the folder of mode 0555, which refuses its owner too; else, as root
 // without the flag, the folder stays root's and the work runs as the ordinary user, for whom
-// every folder of the tree is opened (all may read and enter). The tree is a scratch folder
-// of the tests' temporary folder, which that user may pass through: where the user may not
-// reach it, Run() skips the test saying why. The folders take their modes back at the end.
+// every folder of the tree is opened (all may read and enter) and every file made readable,
+// whatever the umask they were made under. The tree is a scratch folder of the tests'
+// temporary folder, which that user may pass through: where the user may not reach it, Run()
+// skips the test saying why. The folders and files take their modes back at the end.
 class RefusedWrite_t
 {
 public:

@@ -1,12 +1,14 @@
 #include "TST/tst_TestProgram.h"
 
 #include "TST/tst_ForkedBody.h"
+#include "TST/tst_LeftFolders.h"
 #include "TST/tst_Mount.h"
 #include "TST/tst_Refusals.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/mount.h>
@@ -38,9 +40,12 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// The folder, and the process that made it.
+// The folder, the process that made it and the lock it holds on it (HoldFolderLock), which a
+// death test's child, started anew, shares, finding the folder by this variable.
 fs::path gFolder;
 pid_t gMaker = 0;
+int gLock = -1;
+constexpr char gcLockedFolder[] = "KELVANE_TESTS_LOCKED_FOLDER";
 
 void Fail(const fs::path& folder, const char* what)
 {
@@ -130,9 +135,12 @@ std::vector<Restart_t> gRestarts;
 char gProgramName[] = "kelvane-tests-removal";
 char* gArguments[] = {gProgramName, nullptr};
 
-// The signal's own end, which a handler, running with the signal blocked, lets come at once.
+// The signal's own end, which a handler, running with the signal blocked, lets come at once,
+// without the core of a dump (SIGQUIT), which would show the handler, not the tests.
 void DieBy(int signal)
 {
+    const rlimit noCore = {0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
     ::signal(signal, SIG_DFL);
     sigset_t blocked;
     ::sigemptyset(&blocked);
@@ -146,9 +154,26 @@ void EndBySignal(int signal)
     if (::getpid() == gMaker)
         for (Restart_t& restart : gRestarts)
             if (restart.signal == signal)
+            {
+                // The program started anew keeps the folder's lock while it removes the folder.
+                ::fcntl(gLock, F_SETFD, 0);
                 ::execve(gcProgram, gArguments, restart.pointers.data());
+            }
     // A process forked from the maker, or a start that failed.
     DieBy(signal);
+}
+
+// In a test program started anew for a death test (a fresh process among them), which the
+// terminal's quit key reaches with the program: SIGQUIT ends it without the core of a dump too.
+void QuitWithoutCore()
+{
+    struct sigaction before = {};
+    if (::sigaction(SIGQUIT, nullptr, &before) != 0 || before.sa_handler == SIG_IGN)
+        return;
+    struct sigaction action = {};
+    action.sa_handler = DieBy;
+    ::sigfillset(&action.sa_mask);
+    ::sigaction(SIGQUIT, &action, nullptr);
 }
 
 void RemoveOnSignals(bool ownMounts)
@@ -252,7 +277,7 @@ void RemoveCaptureFiles()
 
 // In the program started anew by the handler: ends what the program left running (the bodies of
 // its tests in other processes, and what they started), removes what it made and ends by the
-// signal, without the core of a dump (SIGQUIT) that would show this start, not the tests.
+// signal.
 [[noreturn]] void RemoveAndEnd(const char* endedBy)
 {
     const int signal = std::atoi(endedBy);
@@ -267,8 +292,6 @@ void RemoveCaptureFiles()
         RemoveAll(folder);
     }
     std::fflush(stderr);
-    const rlimit noCore = {0, 0};
-    ::setrlimit(RLIMIT_CORE, &noCore);
     DieBy(signal);
     std::_Exit(128 + signal);
 }
@@ -292,7 +315,12 @@ void SetUpTestProgram()
         return;
     const bool ownMounts = OwnMountNamespace();
     if (!GTEST_FLAG_GET(internal_run_death_test).empty())
+    {
+        if (const char* folder = std::getenv(gcLockedFolder))
+            ShareFolderLock(folder);
+        QuitWithoutCore();
         return;
+    }
     SetUpPrivateFolder(ownMounts);
 }
 
@@ -300,7 +328,11 @@ void SetUpPrivateFolder(bool ownMounts)
 {
     try
     {
-        std::string pattern = (fs::temp_directory_path() / "kelvane-tests-XXXXXX").string();
+        // A relative TMPDIR is taken from the working folder of the start: every variable names
+        // the folder whole, whatever folder a test works in.
+        const fs::path temporary = fs::absolute(fs::temp_directory_path());
+        RemoveLeftFolders(temporary);
+        std::string pattern = (temporary / "kelvane-tests-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             Fail(pattern, "made");
         gFolder = pattern;
@@ -309,6 +341,8 @@ void SetUpPrivateFolder(bool ownMounts)
         // (EndChildrenSince) instead of leaving it to run on after the test and the program.
         ::prctl(PR_SET_CHILD_SUBREAPER, 1);
         std::atexit(Remove);
+        gLock = HoldFolderLock(gFolder);
+        Point(gcLockedFolder, gFolder);
         const fs::path home = gFolder / "home";
         const fs::path temp = gFolder / "tmp";
         Make(home);

@@ -258,9 +258,24 @@ TEST(Refusals, TheFirstFolderThatStopsTheOrdinaryUserOnItsWayIsNamed)
                 ::testing::EndsWith(" on the way to " + scratch.Path("a/b").string()));
 }
 
-// Whether the process has the capability, from its effective set.
+// Whether the process lives in the machine's own user namespace, whose ids are mapped onto
+// themselves whole: in one made below it, its capabilities count for nothing outside, and the
+// ordinary user has no id.
+bool InTheMachinesUserNamespace()
+{
+    std::ifstream map("/proc/self/uid_map");
+    unsigned long long inside = 1, outside = 1, count = 0;
+    std::string more;
+    return map >> inside >> outside >> count && inside == 0 && outside == 0 &&
+           count == 4294967295ULL && !(map >> more);
+}
+
+// Whether the process has the capability where it counts: in its effective set, in the
+// machine's own user namespace.
 bool HasCapability(int capability)
 {
+    if (!InTheMachinesUserNamespace())
+        return false;
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
         if (line.starts_with("CapEff:"))
@@ -310,7 +325,7 @@ TEST(Refusals, WithoutFileFlagsTheMissingCapabilityIsToldFirst)
                       root && HasCapability(gcLinuxImmutable)
                           ? "the file system keeps no immutable flag"
                           : lacks);
-            if (root && reached)
+            if (root && reached && InTheMachinesUserNamespace())
                 tst::AsOrdinaryUser(
                     [&]
                     {
@@ -320,18 +335,22 @@ TEST(Refusals, WithoutFileFlagsTheMissingCapabilityIsToldFirst)
         });
 }
 
-// The tree of a refused write takes back the modes its folders had, whichever way the write was
-// refused.
+// The work of a refused write reads what the tree holds, a file private to its maker (as under
+// umask 077) too, and the tree takes back the modes its folders and files had, whichever way
+// the write was refused.
 TEST(Refusals, ARefusedWriteGivesItsTreeItsModesBack)
 {
     const tst::ScratchFolder_t scratch;
     fs::create_directories(scratch.Path("folder/deeper"));
     fs::permissions(scratch.Path("folder/deeper"), fs::perms::owner_all);
+    std::ofstream(scratch.Path("folder/deeper/private")) << "kept";
+    fs::permissions(scratch.Path("folder/deeper/private"),
+                    fs::perms::owner_read | fs::perms::owner_write);
     const auto modes = [&]
     {
         std::vector<fs::perms> each;
-        for (const char* folder : {"", "folder", "folder/deeper"})
-            each.push_back(fs::status(scratch.Path(folder)).permissions());
+        for (const char* name : {"", "folder", "folder/deeper", "folder/deeper/private"})
+            each.push_back(fs::status(scratch.Path(name)).permissions());
         return each;
     };
     const std::vector<fs::perms> before = modes();
@@ -339,7 +358,12 @@ TEST(Refusals, ARefusedWriteGivesItsTreeItsModesBack)
         // Nothing to pin: the folder's bits or the ordinary user refuse the write.
         const tst::RefusedWrite_t refused(scratch.Path(), scratch.Path("folder"),
                                           scratch.Path("missing"));
-        refused.Run([&] { EXPECT_FALSE(CanWrite(scratch.Path("folder/new"))); });
+        refused.Run(
+            [&]
+            {
+                EXPECT_FALSE(CanWrite(scratch.Path("folder/new")));
+                EXPECT_EQ(scratch.Read("folder/deeper/private"), "kept");
+            });
     }
     EXPECT_EQ(modes(), before);
     EXPECT_TRUE(CanWrite(scratch.Path("folder/new")));

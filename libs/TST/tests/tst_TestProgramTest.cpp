@@ -2,14 +2,21 @@
 #include "TST/tst_TestProgram.h"
 
 #include "TST/tests/tst_LeftProcess.h"
+#include "TST/tests/tst_WaitingProgram.h"
+#include "TST/tst_ForkedBody.h"
 #include "TST/tst_FreshProcess.h"
 #include "TST/tst_Mount.h"
+#include "TST/tst_Refusals.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <langinfo.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,7 +28,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -371,55 +380,23 @@ TEST(TestProgram, DISABLED_WaitsForTheSignalInAFreshProcess)
         });
 }
 
-// This program started for one of the tests above, the signals that end a test program at their
-// default actions but the one it is started to ignore, with what it printed up to "ready" by the
-// first word of each line.
-struct Waiting_t
+// Ends, in a program of its own, by an abort, having printed its folder, in whose tree a folder
+// is closed to its owner and a file immutable where it can be.
+TEST(TestProgram, DISABLED_AbortsLeavingItsFolder)
 {
-    pid_t pid = -1;
-    std::map<std::string, std::string> told;
-};
-
-Waiting_t StartWaiting(const char* test, int ignored)
-{
-    Waiting_t waiting;
-    int ends[2];
-    if (::pipe(ends) != 0)
-        return waiting;
-    const std::string filter = std::string("--gtest_filter=TestProgram.") + test;
-    waiting.pid = ::fork();
-    if (waiting.pid == 0)
-    {
-        ::dup2(ends[1], STDOUT_FILENO);
-        ::close(ends[0]);
-        ::close(ends[1]);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-            ::signal(signal, signal == ignored ? SIG_IGN : SIG_DFL);
-        // Named so too, as GoogleTest starts a fresh process by the program's name.
-        ::execl("/proc/self/exe", "/proc/self/exe", "--gtest_also_run_disabled_tests",
-                filter.c_str(), nullptr);
-        std::_Exit(127);
-    }
-    ::close(ends[1]);
-    FILE* printed = ::fdopen(ends[0], "r");
-    char* line = nullptr;
-    std::size_t size = 0;
-    while (printed != nullptr && ::getline(&line, &size, printed) > 0)
-    {
-        std::string_view text(line);
-        if (text.ends_with('\n'))
-            text.remove_suffix(1);
-        if (text == "ready")
-            break;
-        const std::size_t space = text.find(' ');
-        if (space != std::string_view::npos)
-            waiting.told[std::string(text.substr(0, space))] = text.substr(space + 1);
-    }
-    std::free(line);
-    if (printed != nullptr)
-        std::fclose(printed);
-    return waiting;
+    const tst::ScratchFolder_t scratch;
+    fs::create_directories(scratch.Path("closed/deeper"));
+    std::ofstream(scratch.Path("closed/deeper/pinned")) << "kept";
+    const tst::Immutable_t pinned(scratch.Path("closed/deeper/pinned"));
+    fs::permissions(scratch.Path("closed"), fs::perms::none);
+    std::printf("folder %s\nready\n", Variable("HOME").parent_path().c_str());
+    std::fflush(stdout);
+    std::abort();
 }
+
+using tst::test::SignalThatEnded;
+using tst::test::StartWaiting;
+using tst::test::Waiting_t;
 
 // Whether the signal is among those the process ignores, as the system tells.
 bool Ignores(pid_t process, int signal)
@@ -441,7 +418,7 @@ TEST(TestProgram, ASignalThatEndsTheProgramRemovesItsFolder)
         for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
         {
             SCOPED_TRACE(std::string(test) + ", signal " + std::to_string(signal));
-            const Waiting_t waiting = StartWaiting(test, 0);
+            const Waiting_t waiting = StartWaiting(std::string("TestProgram.") + test);
             ASSERT_GT(waiting.pid, 0);
             const fs::path folder =
                 waiting.told.contains("folder") ? waiting.told.at("folder") : "";
@@ -481,7 +458,7 @@ TEST(TestProgram, ASignalIgnoredAtTheStartStaysIgnored)
     {
         SCOPED_TRACE(ignored);
         const int ending = ignored == SIGTERM ? SIGINT : SIGTERM;
-        const Waiting_t waiting = StartWaiting("DISABLED_WaitsForTheSignal", ignored);
+        const Waiting_t waiting = StartWaiting("TestProgram.DISABLED_WaitsForTheSignal", ignored);
         ASSERT_GT(waiting.pid, 0);
         const fs::path folder = waiting.told.contains("folder") ? waiting.told.at("folder") : "";
         EXPECT_TRUE(fs::is_directory(folder)) << folder;
@@ -494,5 +471,204 @@ TEST(TestProgram, ASignalIgnoredAtTheStartStaysIgnored)
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == ending) << status;
         EXPECT_FALSE(folder.empty() || fs::exists(folder)) << folder;
     }
+}
+// A relative TMPDIR is taken from the working folder the program starts in: the program's
+// folder is named whole, and a signal that ends the program removes it.
+TEST(TestProgram, ARelativeTemporaryFolderIsTakenFromTheWorkingFolder)
+{
+    const std::string outer = Variable("TMPDIR").string();
+    for (const char* relative : {"tmp", "./tmp/"})
+    {
+        SCOPED_TRACE(relative);
+        const tst::ScratchFolder_t scratch;
+        fs::create_directory(scratch.Path("tmp"));
+        const std::string working = scratch.Path().string();
+        ::setenv("TMPDIR", relative, 1);
+        const Waiting_t waiting = StartWaiting("TestProgram.DISABLED_WaitsForTheSignal", 0,
+                                               [&]
+                                               {
+                                                   if (::chdir(working.c_str()) != 0)
+                                                       std::_Exit(127);
+                                               });
+        ::setenv("TMPDIR", outer.c_str(), 1);
+        ASSERT_GT(waiting.pid, 0);
+        const fs::path folder = waiting.Told("folder");
+        EXPECT_TRUE(folder.is_absolute()) << folder;
+        std::error_code error;
+        EXPECT_TRUE(fs::equivalent(folder.parent_path(), scratch.Path("tmp"), error)) << folder;
+        ::kill(waiting.pid, SIGINT);
+        EXPECT_EQ(SignalThatEnded(waiting.pid), SIGINT);
+        EXPECT_TRUE(fs::is_empty(scratch.Path("tmp"), error)) << "the program's folder stays";
+    }
+}
+
+// The terminal's quit key (SIGQUIT to the program's process group) while a fresh process's body
+// runs, with core dumps on, leaves no core in the working folder, of the program or of the fresh
+// process: what the dump would show is the removal, not the tests.
+TEST(TestProgram, TheQuitKeyLeavesNoCore)
+{
+    std::string pattern;
+    std::getline(std::ifstream("/proc/sys/kernel/core_pattern"), pattern);
+    if (pattern.empty() || pattern[0] == '|' || pattern.find('/') != std::string::npos)
+        GTEST_SKIP() << "the system writes no core into the working folder (core_pattern "
+                     << pattern << ")";
+    rlimit core = {};
+    if (::getrlimit(RLIMIT_CORE, &core) != 0 || core.rlim_max == 0)
+        GTEST_SKIP() << "core dumps may not be turned on here";
+    const tst::ScratchFolder_t scratch;
+    const std::string working = scratch.Path().string();
+    const rlimit on = {core.rlim_max, core.rlim_max};
+    const Waiting_t waiting =
+        StartWaiting("TestProgram.DISABLED_WaitsForTheSignalInAFreshProcess", 0,
+                     [&]
+                     {
+                         ::setpgid(0, 0);
+                         ::setrlimit(RLIMIT_CORE, &on);
+                         if (::chdir(working.c_str()) != 0)
+                             std::_Exit(127);
+                     });
+    ASSERT_GT(waiting.pid, 0);
+    ::kill(-waiting.pid, SIGQUIT);
+    EXPECT_EQ(SignalThatEnded(waiting.pid), SIGQUIT);
+    EXPECT_FALSE(fs::exists(waiting.Told("folder")));
+    EXPECT_TRUE(tst::test::Gone(std::atoi(waiting.Told("left").c_str())));
+    std::string left;
+    for (const auto& entry : fs::directory_iterator(scratch.Path()))
+        left += entry.path().filename().string() + " ";
+    EXPECT_EQ(left, "");
+}
+
+// Starts this program for a test that ends at once, as the next test program of a run starts,
+// and answers what it printed; `before` runs in the new process before the program starts, with
+// only the calls that are safe after a fork.
+std::string StartAnother(const std::function<void()>& before = {})
+{
+    const tst::ScratchFolder_t scratch;
+    const std::string output = scratch.Path("printed").string();
+    const pid_t another = ::fork();
+    if (another == 0)
+    {
+        const int printed = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (printed < 0 || ::dup2(printed, STDOUT_FILENO) < 0 || ::dup2(printed, STDERR_FILENO) < 0)
+            std::_Exit(127);
+        if (before)
+            before();
+        ::execl("/proc/self/exe", "/proc/self/exe", "--gtest_also_run_disabled_tests",
+                "--gtest_filter=TestProgram.DISABLED_TellsItsLanguage", nullptr);
+        std::_Exit(127);
+    }
+    EXPECT_EQ(StatusOf(another), 0);
+    return scratch.Read("printed");
+}
+
+// A folder named as a program's, whose lock (where it has one) nobody holds.
+void MakeFolder(const fs::path& folder, bool locked)
+{
+    fs::create_directory(folder);
+    if (locked)
+        std::ofstream(folder / "lock") << "";
+}
+
+// The folder a program lost by an end it could not see (SIGKILL, as CTest's time limit ends a
+// test; an abort) goes at the next start of a test program; a running program's stays, and so
+// do what is named as a program's folder but is none to remove: another user's, a link to one,
+// one without a lock (being made, or an older program's).
+TEST(TestProgram, TheNextStartRemovesTheFolderOfAProgramThatIsGone)
+{
+    const fs::path temporary = Variable("TMPDIR");
+    // Each start removes what is left by then: the abort, at once, comes last.
+    const Waiting_t running = StartWaiting("TestProgram.DISABLED_WaitsForTheSignal");
+    const Waiting_t killed = StartWaiting("TestProgram.DISABLED_WaitsForTheSignal");
+    const rlimit noCore = {0, 0};
+    const Waiting_t aborted = StartWaiting("TestProgram.DISABLED_AbortsLeavingItsFolder", 0,
+                                           [&] { ::setrlimit(RLIMIT_CORE, &noCore); });
+    ASSERT_GT(killed.pid, 0);
+    ASSERT_GT(aborted.pid, 0);
+    ASSERT_GT(running.pid, 0);
+    ::kill(killed.pid, SIGKILL);
+    EXPECT_EQ(SignalThatEnded(killed.pid), SIGKILL);
+    EXPECT_EQ(SignalThatEnded(aborted.pid), SIGABRT);
+    for (const Waiting_t* waiting : {&killed, &aborted, &running})
+    {
+        EXPECT_EQ(waiting->Told("folder").parent_path(), temporary);
+        EXPECT_TRUE(fs::is_directory(waiting->Told("folder"))) << waiting->Told("folder");
+    }
+    const bool root = ::geteuid() == 0;
+    const fs::path noLock = temporary / "kelvane-tests-NoLock";
+    const fs::path linked = temporary / "kelvane-tests-Linked";
+    const fs::path theirs = temporary / "kelvane-tests-Theirs";
+    MakeFolder(noLock, false);
+    MakeFolder(temporary / "target", true);
+    fs::create_directory_symlink(temporary / "target", linked);
+    if (root)
+    {
+        MakeFolder(theirs, true);
+        for (const fs::path& path : {theirs, theirs / "lock"})
+            ASSERT_EQ(::chown(path.c_str(), tst::gcOrdinaryUserId, tst::gcOrdinaryUserId), 0);
+    }
+
+    StartAnother();
+    EXPECT_FALSE(fs::exists(killed.Told("folder")));
+    EXPECT_FALSE(fs::exists(aborted.Told("folder")));
+    EXPECT_TRUE(fs::is_directory(running.Told("folder")));
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(noLock)));
+    EXPECT_TRUE(fs::is_symlink(linked));
+    EXPECT_TRUE(fs::exists(temporary / "target/lock"));
+    EXPECT_EQ(fs::is_directory(fs::symlink_status(theirs)), root);
+
+    ::kill(running.pid, SIGTERM);
+    EXPECT_EQ(SignalThatEnded(running.pid), SIGTERM);
+    EXPECT_FALSE(fs::exists(running.Told("folder")));
+    for (const fs::path& path : {noLock, linked, theirs, temporary / "target"})
+        tst::RemoveTree(path);
+}
+
+// A program ended by SIGKILL while its fresh process's body runs: its folder stays while a
+// process of it runs (the fresh process, and what the body left in a session of its own, which
+// an end of the program's process group does not reach), and goes at the next start after they
+// have ended.
+TEST(TestProgram, AFolderStaysWhileAProcessOfItsProgramRuns)
+{
+    const std::set<pid_t> children = tst::Children();
+    const Waiting_t killed =
+        StartWaiting("TestProgram.DISABLED_WaitsForTheSignalInAFreshProcess", 0);
+    ASSERT_GT(killed.pid, 0);
+    ::kill(killed.pid, SIGKILL);
+    EXPECT_EQ(SignalThatEnded(killed.pid), SIGKILL);
+    // Left in /tmp by the program, which was killed before it could read it.
+    const fs::path captured = "/tmp" / killed.Told("captured").filename();
+    StartAnother();
+    EXPECT_TRUE(fs::is_directory(killed.Told("folder"))) << "gone while its fresh process ran";
+    // The fresh process and what its body left, which came to this program as the program ended.
+    tst::EndChildrenSince(children);
+    StartAnother();
+    EXPECT_FALSE(fs::exists(killed.Told("folder")));
+    if (captured.filename().string().starts_with("gtest_captured_stream."))
+        fs::remove(captured);
+}
+// A folder left by a program that is gone which the next start cannot remove (an immutable file
+// in it, the start lacking CAP_LINUX_IMMUTABLE) is named, and the program runs on.
+TEST(TestProgram, ALeftFolderThatCannotBeRemovedIsNamed)
+{
+    const fs::path left = Variable("TMPDIR") / "kelvane-tests-Pinned";
+    MakeFolder(left, true);
+    std::ofstream(left / "pinned") << "kept";
+    {
+        const tst::Immutable_t pinned(left / "pinned");
+        if (!pinned.Held())
+        {
+            tst::RemoveTree(left);
+            GTEST_SKIP() << pinned.WhyNotHeld();
+        }
+        const std::string told =
+            StartAnother([] { ::prctl(PR_CAPBSET_DROP, CAP_LINUX_IMMUTABLE, 0, 0, 0); });
+        EXPECT_NE(told.find("The folder " + left.string() +
+                            ", which a test program that is gone left, stays: pinned cannot be "
+                            "removed: Operation not permitted\n"),
+                  std::string::npos)
+            << told;
+        EXPECT_TRUE(fs::exists(left / "pinned"));
+    }
+    tst::RemoveTree(left);
 }
 } // namespace

@@ -32,15 +32,27 @@ public:
         Point("XDG_DATA_DIRS", "share1");
         setenv("XDG_DATA_DIRS",
                ((Root() / "share1").string() + ":" + (Root() / "share2").string()).c_str(), 1);
-        std::filesystem::create_directories(Root() / "work");
+        Make("work");
     }
 
     std::filesystem::path Root() const { return mRoot.Path(); }
 
 private:
+    // Each folder of the tree takes the mode a test that opens its scratch folder to the
+    // ordinary user needs on the way, whatever the umask of the run: the rows of a program
+    // share the tree for its life.
+    void Make(const char* folder)
+    {
+        namespace fs = std::filesystem;
+        fs::create_directory(Root() / folder);
+        fs::permissions(Root() / folder, fs::perms::owner_all | fs::perms::group_read |
+                                             fs::perms::group_exec | fs::perms::others_read |
+                                             fs::perms::others_exec);
+    }
+
     void Point(const char* variable, const char* folder)
     {
-        std::filesystem::create_directories(Root() / folder);
+        Make(folder);
         setenv(variable, (Root() / folder).c_str(), 1);
     }
 
