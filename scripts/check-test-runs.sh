@@ -285,4 +285,11 @@ if [ -n "$left" ]; then
   echo "$left" >&2
   status=1
 fi
+# The rows that skipped, as GoogleTest named them in CTest's log, to be read beside another
+# pass's: a row that skips only under one umask or one user shows here.
+log=$tests/Testing/Temporary/LastTest.log
+if [ -f "$log" ]; then
+  echo "Rows skipped in this pass:"
+  sed -n 's/^\[  SKIPPED \] \([^ ]*\) ([0-9]* ms)$/  \1/p' "$log" | LC_ALL=C sort -u
+fi
 exit $status
