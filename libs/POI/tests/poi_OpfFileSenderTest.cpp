@@ -63,9 +63,24 @@
 #include <utility>
 #include <vector>
 
+// The sanitizers' runtime checks a dynamic type through a pipe of its own, which a process with
+// no descriptor left cannot make: it then reports the object as broken. Their builds are
+// clang's, which names them with a feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELVANE_SANITIZED 1
+#endif
+#endif
+
 namespace
 {
 using namespace poi;
+
+#if defined(KELVANE_SANITIZED)
+constexpr bool gcSanitized = true;
+#else
+constexpr bool gcSanitized = false;
+#endif
 
 class SenderClient_t : public OpfFileSenderBridge_t
 {
@@ -978,26 +993,30 @@ TEST_F(SenderTest, ALowLimitOfDescriptorsBoundsTheFoldersHeldAndAFailedOpenSaysW
             const PoiListing_t listing = CustomPoiFiles(*card);
             ASSERT_EQ(listing.files.size(), folders);
 
-            std::vector<int> taken;
-            for (int file = 0; (file = ::open("/", O_PATH | O_CLOEXEC)) >= 0;)
-                taken.push_back(file);
-            ASSERT_EQ(errno, EMFILE);
-            std::wstring stopped;
-            try
+            // Every descriptor taken, under the sanitizers too much for their own checks.
+            if (!gcSanitized)
             {
-                RemoveOpfFiles(*card, progress, cancel, listing);
+                std::vector<int> taken;
+                for (int file = 0; (file = ::open("/", O_PATH | O_CLOEXEC)) >= 0;)
+                    taken.push_back(file);
+                ASSERT_EQ(errno, EMFILE);
+                std::wstring stopped;
+                try
+                {
+                    RemoveOpfFiles(*card, progress, cancel, listing);
+                }
+                catch (const glo::Exception_t& error)
+                {
+                    stopped = error.Reason();
+                }
+                for (const int file : taken)
+                    ::close(file);
+                EXPECT_NE(stopped.find(glo::FromUtf8(std::generic_category().message(EMFILE))),
+                          std::wstring::npos)
+                    << stopped;
+                EXPECT_EQ(stopped.find(L"no longer there"), std::wstring::npos) << stopped;
+                EXPECT_EQ(FilesSeenGone(*card, listing), std::vector<std::wstring>());
             }
-            catch (const glo::Exception_t& error)
-            {
-                stopped = error.Reason();
-            }
-            for (const int file : taken)
-                ::close(file);
-            EXPECT_NE(stopped.find(glo::FromUtf8(std::generic_category().message(EMFILE))),
-                      std::wstring::npos)
-                << stopped;
-            EXPECT_EQ(stopped.find(L"no longer there"), std::wstring::npos) << stopped;
-            EXPECT_EQ(FilesSeenGone(*card, listing), std::vector<std::wstring>());
 
             const std::wstring told = RemoveOpfFiles(*card, progress, cancel, listing);
             const std::vector<std::wstring> gone = FilesSeenGone(*card, listing);

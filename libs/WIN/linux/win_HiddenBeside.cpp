@@ -37,7 +37,7 @@ bool IsHidden(std::string_view entry, const std::string& prefix)
                        [](char c) { return gcSuffixLetters.find(c) != std::string_view::npos; });
 }
 
-bool SameFile(const struct stat& one, const struct stat& other)
+bool SameInode(const struct stat& one, const struct stat& other)
 {
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
@@ -79,7 +79,7 @@ std::optional<std::wstring> Sweep(int folder, const std::string& hidden)
                                     : std::optional<std::wstring>(L"it cannot be locked");
     // Removed while locked, so that its writer, should it just have made it, sees it gone.
     const std::optional<struct stat> still = Named(folder, hidden);
-    if (!still || !SameFile(*still, opened))
+    if (!still || !SameInode(*still, opened))
         return std::nullopt;
     if (::unlinkat(folder, hidden.c_str(), 0) != 0 && errno != ENOENT)
         return L"it cannot be removed";
@@ -117,7 +117,7 @@ bool HoldAsWriter(int folder, const std::string& hidden, int fd)
     }
     struct stat mine = {};
     const std::optional<struct stat> named = Named(folder, hidden);
-    return ::fstat(fd, &mine) == 0 && named && SameFile(*named, mine);
+    return ::fstat(fd, &mine) == 0 && named && SameInode(*named, mine);
 }
 } // namespace detail
 
