@@ -656,6 +656,36 @@ private:
     bool mHalted = false;
 };
 
+// Kills the copy after its first pass over the old file at volume/POI/poi.opf: the name then
+// holds the old file whole, or nothing where the copy was in place, and the killed copy's hidden
+// file lies beside it. False where the copy did not halt or left another listing.
+bool KillOverTheOldFile(const std::function<void(XferProgress_t&)>& copy,
+                        tst::ScratchFolder_t& scratch, const std::string& old, bool inPlace)
+{
+    scratch.Write("volume/POI/poi.opf", old);
+    {
+        const HaltedCopy_t killed(copy);
+        if (!killed.Halted())
+        {
+            ADD_FAILURE() << "the copy did not halt after its first pass";
+            return false;
+        }
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.Path("volume/POI")))
+        names.push_back(entry.path().filename().string());
+    const bool kept = std::erase(names, "poi.opf") == 1;
+    EXPECT_EQ(kept, !inPlace);
+    EXPECT_TRUE(!kept || scratch.Read("volume/POI/poi.opf") == old);
+    if (names.size() != 1)
+    {
+        ADD_FAILURE() << names.size() << " names beside poi.opf where the hidden file was awaited";
+        return false;
+    }
+    EXPECT_TRUE(names.front().starts_with(".poi.opf.")) << names.front();
+    return true;
+}
+
 // A copy ended by SIGKILL in its middle (as a crash or a power cut ends it), beside the old
 // file or in its place, on a volume or in a folder of the computer: the name then holds the old
 // file whole or nothing, never a part of the new one. The next copy of that name, in a process
@@ -684,18 +714,8 @@ TEST_F(CopyFileTest, ACopyKilledInItsMiddleLeavesTheOldFileOrNothingAndTheNextCo
                 [&]
                 {
                     free = inPlace ? 0 : 100 * gcMB;
-                    scratch.Write("volume/POI/poi.opf", old);
-                    {
-                        const HaltedCopy_t killed(copy);
-                        ASSERT_TRUE(killed.Halted());
-                    }
-                    std::vector<std::string> names = Names("volume/POI");
-                    const bool kept = std::erase(names, "poi.opf") == 1;
-                    EXPECT_EQ(kept, !inPlace);
-                    EXPECT_TRUE(!kept || scratch.Read("volume/POI/poi.opf") == old);
-                    // What the killed copy left beside the name.
-                    ASSERT_EQ(names.size(), 1u);
-                    EXPECT_TRUE(names.front().starts_with(".poi.opf.")) << names.front();
+                    if (!KillOverTheOldFile(copy, scratch, old, inPlace))
+                        return;
 
                     // Where the room was only in place, what the killed copy left holds it.
                     if (inPlace)
@@ -748,17 +768,8 @@ TEST_F(CopyFileTest, ASendKilledInItsMiddleLeavesTheOldFileOrNothingAndTheNextSe
         tst::InFreshProcess(
             [&]
             {
-                scratch.Write("volume/POI/poi.opf", old);
-                {
-                    const HaltedCopy_t killed(send);
-                    ASSERT_TRUE(killed.Halted());
-                }
-                std::vector<std::string> names = Names("volume/POI");
-                const bool kept = std::erase(names, "poi.opf") == 1;
-                EXPECT_EQ(kept, !inPlace);
-                EXPECT_TRUE(!kept || scratch.Read("volume/POI/poi.opf") == old);
-                ASSERT_EQ(names.size(), 1u);
-                EXPECT_TRUE(names.front().starts_with(".poi.opf.")) << names.front();
+                if (!KillOverTheOldFile(send, scratch, old, inPlace))
+                    return;
 
                 // Where the room was only in place, what the killed send left holds it.
                 if (inPlace)
