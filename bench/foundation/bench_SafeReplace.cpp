@@ -1,7 +1,8 @@
 // win::SafeReplaceBytes of 4 KiB into a folder that holds 10^4 and 10^5 other entries beside the
 // same write into an empty folder, on tmpfs and in the temporary folder: each write lists its
-// folder once for the hidden files that ended writes of its name left. Prints the time of each
-// over the write into the empty folder.
+// folder once for the hidden files that ended writes of its name left. The reference is that
+// listing's floor, the C library's readdir over the same folder: prints the time of each write
+// over that of the write into the empty folder plus one bare listing of the folder.
 
 #include "bench_Main.h"
 #include "bench_Ratio.h"
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -77,6 +79,32 @@ void Replace(benchmark::State& state, Folders_t& folders)
         win::SafeReplaceBytes(target, bytes);
 }
 
+// The folder read once through, as the C library lists it.
+void List(benchmark::State& state, Folders_t& folders)
+{
+    const std::string folder = folders.Target(state.range(0)).parent_path().string();
+    for (auto _ : state)
+    {
+        DIR* listing = ::opendir(folder.c_str());
+        std::size_t names = 0;
+        while (listing != nullptr && ::readdir(listing) != nullptr)
+            ++names;
+        if (listing != nullptr)
+            ::closedir(listing);
+        benchmark::DoNotOptimize(names);
+    }
+}
+
+void BM_ListOnTmpfs(benchmark::State& state)
+{
+    List(state, OnTmpfs());
+}
+
+void BM_ListInTemporaryFolder(benchmark::State& state)
+{
+    List(state, InTemporaryFolder());
+}
+
 void BM_ReplaceOnTmpfs(benchmark::State& state)
 {
     Replace(state, OnTmpfs());
@@ -95,19 +123,26 @@ void Entries(benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK(BM_ReplaceOnTmpfs)->Apply(Entries);
 BENCHMARK(BM_ReplaceInTemporaryFolder)->Apply(Entries);
+BENCHMARK(BM_ListOnTmpfs)->Apply(Entries);
+BENCHMARK(BM_ListInTemporaryFolder)->Apply(Entries);
 
 KELVANE_BENCH_MAIN(SafeReplace)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf(
-        "\nA write into a folder of 10^4 and 10^5 entries over one into an empty folder:\n");
-    for (const std::string run : {"BM_ReplaceOnTmpfs", "BM_ReplaceInTemporaryFolder"})
+    std::printf("\nA write into a folder of 10^4 and 10^5 entries over one into an empty folder "
+                "plus one bare listing of that folder:\n");
+    for (const std::string where : {"OnTmpfs", "InTemporaryFolder"})
         for (const char* entries : {"10000", "100000"})
-            if (const double empty = reporter.Time(run + "/0"); empty > 0)
-                std::printf("  %-48s %.2f\n", (run + "/" + entries).c_str(),
-                            reporter.Time(run + "/" + entries) / empty);
+        {
+            const std::string run = "BM_Replace" + where + "/";
+            const double floor =
+                reporter.Time(run + "0") + reporter.Time("BM_List" + where + "/" + entries);
+            if (floor > 0)
+                std::printf("  %-48s %.2f\n", (run + entries).c_str(),
+                            reporter.Time(run + entries) / floor);
+        }
     benchmark::Shutdown();
     return 0;
 }
